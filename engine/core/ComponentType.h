@@ -1,0 +1,85 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+using Json = nlohmann::json;
+
+class Component;
+class ReadContext;
+class WriteContext;
+class RefRemap;
+
+// A value in scene data could not be taken: wrong type, unknown field, dangling
+// reference. `what()` is the message; `path` the field path inside the component.
+struct FieldError : std::runtime_error {
+  FieldError(std::string fieldPath, const std::string& message)
+      : std::runtime_error(message), path(std::move(fieldPath)) {}
+  std::string path;
+};
+
+// One designer-set field of a component or nested record, reached through the
+// address of the record that holds it.
+struct FieldInfo {
+  std::string name;
+  std::function<void(void* record, const Json& value, ReadContext& ctx)> read;
+  std::function<Json(const void* record, WriteContext& ctx)> write;
+  // Points references held by the field at their copies; empty when the field
+  // can hold no references (the common case, so copies skip it).
+  std::function<void(void* record, const RefRemap& remap)> remap;
+};
+
+struct RecordLayout {
+  std::vector<FieldInfo> fields;
+  const FieldInfo* Find(std::string_view name) const;
+};
+
+// A named operation callable from scene data (event lists, buttons, delayed
+// calls, the runner). Arguments come as a JSON array of constants.
+struct OperationInfo {
+  std::string name;
+  size_t arity = 0;
+  std::function<void(Component&, const Json& args)> call;
+};
+
+// Everything the engine knows about one component class: how to make and copy
+// one, its execution-order priority, its fields and its operations. Built once
+// per class from T::Describe; see VX_COMPONENT.
+class ComponentType {
+ public:
+  std::string name;
+  int priority = 0;         // lower ticks earlier; ties go by creation order
+  bool ticks = false;       // overrides Tick
+  bool lateTicks = false;   // overrides LateTick
+  std::unique_ptr<Component> (*create)() = nullptr;
+  std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
+  void* (*record)(Component&) = nullptr;  // the derived object's address, for fields
+  RecordLayout layout;
+  std::vector<OperationInfo> operations;
+  uint32_t id = 0;          // dense index, assigned on first use
+
+  const OperationInfo* FindOperation(std::string_view operation) const;
+  const FieldInfo* FindField(std::string_view field) const { return layout.Find(field); }
+
+  // Calls an operation by name; false (with one error-log line) when unknown
+  // or when the arguments do not fit.
+  bool Call(Component& target, std::string_view operation, const Json& args) const;
+  bool Call(Component& target, std::string_view operation) const;
+
+  // Name lookup for scene files. Modules register their types once at start-up.
+  static void Register(const ComponentType& type);
+  static const ComponentType* Find(std::string_view typeName);
+  static std::vector<const ComponentType*> Registered();
+};
+
+uint32_t NextComponentTypeId();
+
+}  // namespace vx

@@ -1,0 +1,375 @@
+// Field and operation reflection for components and nested records, with JSON
+// as the exchange format (scene files, runner overrides, reports). A class lists
+// its fields once in Describe; FieldCodec<T> says how each field type is read,
+// written and, for references, remapped when a template is copied.
+// Include this only in .cpp files that describe a type: it pulls in nlohmann-json.
+#pragma once
+
+#include "engine/core/Asset.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/EventList.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <concepts>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace vx {
+
+// How references in scene data become objects and assets.
+class ReadContext {
+ public:
+  virtual ~ReadContext() = default;
+  // The object with this id, or throws FieldError naming the id.
+  virtual SceneObject* ResolveObject(const Json& id);
+  // The asset of this kind and name, or throws FieldError naming it.
+  virtual Asset* ResolveAsset(std::string_view kind, const std::string& name);
+  // Label of the object being read, for event-list labels.
+  virtual std::string ObjectLabel() const { return {}; }
+
+  std::string Path() const;
+  std::vector<std::string> path;  // field names from the component down
+  [[noreturn]] void Fail(const std::string& message) const { throw FieldError(Path(), message); }
+
+  struct Scope {
+    Scope(ReadContext& c, std::string name) : ctx(c) { ctx.path.push_back(std::move(name)); }
+    ~Scope() { ctx.path.pop_back(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+    ReadContext& ctx;
+  };
+};
+
+// How references are written back.
+class WriteContext {
+ public:
+  virtual ~WriteContext() = default;
+  // Default: objects by name (enough for reports); the scene saver writes ids.
+  virtual Json ObjectId(const SceneObject& object);
+  virtual Json AssetName(const Asset& asset) { return asset.Name(); }
+};
+
+// Maps references into a copied tree onto the copy; anything outside maps to itself.
+class RefRemap {
+ public:
+  virtual ~RefRemap() = default;
+  virtual SceneObject* Map(SceneObject* object) const = 0;
+  virtual Component* Map(Component* component) const = 0;
+};
+
+template <class T, class Enable = void>
+struct FieldCodec;
+
+template <class T>
+class TypeBuilder;
+
+// A record is a plain struct with `static void Describe(vx::TypeBuilder<T>&)`.
+template <class T>
+concept DescribedRecord = !std::is_base_of_v<Component, T> && requires(TypeBuilder<T>& b) { T::Describe(b); };
+
+template <class T>
+concept HasRemap = requires(T& v, const RefRemap& m) { FieldCodec<T>::Remap(v, m); };
+
+template <class T>
+const RecordLayout& LayoutOf();
+
+// Lists the fields (and, for components, the operations and priority) of T.
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(RecordLayout& layout, ComponentType* type = nullptr) : layout_(layout), type_(type) {}
+
+  template <class M, class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Field(std::string name, M C::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.read = [member, name](void* record, const Json& value, ReadContext& ctx) {
+      ReadContext::Scope scope(ctx, name);
+      FieldCodec<M>::Read(static_cast<T*>(record)->*member, value, ctx);
+    };
+    f.write = [member](const void* record, WriteContext& ctx) {
+      return FieldCodec<M>::Write(static_cast<const T*>(record)->*member, ctx);
+    };
+    if constexpr (HasRemap<M>) {
+      f.remap = [member](void* record, const RefRemap& m) { FieldCodec<M>::Remap(static_cast<T*>(record)->*member, m); };
+    }
+    layout_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class R, class C, class... A>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Operation(std::string name, R (C::*fn)(A...)) {
+    OperationInfo op;
+    op.name = std::move(name);
+    op.arity = sizeof...(A);
+    op.call = [fn](Component& c, const Json& args) {
+      CallWithArgs(static_cast<T&>(c), fn, args, std::index_sequence_for<A...>{});
+    };
+    if (type_) type_->operations.push_back(std::move(op));
+    return *this;
+  }
+
+  TypeBuilder& Priority(int priority) {
+    if (type_) type_->priority = priority;
+    return *this;
+  }
+
+ private:
+  template <class R, class C, class... A, size_t... I>
+  static void CallWithArgs(T& target, R (C::*fn)(A...), const Json& args, std::index_sequence<I...>) {
+    ReadContext ctx;
+    std::tuple<std::decay_t<A>...> values;
+    (FieldCodec<std::decay_t<A>>::Read(std::get<I>(values), args.at(I), ctx), ...);
+    (target.*fn)(std::get<I>(values)...);
+  }
+
+  RecordLayout& layout_;
+  ComponentType* type_;
+};
+
+template <class T>
+const RecordLayout& LayoutOf() {
+  static const RecordLayout layout = [] {
+    RecordLayout l;
+    TypeBuilder<T> b(l);
+    T::Describe(b);
+    return l;
+  }();
+  return layout;
+}
+
+// Reads every field present in `object` into `record`; unknown names are refused.
+void ReadRecord(const RecordLayout& layout, void* record, const Json& object, ReadContext& ctx);
+Json WriteRecord(const RecordLayout& layout, const void* record, WriteContext& ctx);
+void RemapRecord(const RecordLayout& layout, void* record, const RefRemap& remap);
+
+std::string_view JsonTypeName(const Json& j);
+
+// ---- codecs -------------------------------------------------------------
+
+template <>
+struct FieldCodec<bool> {
+  static void Read(bool& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_boolean()) ctx.Fail(fmt::format("expected a boolean, got {}", JsonTypeName(j)));
+    v = j.get<bool>();
+  }
+  static Json Write(bool v, WriteContext&) { return v; }
+};
+
+template <class T>
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+struct FieldCodec<T> {
+  static void Read(T& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_number_integer()) ctx.Fail(fmt::format("expected an integer, got {}", JsonTypeName(j)));
+    v = j.get<T>();
+  }
+  static Json Write(T v, WriteContext&) { return v; }
+};
+
+template <class T>
+  requires std::is_floating_point_v<T>
+struct FieldCodec<T> {
+  static void Read(T& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_number()) ctx.Fail(fmt::format("expected a number, got {}", JsonTypeName(j)));
+    v = j.get<T>();
+  }
+  static Json Write(T v, WriteContext&) { return v; }
+};
+
+// Enumerations are stored as the 32-bit integers the component defines.
+template <class T>
+  requires std::is_enum_v<T>
+struct FieldCodec<T> {
+  static void Read(T& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_number_integer()) ctx.Fail(fmt::format("expected an enumeration number, got {}", JsonTypeName(j)));
+    v = static_cast<T>(j.get<int32_t>());
+  }
+  static Json Write(T v, WriteContext&) { return static_cast<int32_t>(v); }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static void Read(std::string& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_string()) ctx.Fail(fmt::format("expected a string, got {}", JsonTypeName(j)));
+    v = j.get<std::string>();
+  }
+  static Json Write(const std::string& v, WriteContext&) { return v; }
+};
+
+void ReadFloats(float* out, size_t count, size_t minCount, const Json& j, ReadContext& ctx);
+
+template <>
+struct FieldCodec<Vec2> {
+  static void Read(Vec2& v, const Json& j, ReadContext& ctx) { ReadFloats(&v.x, 2, 2, j, ctx); }
+  static Json Write(const Vec2& v, WriteContext&) { return Json::array({v.x, v.y}); }
+};
+template <>
+struct FieldCodec<Vec3> {
+  static void Read(Vec3& v, const Json& j, ReadContext& ctx) { ReadFloats(&v.x, 3, 3, j, ctx); }
+  static Json Write(const Vec3& v, WriteContext&) { return Json::array({v.x, v.y, v.z}); }
+};
+template <>
+struct FieldCodec<Vec4> {
+  static void Read(Vec4& v, const Json& j, ReadContext& ctx) { ReadFloats(&v.x, 4, 4, j, ctx); }
+  static Json Write(const Vec4& v, WriteContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
+};
+// Colours are [r, g, b] or [r, g, b, a]; alpha defaults to 1.
+template <>
+struct FieldCodec<Color> {
+  static void Read(Color& v, const Json& j, ReadContext& ctx) {
+    float c[4] = {0, 0, 0, 1};
+    ReadFloats(c, 4, 3, j, ctx);
+    v = {c[0], c[1], c[2], c[3]};
+  }
+  static Json Write(const Color& v, WriteContext&) { return Json::array({v.r, v.g, v.b, v.a}); }
+};
+// Rotations are written as Euler degrees.
+template <>
+struct FieldCodec<Quat> {
+  static void Read(Quat& v, const Json& j, ReadContext& ctx) {
+    Vec3 e;
+    ReadFloats(&e.x, 3, 3, j, ctx);
+    v = FromEuler(e);
+  }
+  static Json Write(const Quat& v, WriteContext&) {
+    const Vec3 e = ToEuler(v);
+    return Json::array({e.x, e.y, e.z});
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void Read(std::vector<T>& v, const Json& j, ReadContext& ctx) {
+    if (!j.is_array()) ctx.Fail(fmt::format("expected an array, got {}", JsonTypeName(j)));
+    std::vector<T> out(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      ReadContext::Scope scope(ctx, fmt::format("[{}]", i));
+      FieldCodec<T>::Read(out[i], j[i], ctx);
+    }
+    v = std::move(out);
+  }
+  static Json Write(const std::vector<T>& v, WriteContext& ctx) {
+    Json out = Json::array();
+    for (const auto& item : v) out.push_back(FieldCodec<T>::Write(item, ctx));
+    return out;
+  }
+  static void Remap(std::vector<T>& v, const RefRemap& m)
+    requires HasRemap<T>
+  {
+    for (auto& item : v) FieldCodec<T>::Remap(item, m);
+  }
+};
+
+template <DescribedRecord T>
+struct FieldCodec<T> {
+  static void Read(T& v, const Json& j, ReadContext& ctx) { ReadRecord(LayoutOf<T>(), &v, j, ctx); }
+  static Json Write(const T& v, WriteContext& ctx) { return WriteRecord(LayoutOf<T>(), &v, ctx); }
+  static void Remap(T& v, const RefRemap& m) { RemapRecord(LayoutOf<T>(), &v, m); }
+};
+
+// A scene object (or template) by id; null is none.
+template <>
+struct FieldCodec<Weak<SceneObject>> {
+  static void Read(Weak<SceneObject>& v, const Json& j, ReadContext& ctx) {
+    v = j.is_null() ? nullptr : ctx.ResolveObject(j);
+  }
+  static Json Write(const Weak<SceneObject>& v, WriteContext& ctx) {
+    return v ? ctx.ObjectId(*v) : Json(nullptr);
+  }
+  static void Remap(Weak<SceneObject>& v, const RefRemap& m) {
+    if (SceneObject* o = v.Get()) v = m.Map(o);
+  }
+};
+
+// A component by the id of its object: the first component of the field's type there.
+template <class C>
+  requires std::is_base_of_v<Component, C>
+struct FieldCodec<Weak<C>> {
+  static void Read(Weak<C>& v, const Json& j, ReadContext& ctx) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    SceneObject* o = ctx.ResolveObject(j);
+    C* c = o->GetComponent<C>();
+    if (!c) ctx.Fail(fmt::format("object {} has no {}", j.dump(), ComponentName()));
+    v = c;
+  }
+  static Json Write(const Weak<C>& v, WriteContext& ctx) {
+    return v ? ctx.ObjectId(v->Object()) : Json(nullptr);
+  }
+  static void Remap(Weak<C>& v, const RefRemap& m) {
+    if (C* c = v.Get()) v = static_cast<C*>(m.Map(c));
+  }
+  static std::string ComponentName() {
+    if constexpr (requires { C::kTypeName; })
+      return std::string(C::kTypeName);
+    else
+      return "component of that kind";
+  }
+};
+
+// An asset by name; null is none.
+template <class A>
+  requires std::is_base_of_v<Asset, A>
+struct FieldCodec<Weak<A>> {
+  static void Read(Weak<A>& v, const Json& j, ReadContext& ctx) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    if (!j.is_string()) ctx.Fail(fmt::format("expected the name of a {}, got {}", A::kAssetKind, JsonTypeName(j)));
+    Asset* a = ctx.ResolveAsset(A::kAssetKind, j.get<std::string>());
+    auto* typed = dynamic_cast<A*>(a);
+    if (!typed) ctx.Fail(fmt::format("asset \"{}\" is not a {}", j.get<std::string>(), A::kAssetKind));
+    v = typed;
+  }
+  static Json Write(const Weak<A>& v, WriteContext& ctx) { return v ? ctx.AssetName(*v) : Json(nullptr); }
+};
+
+// [{"target": id, "component": "Type", "operation": "Name", "args": [...]}, ...]
+template <>
+struct FieldCodec<EventList> {
+  static void Read(EventList& v, const Json& j, ReadContext& ctx);
+  static Json Write(const EventList& v, WriteContext& ctx);
+  static void Remap(EventList& v, const RefRemap& m);
+};
+
+// ---- component types ------------------------------------------------------
+
+template <class T>
+ComponentType MakeComponentType() {
+  ComponentType t;
+  t.name = std::string(T::kTypeName);
+  t.ticks = !std::is_same_v<decltype(&T::Tick), decltype(&Component::Tick)>;
+  t.lateTicks = !std::is_same_v<decltype(&T::LateTick), decltype(&Component::LateTick)>;
+  t.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+  t.clone = [](const Component& c) -> std::unique_ptr<Component> {
+    return std::make_unique<T>(static_cast<const T&>(c));
+  };
+  t.record = [](Component& c) -> void* { return static_cast<T*>(&c); };
+  t.id = NextComponentTypeId();
+  TypeBuilder<T> b(t.layout, &t);
+  T::Describe(b);
+  return t;
+}
+
+}  // namespace vx
+
+// Defines T::StaticType(); use once in T's .cpp (in T's namespace or qualified).
+#define VX_DEFINE_COMPONENT(T)                                          \
+  const ::vx::ComponentType& T::StaticType() {                          \
+    static const ::vx::ComponentType type = ::vx::MakeComponentType<T>(); \
+    return type;                                                        \
+  }

@@ -1,0 +1,178 @@
+// engine/core — scene objects, transforms, components, the frame loop, delayed
+// calls, routines, event lists, weak handles, random numbers and the error log.
+// Depends on engine/math, fmt and nlohmann-json; knows nothing of physics,
+// rendering or scene files, which plug in as Subsystems.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/DelayedCalls.h"
+#include "engine/core/FrameTime.h"
+#include "engine/core/ObjectView.h"
+#include "engine/core/Registry.h"
+#include "engine/core/RoutineRunner.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Subsystem.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace vx {
+
+// The live scene and its frame loop. One world per running game (tests make
+// their own). Everything runs on the thread that calls Frame().
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- objects ------------------------------------------------------------
+  // New objects are active; under a parent they share its template status.
+  SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+  // A template root: copied at run time, never part of the scene itself.
+  SceneObject* CreateTemplate(std::string name);
+  // Deep copy of an object tree with its components and field values; references
+  // inside the copied tree point at the copy. The copy is a root (or a child of
+  // `parent`) at the given world pose, and its creation hooks run before this returns.
+  SceneObject* Copy(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                    SceneObject* parent = nullptr);
+  // Copy keeping the original's local pose.
+  SceneObject* Copy(const SceneObject& original, SceneObject* parent = nullptr);
+  // Marks for destruction at the end of this frame (or after `delay` seconds of game time).
+  void Destroy(SceneObject& object, double delay = 0.0);
+  void Destroy(Component& component);
+  // Destroys at once, running the destroy hooks. Not for use while the world ticks.
+  void DestroyImmediate(SceneObject& object);
+  // The object's root survives scene loads (DestroyLoadedScene leaves it).
+  void KeepAcrossLoads(SceneObject& object);
+  // Destroys every root object and template not kept across loads.
+  void DestroyLoadedScene();
+
+  // ---- look-ups (served from registries; cost does not grow with the scene) ---
+  // First component of exactly type T on an object active in the hierarchy.
+  template <class T>
+  T* FindFirst() const {
+    return static_cast<T*>(FindFirst(T::StaticType()));
+  }
+  template <class T>
+  std::vector<T*> FindAll() const {
+    std::vector<T*> out;
+    for (Component* c : FindAll(T::StaticType())) out.push_back(static_cast<T*>(c));
+    return out;
+  }
+  Component* FindFirst(const ComponentType& type) const;
+  std::vector<Component*> FindAll(const ComponentType& type) const;
+  // Active objects with the tag, in creation order.
+  ObjectView ObjectsWithTag(std::string_view tag) const;
+  SceneObject* FirstWithTag(std::string_view tag) const;
+  // Linear search by name among active objects (tools and the runner, not per frame).
+  SceneObject* FindObjectByName(std::string_view name) const;
+  size_t ObjectCount() const { return objectCount_; }
+  size_t RootCount() const { return roots_.size(); }
+  SceneObject& Root(size_t i) const { return *roots_[i]; }
+  size_t TemplateCount() const { return templates_.size(); }
+  SceneObject& Template(size_t i) const { return *templates_[i]; }
+
+  // ---- building ------------------------------------------------------------
+  // While a build scope lives, new objects and components stay dormant (no hooks)
+  // so that fields and references can be filled in; when the outermost scope
+  // ends, every object built in it enters the scene and creation hooks run in
+  // creation order. Abandon() instead destroys what was built, without hooks.
+  class BuildScope {
+   public:
+    explicit BuildScope(World& world);
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+    void Abandon();
+
+   private:
+    World& world_;
+    size_t firstStaged_;
+    bool abandoned_ = false;
+  };
+
+  // ---- frame loop ------------------------------------------------------------
+  // Runs one frame of `unscaledDeltaTime` seconds in the fixed order of docs/frame.md.
+  void Frame(float unscaledDeltaTime);
+  const FrameTime& Time() const { return time_; }
+  void SetTimeScale(float scale) { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
+
+  template <class T, class... Args>
+  T& AddSubsystem(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    subsystemsByType_[std::type_index(typeid(T))] = owned.get();
+    subsystems_.push_back(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* Get() const {
+    auto it = subsystemsByType_.find(std::type_index(typeid(T)));
+    return it == subsystemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  DelayedCalls& Calls() { return calls_; }
+  RoutineRunner& Routines() { return routines_; }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+
+  SceneObject* NewObject(std::string name, SceneObject* parent, bool isTemplate);
+  SceneObject* CloneTree(const SceneObject& original, SceneObject* parent, std::map<const SceneObject*, SceneObject*>& objects,
+                         std::map<const Component*, Component*>& components);
+  void AttachRoot(std::unique_ptr<SceneObject> object);
+  std::unique_ptr<SceneObject> DetachFromOwner(SceneObject& object);
+  void OnComponentAdded(Component& c);
+  void OnTagChanged(SceneObject& object, const std::string& oldTag);
+  void Register(SceneObject& object);
+  void Unregister(SceneObject& object);
+  void Unregister(Component& c);
+  // Lifecycle transitions of one component.
+  void Create(Component& c);
+  void GoLive(Component& c);
+  void GoDormant(Component& c);
+  void ActivationChanged(SceneObject& object);
+  void EnterStaged();
+  void RunStarts();
+  void RunTicks(bool late);
+  void DestroyMarked();
+  void DestroyTree(SceneObject& object);  // hooks and unregistering, parent first
+  void Compact();
+  bool Building() const { return buildDepth_ > 0; }
+
+  FrameTime time_;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<std::unique_ptr<SceneObject>> templates_;
+  size_t objectCount_ = 0;
+  uint64_t nextSerial_ = 1;
+
+  std::vector<Registry<Component>> byType_;                    // by ComponentType::id
+  mutable std::map<std::string, Registry<SceneObject>, std::less<>> byTag_;
+  std::map<int, Registry<Component>> tickers_;                 // by priority
+  std::map<int, Registry<Component>> lateTickers_;
+
+  std::vector<Weak<Component>> pendingStart_;
+  std::vector<Weak<SceneObject>> staged_;                      // built in an open BuildScope
+  int buildDepth_ = 0;
+  std::vector<Weak<SceneObject>> markedObjects_;
+  std::vector<Weak<Component>> markedComponents_;
+  struct TimedDestroy {
+    Weak<SceneObject> object;
+    double due;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+
+  DelayedCalls calls_;
+  RoutineRunner routines_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::map<std::type_index, Subsystem*> subsystemsByType_;
+};
+
+}  // namespace vx
