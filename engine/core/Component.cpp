@@ -39,7 +39,9 @@ bool Component::IsInvoking(std::string_view operation) const { return GetWorld()
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   World& world = GetWorld();
-  return world.Routines().Start(*this, std::move(routine), world.Time().frameCount, world.Time().time);
+  // Between frames the next frame is frameCount itself; inside a frame it is the one after.
+  const uint64_t nextFrame = world.Time().frameCount + (world.InFrame() ? 1 : 0);
+  return world.Routines().Start(*this, std::move(routine), nextFrame, world.Time().time);
 }
 
 void Component::StopAllRoutines() { GetWorld().Routines().StopAll(*this); }

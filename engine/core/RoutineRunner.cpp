@@ -19,27 +19,22 @@ void Routine::promise_type::unhandled_exception() {
 
 RoutineRunner::~RoutineRunner() { Clear(); }
 
-bool RoutineRunner::Step(Entry& e, uint64_t frame, double now) {
+bool RoutineRunner::Step(Entry& e, uint64_t nextFrame, double now) {
   auto& promise = e.handle.promise();
   promise.wait = Routine::promise_type::Wait::None;
   e.handle.resume();
   if (e.handle.done()) return false;
-  if (promise.wait == Routine::promise_type::Wait::Seconds) {
-    e.resumeFrame = frame + 1;
-    e.resumeTime = now + promise.seconds;
-  } else {
-    e.resumeFrame = frame + 1;
-    e.resumeTime = now;
-  }
+  e.resumeFrame = nextFrame;
+  e.resumeTime = promise.wait == Routine::promise_type::Wait::Seconds ? now + promise.seconds : now;
   return true;
 }
 
-RoutineHandle RoutineRunner::Start(Component& owner, Routine routine, uint64_t frame, double now) {
+RoutineHandle RoutineRunner::Start(Component& owner, Routine routine, uint64_t nextFrame, double now) {
   Entry e{nextId_++, Weak<Component>(&owner), &owner, routine.Release()};
   if (!e.handle) return {};
   const uint64_t id = e.id;
   ++resuming_;
-  const bool running = Step(e, frame, now);
+  const bool running = Step(e, nextFrame, now);
   --resuming_;
   if (!running) {
     e.handle.destroy();
@@ -75,7 +70,7 @@ void RoutineRunner::ResumeDue(uint64_t frame, double now) {
     if (frame < e.resumeFrame || now + 1e-9 < e.resumeTime) continue;
     // Copy: resuming may start routines and grow the vector.
     Entry current = e;
-    const bool running = Step(current, frame, now);
+    const bool running = Step(current, frame + 1, now);
     Entry& after = routines_[i];
     after.resumeFrame = current.resumeFrame;
     after.resumeTime = current.resumeTime;

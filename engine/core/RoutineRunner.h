@@ -14,7 +14,8 @@ class Component;
 class RoutineRunner {
  public:
   ~RoutineRunner();
-  RoutineHandle Start(Component& owner, Routine routine, uint64_t frame, double now);
+  // `nextFrame` is the first frame in which a routine waiting one frame may resume.
+  RoutineHandle Start(Component& owner, Routine routine, uint64_t nextFrame, double now);
   void Stop(RoutineHandle handle);
   void StopAll(const Component& owner);
   void ResumeDue(uint64_t frame, double now);
@@ -32,7 +33,7 @@ class RoutineRunner {
     bool stopped = false;
   };
   // Runs the routine to its next wait; false when it finished.
-  static bool Step(Entry& e, uint64_t frame, double now);
+  static bool Step(Entry& e, uint64_t nextFrame, double now);
   void Sweep();
 
   std::vector<Entry> routines_;

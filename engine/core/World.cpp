@@ -460,6 +460,7 @@ void World::RunTicks(bool late) {
 }
 
 void World::Frame(float unscaledDeltaTime) {
+  inFrame_ = true;
   time_.unscaledDeltaTime = unscaledDeltaTime;
   time_.deltaTime = unscaledDeltaTime * time_.timeScale;
   time_.unscaledTime += unscaledDeltaTime;
@@ -477,6 +478,7 @@ void World::Frame(float unscaledDeltaTime) {
   for (auto& s : subsystems_) s->Present(*this);                       // 9
   DestroyMarked();                                                     // 10
   ++time_.frameCount;
+  inFrame_ = false;
 }
 
 }  // namespace vx

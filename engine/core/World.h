@@ -101,6 +101,8 @@ class World {
   // Runs one frame of `unscaledDeltaTime` seconds in the fixed order of docs/frame.md.
   void Frame(float unscaledDeltaTime);
   const FrameTime& Time() const { return time_; }
+  // True while Frame() runs; between frames Time().frameCount is the next frame's index.
+  bool InFrame() const { return inFrame_; }
   void SetTimeScale(float scale) { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
 
   template <class T, class... Args>
@@ -161,6 +163,7 @@ class World {
   std::vector<Weak<Component>> pendingStart_;
   std::vector<Weak<SceneObject>> staged_;                      // built in an open BuildScope
   int buildDepth_ = 0;
+  bool inFrame_ = false;
   std::vector<Weak<SceneObject>> markedObjects_;
   std::vector<Weak<Component>> markedComponents_;
   struct TimedDestroy {

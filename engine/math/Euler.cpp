@@ -13,7 +13,7 @@ float WrapDegrees(float degrees) {
   if (d < 0.0f) d += 360.0f;
   // fmod of a tiny negative can round up to exactly 360.
   if (d >= 360.0f) d -= 360.0f;
-  return d;
+  return d == 0.0f ? 0.0f : d;  // no -0 in read-backs
 }
 
 Quat FromEuler(const Vec3& degrees) {

@@ -1,0 +1,128 @@
+#include "TestComponents.h"
+
+#include <gtest/gtest.h>
+
+namespace vx::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class LifecycleTest : public testing::Test {
+ protected:
+  void SetUp() override { Journal().clear(); }
+  World world;
+};
+
+TEST_F(LifecycleTest, HooksRunInFrameOrder) {
+  SceneObject* o = world.CreateObject("a");
+  o->AddComponent<Recorder>();
+  EXPECT_EQ(Journal(), (Lines{"r:Create", "r:Enable"}));  // at once: the object is active
+  world.Frame(1.0f / 60);
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(Journal(), (Lines{"r:Create", "r:Enable", "r:Start", "r:Tick", "r:Late", "r:Tick", "r:Late"}));
+  world.Destroy(*o);
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(Journal().back(), "r:Destroy");
+  EXPECT_EQ(Journal()[Journal().size() - 2], "r:Disable");
+}
+
+TEST_F(LifecycleTest, TicksFollowPriorityThenCreationOrder) {
+  auto* b = world.CreateObject("b")->AddComponent<Recorder>();
+  b->Label = "b";
+  auto* a = world.CreateObject("a")->AddComponent<Recorder>();
+  a->Label = "a";
+  auto* early = world.CreateObject("e")->AddComponent<EarlyRecorder>();
+  early->Label = "e";
+  world.Frame(1.0f / 60);
+  Journal().clear();
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(Journal(), (Lines{"e:Tick", "b:Tick", "a:Tick", "e:Late", "b:Late", "a:Late"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsCreateOnlyAtFirstActivation) {
+  SceneObject* parent = world.CreateObject("parent");
+  parent->SetActive(false);
+  SceneObject* child = world.CreateObject("child", parent);
+  child->AddComponent<Recorder>();
+  world.Frame(1.0f / 60);
+  EXPECT_TRUE(Journal().empty());
+  EXPECT_TRUE(child->ActiveSelf());
+  EXPECT_FALSE(child->ActiveInHierarchy());
+
+  parent->SetActive(true);
+  EXPECT_EQ(Journal(), (Lines{"r:Create", "r:Enable"}));
+  parent->SetActive(false);
+  parent->SetActive(true);
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(Journal(), (Lines{"r:Create", "r:Enable", "r:Disable", "r:Enable", "r:Start", "r:Tick", "r:Late"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsCreatedButStartsWhenFirstEnabled) {
+  SceneObject* o = world.CreateObject("a");
+  Recorder* r;
+  {
+    World::BuildScope build(world);
+    r = o->AddComponent<Recorder>();
+    r->SetEnabled(false);
+  }
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(Journal(), (Lines{"r:Create"}));
+  r->SetEnabled(true);
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(Journal(), (Lines{"r:Create", "r:Enable", "r:Start", "r:Tick", "r:Late"}));
+}
+
+TEST_F(LifecycleTest, DestroyDuringTicksTakesEffectAtFrameEnd) {
+  auto* killer = world.CreateObject("killer")->AddComponent<Ticker>();
+  SceneObject* victim = world.CreateObject("victim");
+  auto* r = victim->AddComponent<Recorder>();
+  Weak<Recorder> weak(r);
+  killer->OnTick = [&](Ticker&) {
+    if (weak) world.Destroy(*victim);
+  };
+  world.Frame(1.0f / 60);
+  // Marked before its own tick: it no longer ticks, but lives until the frame ends.
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "r:Tick"), 0);
+  EXPECT_FALSE(weak);
+  EXPECT_EQ(Journal().back(), "r:Destroy");
+  EXPECT_EQ(world.ObjectCount(), 1u);
+}
+
+TEST_F(LifecycleTest, DestroyingAParentDestroysItsTree) {
+  SceneObject* parent = world.CreateObject("parent");
+  SceneObject* child = world.CreateObject("child", parent);
+  child->AddComponent<Recorder>()->Label = "child";
+  Weak<SceneObject> weakChild(child);
+  world.Destroy(*parent, 0.5);
+  for (int i = 0; i < 29; ++i) world.Frame(1.0f / 60);
+  EXPECT_TRUE(weakChild);
+  world.Frame(1.0f / 60);
+  EXPECT_FALSE(weakChild);
+  EXPECT_EQ(Journal().back(), "child:Destroy");
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, BuildScopeDefersHooksAndAbandonLeavesNothing) {
+  {
+    World::BuildScope build(world);
+    SceneObject* o = world.CreateObject("built");
+    o->AddComponent<Recorder>()->Label = "set before create";
+    EXPECT_TRUE(Journal().empty());
+  }
+  EXPECT_EQ(Journal(), (Lines{"set before create:Create", "set before create:Enable"}));
+  Journal().clear();
+  {
+    World::BuildScope build(world);
+    SceneObject* o = world.CreateObject("refused");
+    world.CreateObject("child", o)->AddComponent<Recorder>();
+    world.CreateObject("tagged")->SetTag("Wall");
+    build.Abandon();
+  }
+  EXPECT_TRUE(Journal().empty());
+  EXPECT_EQ(world.ObjectCount(), 1u);
+  EXPECT_EQ(world.FirstWithTag("Wall"), nullptr);
+  EXPECT_EQ(world.FindAll<Recorder>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace vx::test

@@ -1,0 +1,134 @@
+#include "TestComponents.h"
+
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+namespace vx::test {
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST(TransformTest, TranslateAndRotateUseOwnAxes) {
+  World world;
+  Transform& t = world.CreateObject("line")->GetTransform();
+  t.SetEuler({0, 90, 0});
+  t.Translate({0, 0, 2});  // forward is +x now
+  ExpectNear(t.Position(), {2, 0, 0});
+  t.Rotate({0, -90, 0});
+  ExpectNear(t.Forward(), {0, 0, 1});
+  t.SetLocalScale({1, 1, 3});
+  t.Translate({0, 0, 1});  // scale does not stretch a translation
+  ExpectNear(t.Position(), {2, 0, 1});
+}
+
+TEST(TransformTest, ChildrenFollowParentsAndReparentingKeepsWorldPose) {
+  World world;
+  SceneObject* parent = world.CreateObject("parent");
+  SceneObject* child = world.CreateObject("child");
+  child->GetTransform().SetPosition({1, 2, 3});
+  parent->GetTransform().SetPosition({10, 0, 0});
+  parent->GetTransform().SetEuler({0, 90, 0});
+  parent->GetTransform().SetLocalScale({2, 2, 2});
+
+  child->SetParent(parent);
+  ExpectNear(child->GetTransform().Position(), {1, 2, 3});
+  ExpectNear(child->GetTransform().WorldScale(), {1, 1, 1});
+  parent->GetTransform().TranslateWorld({0, 5, 0});
+  ExpectNear(child->GetTransform().Position(), {1, 7, 3});
+
+  parent->DetachChildren();
+  EXPECT_EQ(child->Parent(), nullptr);
+  EXPECT_EQ(parent->ChildCount(), 0u);
+  ExpectNear(child->GetTransform().Position(), {1, 7, 3});
+  ExpectNear(child->GetTransform().LocalScale(), {1, 1, 1});
+}
+
+TEST(TransformTest, ParentingUnderOwnDescendantIsRefused) {
+  World world;
+  ErrorCapture errors;
+  SceneObject* a = world.CreateObject("a");
+  SceneObject* b = world.CreateObject("b", a);
+  a->SetParent(b);
+  EXPECT_EQ(a->Parent(), nullptr);
+  EXPECT_EQ(b->Parent(), a);
+  EXPECT_TRUE(errors.Contains("descendant"));
+}
+
+TEST(RegistryTest, LookupsFollowCreateDestroyTagAndActivation) {
+  World world;
+  SceneObject* first = world.CreateObject("first");
+  SceneObject* second = world.CreateObject("second");
+  SceneObject* third = world.CreateObject("third");
+  for (SceneObject* o : {first, second, third}) o->SetTag("LineTail");
+  auto tails = world.ObjectsWithTag("LineTail");
+  EXPECT_EQ(tails.ToVector(), (std::vector<SceneObject*>{first, second, third}));
+  EXPECT_EQ(tails.FromEnd(0), third);
+  EXPECT_EQ(tails.FromEnd(1), second);
+
+  second->SetTag("Wall");
+  EXPECT_EQ(tails.ToVector(), (std::vector<SceneObject*>{first, third}));
+  EXPECT_EQ(world.FirstWithTag("Wall"), second);
+  first->SetActive(false);
+  EXPECT_EQ(tails.ToVector(), (std::vector<SceneObject*>{third}));
+  first->SetActive(true);
+
+  auto* r1 = first->AddComponent<Recorder>();
+  auto* r3 = third->AddComponent<Recorder>();
+  EXPECT_EQ(world.FindFirst<Recorder>(), r1);
+  first->SetActive(false);
+  EXPECT_EQ(world.FindFirst<Recorder>(), r3);
+  EXPECT_EQ(world.FindAll<Recorder>(), (std::vector<Recorder*>{r3}));
+  EXPECT_EQ(world.FindFirst<EarlyRecorder>(), nullptr);  // exact type only
+
+  world.Destroy(*third);
+  EXPECT_EQ(world.FindFirst<Recorder>(), nullptr);  // marked objects are out at once
+  EXPECT_TRUE(tails.Empty());
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(world.ObjectCount(), 2u);
+
+  // Many destroys force compaction; order must survive it.
+  std::vector<SceneObject*> made;
+  for (int i = 0; i < 200; ++i) {
+    made.push_back(world.CreateObject("t"));
+    made.back()->SetTag("LineTail");
+  }
+  for (int i = 0; i < 200; i += 2) world.Destroy(*made[i]);
+  world.Frame(1.0f / 60);
+  std::vector<SceneObject*> expected;
+  for (int i = 1; i < 200; i += 2) expected.push_back(made[i]);
+  EXPECT_EQ(world.ObjectsWithTag("LineTail").ToVector(), expected);
+  world.Destroy(*made[199]);
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(world.ObjectsWithTag("LineTail").FromEnd(0), made[197]);
+}
+
+TEST(RegistryTest, ChildByNameAndComponentsOfObject) {
+  World world;
+  SceneObject* root = world.CreateObject("root");
+  SceneObject* child = world.CreateObject("Icon", root);
+  world.CreateObject("Other", root);
+  EXPECT_EQ(root->FindChild("Icon"), child);
+  EXPECT_EQ(root->FindChild("Missing"), nullptr);
+  auto* r = child->AddComponent<EarlyRecorder>();
+  EXPECT_EQ(child->GetComponent<Recorder>(), r);  // derived types count on an object
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), r);
+}
+
+TEST(HandleTest, WeakHandlesReadNoneAfterDestructionAndSlotReuse) {
+  World world;
+  SceneObject* o = world.CreateObject("a");
+  Weak<SceneObject> weak(o);
+  world.DestroyImmediate(*o);
+  EXPECT_FALSE(weak);
+  SceneObject* reused = world.CreateObject("b");  // likely takes the freed slot
+  EXPECT_FALSE(weak);
+  EXPECT_EQ(Weak<SceneObject>(reused).Get(), reused);
+}
+
+}  // namespace
+}  // namespace vx::test

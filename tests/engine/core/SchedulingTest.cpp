@@ -1,0 +1,126 @@
+#include "TestComponents.h"
+
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace vx::test {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class SchedulingTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Journal().clear();
+    recorder = world.CreateObject("a")->AddComponent<Recorder>();
+    world.Frame(kDt);  // started
+  }
+  // Frames run until the recorder's count changes; returns how many.
+  int FramesUntilBump(int limit = 1000) {
+    const int before = recorder->Count;
+    for (int i = 1; i <= limit; ++i) {
+      world.Frame(kDt);
+      if (recorder->Count != before) return i;
+    }
+    return -1;
+  }
+  World world;
+  Recorder* recorder = nullptr;
+};
+
+TEST_F(SchedulingTest, DelayedCallRunsOnceAfterItsDelay) {
+  recorder->Invoke("Bump", 1.0);
+  EXPECT_TRUE(recorder->IsInvoking("Bump"));
+  EXPECT_EQ(FramesUntilBump(), 60);
+  for (int i = 0; i < 120; ++i) world.Frame(kDt);
+  EXPECT_EQ(recorder->Count, 1);
+  EXPECT_FALSE(recorder->IsInvoking("Bump"));
+}
+
+TEST_F(SchedulingTest, RepeatingCallKeepsTimeAndCatchesUpWithinAFrame) {
+  recorder->InvokeRepeating("Bump", 0.0, 1.2);
+  world.Frame(kDt);
+  EXPECT_EQ(recorder->Count, 1);  // first delay 0: this frame
+  for (int i = 0; i < 72 * 10; ++i) world.Frame(kDt);
+  EXPECT_EQ(recorder->Count, 11);
+  recorder->CancelInvoke("Bump");
+  for (int i = 0; i < 200; ++i) world.Frame(kDt);
+  EXPECT_EQ(recorder->Count, 11);
+
+  // An interval shorter than a frame runs once per interval, not once per frame.
+  recorder->Count = 0;
+  recorder->InvokeRepeating("Bump", 0.0, 0.005);
+  for (int i = 0; i < 60; ++i) world.Frame(kDt);
+  EXPECT_NEAR(recorder->Count, 201, 1);
+}
+
+TEST_F(SchedulingTest, ZeroOrUnknownRepeatIsRefusedWithAnError) {
+  ErrorCapture errors;
+  recorder->InvokeRepeating("Bump", 0.0, 0.0);
+  recorder->Invoke("NoSuchOperation", 0.0);
+  EXPECT_FALSE(recorder->IsInvoking("Bump"));
+  EXPECT_EQ(errors.Lines().size(), 2u);
+  EXPECT_TRUE(errors.Contains("interval"));
+  EXPECT_TRUE(errors.Contains("NoSuchOperation"));
+  EXPECT_EQ(FramesUntilBump(10), -1);
+}
+
+TEST_F(SchedulingTest, CallsAndRoutinesStopWithTheirComponent) {
+  recorder->InvokeRepeating("Bump", 0.5, 0.5);
+  int steps = 0;
+  recorder->StartRoutine([](int& n) -> Routine {
+    for (;;) {
+      ++n;
+      co_await NextFrame{};
+    }
+  }(steps));
+  EXPECT_EQ(steps, 1);  // ran to its first wait at once
+  world.Destroy(recorder->Object());
+  world.Frame(kDt);
+  const int afterDestroy = steps;
+  for (int i = 0; i < 100; ++i) world.Frame(kDt);
+  EXPECT_EQ(steps, afterDestroy);
+  EXPECT_EQ(world.Calls().Count(), 0u);
+  EXPECT_EQ(world.Routines().Count(), 0u);
+}
+
+TEST_F(SchedulingTest, RoutinesWaitFramesAndSecondsOfGameTime) {
+  std::vector<uint64_t> frames;
+  recorder->StartRoutine([](World& w, std::vector<uint64_t>& out) -> Routine {
+    out.push_back(w.Time().frameCount);
+    co_await NextFrame{};
+    out.push_back(w.Time().frameCount);
+    co_await WaitSeconds{0.5};
+    out.push_back(w.Time().frameCount);
+  }(world, frames));
+  const uint64_t start = world.Time().frameCount;
+  world.SetTimeScale(2.0f);  // 0.5 s of game time is 15 frames at double speed
+  for (int i = 0; i < 40; ++i) world.Frame(kDt);
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[1], start);        // the routine phase of the next frame run (index `start`)
+  EXPECT_EQ(frames[2], start + 15);
+  EXPECT_EQ(world.Routines().Count(), 0u);
+}
+
+TEST_F(SchedulingTest, EventListsCallOperationsInOrderAndSkipDestroyedTargets) {
+  auto* second = world.CreateObject("b")->AddComponent<Recorder>();
+  second->Label = "b";
+  EventList list;
+  list.AddListener(*recorder, "Bump");
+  list.AddListener(*second, "Add", nlohmann::json::array({5}));
+  list.AddListener(*recorder, "Bump");
+  Journal().clear();
+  list.Invoke();
+  EXPECT_EQ(recorder->Count, 2);
+  EXPECT_EQ(second->Count, 5);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"r:Bump", "r:Bump"}));
+  world.DestroyImmediate(second->Object());
+  list.Invoke();
+  EXPECT_EQ(recorder->Count, 4);
+}
+
+}  // namespace
+}  // namespace vx::test

@@ -1,0 +1,35 @@
+#include "TestComponents.h"
+
+#include "engine/core/Reflection.h"
+
+namespace vx::test {
+
+std::vector<std::string>& Journal() {
+  static std::vector<std::string> journal;
+  return journal;
+}
+
+VX_DEFINE_COMPONENT(Recorder)
+void Recorder::Describe(TypeBuilder<Recorder>& t) {
+  t.Field("Label", &Recorder::Label).Field("Count", &Recorder::Count);
+  t.Operation("Bump", &Recorder::Bump).Operation("Add", &Recorder::Add);
+}
+
+VX_DEFINE_COMPONENT(EarlyRecorder)
+void EarlyRecorder::Describe(TypeBuilder<EarlyRecorder>& t) {
+  t.Field("Label", &EarlyRecorder::Label).Operation("Bump", &EarlyRecorder::Bump).Priority(-10);
+}
+
+VX_DEFINE_COMPONENT(RefHolder)
+void RefHolder::Describe(TypeBuilder<RefHolder>& t) {
+  t.Field("Object", &RefHolder::Object)
+      .Field("Other", &RefHolder::Other)
+      .Field("Many", &RefHolder::Many)
+      .Field("OnPoke", &RefHolder::OnPoke)
+      .Field("Value", &RefHolder::Value);
+}
+
+VX_DEFINE_COMPONENT(Ticker)
+void Ticker::Describe(TypeBuilder<Ticker>&) {}
+
+}  // namespace vx::test

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/EventList.h"
+#include "engine/core/World.h"
+
+#include <string>
+#include <vector>
+
+namespace vx::test {
+
+// Shared journal of hook calls: "name:Hook".
+std::vector<std::string>& Journal();
+
+// Writes every lifecycle hook to the journal under its Label.
+class Recorder : public Component {
+  VX_COMPONENT(Recorder)
+ public:
+  std::string Label = "r";
+  int Count = 0;
+  void OnCreate() override { Note("Create"); }
+  void OnEnable() override { Note("Enable"); }
+  void OnStart() override { Note("Start"); }
+  void Tick() override { Note("Tick"); }
+  void LateTick() override { Note("Late"); }
+  void OnDisable() override { Note("Disable"); }
+  void OnDestroy() override { Note("Destroy"); }
+  void Bump() { Note("Bump"); ++Count; }
+  void Add(int amount) { Count += amount; }
+  void Note(const char* hook) { Journal().push_back(Label + ":" + hook); }
+};
+
+// Ticks before Recorder (lower priority number).
+class EarlyRecorder : public Recorder {
+  VX_COMPONENT(EarlyRecorder)
+};
+
+// Holds references of every kind, for copy remapping.
+class RefHolder : public Component {
+  VX_COMPONENT(RefHolder)
+ public:
+  Weak<SceneObject> Object;
+  Weak<Recorder> Other;
+  std::vector<Weak<SceneObject>> Many;
+  EventList OnPoke;
+  float Value = 1.5f;
+};
+
+// Runs a callback in its Tick; for destroy-during-iteration tests.
+class Ticker : public Component {
+  VX_COMPONENT(Ticker)
+ public:
+  std::function<void(Ticker&)> OnTick;
+  void Tick() override {
+    if (OnTick) OnTick(*this);
+  }
+};
+
+}  // namespace vx::test

@@ -1,0 +1,67 @@
+#include "engine/input/Input.h"
+
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+struct Sample {
+  bool held, pressed, released, space;
+};
+
+// Runs `frames` frames and records what the game would read in each.
+std::vector<Sample> Record(std::unique_ptr<InputSource> source, int frames) {
+  World world;
+  Input& input = world.AddSubsystem<Input>();
+  input.SetSource(std::move(source));
+  std::vector<Sample> out;
+  for (int i = 0; i < frames; ++i) {
+    world.Frame(1.0f / 60);
+    out.push_back({input.PointerHeld(), input.PointerPressed(), input.PointerReleased(), input.KeyPressed(Key::Space)});
+  }
+  return out;
+}
+
+TEST(ScriptedInputTest, TapsHoldsAndKeysHappenAtTheirFrames) {
+  auto script = std::make_unique<ScriptedInput>();
+  script->Tap(ScriptedInput::AtFrame(2), 2);
+  script->Hold(ScriptedInput::AtFrame(6), ScriptedInput::AtFrame(9));
+  script->Key(ScriptedInput::AtSeconds(0.2), Key::Space);  // frame 11 reaches 0.2 s
+  const auto s = Record(std::move(script), 14);
+  for (int f = 0; f < 14; ++f) {
+    SCOPED_TRACE(f);
+    const bool held = f == 2 || f == 3 || (f >= 6 && f <= 8);
+    EXPECT_EQ(s[f].held, held);
+    EXPECT_EQ(s[f].pressed, f == 2 || f == 6);
+    EXPECT_EQ(s[f].released, f == 4 || f == 9);
+    EXPECT_EQ(s[f].space, f == 11);
+  }
+}
+
+TEST(QueuedInputTest, PressAndReleaseInsideOneFrameStillCount) {
+  World world;
+  Input& input = world.AddSubsystem<Input>();
+  auto queued = std::make_unique<QueuedInput>();
+  QueuedInput& events = *queued;
+  input.SetSource(std::move(queued));
+
+  events.PointerDown({1, 2});
+  events.PointerUp({1, 2});
+  events.KeyDown(Key::Escape);
+  events.KeyDown(Key::Escape);  // auto-repeat is not a second press
+  world.Frame(1.0f / 60);
+  EXPECT_TRUE(input.PointerPressed());
+  EXPECT_TRUE(input.PointerHeld());
+  EXPECT_TRUE(input.KeyPressed(Key::Escape));
+  EXPECT_EQ(input.Frame().keysPressed.size(), 1u);
+
+  world.Frame(1.0f / 60);
+  EXPECT_FALSE(input.PointerHeld());
+  EXPECT_FALSE(input.KeyPressed(Key::Escape));
+  EXPECT_TRUE(input.KeyHeld(Key::Escape));
+}
+
+}  // namespace
+}  // namespace vx

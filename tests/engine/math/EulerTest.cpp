@@ -1,0 +1,92 @@
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+
+struct AxisCase {
+  Vec3 euler;
+  Vec3 local;
+  Vec3 expected;
+};
+
+TEST(EulerTest, RotationsTurnAxesAsTheConventionSays) {
+  const AxisCase cases[] = {
+      {{0, 90, 0}, kForward, {1, 0, 0}},    // yaw turns +z towards +x
+      {{90, 0, 0}, kForward, {0, -1, 0}},   // pitch turns +z down
+      {{90, 0, 0}, kUp, {0, 0, 1}},         // ... and +y onto +z
+      {{-90, 0, 0}, kForward, {0, 1, 0}},
+      {{0, 0, 90}, kRight, {0, 1, 0}},      // roll turns +x towards +y
+      {{0, 180, 0}, kForward, {0, 0, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "euler " << c.euler.x << "," << c.euler.y << "," << c.euler.z);
+    ExpectNear(FromEuler(c.euler) * c.local, c.expected);
+  }
+}
+
+TEST(EulerTest, ComposesZThenXThenY) {
+  const Vec3 e{30, 40, 50};
+  const Quat expected = FromEuler({0, e.y, 0}) * FromEuler({e.x, 0, 0}) * FromEuler({0, 0, e.z});
+  const Quat q = FromEuler(e);
+  EXPECT_NEAR(std::abs(glm::dot(q, expected)), 1.0f, 1e-6f);
+}
+
+TEST(EulerTest, RoundTripsReadBackInZeroTo360) {
+  const Vec3 angles[] = {{0, 0, 0},     {10, 20, 30},   {-10, -20, -30}, {45, 270, 0}, {0, 359, 0},
+                         {80, 45, 170}, {-80, 300, 10}, {0, -90, 0},     {30, 0, 0},   {0, 0, 200}};
+  for (const auto& a : angles) {
+    SCOPED_TRACE(testing::Message() << a.x << "," << a.y << "," << a.z);
+    const Vec3 back = ToEuler(FromEuler(a));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_GE(back[i], 0.0f);
+      EXPECT_LT(back[i], 360.0f);
+    }
+    // Same rotation (Euler triples are not unique, rotations are).
+    EXPECT_NEAR(std::abs(glm::dot(FromEuler(back), FromEuler(a))), 1.0f, 1e-5f);
+    // Pitches inside (-90, 90) read back as the same numbers modulo 360.
+    ExpectNear(back, Vec3(WrapDegrees(a.x), WrapDegrees(a.y), WrapDegrees(a.z)), 2e-3f);
+  }
+}
+
+TEST(EulerTest, PolesGiveTheWholeTurnToYaw) {
+  const Vec3 back = ToEuler(FromEuler({90, 30, 20}));
+  EXPECT_NEAR(back.x, 90.0f, 1e-3f);
+  EXPECT_NEAR(back.z, 0.0f, 1e-3f);
+  EXPECT_NEAR(std::abs(glm::dot(FromEuler(back), FromEuler({90, 30, 20}))), 1.0f, 1e-5f);
+}
+
+TEST(EulerTest, WrapDegreesStaysInRange) {
+  EXPECT_EQ(WrapDegrees(360.0f), 0.0f);
+  EXPECT_EQ(WrapDegrees(-90.0f), 270.0f);
+  EXPECT_LT(WrapDegrees(-1e-7f), 360.0f);
+}
+
+TEST(LookRotationTest, PointsForwardWithUpKept) {
+  const Quat q = LookRotation({1, 0, 0}, kUp);
+  ExpectNear(q * kForward, {1, 0, 0});
+  ExpectNear(q * kUp, {0, 1, 0});
+  ExpectNear(ToEuler(q), {0, 90, 0}, 1e-3f);
+  // Straight up: any up will do, but forward must hold.
+  ExpectNear(LookRotation({0, 1, 0}, kUp) * kForward, {0, 1, 0});
+  EXPECT_EQ(LookRotation({0, 0, 0}), kIdentityRotation);
+}
+
+TEST(EqualityTest, VectorsAndColoursUseSquaredDistance) {
+  EXPECT_TRUE(Approximately(Vec3(0, 90, 0), Vec3(0, 90.000001f, 0)));
+  EXPECT_FALSE(Approximately(Vec3(0, 90, 0), Vec3(0, 90.0001f, 0)));
+  EXPECT_FALSE(Approximately(Vec3(0, 90, 0), Vec3(0, 0, 0)));
+  EXPECT_TRUE(Approximately(Color{1, 1, 1, 1}, Color{1, 1, 1, 1.000001f}));
+  EXPECT_FALSE(Approximately(Color{1, 1, 1, 1}, Color{1, 1, 1, 0.999f}));
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,72 @@
+#include "engine/math/Interpolation.h"
+
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+TEST(SmoothDampTest, ConvergesWithoutOvershoot) {
+  Vec3 position{0, 0, 0};
+  Vec3 velocity{0, 0, 0};
+  const Vec3 target{10, -4, 2};
+  const Vec3 start = position;
+  for (int i = 0; i < 600; ++i) {
+    position = SmoothDamp(position, target, velocity, 0.375f, 1.0f / 60.0f);
+    // Never past the target along the approach direction.
+    EXPECT_LE(glm::dot(target - start, position - target), 0.0f);
+  }
+  EXPECT_NEAR(glm::distance(position, target), 0.0f, 1e-3f);
+}
+
+TEST(SmoothDampTest, MatchesTheSpringFormulaForOneStep) {
+  Vec3 velocity{1, 0, 0};
+  const float s = 0.5f, dt = 0.1f;
+  const Vec3 result = SmoothDamp({0, 0, 0}, {1, 0, 0}, velocity, s, dt);
+  const float omega = 2.0f / s, x = omega * dt;
+  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float change = -1.0f;
+  const float temp = (1.0f + omega * change) * dt;
+  EXPECT_FLOAT_EQ(velocity.x, (1.0f - omega * temp) * decay);
+  EXPECT_FLOAT_EQ(result.x, 1.0f + (change + temp) * decay);
+}
+
+TEST(SmoothDampTest, ZeroSmoothingTimeIsRaisedNotDividedBy) {
+  Vec3 velocity{0, 0, 0};
+  const Vec3 r = SmoothDamp({0, 0, 0}, {5, 0, 0}, velocity, 0.0f, 1.0f / 60.0f);
+  EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(velocity.x));
+  EXPECT_NEAR(r.x, 5.0f, 1e-3f);
+}
+
+struct SlerpCase {
+  const char* name;
+  Vec3 a, b;
+  float t;
+  Vec3 expected;
+};
+
+TEST(SlerpTest, TurnsAboutTheOriginAndFallsBackWhereDegenerate) {
+  const SlerpCase cases[] = {
+      {"quarter arc", {10, 0, 0}, {0, 0, 10}, 0.5f, {7.0710678f, 0, 7.0710678f}},
+      {"length blends", {1, 0, 0}, {0, 3, 0}, 0.5f, {1.4142135f, 1.4142135f, 0}},
+      {"t clamped above", {1, 0, 0}, {0, 2, 0}, 3.0f, {0, 2, 0}},
+      {"t clamped below", {1, 0, 0}, {0, 2, 0}, -1.0f, {1, 0, 0}},
+      {"parallel: straight line", {1, 0, 0}, {3, 0, 0}, 0.5f, {2, 0, 0}},
+      {"zero length: straight line", {0, 0, 0}, {0, 4, 0}, 0.25f, {0, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vec3 r = Slerp(c.a, c.b, c.t);
+    EXPECT_NEAR(r.x, c.expected.x, 1e-4f);
+    EXPECT_NEAR(r.y, c.expected.y, 1e-4f);
+    EXPECT_NEAR(r.z, c.expected.z, 1e-4f);
+  }
+}
+
+TEST(SlerpTest, OppositeDirectionsTurnAboutAPerpendicularAxis) {
+  const Vec3 r = Slerp({2, 0, 0}, {-2, 0, 0}, 0.5f);
+  EXPECT_NEAR(glm::length(r), 2.0f, 1e-4f);
+  EXPECT_NEAR(r.x, 0.0f, 1e-4f);  // half way round: perpendicular to both
+}
+
+}  // namespace
+}  // namespace vx
