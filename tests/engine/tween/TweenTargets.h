@@ -1,0 +1,22 @@
+// Small tween targets for the tests: plain Trackables with one field of each
+// tweenable kind, and a log of the writes made to them.
+#pragma once
+
+#include "engine/core/Handle.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+
+#include <string>
+#include <vector>
+
+namespace vx::test {
+
+struct Dial : Trackable {
+  float Value = 0.0f;
+  Vec3 Vector{0.0f};
+  Color Tint{0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+}  // namespace vx::test
