@@ -11,6 +11,7 @@ namespace vx {
 
 // Maps a tween's time fraction to its progress. Scene files write eases by
 // these names (see FieldCodec<Ease> below), not by number.
+// clang-format off
 enum class Ease : int32_t {
   Linear,
   InSine, OutSine, InOutSine,
@@ -24,6 +25,7 @@ enum class Ease : int32_t {
   InBack, OutBack, InOutBack,
   InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 

@@ -31,9 +31,9 @@ class TweenHandle {
   friend class TweenSequence;
   TweenHandle(Tweens& owner, uint32_t slot, uint32_t generation);
 
-  Weak<Tweens> owner_;        // the library that runs it; none once that is destroyed
-  uint32_t slot_ = 0;         // index of the tween's record in the library's pool
-  uint32_t generation_ = 0;   // the record's generation when started; 0 means none
+  Weak<Tweens> owner_;       // the library that runs it; none once that is destroyed
+  uint32_t slot_ = 0;        // index of the tween's record in the library's pool
+  uint32_t generation_ = 0;  // the record's generation when started; 0 means none
 };
 
 }  // namespace vx

@@ -121,9 +121,7 @@ Tweens::Record* Tweens::Find(const TweenHandle& handle) {
   return r.generation == handle.generation_ && r.state != State::Free ? &r : nullptr;
 }
 
-const Tweens::Record* Tweens::Find(const TweenHandle& handle) const {
-  return const_cast<Tweens*>(this)->Find(handle);
-}
+const Tweens::Record* Tweens::Find(const TweenHandle& handle) const { return const_cast<Tweens*>(this)->Find(handle); }
 
 TweenHandle Tweens::Start(Trackable* target, Kind kind, const Vec4& to, float duration, Ease ease, Accessor access) {
   const uint32_t slot = Acquire();
@@ -189,7 +187,9 @@ TweenHandle Tweens::ScaleTo(Transform& transform, const Vec3& localScale, float 
   return Start(&transform.Object(), Kind::LocalScale, FromVec3(localScale), duration, ease, {});
 }
 
-TweenSequence Tweens::NewSequence() { return TweenSequence(Start(nullptr, Kind::Sequence, {}, 0.0f, kDefaultEase, {})); }
+TweenSequence Tweens::NewSequence() {
+  return TweenSequence(Start(nullptr, Kind::Sequence, {}, 0.0f, kDefaultEase, {}));
+}
 
 // ---- sequences ------------------------------------------------------------------
 
@@ -300,18 +300,41 @@ void Tweens::ReadStart(uint32_t slot, Trackable& target) {
   Vec4 from{0.0f};
   const Record& r = records_[slot];
   switch (r.kind) {
-    case Kind::Float: from.x = std::get<FloatAccess>(accessors_[slot]).get(); break;
-    case Kind::Vector: from = FromVec3(std::get<Access<Vec3>>(accessors_[slot]).get()); break;
-    case Kind::Color: from = FromColor(std::get<Access<Color>>(accessors_[slot]).get()); break;
-    case Kind::Position: from = FromVec3(ObjectOf(target).GetTransform().Position()); break;
-    case Kind::LocalPosition: from = FromVec3(ObjectOf(target).GetTransform().LocalPosition()); break;
-    case Kind::LocalX: from.x = ObjectOf(target).GetTransform().LocalPosition().x; break;
-    case Kind::LocalY: from.x = ObjectOf(target).GetTransform().LocalPosition().y; break;
-    case Kind::LocalZ: from.x = ObjectOf(target).GetTransform().LocalPosition().z; break;
-    case Kind::Rotation: from = ShortestStart(ObjectOf(target).GetTransform().Euler(), r.to); break;
-    case Kind::LocalRotation: from = ShortestStart(ObjectOf(target).GetTransform().LocalEuler(), r.to); break;
-    case Kind::LocalScale: from = FromVec3(ObjectOf(target).GetTransform().LocalScale()); break;
-    case Kind::Sequence: break;
+    case Kind::Float:
+      from.x = std::get<FloatAccess>(accessors_[slot]).get();
+      break;
+    case Kind::Vector:
+      from = FromVec3(std::get<Access<Vec3>>(accessors_[slot]).get());
+      break;
+    case Kind::Color:
+      from = FromColor(std::get<Access<Color>>(accessors_[slot]).get());
+      break;
+    case Kind::Position:
+      from = FromVec3(ObjectOf(target).GetTransform().Position());
+      break;
+    case Kind::LocalPosition:
+      from = FromVec3(ObjectOf(target).GetTransform().LocalPosition());
+      break;
+    case Kind::LocalX:
+      from.x = ObjectOf(target).GetTransform().LocalPosition().x;
+      break;
+    case Kind::LocalY:
+      from.x = ObjectOf(target).GetTransform().LocalPosition().y;
+      break;
+    case Kind::LocalZ:
+      from.x = ObjectOf(target).GetTransform().LocalPosition().z;
+      break;
+    case Kind::Rotation:
+      from = ShortestStart(ObjectOf(target).GetTransform().Euler(), r.to);
+      break;
+    case Kind::LocalRotation:
+      from = ShortestStart(ObjectOf(target).GetTransform().LocalEuler(), r.to);
+      break;
+    case Kind::LocalScale:
+      from = FromVec3(ObjectOf(target).GetTransform().LocalScale());
+      break;
+    case Kind::Sequence:
+      break;
   }
   records_[slot].from = from;  // re-indexed: a getter may have started tweens and grown the pool
 }
@@ -324,18 +347,41 @@ void Tweens::Write(uint32_t slot, Trackable& target, float progress) {
   // Only the transform kinds have a scene object for a target.
   const auto pose = [&target]() -> Transform& { return ObjectOf(target).GetTransform(); };
   switch (r.kind) {
-    case Kind::Float: std::get<FloatAccess>(accessors_[slot]).set(v.x); break;
-    case Kind::Vector: std::get<Access<Vec3>>(accessors_[slot]).set(v3); break;
-    case Kind::Color: std::get<Access<Color>>(accessors_[slot]).set(Color{v.x, v.y, v.z, v.w}); break;
-    case Kind::Position: pose().SetPosition(v3); break;
-    case Kind::LocalPosition: pose().SetLocalPosition(v3); break;
-    case Kind::LocalX: SetLocalAxis(pose(), 0, v.x); break;
-    case Kind::LocalY: SetLocalAxis(pose(), 1, v.x); break;
-    case Kind::LocalZ: SetLocalAxis(pose(), 2, v.x); break;
-    case Kind::Rotation: pose().SetEuler(v3); break;
-    case Kind::LocalRotation: pose().SetLocalEuler(v3); break;
-    case Kind::LocalScale: pose().SetLocalScale(v3); break;
-    case Kind::Sequence: break;
+    case Kind::Float:
+      std::get<FloatAccess>(accessors_[slot]).set(v.x);
+      break;
+    case Kind::Vector:
+      std::get<Access<Vec3>>(accessors_[slot]).set(v3);
+      break;
+    case Kind::Color:
+      std::get<Access<Color>>(accessors_[slot]).set(Color{v.x, v.y, v.z, v.w});
+      break;
+    case Kind::Position:
+      pose().SetPosition(v3);
+      break;
+    case Kind::LocalPosition:
+      pose().SetLocalPosition(v3);
+      break;
+    case Kind::LocalX:
+      SetLocalAxis(pose(), 0, v.x);
+      break;
+    case Kind::LocalY:
+      SetLocalAxis(pose(), 1, v.x);
+      break;
+    case Kind::LocalZ:
+      SetLocalAxis(pose(), 2, v.x);
+      break;
+    case Kind::Rotation:
+      pose().SetEuler(v3);
+      break;
+    case Kind::LocalRotation:
+      pose().SetLocalEuler(v3);
+      break;
+    case Kind::LocalScale:
+      pose().SetLocalScale(v3);
+      break;
+    case Kind::Sequence:
+      break;
   }
 }
 

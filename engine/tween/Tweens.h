@@ -27,6 +27,10 @@ namespace vx {
 class Transform;
 class World;
 
+// The kinds of value a getter/setter tween drives.
+template <class V>
+concept TweenValue = std::same_as<V, float> || std::same_as<V, Vec3> || std::same_as<V, Color>;
+
 // Every tween belongs to a target, a Trackable (component, scene object or
 // asset): it reads and writes its property only while the target lives, and
 // ends silently when the target is destroyed. Getters and setters given here
@@ -51,26 +55,22 @@ class Tweens final : public Subsystem, public Trackable {
                  float duration, Ease ease = kDefaultEase);
   TweenHandle To(Trackable& target, std::function<Vec3()> get, std::function<void(const Vec3&)> set, const Vec3& end,
                  float duration, Ease ease = kDefaultEase);
-  TweenHandle To(Trackable& target, std::function<Color()> get, std::function<void(const Color&)> set,
-                 const Color& end, float duration, Ease ease = kDefaultEase);
+  TweenHandle To(Trackable& target, std::function<Color()> get, std::function<void(const Color&)> set, const Color& end,
+                 float duration, Ease ease = kDefaultEase);
 
   // A public float, Vec3 or Color field of the target itself, e.g.
   // To(follower, &CameraFollower::FollowSpeed, 1.2f, 2.0f). Vectors move
   // component by component as plain numbers (Euler angles too: 350 to 10 goes
   // down through 340 degrees).
-  template <class C, class V>
-    requires std::derived_from<C, Trackable> &&
-             (std::same_as<V, float> || std::same_as<V, Vec3> || std::same_as<V, Color>)
-  TweenHandle To(C& target, V C::*field, const std::type_identity_t<V>& end, float duration,
-                 Ease ease = kDefaultEase) {
+  template <std::derived_from<Trackable> C, TweenValue V>
+  TweenHandle To(C& target, V C::*field, const std::type_identity_t<V>& end, float duration, Ease ease = kDefaultEase) {
     C* owner = &target;
     if constexpr (std::same_as<V, float>) {
       return To(target, std::function<float()>([owner, field] { return owner->*field; }),
                 std::function<void(float)>([owner, field](float v) { owner->*field = v; }), end, duration, ease);
     } else {
       return To(target, std::function<V()>([owner, field] { return owner->*field; }),
-                std::function<void(const V&)>([owner, field](const V& v) { owner->*field = v; }), end, duration,
-                ease);
+                std::function<void(const V&)>([owner, field](const V& v) { owner->*field = v; }), end, duration, ease);
     }
   }
 
@@ -111,28 +111,36 @@ class Tweens final : public Subsystem, public Trackable {
 
   // What a record drives. The value of every kind lives in a Vec4.
   enum class Kind : uint8_t {
-    Float, Vector, Color,                         // through the record's accessor
-    Position, LocalPosition, LocalX, LocalY, LocalZ,
-    Rotation, LocalRotation, LocalScale,           // of the target scene object's transform
-    Sequence,                                      // plays its items; has no target
+    Float,          // through the record's accessor
+    Vector,         // through the record's accessor
+    Color,          // through the record's accessor
+    Position,       // the target scene object's world position
+    LocalPosition,  // and so on, of the target scene object's transform
+    LocalX,
+    LocalY,
+    LocalZ,
+    Rotation,
+    LocalRotation,
+    LocalScale,
+    Sequence,  // plays its items; has no target
   };
   enum class State : uint8_t { Free, Running, Ended, Killed };
 
   // The hot part of a tween or sequence: everything a step touches but the accessor.
   struct Record {
-    Vec4 from{0.0f};          // value at the tween's beginning (rotations: moved by whole turns for the shortest way)
-    Vec4 to{0.0f};            // target value
-    Weak<Trackable> target;   // none for sequences
-    double elapsed = 0.0;     // seconds played (sequences: within the current item)
-    float duration = 0.0f;    // seconds, never negative
-    uint32_t generation = 1;  // advanced each time the slot is freed; never 0
-    uint32_t owner = kNoSlot; // the sequence playing this tween, or kNoSlot
-    uint32_t cursor = 0;      // sequences: index of the current item
+    Vec4 from{0.0f};           // value at the tween's beginning (rotations: moved by whole turns for the shortest way)
+    Vec4 to{0.0f};             // target value
+    Weak<Trackable> target;    // none for sequences
+    double elapsed = 0.0;      // seconds played (sequences: within the current item)
+    float duration = 0.0f;     // seconds, never negative
+    uint32_t generation = 1;   // advanced each time the slot is freed; never 0
+    uint32_t owner = kNoSlot;  // the sequence playing this tween, or kNoSlot
+    uint32_t cursor = 0;       // sequences: index of the current item
     uint32_t nextFree = kNoSlot;  // free-list link, valid only while free
     Ease ease = kDefaultEase;
     Kind kind = Kind::Float;
     State state = State::Free;
-    bool begun = false;       // the start value has been read
+    bool begun = false;  // the start value has been read
   };
   template <class T>
   struct Access {
@@ -166,13 +174,13 @@ class Tweens final : public Subsystem, public Trackable {
   void Write(uint32_t slot, Trackable& target, float progress);
   void ResetPool();
 
-  std::vector<Record> records_;                      // the pool, by slot
-  std::vector<Accessor> accessors_;                  // by slot; cold, set for the accessor kinds
-  std::vector<std::vector<SequenceItem>> items_;     // by slot; for sequences
-  std::vector<uint32_t> active_;                     // slots stepped by the library, in start order
-  uint32_t freeHead_ = kNoSlot;                      // first free slot
-  bool stepping_ = false;                            // inside Step
-  bool resetAfterStep_ = false;                      // Clear was called inside Step
+  std::vector<Record> records_;                   // the pool, by slot
+  std::vector<Accessor> accessors_;               // by slot; cold, set for the accessor kinds
+  std::vector<std::vector<SequenceItem>> items_;  // by slot; for sequences
+  std::vector<uint32_t> active_;                  // slots stepped by the library, in start order
+  uint32_t freeHead_ = kNoSlot;                   // first free slot
+  bool stepping_ = false;                         // inside Step
+  bool resetAfterStep_ = false;                   // Clear was called inside Step
 };
 
 }  // namespace vx

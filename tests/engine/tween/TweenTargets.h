@@ -1,5 +1,5 @@
-// Small tween targets for the tests: plain Trackables with one field of each
-// tweenable kind, and a log of the writes made to them.
+// A small tween target for the tests: a plain Trackable with one field of each
+// kind a getter/setter tween drives.
 #pragma once
 
 #include "engine/core/Handle.h"

@@ -18,7 +18,13 @@ TEST(TweensTest, StartValueIsReadWhenTheTweenBeginsNotWhenItIsMade) {
   Tweens tw;
   Dial dial;
   int reads = 0;
-  tw.To(dial, [&] { ++reads; return dial.Value; }, [&](float v) { dial.Value = v; }, 10.0f, 1.0f, Ease::Linear);
+  tw.To(
+      dial,
+      [&] {
+        ++reads;
+        return dial.Value;
+      },
+      [&](float v) { dial.Value = v; }, 10.0f, 1.0f, Ease::Linear);
   dial.Value = 5.0f;  // changed after the tween was made, before its first step
   tw.Step(0.5f);
   EXPECT_FLOAT_EQ(dial.Value, 7.5f);
@@ -54,11 +60,13 @@ TEST(TweensTest, TweensFloatsVectorsAndColoursThroughGettersAndSetters) {
   dial.Value = 2.0f;
   dial.Vector = {1, 2, 3};
   dial.Tint = {0, 0, 0, 1};
-  tw.To(dial, [&] { return dial.Value; }, [&](float v) { dial.Value = v; }, 4.0f, 1.0f, Ease::Linear);
-  tw.To(dial, [&] { return dial.Vector; }, [&](const Vec3& v) { dial.Vector = v; }, Vec3(3, 2, -1), 1.0f,
-        Ease::Linear);
-  tw.To(dial, [&] { return dial.Tint; }, [&](const Color& c) { dial.Tint = c; }, Color{1, 0.5f, 0, 0}, 1.0f,
-        Ease::Linear);
+  tw.To(
+      dial, [&] { return dial.Value; }, [&](float v) { dial.Value = v; }, 4.0f, 1.0f, Ease::Linear);
+  tw.To(
+      dial, [&] { return dial.Vector; }, [&](const Vec3& v) { dial.Vector = v; }, Vec3(3, 2, -1), 1.0f, Ease::Linear);
+  tw.To(
+      dial, [&] { return dial.Tint; }, [&](const Color& c) { dial.Tint = c; }, Color{1, 0.5f, 0, 0}, 1.0f,
+      Ease::Linear);
   tw.Step(0.5f);
   EXPECT_FLOAT_EQ(dial.Value, 3.0f);
   EXPECT_EQ(dial.Vector, Vec3(2, 2, 1));
@@ -163,11 +171,13 @@ TEST(TweensTest, ADestroyedTargetEndsItsTweensSilently) {
   auto dial = std::make_unique<Dial>();
   Dial* raw = dial.get();
   int writes = 0;
-  const TweenHandle h =
-      tw.To(*dial, [raw] { return raw->Value; }, [raw, &writes](float v) {
+  const TweenHandle h = tw.To(
+      *dial, [raw] { return raw->Value; },
+      [raw, &writes](float v) {
         raw->Value = v;
         ++writes;
-      }, 1.0f, 1.0f);
+      },
+      1.0f, 1.0f);
   tw.Step(0.1f);
   EXPECT_EQ(writes, 1);
   dial.reset();  // the setter would now write freed memory
@@ -184,11 +194,13 @@ TEST(TweensTest, TwoTweensOfOnePropertyStepInStartOrderSoTheLaterWins) {
   Dial dial;
   std::vector<char> writes;
   auto tweenTo = [&](char name, float end) {
-    return tw.To(dial, [&] { return dial.Value; }, [&, name](float v) {
-      dial.Value = v;
-      writes.push_back(name);
-    }, end,
-                 1.0f, Ease::Linear);
+    return tw.To(
+        dial, [&] { return dial.Value; },
+        [&, name](float v) {
+          dial.Value = v;
+          writes.push_back(name);
+        },
+        end, 1.0f, Ease::Linear);
   };
   tweenTo('A', 60.0f);
   tw.Step(kFrame);
@@ -206,23 +218,27 @@ TEST(TweensTest, SettersMayStartTweensOrClearTheLibraryMidStep) {
   Tweens tw;
   Dial dial, other;
   bool started = false;
-  tw.To(dial, [&] { return dial.Value; },
-        [&](float v) {
-          dial.Value = v;
-          if (!started) tw.To(other, &Dial::Value, 1.0f, 0.0f);
-          started = true;
-        },
-        1.0f, 1.0f, Ease::Linear);
+  tw.To(
+      dial, [&] { return dial.Value; },
+      [&](float v) {
+        dial.Value = v;
+        if (!started) tw.To(other, &Dial::Value, 1.0f, 0.0f);
+        started = true;
+      },
+      1.0f, 1.0f, Ease::Linear);
   tw.Step(0.5f);
   EXPECT_EQ(other.Value, 0.0f);  // a tween started mid-step begins at the next step
   tw.Step(0.1f);
   EXPECT_EQ(other.Value, 1.0f);
 
   tw.To(other, &Dial::Value, 9.0f, 1.0f, Ease::Linear);
-  tw.To(dial, [&] { return dial.Value; }, [&](float v) {
-    dial.Value = v;
-    tw.Clear();
-  }, 5.0f, 1.0f, Ease::Linear);
+  tw.To(
+      dial, [&] { return dial.Value; },
+      [&](float v) {
+        dial.Value = v;
+        tw.Clear();
+      },
+      5.0f, 1.0f, Ease::Linear);
   tw.To(dial, &Dial::Vector, Vec3(8, 0, 0), 1.0f, Ease::Linear);
   tw.Step(0.5f);
   EXPECT_EQ(tw.RunningCount(), 0u);
@@ -243,10 +259,13 @@ TEST(TweensTest, BadDurationsAndNestedStepsAreReported) {
   ErrorCapture errors;
   tw.To(dial, &Dial::Value, 4.0f, -1.0f);
   EXPECT_TRUE(errors.Contains("tween duration -1 is not a finite number of seconds >= 0; using 0"));
-  tw.To(dial, [&] { return dial.Vector; }, [&](const Vec3& v) {
-    dial.Vector = v;
-    tw.Step(1.0f);
-  }, Vec3(1), 1.0f);
+  tw.To(
+      dial, [&] { return dial.Vector; },
+      [&](const Vec3& v) {
+        dial.Vector = v;
+        tw.Step(1.0f);
+      },
+      Vec3(1), 1.0f);
   tw.Step(0.5f);
   EXPECT_EQ(dial.Value, 4.0f);
   EXPECT_TRUE(errors.Contains("the tween library was stepped from inside its own step; ignored"));
@@ -297,7 +316,8 @@ TEST(TweensTest, SteppingAllocatesNothing) {
     Dial& d = *dials.back();
     const float length = 0.05f * static_cast<float>(i % 20);  // some end during the measured steps
     tw.To(d, &Dial::Value, 1.0f, length);
-    tw.To(d, [&d] { return d.Tint; }, [&d](const Color& c) { d.Tint = c; }, Color::White(), length, Ease::OutBounce);
+    tw.To(
+        d, [&d] { return d.Tint; }, [&d](const Color& c) { d.Tint = c; }, Color::White(), length, Ease::OutBounce);
     SceneObject* o = world.CreateObject("o", i % 2 ? objects.back() : nullptr);
     objects.push_back(o);
     tw.MoveTo(o->GetTransform(), Vec3(1, 2, 3), length, Ease::InOutElastic);
