@@ -6,6 +6,7 @@
 #include "engine/math/Quaternion.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace vx {
 
@@ -86,7 +87,7 @@ TweenSequence& TweenSequence::AppendWait(float seconds) {
 
 Tweens& Tweens::Of(World& world) {
   if (Tweens* tweens = world.Get<Tweens>()) return *tweens;
-  return world.AddSubsystem<Tweens>();
+  throw std::logic_error("this world has no tween library; add one with world.AddSubsystem<vx::Tweens>()");
 }
 
 uint32_t Tweens::Acquire() {

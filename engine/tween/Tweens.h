@@ -47,7 +47,11 @@ class Tweens final : public Subsystem, public Trackable {
   Tweens(const Tweens&) = delete;
   Tweens& operator=(const Tweens&) = delete;
 
-  // The world's tween library, added to the world on first use.
+  // The world's tween library. The program adds it when it builds the world
+  // (world.AddSubsystem<vx::Tweens>()); a world without one is a set-up error
+  // and throws std::logic_error. It is not added here on demand: a first call
+  // from inside a subsystem phase (a trigger callback) would change the list
+  // of subsystems the world is walking.
   static Tweens& Of(World& world);
 
   // ---- through a getter and a setter --------------------------------------
@@ -63,7 +67,8 @@ class Tweens final : public Subsystem, public Trackable {
   // component by component as plain numbers (Euler angles too: 350 to 10 goes
   // down through 340 degrees).
   template <std::derived_from<Trackable> C, TweenValue V>
-  TweenHandle To(C& target, V C::*field, const std::type_identity_t<V>& end, float duration, Ease ease = kDefaultEase) {
+  TweenHandle To(std::type_identity_t<C>& target, V C::*field, const std::type_identity_t<V>& end, float duration,
+                 Ease ease = kDefaultEase) {
     C* owner = &target;
     if constexpr (std::same_as<V, float>) {
       return To(target, std::function<float()>([owner, field] { return owner->*field; }),

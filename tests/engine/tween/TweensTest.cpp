@@ -83,6 +83,12 @@ TEST(TweensTest, FieldTweensUseTheDefaultEaseOutQuad) {
   EXPECT_FLOAT_EQ(dial.Value, 6.0f);  // OutQuad(0.5) = 0.75
   EXPECT_EQ(dial.Vector, Vec3(3, 0, -3));
   EXPECT_EQ(dial.Tint, (Color{0.75f, 0.75f, 0.75f, 0.75f}));
+
+  struct Gauge : Dial {};  // a field declared in a base class
+  Gauge gauge;
+  tw.To(gauge, &Dial::Value, 4.0f, 0.0f);
+  tw.Step(kFrame);
+  EXPECT_EQ(gauge.Value, 4.0f);
 }
 
 TEST(TweensTest, KillStopsWhereTheTweenIsAndKillingAgainOrLaterDoesNothing) {
@@ -291,7 +297,8 @@ void Blinker::Describe(TypeBuilder<Blinker>& t) { t.Field("Glow", &Blinker::Glow
 
 TEST(TweensTest, InTheWorldTweensAdvanceAfterTicksAndBeforeLateTicksAndDieWithTheirTarget) {
   World world;
-  Tweens& tw = Tweens::Of(world);
+  EXPECT_THROW(Tweens::Of(world), std::logic_error);
+  Tweens& tw = world.AddSubsystem<Tweens>();
   EXPECT_EQ(&Tweens::Of(world), &tw);
   SceneObject* object = world.CreateObject("lamp");
   auto* blinker = object->AddComponent<Blinker>();
