@@ -1,0 +1,11 @@
+// Counts calls of the global operator new in this test program, so a test can
+// show that a stretch of code allocates nothing.
+#pragma once
+
+#include <cstddef>
+
+namespace vx::test {
+
+size_t AllocationCount();
+
+}  // namespace vx::test
