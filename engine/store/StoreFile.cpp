@@ -3,6 +3,7 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 
@@ -59,7 +60,10 @@ Inspection Inspect(const fs::path& file) {
   std::string integrity;
   result = sqlite::QueryText(db.get(), "PRAGMA integrity_check(1)", integrity);
   if (!result.Ok()) return FromReadError(result);
-  if (integrity != "ok") return {Verdict::NotAStore, fmt::format("fails SQLite's integrity check ({})", integrity)};
+  if (integrity != "ok") {
+    std::replace(integrity.begin(), integrity.end(), '\n', ' ');  // the log takes one line per error
+    return {Verdict::NotAStore, fmt::format("fails SQLite's integrity check ({})", integrity)};
+  }
 
   sqlite3_int64 applicationId = 0, schemaVersion = 0, objectCount = 0;
   std::string recordsSql;
