@@ -14,12 +14,15 @@ namespace fs = std::filesystem;
 
 Store::Store(fs::path file) : file_(std::move(file)), connection_(StoreConnection::Open(file_)) {
   if (!connection_) return;
-  sqlite::Result read = connection_->ReadAll(records_);
+  std::vector<std::pair<std::string, int>> stored;
+  sqlite::Result read = connection_->ReadAll(stored);
   if (!read.Ok()) {
     // Half a set of records would look like progress lost; show none, touch nothing.
-    records_.clear();
     KeepInMemoryOnly("cannot be read", read.message);
+    return;
   }
+  records_.reserve(stored.size());
+  for (auto& [key, value] : stored) records_.emplace(std::move(key), value);
 }
 
 Store::~Store() = default;
@@ -60,7 +63,9 @@ void Store::SetInt(std::string_view key, int value) {
 void Store::Flush() {
   if (!connection_) return;
   sqlite::Result flushed = connection_->Checkpoint();
-  if (!flushed.Ok()) LogError("store {}: cannot fold its write-ahead log in ({}); every record is still on disk", file_.string(), flushed.message);
+  if (!flushed.Ok())
+    LogError("store {}: cannot fold its write-ahead log in ({}); every record is still on disk", file_.string(),
+             flushed.message);
 }
 
 std::map<std::string, int> Store::All() const { return {records_.begin(), records_.end()}; }

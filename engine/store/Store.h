@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace vx {
 
@@ -52,9 +53,16 @@ class Store final : public Subsystem {
   // Gives up the file after a failure; records stay in memory from then on.
   void KeepInMemoryOnly(std::string_view what, const std::string& why);
 
+  // Hashes string views as well as strings, so a look-up by view allocates nothing.
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+
   std::filesystem::path file_;
-  std::map<std::string, int, std::less<>> records_;  // every record; the file holds the same unless memory-only
-  std::unique_ptr<StoreConnection> connection_;      // null when the records live in memory only
+  // Every record; the file holds the same unless the store is memory-only.
+  std::unordered_map<std::string, int, KeyHash, std::equal_to<>> records_;
+  std::unique_ptr<StoreConnection> connection_;  // null when the records live in memory only
 };
 
 }  // namespace vx

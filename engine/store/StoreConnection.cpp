@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/store/StoreFile.h"
 
-
 namespace vx {
 
 namespace fs = std::filesystem;
@@ -59,8 +58,7 @@ std::unique_ptr<StoreConnection> StoreConnection::Open(const fs::path& file) {
                  error.message(), kMemoryOnly);
         return nullptr;
       }
-      LogError("store {}: {}; moved it to {} and started a fresh store", file.string(), found.reason,
-               aside.string());
+      LogError("store {}: {}; moved it to {} and started a fresh store", file.string(), found.reason, aside.string());
       break;
     }
   }
@@ -81,7 +79,7 @@ std::unique_ptr<StoreConnection> StoreConnection::Open(const fs::path& file) {
   return std::unique_ptr<StoreConnection>(new StoreConnection(std::move(db), std::move(upsert)));
 }
 
-sqlite::Result StoreConnection::ReadAll(std::map<std::string, int, std::less<>>& records) {
+sqlite::Result StoreConnection::ReadAll(std::vector<std::pair<std::string, int>>& records) {
   sqlite::Result result;
   sqlite::Statement select = sqlite::Prepare(db_.get(), "SELECT key, value FROM records", result);
   if (!select) return result;
@@ -90,8 +88,8 @@ sqlite::Result StoreConnection::ReadAll(std::map<std::string, int, std::less<>>&
     const unsigned char* key = sqlite3_column_text(select.get(), 0);
     int bytes = sqlite3_column_bytes(select.get(), 0);
     // The table's CHECK keeps every value within int.
-    records.insert_or_assign(std::string(reinterpret_cast<const char*>(key), static_cast<size_t>(bytes)),
-                             sqlite3_column_int(select.get(), 1));
+    records.emplace_back(std::string(reinterpret_cast<const char*>(key), static_cast<size_t>(bytes)),
+                         sqlite3_column_int(select.get(), 1));
   }
   return code == SQLITE_DONE ? sqlite::Result{} : sqlite::LastError(db_.get(), code);
 }

@@ -6,11 +6,11 @@
 #include "engine/store/Sqlite.h"
 
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vx {
 
@@ -23,7 +23,7 @@ class StoreConnection {
   static std::unique_ptr<StoreConnection> Open(const std::filesystem::path& file);
 
   // Every record in the file.
-  sqlite::Result ReadAll(std::map<std::string, int, std::less<>>& records);
+  sqlite::Result ReadAll(std::vector<std::pair<std::string, int>>& records);
   // Inserts or replaces one record in its own transaction, on disk when it returns.
   sqlite::Result Write(std::string_view key, int value);
   // Folds the write-ahead log into the main file.

@@ -67,11 +67,12 @@ Inspection Inspect(const fs::path& file) {
 
   sqlite3_int64 applicationId = 0, schemaVersion = 0, objectCount = 0;
   std::string recordsSql;
-  for (sqlite::Result r : {sqlite::QueryInt(db.get(), "PRAGMA application_id", applicationId),
-                           sqlite::QueryInt(db.get(), "PRAGMA user_version", schemaVersion),
-                           sqlite::QueryInt(db.get(), "SELECT count(*) FROM sqlite_schema", objectCount),
-                           sqlite::QueryText(db.get(), "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'records'",
-                                             recordsSql)})
+  for (sqlite::Result r :
+       {sqlite::QueryInt(db.get(), "PRAGMA application_id", applicationId),
+        sqlite::QueryInt(db.get(), "PRAGMA user_version", schemaVersion),
+        sqlite::QueryInt(db.get(), "SELECT count(*) FROM sqlite_schema", objectCount),
+        sqlite::QueryText(db.get(), "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'records'",
+                          recordsSql)})
     if (!r.Ok()) return FromReadError(r);
 
   if (applicationId != kApplicationId) {

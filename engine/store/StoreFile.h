@@ -40,7 +40,7 @@ enum class Verdict {
 
 struct Inspection {
   Verdict verdict = Verdict::Blank;
-  std::string reason;      // for NotAStore and Locked, a phrase to follow the file's name
+  std::string reason;         // for NotAStore and Locked, a phrase to follow the file's name
   int64_t schemaVersion = 0;  // the file's PRAGMA user_version, when it could be read
 };
 

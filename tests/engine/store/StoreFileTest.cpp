@@ -21,9 +21,10 @@ std::string OurHeader(int version) {
 
 // A valid store of many records, all in the main file (rollback journal), so pages can be damaged.
 void BuildLargeStore(const fs::path& file) {
-  test::BuildDatabase(file, fmt::format("{}; {} WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                        "INSERT INTO records SELECT 'key' || i, i FROM n;",
-                                        store_file::kRecordsTableSql, OurHeader(store_file::kSchemaVersion)));
+  test::BuildDatabase(
+      file, fmt::format("{}; {} WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                        "INSERT INTO records SELECT 'key' || i, i FROM n;",
+                        store_file::kRecordsTableSql, OurHeader(store_file::kSchemaVersion)));
 }
 
 void Overwrite(const fs::path& file, size_t offset, size_t length) {
@@ -54,13 +55,17 @@ const BadFile kBadFiles[] = {
      },
      "fails SQLite's integrity check"},
     {"another application's database",
-     [](const fs::path& f) { test::BuildDatabase(f, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);"); },
+     [](const fs::path& f) {
+       test::BuildDatabase(f, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
+     },
      "of something else"},
     {"a records table without our id",
      [](const fs::path& f) { test::BuildDatabase(f, "CREATE TABLE records(key TEXT PRIMARY KEY, value INTEGER);"); },
      "of something else"},
     {"our id without a records table",
-     [](const fs::path& f) { test::BuildDatabase(f, OurHeader(store_file::kSchemaVersion) + "CREATE TABLE other(x);"); },
+     [](const fs::path& f) {
+       test::BuildDatabase(f, OurHeader(store_file::kSchemaVersion) + "CREATE TABLE other(x);");
+     },
      "has no records table"},
     {"our id with records of another layout",
      [](const fs::path& f) {
@@ -123,7 +128,8 @@ TEST(StoreFile, TheWriteAheadLogGoesAsideWithItsFile) {
   fs::path file = folder / "store.sqlite";
   {
     test::RawDatabase source(folder / "source.sqlite");
-    ASSERT_EQ(source.Execute("PRAGMA journal_mode = WAL; CREATE TABLE scores(points INTEGER); INSERT INTO scores VALUES(42);"),
+    ASSERT_EQ(source.Execute(
+                  "PRAGMA journal_mode = WAL; CREATE TABLE scores(points INTEGER); INSERT INTO scores VALUES(42);"),
               SQLITE_OK);
     // Copied while open, so the table lives only in the copied log.
     fs::copy_file(folder / "source.sqlite", file);

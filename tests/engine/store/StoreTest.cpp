@@ -196,8 +196,8 @@ TEST_F(DefaultPathTest, FollowsTheEnvironmentInOrder) {
     Set("VORNEX_STORE", c.store);
     Set("XDG_DATA_HOME", c.dataHome);
     Set("HOME", c.home);
-    EXPECT_EQ(Store::DefaultPath(), fs::path(c.expected))
-        << "VORNEX_STORE=" << (c.store ? c.store : "(unset)") << " XDG_DATA_HOME=" << (c.dataHome ? c.dataHome : "(unset)");
+    EXPECT_EQ(Store::DefaultPath(), fs::path(c.expected)) << "VORNEX_STORE=" << (c.store ? c.store : "(unset)")
+                                                          << " XDG_DATA_HOME=" << (c.dataHome ? c.dataHome : "(unset)");
   }
 }
 
