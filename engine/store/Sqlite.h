@@ -25,7 +25,10 @@ using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 struct Result {
   int code = SQLITE_OK;
   std::string message;
-  bool Ok() const { return code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW; }
+  bool Ok() const {
+    int primary = code & 0xff;  // connections report extended codes
+    return primary == SQLITE_OK || primary == SQLITE_DONE || primary == SQLITE_ROW;
+  }
 };
 
 // Opens `file` with the sqlite3_open_v2 flags; null with the reason on failure.
