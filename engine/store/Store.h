@@ -1,0 +1,68 @@
+// engine/store — the persistent key-value store: integers by string key, kept in
+// an SQLite file in the user's data folder. Every write that changes a value is
+// durable when it returns; reads are served from memory. A file that is not a
+// valid store is moved aside, never overwritten; when no file can be used, the
+// store keeps working in memory and says so once in the error log.
+// Depends on engine/core (Subsystem, the error log) and SQLite (only in the .cpp
+// files). Does not hold anything but int values, delete keys, or take part in
+// the frame phases.
+#pragma once
+
+#include "engine/core/Subsystem.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace vx {
+
+class StoreConnection;
+
+// A world service: add it with world.AddSubsystem<Store>(path), find it with world.Get<Store>().
+class Store final : public Subsystem {
+ public:
+  // Opens the store at `file`, or creates it and its parent folders. A file that is
+  // not a valid store is renamed to `<file>.bad-<UTC date-time>` with one error-log
+  // line naming both paths, and a fresh store is started in its place.
+  explicit Store(std::filesystem::path file);
+  ~Store() override;
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // $VORNEX_STORE, else $XDG_DATA_HOME/vornex/store.sqlite, else
+  // ~/.local/share/vornex/store.sqlite (XDG ignores a relative $XDG_DATA_HOME).
+  static std::filesystem::path DefaultPath();
+
+  // 0 when the key was never written.
+  int GetInt(std::string_view key) const;
+  // On disk when it returns (its own fsync'ed transaction), unless the value under
+  // `key` is already `value`: then nothing is written at all, so writing the same
+  // value every frame costs a look-up.
+  void SetInt(std::string_view key, int value);
+  bool HasKey(std::string_view key) const;
+  // Folds the write-ahead log into the store file (every write is durable already).
+  void Flush();
+  std::map<std::string, int> All() const;
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  // Gives up the file after a failure; records stay in memory from then on.
+  void KeepInMemoryOnly(std::string_view what, const std::string& why);
+
+  // Hashes string views as well as strings, so a look-up by view allocates nothing.
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+
+  std::filesystem::path file_;
+  // Every record; the file holds the same unless the store is memory-only.
+  std::unordered_map<std::string, int, KeyHash, std::equal_to<>> records_;
+  std::unique_ptr<StoreConnection> connection_;  // null when the records live in memory only
+};
+
+}  // namespace vx

@@ -1,0 +1,117 @@
+#include "engine/store/StoreConnection.h"
+
+#include "engine/core/Log.h"
+#include "engine/store/StoreFile.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+using store_file::Verdict;
+
+namespace {
+
+constexpr const char* kMemoryOnly = "records are kept in memory only for this session";
+
+// Opens read-write and makes every commit durable on its own: in WAL mode with
+// synchronous=FULL a commit returns after the log is fsync'ed. Where WAL is not
+// available (read-only file, a file system without shared memory) the rollback
+// journal with synchronous=FULL is just as durable, only slower.
+sqlite::Database OpenForWriting(const fs::path& file, sqlite::Result& result) {
+  sqlite::Database db = sqlite::Open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, result);
+  if (!db) return nullptr;
+  sqlite3_busy_timeout(db.get(), store_file::kBusyTimeoutMs);
+  std::string journalMode;
+  result = sqlite::QueryText(db.get(), "PRAGMA journal_mode = WAL", journalMode);
+  if (result.Ok()) result = sqlite::Execute(db.get(), "PRAGMA synchronous = FULL");
+  return result.Ok() ? std::move(db) : nullptr;
+}
+
+}  // namespace
+
+StoreConnection::StoreConnection(sqlite::Database db, sqlite::Statement upsert)
+    : db_(std::move(db)), upsert_(std::move(upsert)) {}
+
+std::unique_ptr<StoreConnection> StoreConnection::Open(const fs::path& file) {
+  std::error_code error;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
+  if (error) {
+    LogError("store {}: cannot create its folder ({}); {}", file.string(), error.message(), kMemoryOnly);
+    return nullptr;
+  }
+
+  store_file::Inspection found = store_file::Inspect(file);
+  switch (found.verdict) {
+    case Verdict::Store:
+    case Verdict::Blank:
+      break;
+    case Verdict::Newer:
+      LogError("store {}: written by a newer version of the game (schema {}, this one knows {}); left as it is, {}",
+               file.string(), found.schemaVersion, store_file::kSchemaVersion, kMemoryOnly);
+      return nullptr;
+    case Verdict::Locked:
+      LogError("store {}: {}; left as it is, {}", file.string(), found.reason, kMemoryOnly);
+      return nullptr;
+    case Verdict::NotAStore: {
+      fs::path aside = store_file::MoveAside(file, error);
+      if (error) {
+        LogError("store {}: {}, and it cannot be moved aside ({}); left as it is, {}", file.string(), found.reason,
+                 error.message(), kMemoryOnly);
+        return nullptr;
+      }
+      LogError("store {}: {}; moved it to {} and started a fresh store", file.string(), found.reason, aside.string());
+      break;
+    }
+  }
+
+  sqlite::Result result;
+  sqlite::Database db = OpenForWriting(file, result);
+  if (db && found.verdict != Verdict::Store) result = store_file::CreateSchema(db.get());
+  sqlite::Statement upsert;
+  if (db && result.Ok())
+    upsert = sqlite::Prepare(db.get(),
+                             "INSERT INTO records(key, value) VALUES(?1, ?2) "
+                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                             result);
+  if (!upsert) {
+    LogError("store {}: cannot be opened for writing ({}); {}", file.string(), result.message, kMemoryOnly);
+    return nullptr;
+  }
+  return std::unique_ptr<StoreConnection>(new StoreConnection(std::move(db), std::move(upsert)));
+}
+
+sqlite::Result StoreConnection::ReadAll(std::vector<std::pair<std::string, int>>& records) {
+  sqlite::Result result;
+  sqlite::Statement select = sqlite::Prepare(db_.get(), "SELECT key, value FROM records", result);
+  if (!select) return result;
+  int code;
+  while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+    const unsigned char* key = sqlite3_column_text(select.get(), 0);
+    int bytes = sqlite3_column_bytes(select.get(), 0);
+    // The table's CHECK keeps every value within int.
+    records.emplace_back(std::string(reinterpret_cast<const char*>(key), static_cast<size_t>(bytes)),
+                         sqlite3_column_int(select.get(), 1));
+  }
+  return code == SQLITE_DONE ? sqlite::Result{} : sqlite::LastError(db_.get(), code);
+}
+
+sqlite::Result StoreConnection::Write(std::string_view key, int value) {
+  sqlite3_stmt* upsert = upsert_.get();
+  // An empty view may have no data pointer, which SQLite would bind as NULL.
+  sqlite3_bind_text(upsert, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_int(upsert, 2, value);
+  int code = sqlite3_step(upsert);
+  sqlite::Result result = code == SQLITE_DONE ? sqlite::Result{} : sqlite::LastError(db_.get(), code);
+  sqlite3_reset(upsert);
+  sqlite3_clear_bindings(upsert);  // the key's bytes are not ours to keep
+  return result;
+}
+
+sqlite::Result StoreConnection::Checkpoint() {
+  int code = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  // Busy means another connection still reads part of the log; every commit in it is
+  // durable already, so nothing is at risk.
+  if (code == SQLITE_OK || (code & 0xff) == SQLITE_BUSY) return {};
+  return sqlite::LastError(db_.get(), code);
+}
+
+}  // namespace vx

@@ -1,0 +1,39 @@
+// The store's open SQLite file: opening it safely, the durability settings and
+// the prepared statements. Internal to engine/store; Store keeps the records in
+// memory and calls on this only to read them once and to write changes.
+#pragma once
+
+#include "engine/store/Sqlite.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vx {
+
+class StoreConnection {
+ public:
+  // Opens the store at `file`, creating its folder and a fresh store where there
+  // is none; a file that is not a valid store is moved aside first (one error-log
+  // line naming both paths). Null when the records can live only in memory this
+  // session; the reason has then been logged, once.
+  static std::unique_ptr<StoreConnection> Open(const std::filesystem::path& file);
+
+  // Every record in the file.
+  sqlite::Result ReadAll(std::vector<std::pair<std::string, int>>& records);
+  // Inserts or replaces one record in its own transaction, on disk when it returns.
+  sqlite::Result Write(std::string_view key, int value);
+  // Folds the write-ahead log into the main file.
+  sqlite::Result Checkpoint();
+
+ private:
+  StoreConnection(sqlite::Database db, sqlite::Statement upsert);
+
+  sqlite::Database db_;
+  sqlite::Statement upsert_;  // ?1 key, ?2 value
+};
+
+}  // namespace vx
