@@ -192,6 +192,8 @@ struct BadFile {
   std::vector<const char*> fragments;  // all must be in the one message
 };
 
+void PrintTo(const BadFile& bad, std::ostream* os) { *os << bad.what; }
+
 class BadSceneFileTest : public SceneFileTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(BadSceneFileTest, IsRefusedWholeWithOneMessageAndLeavesNothing) {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace vx {
 namespace {
 
@@ -106,6 +109,26 @@ TEST_F(SceneLoaderTest, BackgroundLoadTakesEffectAFrameLater) {
   EXPECT_EQ(world.FindObjectByName("Asker"), nullptr);
   EXPECT_NE(world.FindObjectByName("New"), nullptr);
   EXPECT_EQ(loader->ActiveSceneBuildIndex(), 1);
+}
+
+TEST_F(SceneLoaderTest, WithoutWaitingABackgroundLoadLandsOnceParsedAndNeverSooner) {
+  loader->LoadNow(0);
+  world.Frame(kDt);
+  loader->LoadSceneInBackground("second");  // before frame 1; replaces the asker's direct request
+  for (int frame = 1; frame <= 2; ++frame) {
+    world.Frame(kDt);
+    EXPECT_TRUE(loader->LoadPending()) << frame;
+    EXPECT_NE(world.FindObjectByName("Old"), nullptr) << frame;
+  }
+  int frames = 2;  // from frame 3 on it lands as soon as the parse is done
+  while (loader->LoadPending() && frames < 2000) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    world.Frame(kDt);
+    ++frames;
+  }
+  EXPECT_FALSE(loader->LoadPending());
+  EXPECT_EQ(loader->ActiveSceneName(), "second");
+  EXPECT_NE(world.FindObjectByName("New"), nullptr);
 }
 
 TEST_F(SceneLoaderTest, ARefusedSceneLeavesTheCurrentOneAsItWas) {
