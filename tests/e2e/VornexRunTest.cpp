@@ -103,7 +103,9 @@ TEST_F(VornexRunTest, PlaysTheDemoSceneWithAnInputScriptAndReportsTheRun) {
   EXPECT_EQ(j["trace"][119]["frame"], 119);
   EXPECT_EQ(j["trace"][119]["values"]["Head/position"], Json::parse("[0.0, 0.5, 0.5]"));
   EXPECT_EQ(j["events"], Json::array());
-  if (j.contains("storeFile")) EXPECT_EQ(j["storeFile"], (dir / "store.sqlite").string());  // never the user's store
+  if (j.contains("storeFile")) {
+    EXPECT_EQ(j["storeFile"], (dir / "store.sqlite").string());  // never the user's store
+  }
   // The script's call of an object the scene does not have is logged, and the run goes on.
   ASSERT_EQ(j["errors"].size(), 1u);
   EXPECT_EQ(j["errors"][0], "call Nobody/Reverse at frame 90: no object named \"Nobody\"");
