@@ -1,5 +1,7 @@
-// vornex: the game's executable. Subcommands: `sample` runs the code-built
-// sample scene headless and prints its report.
+// vornex: the game's executable.
+//   vornex run SCENE ...   plays a scene headless and writes a report (docs/runner.md)
+//   vornex sample          runs the code-built sample scene headless and prints its report
+#include "app/Runner.h"
 #include "app/sample/SampleComponents.h"
 #include "app/sample/SampleScene.h"
 
@@ -11,6 +13,7 @@ int main(int argc, char** argv) {
   CLI::App cli{"Vornex: a one-button music runner"};
   cli.require_subcommand(0, 1);
   vx::sample::RegisterSampleComponents();
+  vx::app::AddRunCommand(cli);
 
   uint64_t sampleFrames = 300;
   double sampleFps = 60.0;
@@ -20,9 +23,7 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(cli, argc, argv);
 
-  if (cli.get_subcommands().empty() || sample->parsed()) {
+  if (cli.get_subcommands().empty() || sample->parsed())
     fmt::print("{}\n", vx::sample::RunSampleScene(sampleFrames, sampleFps).dump(2));
-    return 0;
-  }
   return 0;
 }

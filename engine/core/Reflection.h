@@ -285,7 +285,8 @@ struct FieldCodec<Weak<SceneObject>> {
     v = j.is_null() ? nullptr : ctx.ResolveObject(j);
   }
   static Json Write(const Weak<SceneObject>& v, WriteContext& ctx) {
-    return v ? ctx.ObjectId(*v) : Json(nullptr);
+    if (const SceneObject* o = v.Get()) return ctx.ObjectId(*o);
+    return nullptr;
   }
   static void Remap(Weak<SceneObject>& v, const RefRemap& m) {
     if (SceneObject* o = v.Get()) v = m.Map(o);
@@ -307,7 +308,8 @@ struct FieldCodec<Weak<C>> {
     v = c;
   }
   static Json Write(const Weak<C>& v, WriteContext& ctx) {
-    return v ? ctx.ObjectId(v->Object()) : Json(nullptr);
+    if (const C* c = v.Get()) return ctx.ObjectId(c->Object());
+    return nullptr;
   }
   static void Remap(Weak<C>& v, const RefRemap& m) {
     if (C* c = v.Get()) v = static_cast<C*>(m.Map(c));
@@ -335,7 +337,10 @@ struct FieldCodec<Weak<A>> {
     if (!typed) ctx.Fail(fmt::format("asset \"{}\" is not a {}", j.get<std::string>(), A::kAssetKind));
     v = typed;
   }
-  static Json Write(const Weak<A>& v, WriteContext& ctx) { return v ? ctx.AssetName(*v) : Json(nullptr); }
+  static Json Write(const Weak<A>& v, WriteContext& ctx) {
+    if (const A* a = v.Get()) return ctx.AssetName(*a);
+    return nullptr;
+  }
 };
 
 // [{"target": id, "component": "Type", "operation": "Name", "args": [...]}, ...]

@@ -1,0 +1,286 @@
+#include "app/Runner.h"
+
+#include "app/InputScript.h"
+#include "engine/core/EventList.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/AssetLibrary.h"
+#include "engine/scene/BuildList.h"
+#include "engine/scene/FieldOverride.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/store/Store.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+namespace vx::app {
+
+using Json = nlohmann::json;
+
+namespace {
+
+// "Object/Type.Field.Sub" or "Object/position" (rotation, scale, active).
+struct Probe {
+  std::string text;
+  std::string object;
+  std::string pose;                 // position, rotation, scale, active; empty for a field
+  const ComponentType* type = nullptr;
+  std::vector<std::string> path;    // field, then nested record fields
+};
+
+constexpr std::string_view kPoseWords[] = {"position", "rotation", "scale", "active"};
+
+Probe ParseProbe(const std::string& text, const char* flag) {
+  Probe p;
+  p.text = text;
+  const size_t slash = text.rfind('/');
+  if (slash == std::string::npos || slash == 0 || slash + 1 == text.size())
+    throw RunError(2, fmt::format("{} \"{}\" needs the form Object/Type.Field or Object/position", flag, text));
+  p.object = text.substr(0, slash);
+  const std::string rest = text.substr(slash + 1);
+  for (std::string_view w : kPoseWords)
+    if (rest == w) {
+      p.pose = rest;
+      return p;
+    }
+  size_t start = 0;
+  std::vector<std::string> parts;
+  while (true) {
+    const size_t dot = rest.find('.', start);
+    parts.push_back(rest.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  if (parts.size() < 2 || parts[0].empty() || parts[1].empty())
+    throw RunError(2, fmt::format("{} \"{}\" needs the form Object/Type.Field or Object/position", flag, text));
+  p.type = ComponentType::Find(parts[0]);
+  if (!p.type) throw RunError(2, fmt::format("{} \"{}\": unknown component type \"{}\"", flag, text, parts[0]));
+  if (!p.type->FindField(parts[1])) throw RunError(2, fmt::format("{} \"{}\": {} has no field \"{}\"", flag, text, parts[0], parts[1]));
+  p.path.assign(parts.begin() + 1, parts.end());
+  return p;
+}
+
+Json PoseValue(const SceneObject& o, std::string_view word) {
+  WriteContext ctx;
+  const Transform& t = o.GetTransform();
+  if (word == "position") return FieldCodec<Vec3>::Write(t.Position(), ctx);
+  if (word == "rotation") return FieldCodec<Vec3>::Write(t.Euler() + Vec3(0.0f), ctx);  // + 0 turns -0 into 0
+  if (word == "scale") return FieldCodec<Vec3>::Write(t.LocalScale(), ctx);
+  return o.ActiveSelf();
+}
+
+// The probed value now; null when its object or component is gone.
+Json Read(const World& world, const Probe& p) {
+  SceneObject* o = FindObjectByNameAnywhere(world, p.object);
+  if (!o) return nullptr;
+  if (!p.pose.empty()) return PoseValue(*o, p.pose);
+  Component* c = o->GetComponent(*p.type);
+  if (!c) return nullptr;
+  WriteContext ctx;
+  Json value = p.type->FindField(p.path[0])->write(p.type->record(*c), ctx);
+  for (size_t i = 1; i < p.path.size(); ++i) {
+    if (!value.is_object() || !value.contains(p.path[i])) return nullptr;
+    value = Json(value[p.path[i]]);
+  }
+  return value;
+}
+
+Json ObjectState(const SceneObject& o, bool withComponents) {
+  Json j = {{"active", o.ActiveSelf()}, {"activeInHierarchy", o.ActiveInHierarchy()}, {"tag", o.Tag()}};
+  for (std::string_view w : {"position", "rotation", "scale"}) j[std::string(w)] = PoseValue(o, w);
+  if (withComponents) {
+    WriteContext ctx;
+    Json comps = Json::array();
+    for (const auto& c : o.Components())
+      comps.push_back({{"type", c->Type().name},
+                       {"enabled", c->Enabled()},
+                       {"fields", WriteRecord(c->Type().layout, c->Type().record(*c), ctx)}});
+    j["components"] = std::move(comps);
+  }
+  return j;
+}
+
+// Clears the event observer however the run ends.
+struct ObserverGuard {
+  ~ObserverGuard() { EventList::SetObserver(nullptr); }
+};
+
+uint64_t FrameLimit(const RunOptions& o) {
+  if (o.frames && o.seconds) throw RunError(2, "give --frames or --seconds, not both");
+  if (o.frames) return *o.frames;
+  const double seconds = o.seconds.value_or(10.0);
+  if (!(seconds >= 0) || seconds > 1e7) throw RunError(2, fmt::format("--seconds {} is not a duration", seconds));
+  return static_cast<uint64_t>(std::ceil(seconds * o.fps - 1e-9));
+}
+
+}  // namespace
+
+Json RunHeadless(const RunOptions& options) {
+  if (options.fps < 1 || options.fps > 1000) throw RunError(2, fmt::format("--fps {} is out of range (1 to 1000)", options.fps));
+  const uint64_t limit = FrameLimit(options);
+
+  InputScript script;
+  std::vector<FieldOverride> overrides;
+  std::vector<Probe> fieldProbes, traceProbes;
+  try {
+    if (options.inputScript) script = InputScript::FromFile(*options.inputScript);
+    for (const auto& t : options.taps) script.AddTap(t);
+    for (const auto& h : options.holds) script.AddHold(h);
+    for (const auto& k : options.keys) script.AddKey(k);
+    for (const auto& c : options.calls) script.AddCall(c);
+    for (const auto& s : options.overrides) overrides.push_back(ParseFieldOverride(s));
+  } catch (const std::invalid_argument& e) {
+    throw RunError(2, e.what());
+  }
+  for (const auto& f : options.fields) fieldProbes.push_back(ParseProbe(f, "--field"));
+  for (const auto& t : options.trace) traceProbes.push_back(ParseProbe(t, "--trace"));
+
+  ErrorCapture errors;
+  Json events = Json::array();
+  World world;
+  ObserverGuard observerGuard;
+  EventList::SetObserver([&](const EventList& list) {
+    events.push_back({{"frame", world.Time().frameCount}, {"event", list.label}});
+  });
+
+  BuildList buildList;
+  const auto buildFile = options.content / "build.json";
+  try {
+    if (std::filesystem::exists(buildFile)) buildList = BuildList::Read(options.content, buildFile);
+  } catch (const std::exception& e) {
+    throw RunError(1, e.what());
+  }
+  auto& assets = world.AddSubsystem<AssetLibrary>(options.content);
+  auto& loader = world.AddSubsystem<SceneLoader>(world, buildList, &assets);
+  loader.SetOverrides(overrides);
+  loader.SetWaitForBackgroundLoads(true);
+  auto& application = world.AddSubsystem<Application>();
+  auto& input = world.AddSubsystem<Input>();
+  auto scripted = std::make_unique<ScriptedInput>();
+  script.FeedInto(*scripted);
+  input.SetSource(std::move(scripted));
+  world.AddSubsystem<ScriptedCalls>(script.Calls());
+  auto& store = world.AddSubsystem<Store>(options.store.value_or(Store::DefaultPath()));
+  if (options.setup) options.setup(world);
+
+  Random::Seed(options.seed);
+  try {
+    if (const auto index = buildList.IndexOf(options.scene))
+      loader.LoadNow(*index);
+    else if (std::filesystem::is_regular_file(options.scene))
+      loader.LoadFileNow(options.scene);
+    else
+      throw RunError(2, fmt::format("no scene \"{}\": not in {} and not a file", options.scene, buildFile.string()));
+  } catch (const SceneError& e) {
+    throw RunError(1, e.what());
+  }
+
+  const float dt = 1.0f / static_cast<float>(options.fps);
+  Json trace = Json::array();
+  uint64_t frames = 0;
+  for (; frames < limit && !application.QuitRequested(); ++frames) {
+    world.Frame(dt);
+    if (!traceProbes.empty()) {
+      Json values = Json::object();
+      for (const Probe& p : traceProbes) values[p.text] = Read(world, p);
+      trace.push_back({{"frame", world.Time().frameCount - 1}, {"values", std::move(values)}});
+    }
+    if (options.progress && (frames % 30 == 0 || frames + 1 == limit))
+      std::fprintf(stderr, "\r%s: frame %llu of %llu", options.scene.c_str(), static_cast<unsigned long long>(frames + 1),
+                   static_cast<unsigned long long>(limit));
+  }
+  if (options.progress) std::fprintf(stderr, "\n");
+
+  Json report;
+  report["scene"] = loader.ActiveSceneName();
+  report["buildIndex"] = loader.ActiveSceneBuildIndex();
+  report["fps"] = options.fps;
+  report["seed"] = options.seed;
+  report["frames"] = frames;
+  report["seconds"] = world.Time().time;
+  report["quit"] = application.QuitRequested();
+  Json objects = Json::object();
+  for (const auto& name : options.objects) {
+    const SceneObject* o = FindObjectByNameAnywhere(world, name);
+    objects[name] = o ? ObjectState(*o, true) : Json(nullptr);
+  }
+  for (const Probe& p : fieldProbes) {
+    const SceneObject* o = FindObjectByNameAnywhere(world, p.object);
+    if (!objects.contains(p.object)) objects[p.object] = o ? ObjectState(*o, false) : Json(nullptr);
+    if (o) objects[p.object]["fields"][p.text.substr(p.object.size() + 1)] = Read(world, p);
+  }
+  report["objects"] = std::move(objects);
+  report["events"] = std::move(events);
+  store.Flush();
+  Json stored = Json::object();
+  for (const auto& [key, value] : store.All()) stored[key] = value;
+  report["store"] = std::move(stored);
+  report["storeFile"] = store.File().string();
+  if (!traceProbes.empty()) report["trace"] = std::move(trace);
+  report["errors"] = errors.Lines();
+  return report;
+}
+
+int RunAndReport(const RunOptions& options) {
+  Json report;
+  try {
+    report = RunHeadless(options);
+  } catch (const RunError& e) {
+    std::fprintf(stderr, "vornex run: %s\n", e.what());
+    return e.status;
+  }
+  const std::string text = report.dump(2) + "\n";
+  if (!options.report) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+  }
+  std::ofstream out(*options.report, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "vornex run: cannot write the report to %s\n", options.report->string().c_str());
+    return 1;
+  }
+  return 0;
+}
+
+void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup) {
+  auto options = std::make_shared<RunOptions>();
+  options->setup = std::move(setup);
+  CLI::App* run = cli.add_subcommand("run", "Play a scene headless and write a JSON report of the run");
+  run->add_option("scene", options->scene, "Scene name from the build list, or a scene file")->required();
+  run->add_option("--content", options->content, "Content folder (holds build.json)")->capture_default_str();
+  run->add_option("--fps", options->fps, "Frames per second of game time")->capture_default_str();
+  auto* frames = run->add_option("--frames", options->frames, "Frames to run");
+  run->add_option("--seconds", options->seconds, "Seconds of game time to run (default 10)")->excludes(frames);
+  run->add_option("--seed", options->seed, "Seed of the random numbers")->capture_default_str();
+  run->add_option("--store", options->store, "Key-value store file (default: $VORNEX_STORE or the user's data folder)");
+  run->add_option("--input", options->inputScript, "Input script (JSON)")->check(CLI::ExistingFile);
+  run->add_option("--tap", options->taps, "Tap at FRAME or SECONDSs (30, 1.5s)");
+  run->add_option("--hold", options->holds, "Hold the pointer FROM..UNTIL (30..60, 1s..2s)");
+  run->add_option("--key", options->keys, "Press KEY@WHEN (space@30, escape@2s)");
+  run->add_option("--call", options->calls, "Call Object/Type.Operation@WHEN");
+  run->add_option("--set", options->overrides, "Set Type.Field=value on every component of the type as scenes load");
+  run->add_option("--object", options->objects, "Report this object in full (pose, active, every component)");
+  run->add_option("--field", options->fields, "Report Object/Type.Field");
+  run->add_option("--trace", options->trace, "Record Object/Type.Field (or Object/position) every frame");
+  run->add_option("--report", options->report, "Write the report here instead of standard output");
+  run->callback([options] {
+    options->progress = isatty(STDERR_FILENO) == 1;
+    const int status = RunAndReport(*options);
+    if (status != 0) throw CLI::RuntimeError(status);
+  });
+}
+
+}  // namespace vx::app

@@ -1,0 +1,81 @@
+#include "engine/scene/AssetLibrary.h"
+
+#include "engine/scene/ContentFolder.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+namespace vx {
+
+namespace {
+bool SameDeclaration(const AssetSource& a, const AssetSource& b) {
+  const bool sameParams = (!a.params && !b.params) || (a.params && b.params && *a.params == *b.params);
+  return a.file == b.file && sameParams;
+}
+}  // namespace
+
+AssetLibrary::AssetLibrary(std::filesystem::path contentRoot) : contentRoot_(std::move(contentRoot)) {}
+
+void AssetLibrary::RegisterLoader(std::string kind, Loader loader) { loaders_[std::move(kind)] = std::move(loader); }
+
+bool AssetLibrary::HasLoader(std::string_view kind) const { return loaders_.find(kind) != loaders_.end(); }
+
+Asset& AssetLibrary::Load(const AssetSource& declared) {
+  auto found = assets_.find(Key{declared.kind, declared.name});
+  if (found != assets_.end()) {
+    const Entry& e = found->second;
+    if (!e.source) throw std::runtime_error(fmt::format("{} \"{}\" is built in and cannot be redeclared", declared.kind, declared.name));
+    if (!SameDeclaration(*e.source, declared))
+      throw std::runtime_error(fmt::format("{} \"{}\" is already loaded from a different declaration", declared.kind, declared.name));
+    return *e.asset;
+  }
+  auto loader = loaders_.find(declared.kind);
+  if (loader == loaders_.end()) throw std::runtime_error(fmt::format("unknown asset kind \"{}\"", declared.kind));
+  AssetSource source = declared;
+  try {
+    if (source.file) source.resolvedFile = ResolveContentPath(contentRoot_, *source.file);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(fmt::format("{} \"{}\": {}", declared.kind, declared.name, e.what()));
+  }
+  std::unique_ptr<Asset> asset;
+  try {
+    asset = loader->second(source);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(fmt::format("{} \"{}\" could not be loaded: {}", declared.kind, declared.name, e.what()));
+  }
+  if (!asset) throw std::runtime_error(fmt::format("{} \"{}\" could not be loaded", declared.kind, declared.name));
+  if (asset->Kind() != declared.kind || asset->Name() != declared.name)
+    throw std::runtime_error(fmt::format("the {} loader made {} \"{}\" for {} \"{}\"", declared.kind, asset->Kind(), asset->Name(),
+                                         declared.kind, declared.name));
+  Asset& ref = *asset;
+  assets_.emplace(Key{declared.kind, declared.name}, Entry{std::move(asset), std::move(source)});
+  return ref;
+}
+
+Asset& AssetLibrary::Add(std::unique_ptr<Asset> asset) {
+  Key key{std::string(asset->Kind()), asset->Name()};
+  if (assets_.count(key)) throw std::runtime_error(fmt::format("{} \"{}\" already exists", key.first, key.second));
+  Asset& ref = *asset;
+  assets_.emplace(std::move(key), Entry{std::move(asset), std::nullopt});
+  return ref;
+}
+
+Asset* AssetLibrary::Find(std::string_view kind, std::string_view name) const {
+  auto it = assets_.find(KeyView(kind, name));
+  return it == assets_.end() ? nullptr : it->second.asset.get();
+}
+
+const AssetSource* AssetLibrary::SourceOf(const Asset& asset) const {
+  auto it = assets_.find(KeyView(asset.Kind(), asset.Name()));
+  if (it == assets_.end() || it->second.asset.get() != &asset || !it->second.source) return nullptr;
+  return &*it->second.source;
+}
+
+bool AssetLibrary::IsBuiltIn(const Asset& asset) const {
+  auto it = assets_.find(KeyView(asset.Kind(), asset.Name()));
+  return it != assets_.end() && it->second.asset.get() == &asset && !it->second.source;
+}
+
+}  // namespace vx

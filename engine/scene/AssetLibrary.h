@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/core/Asset.h"
+#include "engine/core/Subsystem.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace vx {
+
+// Where a scene file says an asset comes from: a file inside the content
+// folder, inline parameters, or both.
+struct AssetSource {
+  std::string kind;
+  std::string name;
+  std::optional<std::string> file;                       // as written in the scene file
+  std::optional<std::filesystem::path> resolvedFile;     // inside the content folder
+  std::shared_ptr<const nlohmann::json> params;          // null for none
+};
+
+// Every asset of the run, keyed by (kind, name), with one loader per kind.
+// Assets are shared for the whole run and never unloaded by a scene load, so
+// a colour set on a material lasts across loads. Modules that own an asset
+// kind (audio clips, materials, textures, ...) register its loader when they
+// are set up; the scene reader asks the library for what a scene declares.
+class AssetLibrary final : public Subsystem {
+ public:
+  // Makes the asset described by `source`; throws std::runtime_error with a
+  // message (without the asset's name, which the caller adds) when it cannot.
+  using Loader = std::function<std::unique_ptr<Asset>(const AssetSource& source)>;
+
+  explicit AssetLibrary(std::filesystem::path contentRoot);
+
+  const std::filesystem::path& ContentRoot() const { return contentRoot_; }
+
+  void RegisterLoader(std::string kind, Loader loader);
+  bool HasLoader(std::string_view kind) const;
+
+  // Loads what `source` declares, or returns the asset already loaded from the
+  // same declaration. Throws std::runtime_error naming the asset when the kind
+  // has no loader, the file is outside the content folder, the loader fails,
+  // or the name is already taken by a different declaration.
+  Asset& Load(const AssetSource& source);
+
+  // An asset made in code (a built-in mesh, a default font). Scenes may refer
+  // to it without declaring it. Replaces nothing: a taken name throws.
+  Asset& Add(std::unique_ptr<Asset> asset);
+
+  Asset* Find(std::string_view kind, std::string_view name) const;
+  template <class T>
+  T* Get(std::string_view name) const {
+    return dynamic_cast<T*>(Find(T::kAssetKind, name));
+  }
+  // The declaration an asset was loaded from; null for assets added in code.
+  const AssetSource* SourceOf(const Asset& asset) const;
+  bool IsBuiltIn(const Asset& asset) const;
+  size_t Count() const { return assets_.size(); }
+
+ private:
+  struct Entry {
+    std::unique_ptr<Asset> asset;
+    std::optional<AssetSource> source;  // none for assets added in code
+  };
+  using Key = std::pair<std::string, std::string>;  // (kind, name)
+  using KeyView = std::pair<std::string_view, std::string_view>;
+  struct KeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return KeyView(a.first, a.second) < KeyView(b.first, b.second);
+    }
+  };
+
+  std::filesystem::path contentRoot_;
+  std::map<std::string, Loader, std::less<>> loaders_;
+  std::map<Key, Entry, KeyLess> assets_;
+};
+
+}  // namespace vx

@@ -1,0 +1,65 @@
+#include "engine/scene/BuildList.h"
+
+#include "engine/scene/ContentFolder.h"
+
+#include <fmt/format.h>
+#include <fmt/std.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace vx {
+
+using Json = nlohmann::json;
+
+BuildList BuildList::Read(const std::filesystem::path& contentRoot, const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error(fmt::format("{}: cannot open the build list", file.string()));
+  std::ostringstream text;
+  text << in.rdbuf();
+  return FromText(contentRoot, text.str(), file.string());
+}
+
+BuildList BuildList::FromText(const std::filesystem::path& contentRoot, std::string_view text, const std::string& label) {
+  Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) throw std::runtime_error(fmt::format("{}: malformed JSON", label));
+  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+    throw std::runtime_error(fmt::format("{}: expected {{\"scenes\": [\"scenes/name.json\", ...]}}", label));
+  for (const auto& [key, value] : doc.items())
+    if (key != "scenes") throw std::runtime_error(fmt::format("{}: unknown key \"{}\"", label, key));
+  BuildList list;
+  const Json& scenes = doc["scenes"];
+  for (size_t i = 0; i < scenes.size(); ++i) {
+    if (!scenes[i].is_string()) throw std::runtime_error(fmt::format("{}: scenes[{}] must be a path, got {}", label, i, scenes[i].dump()));
+    Scene s;
+    s.file = scenes[i].get<std::string>();
+    try {
+      s.path = ResolveContentPath(contentRoot, s.file);
+    } catch (const std::exception& e) {
+      throw std::runtime_error(fmt::format("{}: scenes[{}]: {}", label, i, e.what()));
+    }
+    s.name = s.path.stem().string();
+    if (list.IndexOf(s.name)) throw std::runtime_error(fmt::format("{}: scenes[{}]: a scene named \"{}\" is listed twice", label, i, s.name));
+    list.scenes_.push_back(std::move(s));
+  }
+  return list;
+}
+
+std::optional<int> BuildList::IndexOf(std::string_view name) const {
+  for (size_t i = 0; i < scenes_.size(); ++i)
+    if (scenes_[i].name == name) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+std::optional<int> BuildList::IndexOfPath(const std::filesystem::path& path) const {
+  std::error_code ec;
+  const auto wanted = std::filesystem::weakly_canonical(std::filesystem::absolute(path), ec);
+  if (ec) return std::nullopt;
+  for (size_t i = 0; i < scenes_.size(); ++i)
+    if (scenes_[i].path == wanted) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+}  // namespace vx

@@ -1,0 +1,115 @@
+#include "engine/scene/SceneLoader.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+
+namespace vx {
+
+SceneLoader::SceneLoader(World& world, BuildList buildList, AssetLibrary* assets)
+    : world_(world), buildList_(std::move(buildList)), assets_(assets) {}
+
+// A parse still running finishes before its future is dropped; std::async's future waits.
+SceneLoader::~SceneLoader() = default;
+
+void SceneLoader::LoadScene(std::string_view name) {
+  const auto index = buildList_.IndexOf(name);
+  if (!index) {
+    LogError("cannot load scene \"{}\": it is not in the build list", name);
+    return;
+  }
+  Request(*index, false, name);
+}
+
+void SceneLoader::LoadScene(int buildIndex) { Request(buildIndex, false, fmt::format("with build index {}", buildIndex)); }
+
+void SceneLoader::LoadSceneInBackground(std::string_view name) {
+  const auto index = buildList_.IndexOf(name);
+  if (!index) {
+    LogError("cannot load scene \"{}\": it is not in the build list", name);
+    return;
+  }
+  Request(*index, true, name);
+}
+
+void SceneLoader::LoadSceneInBackground(int buildIndex) {
+  Request(buildIndex, true, fmt::format("with build index {}", buildIndex));
+}
+
+void SceneLoader::Request(int buildIndex, bool background, std::string_view what) {
+  if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= buildList_.Count()) {
+    LogError("cannot load scene {}: the build list has {} scene(s)", what, buildList_.Count());
+    return;
+  }
+  Pending p;
+  p.buildIndex = buildIndex;
+  p.background = background;
+  p.requestedInFrame = world_.Time().frameCount;
+  if (background) {
+    const BuildList::Scene& scene = buildList_.At(static_cast<size_t>(buildIndex));
+    p.parse = std::async(std::launch::async, [path = scene.path, label = scene.file] { return ParseSceneFile(path, label); });
+  }
+  pending_ = std::move(p);
+}
+
+void SceneLoader::BeginFrame(World& world) {
+  if (!pending_ || &world != &world_) return;
+  Pending& p = *pending_;
+  if (p.background) {
+    if (world.Time().frameCount < p.requestedInFrame + 2) return;
+    if (!waitForBackground_ && p.parse.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  }
+  Pending taken = std::move(*pending_);
+  pending_.reset();
+  const BuildList::Scene& scene = buildList_.At(static_cast<size_t>(taken.buildIndex));
+  try {
+    const ParsedScene parsed = taken.background ? taken.parse.get() : ParseSceneFile(scene.path, scene.file);
+    Replace(parsed, taken.buildIndex, scene.name);
+  } catch (const SceneError& e) {
+    LogError("scene not loaded: {}", e.what());
+  }
+}
+
+void SceneLoader::LoadNow(int buildIndex) {
+  if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= buildList_.Count())
+    throw SceneError(fmt::format("no scene with build index {}: the build list has {} scene(s)", buildIndex, buildList_.Count()));
+  const BuildList::Scene& scene = buildList_.At(static_cast<size_t>(buildIndex));
+  Replace(ParseSceneFile(scene.path, scene.file), buildIndex, scene.name);
+}
+
+void SceneLoader::LoadFileNow(const std::filesystem::path& file) {
+  const auto index = buildList_.IndexOfPath(file);
+  if (index) {
+    LoadNow(*index);
+    return;
+  }
+  Replace(ParseSceneFile(file, file.string()), -1, file.stem().string());
+}
+
+void SceneLoader::Replace(const ParsedScene& scene, int buildIndex, std::string name) {
+  // The old scene goes only once the new one is known to be good, so a refused
+  // file leaves everything as it was. The new scene is built dormant inside
+  // this scope; its creation hooks run when the scope ends, after the old
+  // scene's destroy hooks.
+  std::vector<Weak<SceneObject>> old;
+  for (size_t i = 0; i < world_.RootCount(); ++i)
+    if (!world_.Root(i).KeptAcrossLoads()) old.push_back(&world_.Root(i));
+  for (size_t i = 0; i < world_.TemplateCount(); ++i)
+    if (!world_.Template(i).KeptAcrossLoads()) old.push_back(&world_.Template(i));
+  {
+    World::BuildScope scope(world_);
+    SceneBuildOptions options;
+    options.assets = assets_;
+    options.overrides = &overrides_;
+    BuildScene(world_, scene, options);  // throws, leaving nothing of the new scene
+    for (auto& weak : old)
+      if (SceneObject* o = weak.Get()) world_.DestroyImmediate(*o);
+  }
+  activeIndex_ = buildIndex;
+  activeName_ = std::move(name);
+}
+
+}  // namespace vx

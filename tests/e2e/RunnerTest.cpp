@@ -1,0 +1,133 @@
+// The runner driven in-process, with the scene tests' components, for what
+// the sample content cannot show yet: calls, events, overrides, traces, quit.
+#include "app/Runner.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/AssetLibrary.h"
+#include "engine/scene/SceneTesting.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace vx {
+namespace {
+
+using Json = nlohmann::json;
+using testing::Probe;
+
+class Quitter : public Component {
+  VX_COMPONENT(Quitter)
+ public:
+  void Quit() {
+    if (auto* app = GetWorld().Get<Application>()) app->Quit();
+  }
+};
+VX_DEFINE_COMPONENT(Quitter)
+void Quitter::Describe(TypeBuilder<Quitter>& t) { t.Operation("Quit", &Quitter::Quit); }
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::RegisterTestComponents();
+    ComponentType::Register(Quitter::StaticType());
+    content.Write("build.json", R"({"scenes": ["scenes/panel.json"]})");
+    content.Write("scenes/panel.json", R"({"objects": [
+      {"id": 1, "name": "Button", "components": [{"type": "Probe", "fields": {
+         "OnFire": [{"target": 2, "component": "Marker", "operation": "Bump"}]}}]},
+      {"id": 2, "name": "Lamp", "position": [1, 2, 3], "components": [{"type": "Marker"}]},
+      {"id": 3, "name": "Exit", "components": [{"type": "Quitter"}]}]})");
+    options.scene = "panel";
+    options.content = content.Root();
+    options.store = std::nullopt;
+    setenv("VORNEX_STORE", (content.Root() / "store.sqlite").c_str(), 1);
+  }
+  void TearDown() override { unsetenv("VORNEX_STORE"); }
+
+  testing::TempContent content;
+  app::RunOptions options;
+};
+
+TEST_F(RunnerTest, ScriptedCallsFireEventsAndTheReportShowsThem) {
+  content.Write("panel.input.json", R"({"events": [
+    {"frame": 2, "call": "Button/Probe.Fire"},
+    {"seconds": 0.1, "call": "Button/Add", "args": [3]},
+    {"frame": 4, "call": "Lamp/Probe.Fire"}]})");
+  options.inputScript = content.Root() / "panel.input.json";
+  options.calls = {"Button/Probe.Fire@8"};
+  options.frames = 10;
+  options.overrides = {"Probe.Speed=4", "Marker.Value=10"};
+  options.fields = {"Lamp/Marker.Value", "Button/Probe.Speed", "Button/Probe.Config.Gain"};
+  options.objects = {"Gone"};
+  options.trace = {"Button/Probe.Count", "Lamp/position"};
+  const Json report = app::RunHeadless(options);
+
+  EXPECT_EQ(report["frames"], 10);
+  EXPECT_EQ(report["events"], Json::parse(R"([{"frame": 2, "event": "Button/Probe.OnFire"}, {"frame": 8, "event": "Button/Probe.OnFire"}])"));
+  EXPECT_EQ(report["objects"]["Lamp"]["fields"]["Marker.Value"], 12);  // overridden to 10, bumped twice
+  EXPECT_EQ(report["objects"]["Button"]["fields"]["Probe.Speed"], 4.0);
+  EXPECT_EQ(report["objects"]["Button"]["fields"]["Probe.Config.Gain"], 0.5);
+  EXPECT_EQ(report["objects"]["Lamp"]["position"], Json::parse("[1.0, 2.0, 3.0]"));
+  EXPECT_TRUE(report["objects"]["Gone"].is_null());
+  // Seconds 0.1 is reached in frame 5 (game time 6/60 s).
+  ASSERT_EQ(report["trace"].size(), 10u);
+  EXPECT_EQ(report["trace"][4]["values"]["Button/Probe.Count"], 0);
+  EXPECT_EQ(report["trace"][5]["values"]["Button/Probe.Count"], 3);
+  EXPECT_EQ(report["trace"][0]["values"]["Lamp/position"], Json::parse("[1.0, 2.0, 3.0]"));
+  ASSERT_EQ(report["errors"].size(), 1u);
+  EXPECT_EQ(report["errors"][0], "call Lamp/Probe.Fire at frame 4: \"Lamp\" has no Probe");
+
+  EXPECT_EQ(app::RunHeadless(options), report);
+}
+
+TEST_F(RunnerTest, AQuitRequestEndsTheRunAfterItsFrame) {
+  options.calls = {"Exit/Quitter.Quit@5"};
+  options.seconds = 60;
+  const Json report = app::RunHeadless(options);
+  EXPECT_EQ(report["frames"], 6);
+  EXPECT_EQ(report["quit"], true);
+}
+
+TEST_F(RunnerTest, BadArgumentsAreRefusedBeforeTheRun) {
+  struct Case {
+    std::function<void(app::RunOptions&)> change;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[](auto& o) { o.calls = {"Button/Probe.Add@3"}; }, 2, "Probe.Add takes 1 argument(s), given 0"},
+      {[](auto& o) { o.calls = {"Button/Probe.Nope@3"}; }, 2, "Probe has no operation \"Nope\""},
+      {[](auto& o) { o.calls = {"Button/Probe.Fire"}; }, 2, "needs the form Object/Type.Operation@WHEN"},
+      {[](auto& o) { o.holds = {"30"}; }, 2, "needs the form FROM..UNTIL"},
+      {[](auto& o) { o.keys = {"hyper@3"}; }, 2, "unknown key \"hyper\""},
+      {[](auto& o) { o.overrides = {"Probe.Speed=\"fast\""}; }, 1, "override Probe.Speed=\"fast\": field Speed: expected a number"},
+      {[](auto& o) { o.trace = {"Button/Probe.Nope"}; }, 2, "Probe has no field \"Nope\""},
+      {[](auto& o) { o.seconds = -1; }, 2, "--seconds -1 is not a duration"},
+  };
+  for (const Case& c : cases) {
+    app::RunOptions o = options;
+    c.change(o);
+    try {
+      app::RunHeadless(o);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const app::RunError& e) {
+      EXPECT_EQ(e.status, c.status) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(RunnerTest, TheSetupHookAddsAssetLoadersBeforeTheSceneLoads) {
+  content.Write("notes/a.txt", "hello");
+  content.Write("scenes/panel.json", R"({"assets": [{"kind": "note", "name": "A", "file": "notes/a.txt"}],
+    "objects": [{"id": 1, "name": "Reader", "components": [{"type": "Probe", "fields": {"Text": "A"}}]}]})");
+  options.frames = 1;
+  options.fields = {"Reader/Probe.Text"};
+  EXPECT_THROW(app::RunHeadless(options), app::RunError);  // no loader for "note"
+  options.setup = [](World& world) { testing::RegisterNoteLoader(*world.Get<AssetLibrary>()); };
+  EXPECT_EQ(app::RunHeadless(options)["objects"]["Reader"]["fields"]["Probe.Text"], "A");
+}
+
+}  // namespace
+}  // namespace vx

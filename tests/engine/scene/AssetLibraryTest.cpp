@@ -1,0 +1,47 @@
+#include "engine/scene/AssetLibrary.h"
+#include "engine/scene/SceneTesting.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace vx {
+namespace {
+
+using testing::Note;
+
+TEST(AssetLibraryTest, LoadsOncePerDeclarationAndRefusesAConflictingOne) {
+  testing::TempContent content;
+  content.Write("a.txt", "from file");
+  AssetLibrary library(content.Root());
+  testing::RegisterNoteLoader(library);
+
+  Asset& a = library.Load({"note", "A", "a.txt", std::nullopt, nullptr});
+  EXPECT_EQ(static_cast<Note&>(a).Text, "from file");
+  EXPECT_EQ(&library.Load({"note", "A", "a.txt", std::nullopt, nullptr}), &a);
+  EXPECT_EQ(library.Get<Note>("A"), &a);
+  ASSERT_NE(library.SourceOf(a), nullptr);
+  EXPECT_EQ(library.SourceOf(a)->file, "a.txt");
+
+  auto inline_ = std::make_shared<const nlohmann::json>(nlohmann::json{{"text", "inline"}});
+  Asset& b = library.Load({"note", "B", std::nullopt, std::nullopt, inline_});
+  EXPECT_EQ(static_cast<Note&>(b).Text, "inline");
+
+  EXPECT_THROW(library.Load({"note", "A", "b.txt", std::nullopt, nullptr}), std::runtime_error);
+  try {
+    library.Load({"note", "C", "missing.txt", std::nullopt, nullptr});
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("note \"C\" could not be loaded: cannot open"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(library.Find("note", "C"), nullptr);
+
+  Asset& builtIn = library.Add(std::make_unique<Note>("Default", "built in"));
+  EXPECT_TRUE(library.IsBuiltIn(builtIn));
+  EXPECT_FALSE(library.IsBuiltIn(a));
+  EXPECT_THROW(library.Add(std::make_unique<Note>("Default", "again")), std::runtime_error);
+  EXPECT_THROW(library.Load({"note", "Default", "a.txt", std::nullopt, nullptr}), std::runtime_error);
+  EXPECT_EQ(library.Count(), 3u);
+}
+
+}  // namespace
+}  // namespace vx
