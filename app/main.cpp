@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "app/WindowPlayer.h"
+
+int main(int argc, char** argv) { return vx::PlayFromCommandLine(argc, argv, nullptr); }
