@@ -19,9 +19,21 @@ std::unique_ptr<GlContext> GlContext::Create(const std::string& title, int width
   // window player) keeps its own.
   if (offscreen && !SDL_WasInit(SDL_INIT_VIDEO) && !std::getenv("SDL_VIDEODRIVER"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    LogError("cannot start SDL video: {}", SDL_GetError());
-    return nullptr;
+  // Video and the GL library stay loaded once started, for the rest of the
+  // process: Mesa's driver is slow to reload, and unloading it loses track of
+  // memory it still holds (which the leak checker then reports).
+  static bool pinned = false;
+  if (!pinned) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      LogError("cannot start SDL video: {}", SDL_GetError());
+      return nullptr;
+    }
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+      LogError("cannot load OpenGL: {}", SDL_GetError());
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return nullptr;
+    }
+    pinned = true;
   }
   std::unique_ptr<GlContext> c(new GlContext);
   c->offscreen_ = offscreen;
@@ -34,7 +46,6 @@ std::unique_ptr<GlContext> GlContext::Create(const std::string& title, int width
   c->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!c->window_) {
     LogError("cannot open a window: {}", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   c->context_ = SDL_GL_CreateContext(c->window_);
@@ -50,10 +61,7 @@ std::unique_ptr<GlContext> GlContext::Create(const std::string& title, int width
 
 GlContext::~GlContext() {
   if (context_) SDL_GL_DeleteContext(context_);
-  if (window_) {
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  if (window_) SDL_DestroyWindow(window_);
 }
 
 void GlContext::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }

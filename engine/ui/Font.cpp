@@ -58,6 +58,8 @@ Font& Font::Default() {
       }
       if (match) FcPatternDestroy(match);
       FcPatternDestroy(pattern);
+      // Nothing else asks fontconfig anything: let go of its configuration and caches.
+      FcFini();
     }
     auto f = std::make_unique<Font>("default", file, index);
     if (file.empty()) {
