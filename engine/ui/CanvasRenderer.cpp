@@ -87,7 +87,7 @@ void CanvasRenderer::Draw(Renderer& renderer, const Quad& q, unsigned texture) {
 }
 
 const Texture* CanvasRenderer::TextImage(const Font& font, const std::string& text, int pixelSize, int wrap, int align) {
-  auto key = std::make_tuple(&font, pixelSize, wrap, align, text);
+  auto key = std::make_tuple(font.HandleSlot(), font.HandleGeneration(), pixelSize, wrap, align, text);
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     std::optional<GlyphImage> img = font.Rasterize(text, pixelSize, wrap, align);

@@ -46,7 +46,8 @@ class CanvasRenderer final : public RenderOverlay {
     std::unique_ptr<Texture> texture;
     uint64_t lastUsed = 0;
   };
-  std::map<std::tuple<const Font*, int, int, int, std::string>, CachedText> texts_;
+  // By font identity (handle slot and generation), pixel size, wrap width, alignment, text.
+  std::map<std::tuple<uint32_t, uint32_t, int, int, int, std::string>, CachedText> texts_;
 };
 
 }  // namespace vx

@@ -6,7 +6,11 @@
 
 namespace vx {
 
-LayoutFrame PlaceRect(const UiRect& rect, Vec2 localScale, const LayoutFrame& parent) {
+RectPlacement RectPlacement::Of(const UiRect& r) {
+  return {r.anchorMin, r.anchorMax, r.pivot, r.sizeDelta, r.anchoredPosition};
+}
+
+LayoutFrame PlaceRect(const RectPlacement& rect, Vec2 localScale, const LayoutFrame& parent) {
   const Vec2 parentSize = parent.rect.Size();
   const Vec2 anchorMin = parent.rect.min + rect.anchorMin * parentSize;
   const Vec2 anchorMax = parent.rect.min + rect.anchorMax * parentSize;
@@ -36,12 +40,8 @@ std::optional<LayoutFrame> ScreenFrameOf(const SceneObject& object, Vec2 screenS
   std::optional<LayoutFrame> frame = ScreenFrameOf(*parent, screenSize);
   if (!frame) return std::nullopt;
   const Vec3 scale = object.GetTransform().LocalScale();
-  if (const UiRect* rect = object.GetComponent<UiRect>()) return PlaceRect(*rect, Vec2(scale), *frame);
-  UiRect fill;
-  fill.anchorMin = {0.0f, 0.0f};
-  fill.anchorMax = {1.0f, 1.0f};
-  fill.sizeDelta = {0.0f, 0.0f};
-  return PlaceRect(fill, Vec2(scale), *frame);
+  const UiRect* rect = object.GetComponent<UiRect>();
+  return PlaceRect(rect ? RectPlacement::Of(*rect) : RectPlacement::FillParent(), Vec2(scale), *frame);
 }
 
 }  // namespace vx

@@ -25,8 +25,19 @@ struct LayoutFrame {
   Vec2 unitScale{1.0f};
 };
 
+// How a rect sits in its parent; see UiRect for the meaning of each field.
+struct RectPlacement {
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 sizeDelta{100.0f, 100.0f};
+  Vec2 anchoredPosition{0.0f, 0.0f};
+  static RectPlacement Of(const UiRect& rect);
+  static constexpr RectPlacement FillParent() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}; }
+};
+
 // One step of layout: the frame of a rect placed in `parent`, given its own local scale.
-LayoutFrame PlaceRect(const UiRect& rect, Vec2 localScale, const LayoutFrame& parent);
+LayoutFrame PlaceRect(const RectPlacement& rect, Vec2 localScale, const LayoutFrame& parent);
 
 // The screen frame of a widget object: walks up to its canvas. Objects without
 // a UiRect fill their parent. None when the object is under no canvas.

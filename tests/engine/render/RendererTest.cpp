@@ -82,6 +82,30 @@ TEST_F(RendererTest, SkyBoxClearDrawsTheSkyGradient) {
   EXPECT_LT(Pixels::Distance(p.AtFraction(0.5f, 1.0f), rs.skyGround), Pixels::Distance(p.AtFraction(0.5f, 1.0f), rs.skyHorizon));
 }
 
+// A second camera drawn after the first keeps the first one's picture unless it clears colour.
+TEST_F(RendererTest, LaterCamerasClearAsTheirModeSays) {
+  AddCube({0, 0, 5}, unlitWhite);
+  auto* overlay = world.CreateObject("overlay camera")->AddComponent<Camera>();
+  overlay->depth = 1.0f;
+  overlay->backgroundColor = {0, 1, 0, 1};
+  overlay->orthographic = true;
+  overlay->GetTransform().SetPosition({3, 0, 0});  // sees the cube at 0.5 - 3 / (2 * 5 * aspect) across
+  struct Case {
+    ClearMode mode;
+    Color corner;  // expected where neither camera sees the cube
+  };
+  for (const Case& c : {Case{ClearMode::SolidColor, {0, 1, 0, 1}}, Case{ClearMode::Depth, kBackground},
+                        Case{ClearMode::Nothing, kBackground}}) {
+    overlay->clearFlags = c.mode;
+    const Pixels p = Draw();
+    EXPECT_LT(Pixels::Distance(p.AtFraction(0.02f, 0.02f), c.corner), 0.02f) << "mode " << static_cast<int>(c.mode);
+    // Both cameras drew the cube: the first at the centre, the second left of it, unless it cleared colour.
+    const bool firstKept = c.mode != ClearMode::SolidColor;
+    EXPECT_EQ(Pixels::Brightness(p.AtFraction(0.5f, 0.5f)) > 0.9f, firstKept) << "mode " << static_cast<int>(c.mode);
+    EXPECT_GT(Pixels::Brightness(p.AtFraction(0.275f, 0.5f)), 0.9f) << "mode " << static_cast<int>(c.mode);
+  }
+}
+
 // Left-handed +z forward: a cube placed at +x must show right of centre.
 TEST_F(RendererTest, CubeAtPlusXAppearsOnTheRight) {
   AddCube({2, 0, 8}, unlitWhite);

@@ -49,15 +49,8 @@ TEST(UiLayout, PlacesRectsByAnchorsPivotSizeAndPosition) {
       {"bottom bar", {0, 0}, {1, 0}, {.5f, 0}, {0, 10}, {0, 0}, {1, 1}, {100, 50}, {300, 70}},
       {"scaled about a corner pivot", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {0, 0}, {2, 3}, {100, 50}, {140, 110}},
   };
-  World world;
-  auto* rect = world.CreateObject("w")->AddComponent<UiRect>();
   for (const Case& c : cases) {
-    rect->anchorMin = c.anchorMin;
-    rect->anchorMax = c.anchorMax;
-    rect->pivot = c.pivot;
-    rect->sizeDelta = c.size;
-    rect->anchoredPosition = c.position;
-    const LayoutFrame f = PlaceRect(*rect, c.scale, parent);
+    const LayoutFrame f = PlaceRect({c.anchorMin, c.anchorMax, c.pivot, c.size, c.position}, c.scale, parent);
     EXPECT_NEAR(f.rect.min.x, c.expectMin.x, 1e-4f) << c.what;
     EXPECT_NEAR(f.rect.min.y, c.expectMin.y, 1e-4f) << c.what;
     EXPECT_NEAR(f.rect.max.x, c.expectMax.x, 1e-4f) << c.what;
