@@ -1,7 +1,9 @@
 // vornex: the game's executable.
+//   vornex [play [SCENE]]  plays in a window (the first scene of the build list by default)
 //   vornex run SCENE ...   plays a scene headless and writes a report (docs/runner.md)
 //   vornex sample          runs the code-built sample scene headless and prints its report
 #include "app/Runner.h"
+#include "app/WindowPlayer.h"
 #include "app/sample/SampleComponents.h"
 #include "app/sample/SampleScene.h"
 

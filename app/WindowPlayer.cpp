@@ -1,0 +1,164 @@
+#include "app/WindowPlayer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string_view>
+
+namespace vx {
+
+namespace {
+
+// Turns SDL events into pointer and key events in drawable pixels, origin
+// bottom left. Touch drives the primary pointer with its first finger; the
+// mouse events SDL makes up from touches are ignored, so a tap counts once.
+class WindowEvents {
+ public:
+  WindowEvents(const GlContext& window, QueuedInput& input) : window_(window), input_(input) {}
+
+  // False when the window was asked to close.
+  bool Pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          return false;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+          if (e.type == SDL_MOUSEBUTTONDOWN)
+            input_.PointerDown(FromWindow(e.button.x, e.button.y));
+          else
+            input_.PointerUp(FromWindow(e.button.x, e.button.y));
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_) input_.PointerMove(FromWindow(e.motion.x, e.motion.y));
+          break;
+        case SDL_FINGERDOWN:
+          if (!fingerDown_) {
+            fingerDown_ = true;
+            finger_ = e.tfinger.fingerId;
+            input_.PointerDown(FromTouch(e.tfinger.x, e.tfinger.y));
+          }
+          break;
+        case SDL_FINGERMOTION:
+          if (fingerDown_ && finger_ == e.tfinger.fingerId) input_.PointerMove(FromTouch(e.tfinger.x, e.tfinger.y));
+          break;
+        case SDL_FINGERUP:
+          if (fingerDown_ && finger_ == e.tfinger.fingerId) {
+            input_.PointerUp(FromTouch(e.tfinger.x, e.tfinger.y));
+            fingerDown_ = false;
+          }
+          break;
+        case SDL_KEYDOWN:
+          if (!e.key.repeat) {
+            if (auto k = KeyCode(e.key.keysym.sym)) input_.KeyDown(*k);
+          }
+          break;
+        case SDL_KEYUP:
+          if (auto k = KeyCode(e.key.keysym.sym)) input_.KeyUp(*k);
+          break;
+        default:
+          break;
+      }
+    }
+    return true;
+  }
+
+ private:
+  // Scenes store ASCII key codes, which SDL's key codes match below 128.
+  static std::optional<int32_t> KeyCode(SDL_Keycode sym) {
+    if (sym > 0 && sym < 128) return static_cast<int32_t>(sym);
+    return std::nullopt;
+  }
+  Vec2 FromWindow(int x, int y) const {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window_.Window(), &ww, &wh);
+    window_.DrawableSize(dw, dh);
+    const float sx = static_cast<float>(dw) / static_cast<float>(std::max(ww, 1));
+    const float sy = static_cast<float>(dh) / static_cast<float>(std::max(wh, 1));
+    return {static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy};
+  }
+  Vec2 FromTouch(float x, float y) const {
+    int dw = 1, dh = 1;
+    window_.DrawableSize(dw, dh);
+    return {x * static_cast<float>(dw), (1.0f - y) * static_cast<float>(dh)};
+  }
+
+  const GlContext& window_;
+  QueuedInput& input_;
+  bool fingerDown_ = false;
+  SDL_FingerID finger_ = 0;  // the finger driving the pointer, while fingerDown_
+};
+
+std::filesystem::path DefaultQualityFile() {
+  char* dir = SDL_GetPrefPath("Vornex", "Vornex");
+  if (!dir) return {};
+  std::filesystem::path p = std::filesystem::path(dir) / "quality.txt";
+  SDL_free(dir);
+  return p;
+}
+
+}  // namespace
+
+int PlayInWindow(const PlayerOptions& options, const SceneLoader& loadScene) {
+  if (!loadScene) {
+    LogError("cannot play: no scene loader is wired into this build");
+    return 1;
+  }
+  std::unique_ptr<GlContext> window = GlContext::CreateWindowed(options.title, options.width, options.height);
+  if (!window) return 1;
+  RegisterRenderComponents();
+  RegisterUiComponents();
+
+  World world;
+  auto source = std::make_unique<QueuedInput>();
+  QueuedInput& queued = *source;
+  world.AddSubsystem<Input>().SetSource(std::move(source));
+  world.AddSubsystem<UiSystem>();
+  world.AddSubsystem<QualitySettings>(options.qualityFile.empty() ? DefaultQualityFile() : options.qualityFile);
+  world.AddSubsystem<RenderSettings>();
+  std::unique_ptr<CanvasRenderer> canvases;
+  try {
+    Renderer& renderer = world.AddSubsystem<Renderer>(window.get());
+    canvases = std::make_unique<CanvasRenderer>();
+    renderer.AddOverlay(*canvases);
+  } catch (const std::exception& e) {
+    LogError("cannot start the renderer: {}", e.what());
+    return 1;
+  }
+  if (!loadScene(world, options.scene)) return 1;
+
+  WindowEvents events(*window, queued);
+  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  uint64_t last = SDL_GetPerformanceCounter();
+  for (uint64_t frame = 0; options.frameLimit == 0 || frame < options.frameLimit; ++frame) {
+    if (!events.Pump()) break;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    // A stall (a dragged window, a breakpoint) must not become one huge step.
+    const float dt = std::min(static_cast<float>(static_cast<double>(now - last) / ticksPerSecond), 0.1f);
+    last = now;
+    world.Frame(frame == 0 ? 1.0f / 60.0f : dt);  // the swap in Present waits for the display
+  }
+  // Scene objects go before the renderer (and its GL context) they may hold resources in.
+  world.DestroyLoadedScene();
+  return 0;
+}
+
+}  // namespace vx

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace vx {
+
+class World;
+
+// Loads a scene into the world: the named one, or the first scene of the build
+// list when the name is empty. Returns false, having logged why, when it cannot.
+// The scene module provides it; the player knows nothing of scene files.
+using SceneLoader = std::function<bool(World& world, const std::string& scene)>;
+
+struct PlayerOptions {
+  std::string scene;                  // empty: the first scene of the build list
+  int width = 1280;                   // initial window size; the window is resizable
+  int height = 720;
+  std::string title = "Vornex";
+  std::filesystem::path qualityFile;  // where the quality level is kept; empty: the user's data folder
+  uint64_t frameLimit = 0;            // stop after this many frames; 0 plays until the window closes
+};
+
+// Opens a window, loads the scene and runs the frame loop at the display's
+// rate, feeding mouse, touch and keys into the world's Input. Returns the
+// process exit code: 0 when the window was closed, 1 when the window or the
+// scene could not be opened.
+int PlayInWindow(const PlayerOptions& options, const SceneLoader& loadScene);
+
+
+}  // namespace vx

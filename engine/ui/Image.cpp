@@ -1,0 +1,13 @@
+#include "engine/ui/Image.h"
+
+#include "engine/core/Reflection.h"
+
+namespace vx {
+
+VX_DEFINE_COMPONENT(Image)
+
+void Image::Describe(TypeBuilder<Image>& t) {
+  t.Field("sprite", &Image::sprite).Field("color", &Image::color).Field("fillAmount", &Image::fillAmount);
+}
+
+}  // namespace vx

@@ -1,0 +1,47 @@
+#include "engine/ui/UiLayout.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
+
+namespace vx {
+
+RectPlacement RectPlacement::Of(const UiRect& r) {
+  return {r.anchorMin, r.anchorMax, r.pivot, r.sizeDelta, r.anchoredPosition};
+}
+
+LayoutFrame PlaceRect(const RectPlacement& rect, Vec2 localScale, const LayoutFrame& parent) {
+  const Vec2 parentSize = parent.rect.Size();
+  const Vec2 anchorMin = parent.rect.min + rect.anchorMin * parentSize;
+  const Vec2 anchorMax = parent.rect.min + rect.anchorMax * parentSize;
+  const Vec2 anchorPoint = anchorMin + (anchorMax - anchorMin) * rect.pivot;
+  const Vec2 pivotAt = anchorPoint + rect.anchoredPosition * parent.unitScale;
+  const Vec2 size = ((anchorMax - anchorMin) + rect.sizeDelta * parent.unitScale) * localScale;
+  LayoutFrame out;
+  out.rect.min = pivotAt - rect.pivot * size;
+  out.rect.max = out.rect.min + size;
+  out.unitScale = parent.unitScale * localScale;
+  return out;
+}
+
+Canvas* CanvasOf(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->Parent())
+    if (Canvas* c = o->GetComponent<Canvas>()) return c;
+  return nullptr;
+}
+
+std::optional<LayoutFrame> ScreenFrameOf(const SceneObject& object, Vec2 screenSize) {
+  if (Canvas* canvas = object.GetComponent<Canvas>()) {
+    const float s = canvas->ScaleFactor(screenSize);
+    return LayoutFrame{{{0.0f, 0.0f}, screenSize}, {s, s}};
+  }
+  const SceneObject* parent = object.Parent();
+  if (!parent) return std::nullopt;
+  std::optional<LayoutFrame> frame = ScreenFrameOf(*parent, screenSize);
+  if (!frame) return std::nullopt;
+  const Vec3 scale = object.GetTransform().LocalScale();
+  const UiRect* rect = object.GetComponent<UiRect>();
+  return PlaceRect(rect ? RectPlacement::Of(*rect) : RectPlacement::FillParent(), Vec2(scale), *frame);
+}
+
+}  // namespace vx

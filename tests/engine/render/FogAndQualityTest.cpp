@@ -1,0 +1,87 @@
+#include "engine/core/Log.h"
+#include "engine/render/Fog.h"
+#include "engine/render/QualitySettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace vx {
+namespace {
+
+TEST(Fog, VisibilityByFormula) {
+  struct Case {
+    FogMode mode;
+    float distance;
+    float expected;
+  };
+  const Case cases[] = {
+      {FogMode::Linear, 0.0f, 1.0f},          {FogMode::Linear, 10.0f, 1.0f},  // before start
+      {FogMode::Linear, 35.0f, 0.5f},         {FogMode::Linear, 60.0f, 0.0f},
+      {FogMode::Linear, 100.0f, 0.0f},        {FogMode::Exponential, 50.0f, std::exp(-1.0f)},
+      {FogMode::ExponentialSquared, 50.0f, std::exp(-1.0f)},
+      {FogMode::ExponentialSquared, 100.0f, std::exp(-4.0f)},
+  };
+  for (const Case& c : cases) {
+    Fog fog;
+    fog.enabled = true;
+    fog.mode = c.mode;
+    fog.start = 10.0f;
+    fog.end = 50.0f + 10.0f;
+    fog.density = 0.02f;
+    EXPECT_NEAR(fog.Visibility(c.distance), c.expected, 1e-5f)
+        << "mode " << static_cast<int>(c.mode) << " at " << c.distance;
+  }
+  Fog off;
+  off.enabled = false;
+  EXPECT_EQ(off.Visibility(1000.0f), 1.0f);
+}
+
+struct QualityFile : ::testing::Test {
+  std::filesystem::path file;
+  void SetUp() override {
+    file = std::filesystem::temp_directory_path() /
+           ("vx_quality_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove(file);
+  }
+  void TearDown() override { std::filesystem::remove(file); }
+};
+
+TEST_F(QualityFile, CurrentLevelSurvivesARestart) {
+  ASSERT_GE(QualitySettings::kLevelCount, 6);
+  {
+    QualitySettings q(file);
+    EXPECT_EQ(q.CurrentLevel(), QualitySettings::kDefaultLevel);
+    q.SetLevel(5);
+  }
+  QualitySettings again(file);
+  EXPECT_EQ(again.CurrentLevel(), 5);
+  again.SetLevel(42);
+  EXPECT_EQ(again.CurrentLevel(), 5) << "clamped to the last level";
+  again.SetLevel(-3);
+  EXPECT_EQ(QualitySettings(file).CurrentLevel(), 0);
+}
+
+TEST_F(QualityFile, UnreadableFileGivesTheDefaultAndOneError) {
+  std::ofstream(file) << "ultra please";
+  ErrorCapture errors;
+  QualitySettings q(file);
+  EXPECT_EQ(q.CurrentLevel(), QualitySettings::kDefaultLevel);
+  ASSERT_EQ(errors.Lines().size(), 1u);
+  EXPECT_TRUE(errors.Contains(file.string()));
+}
+
+TEST(QualityLevels, RiseInCost) {
+  const auto& levels = QualitySettings::Levels();
+  for (size_t i = 1; i < levels.size(); ++i) {
+    EXPECT_GE(levels[i].renderScale, levels[i - 1].renderScale);
+    EXPECT_GE(levels[i].antiAliasing, levels[i - 1].antiAliasing);
+    EXPECT_GE(static_cast<int>(levels[i].maxShadows), static_cast<int>(levels[i - 1].maxShadows));
+  }
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,277 @@
+#include "OffscreenFixture.h"
+#include "engine/core/Log.h"
+#include "engine/render/BuiltinMeshes.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace vx {
+namespace {
+
+using testing::Pixels;
+
+constexpr Color kBackground{0.1f, 0.2f, 0.3f, 1.0f};
+
+class RendererTest : public testing::OffscreenTest {
+ protected:
+  Camera* camera = nullptr;
+  Material white{"white"};
+  Material unlitWhite{"unlit white"};
+
+  void SetUp() override {
+    OffscreenTest::SetUp();
+    SceneObject* o = world.CreateObject("camera");
+    camera = o->AddComponent<Camera>();
+    camera->clearFlags = ClearMode::SolidColor;
+    camera->backgroundColor = kBackground;
+    unlitWhite.unlit = true;
+    RenderSettings::Of(world).ambientLight = {0.2f, 0.2f, 0.2f, 1.0f};
+  }
+  MeshRenderer* AddCube(Vec3 position, Material& material, const char* mesh = "Cube") {
+    SceneObject* o = world.CreateObject("cube");
+    o->GetTransform().SetPosition(position);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = BuiltinMesh(mesh);
+    r->material = &material;
+    return r;
+  }
+  Light* AddLight(Vec3 euler, LightType type = LightType::Directional) {
+    SceneObject* o = world.CreateObject("light");
+    o->GetTransform().SetEuler(euler);
+    auto* l = o->AddComponent<Light>();
+    l->type = type;
+    return l;
+  }
+  // Rows (from the top) of the centre column that are not background.
+  static int CoveredRows(const Pixels& p, int column) {
+    int n = 0;
+    for (int y = 0; y < p.height; ++y)
+      if (Pixels::Distance(p.At(column, y), kBackground) > 0.1f) ++n;
+    return n;
+  }
+  static float CoveredCentreX(const Pixels& p, int row) {
+    float sum = 0;
+    int n = 0;
+    for (int x = 0; x < p.width; ++x)
+      if (Pixels::Distance(p.At(x, row), kBackground) > 0.1f) {
+        sum += static_cast<float>(x);
+        ++n;
+      }
+    return n ? sum / static_cast<float>(n) / static_cast<float>(p.width - 1) : -1.0f;
+  }
+};
+
+TEST_F(RendererTest, SolidColourClearFillsTheBackground) {
+  const Pixels p = Draw();
+  for (auto [fx, fy] : {std::pair{0.0f, 0.0f}, {0.5f, 0.5f}, {1.0f, 1.0f}})
+    EXPECT_LT(Pixels::Distance(p.AtFraction(fx, fy), kBackground), 0.02f);
+}
+
+TEST_F(RendererTest, SkyBoxClearDrawsTheSkyGradient) {
+  camera->clearFlags = ClearMode::Skybox;
+  camera->GetTransform().SetEuler({0, 0, 0});
+  const RenderSettings& rs = RenderSettings::Of(world);
+  const Pixels p = Draw();
+  // Looking at the horizon: the top is towards the zenith, the bottom towards the ground.
+  EXPECT_LT(Pixels::Distance(p.AtFraction(0.5f, 0.5f), rs.skyHorizon), 0.1f);
+  EXPECT_LT(Pixels::Distance(p.AtFraction(0.5f, 0.0f), rs.skyZenith), Pixels::Distance(p.AtFraction(0.5f, 0.0f), rs.skyHorizon));
+  EXPECT_LT(Pixels::Distance(p.AtFraction(0.5f, 1.0f), rs.skyGround), Pixels::Distance(p.AtFraction(0.5f, 1.0f), rs.skyHorizon));
+}
+
+// A second camera drawn after the first keeps the first one's picture unless it clears colour.
+TEST_F(RendererTest, LaterCamerasClearAsTheirModeSays) {
+  AddCube({0, 0, 5}, unlitWhite);
+  auto* overlay = world.CreateObject("overlay camera")->AddComponent<Camera>();
+  overlay->depth = 1.0f;
+  overlay->backgroundColor = {0, 1, 0, 1};
+  overlay->orthographic = true;
+  overlay->GetTransform().SetPosition({3, 0, 0});  // sees the cube at 0.5 - 3 / (2 * 5 * aspect) across
+  struct Case {
+    ClearMode mode;
+    Color corner;  // expected where neither camera sees the cube
+  };
+  for (const Case& c : {Case{ClearMode::SolidColor, {0, 1, 0, 1}}, Case{ClearMode::Depth, kBackground},
+                        Case{ClearMode::Nothing, kBackground}}) {
+    overlay->clearFlags = c.mode;
+    const Pixels p = Draw();
+    EXPECT_LT(Pixels::Distance(p.AtFraction(0.02f, 0.02f), c.corner), 0.02f) << "mode " << static_cast<int>(c.mode);
+    // Both cameras drew the cube: the first at the centre, the second left of it, unless it cleared colour.
+    const bool firstKept = c.mode != ClearMode::SolidColor;
+    EXPECT_EQ(Pixels::Brightness(p.AtFraction(0.5f, 0.5f)) > 0.9f, firstKept) << "mode " << static_cast<int>(c.mode);
+    EXPECT_GT(Pixels::Brightness(p.AtFraction(0.275f, 0.5f)), 0.9f) << "mode " << static_cast<int>(c.mode);
+  }
+}
+
+// Left-handed +z forward: a cube placed at +x must show right of centre.
+TEST_F(RendererTest, CubeAtPlusXAppearsOnTheRight) {
+  AddCube({2, 0, 8}, unlitWhite);
+  const Pixels p = Draw();
+  const float centre = CoveredCentreX(p, p.height / 2);
+  EXPECT_GT(centre, 0.6f);
+}
+
+TEST_F(RendererTest, LitCubeIsBrighterOnItsLitSide) {
+  SceneObject* cube = AddCube({0, 0, 3}, white)->Object().Parent() ? nullptr : &world.Root(world.RootCount() - 1);
+  cube->GetTransform().SetEuler({0, 45, 0});
+  // Shining along +x: the left face (turned towards -x) catches it, the right one does not.
+  AddLight({0, 90, 0});
+  const Pixels p = Draw();
+  const Color left = p.AtFraction(0.42f, 0.5f);
+  const Color right = p.AtFraction(0.58f, 0.5f);
+  EXPECT_GT(Pixels::Brightness(left), Pixels::Brightness(right) + 0.3f);
+  EXPECT_NEAR(Pixels::Brightness(right), 0.2f, 0.03f) << "the dark side has ambient light only";
+}
+
+TEST_F(RendererTest, PointSpotAndAreaLightsLightWhatIsInRange) {
+  // A wall facing the camera, lit from just in front of it.
+  MeshRenderer* wall = AddCube({0, 0, 5}, white);
+  wall->GetTransform().SetLocalScale({20, 20, 1});
+  struct Case {
+    LightType type;
+    Vec3 position;
+  };
+  for (const Case& c : {Case{LightType::Point, {0, 0, 3}}, Case{LightType::Spot, {0, 0, 3}}, Case{LightType::Area, {0, 0, 3.5f}}}) {
+    Light* l = AddLight({0, 0, 0}, c.type);
+    l->GetTransform().SetPosition(c.position);
+    l->range = 3.0f;
+    l->spotAngle = 30.0f;
+    const Pixels lit = Draw();
+    const float centre = Pixels::Brightness(lit.AtFraction(0.5f, 0.5f));
+    const float edge = Pixels::Brightness(lit.AtFraction(0.02f, 0.5f));
+    EXPECT_GT(centre, 0.5f) << "light type " << static_cast<int>(c.type);
+    EXPECT_NEAR(edge, 0.2f, 0.03f) << "beyond range or cone: ambient only, type " << static_cast<int>(c.type);
+    world.DestroyImmediate(l->Object());
+  }
+}
+
+TEST_F(RendererTest, FogApproachesItsColourWithDistanceForEachFormula) {
+  const Color fogColor{0.9f, 0.2f, 0.1f, 1.0f};
+  MeshRenderer* cube = AddCube({0, 0, 5}, unlitWhite);
+  Fog& fog = RenderSettings::Of(world).fog;
+  for (FogMode mode : {FogMode::Linear, FogMode::Exponential, FogMode::ExponentialSquared}) {
+    fog = {true, mode, fogColor, 2.0f, 40.0f, 0.05f};
+    float last = 1e9f;
+    for (float distance : {4.0f, 12.0f, 24.0f}) {
+      cube->GetTransform().SetPosition({0, 0, distance + 0.5f});  // the near face at `distance`
+      const Color c = Draw().AtFraction(0.5f, 0.5f);
+      const float towardsFog = Pixels::Distance(c, fogColor);
+      EXPECT_LT(towardsFog, last) << "mode " << static_cast<int>(mode) << " at " << distance;
+      last = towardsFog;
+      const float v = fog.Visibility(distance);
+      const Color expected = Lerp(fogColor, Color::White(), v);
+      EXPECT_LT(Pixels::Distance(c, expected), 0.05f) << "mode " << static_cast<int>(mode) << " at " << distance;
+    }
+  }
+}
+
+TEST_F(RendererTest, OrthographicAndPerspectiveViewsOfOneCubeDiffer) {
+  MeshRenderer* cube = AddCube({0, 0, 10}, unlitWhite);
+  camera->fieldOfView = 60.0f;
+  camera->orthographicSize = 2.0f;
+  const int column = kWidth / 2;
+  // Perspective: a unit cube 10 units away (near face at 9.5) covers 1 / (2 * 9.5 * tan 30°) of the height.
+  camera->orthographic = false;
+  const int perspectiveNear = CoveredRows(Draw(), column);
+  EXPECT_NEAR(perspectiveNear, kHeight / (2 * 9.5 * std::tan(glm::radians(30.0))), 2.0);
+  cube->GetTransform().SetPosition({0, 0, 20});
+  EXPECT_LT(CoveredRows(Draw(), column), perspectiveNear) << "farther is smaller in perspective";
+  // Orthographic: a unit cube covers 1 / (2 * size) of the height wherever it is.
+  camera->orthographic = true;
+  const int orthoFar = CoveredRows(Draw(), column);
+  cube->GetTransform().SetPosition({0, 0, 10});
+  EXPECT_EQ(CoveredRows(Draw(), column), orthoFar);
+  EXPECT_NEAR(orthoFar, kHeight / 4.0, 1.0);
+}
+
+TEST_F(RendererTest, ExplicitProjectionMatrixIsHonoured) {
+  AddCube({0, 0, 10}, unlitWhite);
+  EXPECT_NEAR(CoveredCentreX(Draw(), kHeight / 2), 0.5f, 0.02f);
+  // Shift clip space right by half the view: the cube's centre moves to 3/4 across.
+  camera->aspect = static_cast<float>(kWidth) / kHeight;
+  camera->SetProjectionMatrix(glm::translate(Mat4(1.0f), Vec3(0.5f, 0, 0)) * camera->ImplicitProjectionMatrix());
+  EXPECT_NEAR(CoveredCentreX(Draw(), kHeight / 2), 0.75f, 0.02f);
+  camera->ResetProjectionMatrix();
+  EXPECT_NEAR(CoveredCentreX(Draw(), kHeight / 2), 0.5f, 0.02f);
+}
+
+TEST_F(RendererTest, DirectionalShadowsFollowTheQualityLevel) {
+  camera->GetTransform().SetPosition({0, 6, -6});
+  camera->GetTransform().SetEuler({45, 0, 0});
+  MeshRenderer* floor = AddCube({0, 0, 0}, white, "Plane");
+  floor->GetTransform().SetLocalScale({3, 1, 3});
+  AddCube({0, 1.5f, 0}, white)->GetTransform().SetLocalScale({1, 1, 1});
+  Light* sun = AddLight({90, 0, 0});  // straight down
+  sun->shadows = ShadowKind::Soft;
+  sun->shadowStrength = 1.0f;
+  // The floor just in front of the cube (towards the camera) is in its shadow; further out it is not.
+  const Vec3 underFront{0, 0, -0.45f}, open{2.5f, 0, -2.5f};
+  auto brightnessAt = [&](const Pixels& p, Vec3 point) {
+    const Vec3 vp = camera->WorldToViewportPoint(point);
+    return Pixels::Brightness(p.AtFraction(vp.x, 1.0f - vp.y));
+  };
+  for (int level : {2, 4}) {
+    world.Get<QualitySettings>()->SetLevel(level);
+    const Pixels p = Draw();
+    EXPECT_LT(brightnessAt(p, underFront), brightnessAt(p, open) - 0.4f) << "level " << level;
+  }
+  world.Get<QualitySettings>()->SetLevel(1);  // no shadows
+  const Pixels p = Draw();
+  EXPECT_NEAR(brightnessAt(p, underFront), brightnessAt(p, open), 0.05f);
+}
+
+TEST_F(RendererTest, TransparentSurfacesBlendOverOpaqueOnes) {
+  MeshRenderer* back = AddCube({0, 0, 10}, unlitWhite);
+  back->GetTransform().SetLocalScale({20, 20, 1});
+  Material glass("glass");
+  glass.color = {1, 0, 0, 0.5f};
+  glass.unlit = true;
+  glass.transparent = true;
+  AddCube({0, 0, 5}, glass);
+  const Color c = Draw().AtFraction(0.5f, 0.5f);
+  EXPECT_NEAR(c.r, 1.0f, 0.02f);
+  EXPECT_NEAR(c.g, 0.5f, 0.02f);
+  EXPECT_NEAR(c.b, 0.5f, 0.02f);
+}
+
+TEST_F(RendererTest, BatchesByMeshAndMaterialAndCullsWhatIsOffScreen) {
+  Material red("red");
+  red.color = {1, 0, 0, 1};
+  for (int i = 0; i < 200; ++i) {
+    AddCube({static_cast<float>(i % 20) - 10.0f, static_cast<float>(i / 20) - 5.0f, 30}, i % 2 ? white : red);
+    AddCube({0, 0, -10.0f - static_cast<float>(i)}, white);  // behind the camera
+  }
+  AddCube({0, 0, 25}, white, "Sphere");
+  Draw();
+  const RenderStats& s = GetRenderer().Stats();
+  EXPECT_EQ(s.drawCalls, 3) << "white cubes, red cubes, one sphere";
+  EXPECT_EQ(s.culled, 200u);
+  EXPECT_EQ(s.instancesDrawn, 201u);
+}
+
+TEST_F(RendererTest, MissingMaterialDrawsMagenta) {
+  AddCube({0, 0, 5}, white)->material = nullptr;
+  const Color c = Draw().AtFraction(0.5f, 0.5f);
+  EXPECT_LT(Pixels::Distance(c, {1, 0, 1, 1}), 0.05f);
+}
+
+TEST_F(RendererTest, ParticlesDrawWhileTheyLive) {
+  SceneObject* o = world.CreateObject("burst");
+  o->GetTransform().SetPosition({0, 0, 5});
+  auto* ps = o->AddComponent<ParticleSystem>();
+  ps->Stop();
+  ps->speed = 0.0f;
+  ps->size = 1.0f;
+  ps->gravity = 0.0f;
+  ps->startColor = ps->endColor = {0, 1, 0, 1};
+  ps->Play();
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {0, 1, 0, 1}), 0.05f);
+  ps->Stop();
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), kBackground), 0.05f);
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,102 @@
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiRect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vx {
+namespace {
+
+TEST(Canvas, ScalesFromTheReferenceResolution) {
+  struct Case {
+    Vec2 screen;
+    float match;
+    float expected;
+  };
+  const Case cases[] = {
+      {{1600, 1200}, 0.0f, 2.0f},   // same shape, twice the size
+      {{1600, 600}, 0.0f, 2.0f},    // by width
+      {{1600, 600}, 1.0f, 1.0f},    // by height
+      {{1600, 600}, 0.5f, std::sqrt(2.0f)},  // halfway on the log scale
+  };
+  World world;
+  auto* canvas = world.CreateObject("canvas")->AddComponent<Canvas>();
+  canvas->referenceResolution = {800, 600};
+  for (const Case& c : cases) {
+    canvas->matchWidthOrHeight = c.match;
+    EXPECT_NEAR(canvas->ScaleFactor(c.screen), c.expected, 1e-5f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+  }
+}
+
+TEST(UiLayout, PlacesRectsByAnchorsPivotSizeAndPosition) {
+  struct Case {
+    const char* what;
+    Vec2 anchorMin, anchorMax, pivot, size, position;
+    Vec2 scale;
+    Vec2 expectMin, expectMax;
+  };
+  // Parent: 200 x 100 pixels at (100, 50), two pixels per canvas unit.
+  const LayoutFrame parent{{{100, 50}, {300, 150}}, {2, 2}};
+  const Case cases[] = {
+      {"centred fixed size", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {20, 10}, {0, 0}, {1, 1}, {180, 90}, {220, 110}},
+      {"moved by anchored position", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {20, 10}, {5, -5}, {1, 1}, {190, 80}, {230, 100}},
+      {"pinned to the top right corner", {1, 1}, {1, 1}, {1, 1}, {10, 10}, {0, 0}, {1, 1}, {280, 130}, {300, 150}},
+      {"stretched, inset by a negative size", {0, 0}, {1, 1}, {.5f, .5f}, {-20, -10}, {0, 0}, {1, 1}, {120, 60}, {280, 140}},
+      {"bottom bar", {0, 0}, {1, 0}, {.5f, 0}, {0, 10}, {0, 0}, {1, 1}, {100, 50}, {300, 70}},
+      {"scaled about a corner pivot", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {0, 0}, {2, 3}, {100, 50}, {140, 110}},
+  };
+  for (const Case& c : cases) {
+    const LayoutFrame f = PlaceRect({c.anchorMin, c.anchorMax, c.pivot, c.size, c.position}, c.scale, parent);
+    EXPECT_NEAR(f.rect.min.x, c.expectMin.x, 1e-4f) << c.what;
+    EXPECT_NEAR(f.rect.min.y, c.expectMin.y, 1e-4f) << c.what;
+    EXPECT_NEAR(f.rect.max.x, c.expectMax.x, 1e-4f) << c.what;
+    EXPECT_NEAR(f.rect.max.y, c.expectMax.y, 1e-4f) << c.what;
+  }
+}
+
+TEST(UiLayout, NestedWidgetsFollowTheCanvasScaleAndParentScale) {
+  World world;
+  SceneObject* canvasObject = world.CreateObject("canvas");
+  canvasObject->AddComponent<Canvas>()->referenceResolution = {400, 300};
+  SceneObject* panel = world.CreateObject("panel", canvasObject);
+  auto* panelRect = panel->AddComponent<UiRect>();
+  panelRect->sizeDelta = {100, 100};
+  panel->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+  SceneObject* icon = world.CreateObject("icon", panel);
+  auto* iconRect = icon->AddComponent<UiRect>();
+  iconRect->sizeDelta = {20, 20};
+  iconRect->anchoredPosition = {40, 0};
+  SceneObject* loose = world.CreateObject("loose");
+
+  const auto frame = ScreenFrameOf(*icon, {800, 600});  // canvas scale 2, panel scale 0.5
+  ASSERT_TRUE(frame);
+  EXPECT_NEAR(frame->rect.min.x, 400 + 40 - 10, 1e-3f);
+  EXPECT_NEAR(frame->rect.Size().x, 20, 1e-3f);
+  EXPECT_NEAR(ScreenFrameOf(*panel, {800, 600})->rect.Size().y, 100, 1e-3f);
+  EXPECT_FALSE(ScreenFrameOf(*loose, {800, 600})) << "not under a canvas";
+}
+
+TEST(CanvasGroup, AlphaMultipliesDownTheTree) {
+  World world;
+  SceneObject* outer = world.CreateObject("outer");
+  SceneObject* inner = world.CreateObject("inner", outer);
+  SceneObject* leaf = world.CreateObject("leaf", inner);
+  EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(*leaf), 1.0f);
+  auto* a = outer->AddComponent<CanvasGroup>();
+  auto* b = inner->AddComponent<CanvasGroup>();
+  a->alpha = 0.5f;
+  b->alpha = 0.4f;
+  EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(*leaf), 0.2f);
+  EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(*outer), 0.5f);
+  b->SetEnabled(false);
+  EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(*leaf), 0.5f) << "a disabled group does not fade";
+  a->interactable = false;
+  EXPECT_FALSE(CanvasGroup::Interactable(*leaf));
+}
+
+}  // namespace
+}  // namespace vx
