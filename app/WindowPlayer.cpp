@@ -15,11 +15,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 #include <exception>
 #include <optional>
-#include <string_view>
 
 namespace vx {
 
