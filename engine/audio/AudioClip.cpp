@@ -4,6 +4,8 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace vx {
@@ -54,18 +56,22 @@ std::unique_ptr<AudioClip> AudioClip::Load(std::string name, const std::filesyst
   if (!sf) return silent(sf_strerror(nullptr));
   if (info.samplerate <= 0 || info.channels <= 0) return silent("no audio stream");
 
-  // Read until the decoder stops rather than trusting info.frames: some MP3
-  // and OGG streams report an estimate.
+  // Read as normalised floats, whatever the file holds: libsndfile leaves
+  // float data unscaled when asked for 16-bit samples (float WAVs would read
+  // as silence). Read until the decoder stops rather than trusting
+  // info.frames: some MP3 and OGG streams report an estimate.
   ClipSamples s;
   s.sampleRate = info.samplerate;
   const int channels = info.channels;
   std::vector<int16_t> pcm;
   if (info.frames > 0 && info.frames < (int64_t{1} << 31)) pcm.reserve(static_cast<size_t>(info.frames) * static_cast<size_t>(channels));
-  std::vector<int16_t> chunk(static_cast<size_t>(4096) * static_cast<size_t>(channels));
+  constexpr sf_count_t kChunkFrames = 4096;
+  std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * static_cast<size_t>(channels));
   for (;;) {
-    const sf_count_t got = sf_readf_short(sf.get(), chunk.data(), 4096);
+    const sf_count_t got = sf_readf_float(sf.get(), chunk.data(), kChunkFrames);
     if (got <= 0) break;
-    pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + got * channels);
+    for (size_t i = 0; i < static_cast<size_t>(got) * static_cast<size_t>(channels); ++i)
+      pcm.push_back(static_cast<int16_t>(std::clamp(std::lround(chunk[i] * 32768.0f), -32768L, 32767L)));
   }
   if (sf_error(sf.get()) != SF_ERR_NO_ERROR) return silent(sf_strerror(sf.get()));
   if (pcm.empty()) return silent("the file holds no samples");

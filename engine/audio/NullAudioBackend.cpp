@@ -97,7 +97,9 @@ void NullAudioBackend::PlayOneShot(std::shared_ptr<const ClipSamples> clip, cons
 }
 
 void NullAudioBackend::Advance(double seconds) {
-  const int64_t step = Flicks(seconds);
+  // Frame deltas arrive as floats (1.0f / 60 is 1/60 + 32 ns); rounding to the
+  // grid of kFrameGrid flicks recovers the exact period of every common rate.
+  const int64_t step = (Flicks(seconds) + kFrameGrid / 2) / kFrameGrid * kFrameGrid;
   if (step == 0) return;
   for (Voice& v : voices_) {
     if (!v.inUse || v.state != State::Playing) continue;

@@ -14,6 +14,9 @@ namespace vx {
 class NullAudioBackend final : public AudioBackend {
  public:
   static constexpr int64_t kFlicksPerSecond = 705'600'000;
+  // Advance steps are whole multiples of this (1/705,600 s): 24, 25, 30, 50,
+  // 60, 90, 120, 144 and 240 fps periods all lie on it.
+  static constexpr int64_t kFrameGrid = 1000;
 
   std::string_view Name() const override { return "null"; }
 

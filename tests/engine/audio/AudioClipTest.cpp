@@ -79,6 +79,8 @@ TEST_P(AudioClipFormats, DecodesLengthRateChannelsAndSound) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, AudioClipFormats,
     ::testing::Values(FormatCase{"Wav", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.0},
+                      FormatCase{"WavFloat", "wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0.0},
+                      FormatCase{"Wav24", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 0.0},
                       FormatCase{"Flac", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0.0},
                       FormatCase{"OggVorbis", "ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.01},
                       FormatCase{"Mp3", "mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 0.06}),
