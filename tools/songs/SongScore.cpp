@@ -91,6 +91,7 @@ SongScore ReadScore(const std::filesystem::path& file) {
     try {
       if (keyword == "title") {
         std::getline(words >> std::ws, score.title);
+        score.title.erase(score.title.find_last_not_of(" \t\r") + 1);
       } else if (keyword == "tempo") {
         if (!(words >> score.tempo) || score.tempo < 30 || score.tempo > 300) throw ScoreError("tempo must be 30 to 300 BPM");
       } else if (keyword == "rate") {
