@@ -20,7 +20,9 @@ double SongClock::Step(double wallDelta, bool songPlaying, double songTime) {
   }
   song_ += kSmoothing * (songTime - song_);
   const double wanted = song_ - game_;
-  const double most = std::min(wallDelta * (1.0 + kSlew), kMaxDelta);
+  // Small errors are steered out unseen; a game far behind (after a stall) is
+  // better back in step within a few frames than slightly off for seconds.
+  const double most = wanted - wallDelta > kCatchUp ? kMaxDelta : std::min(wallDelta * (1.0 + kSlew), kMaxDelta);
   const double least = std::min(wallDelta * (1.0 - kSlew), most);
   const double delta = std::clamp(wanted, least, most);
   game_ += delta;

@@ -130,18 +130,35 @@ TEST(SongClock, LocksAfreshWhenTheSongStartsResumesOrJumps) {
   EXPECT_DOUBLE_EQ(clock.GameSongTime(), 3.5);
 }
 
-TEST(SongClock, NeverRunsBackwardsNorStretchesAFrameByMoreThanTheSlew) {
-  SongClock clock;
-  clock.Step(1.0 / 60.0, true, 0.0);
-  // The song reads 0.3 s ahead: caught up at most 10% faster, never in one jump.
-  double total = 0.0;
-  for (int i = 0; i < 10; ++i) {
-    const double d = clock.Step(1.0 / 60.0, true, 0.3 + (i + 1) / 60.0);
-    EXPECT_LE(d, 1.1 / 60.0 + 1e-12);
-    EXPECT_GE(d, 0.0);
-    total += d;
+TEST(SongClock, SmallErrorsAreSteeredOutSlowlyAndStallsCaughtUpFast) {
+  struct Case {
+    const char* what;
+    double readingJump;  // the song's reading moves ahead of the wall clock by this, once
+    double stall;        // one frame of the loop takes this long, song and all
+    double mostDelta;    // the longest frame the game may get meanwhile
+    double within;       // seconds from the song that count as back in step
+    int frames;          // frames until the game is back in step
+  };
+  const double frame = 1.0 / 60.0;
+  for (const Case& c : {Case{"a small error", 0.03, 0.0, frame * (1.0 + SongClock::kSlew), 0.002, 200},
+                        // the last kCatchUp goes at the slew like any small error
+                        Case{"a stall", 0.0, 0.35, SongClock::kMaxDelta, SongClock::kCatchUp, 4}}) {
+    SCOPED_TRACE(c.what);
+    SongClock clock;
+    double song = 0.0;
+    clock.Step(frame, true, song);
+    int caughtUp = -1;
+    for (int i = 0; i < 400 && caughtUp < 0; ++i) {
+      const double wall = i == 0 ? frame + c.stall : frame;
+      song += wall + (i == 0 ? c.readingJump : 0.0);
+      const double d = clock.Step(wall, true, song);
+      EXPECT_LE(d, c.mostDelta + 1e-12);
+      EXPECT_GE(d, frame * (1.0 - SongClock::kSlew) - 1e-12);  // never backwards, never frozen
+      if (i > 0 && std::abs(song - clock.GameSongTime()) < c.within) caughtUp = i;
+    }
+    EXPECT_GE(caughtUp, 0);
+    EXPECT_LE(caughtUp, c.frames);
   }
-  EXPECT_GT(total, 10.0 / 60.0);
 }
 
 }  // namespace
