@@ -44,8 +44,8 @@ struct Song {
 class DemoSongs : public ::testing::TestWithParam<Song> {};
 
 TEST_P(DemoSongs, AreAFewMinutesLongWithABeatAtTheirTempo) {
-  const char* root = std::getenv("VX_SOURCE_DIR");
-  ASSERT_NE(root, nullptr);
+  const char* root = std::getenv("VX_SOURCE_DIR");  // set by ctest
+  if (!root) root = VX_SOURCE_DIR;
   ErrorCapture errors;
   auto clip = AudioClip::Load("song", std::filesystem::path(root) / "content/songs" / GetParam().file);
   ASSERT_TRUE(errors.Lines().empty()) << errors.Lines()[0];
