@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 int main(int argc, char** argv) {
-  const fs::path song = argc > 1 ? fs::path(argv[1]) : fs::path(VX_SOURCE_DIR) / "content/songs/neon-steps.ogg";
+  const fs::path song = argc > 1 ? fs::path(argv[1]) : fs::path(VX_SOURCE_DIR) / "content/songs/glass-canyon.ogg";
   const double seconds = argc > 2 ? std::atof(argv[2]) : 180.0;
   const fs::path dir = fs::temp_directory_path();
   const fs::path conf = dir / fmt::format("vx-drift-{}.conf", getpid());
@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
 
   auto clip = vx::AudioClip::Load("song", song);
   if (clip->Length() < seconds + 1.0) {
-    fmt::print(stderr, "{} is {:.1f} s long; it must outlast the {:.0f} s run\n", song.string(), clip->Length(), seconds);
+    fmt::print(stderr, "{} is {:.1f} s long; it must outlast the {:.0f} s run\n", song.string(), clip->Length(),
+               seconds);
     return 1;
   }
   double rawStart = 0, rawEnd = 0, fixedStart = 0, fixedEnd = 0;
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
              seconds, song.filename().string());
   fmt::print("  drift of the song from game time, wall clock capped at {:.0f} ms a frame: {:+.1f} ms\n",
              vx::SongClock::kMaxDelta * 1000.0, rawDrift * 1000.0);
-  fmt::print("  drift with SongClock: {:+.2f} ms (worst single frame off the start offset: {:.1f} ms)\n", fixedDrift * 1000.0,
-             worstFixed * 1000.0);
+  fmt::print("  drift with SongClock: {:+.2f} ms (worst single frame off the start offset: {:.1f} ms)\n",
+             fixedDrift * 1000.0, worstFixed * 1000.0);
   return 0;
 }

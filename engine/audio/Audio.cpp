@@ -31,7 +31,9 @@ void Audio::PlayClipAtPoint(const AudioClip* clip, const Vec3& position, float v
   if (clip) backend_->PlayOneShot(clip->Samples(), position, volume);
 }
 
-void Audio::SetListenerPose(const Vec3& position, const Quat& rotation) { backend_->SetListenerPose(position, rotation); }
+void Audio::SetListenerPose(const Vec3& position, const Quat& rotation) {
+  backend_->SetListenerPose(position, rotation);
+}
 
 void Audio::Present(World& world) { backend_->Advance(world.Time().unscaledDeltaTime); }
 

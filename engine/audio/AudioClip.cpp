@@ -17,7 +17,8 @@ ClipSamples Validated(ClipSamples s) {
   if (s.channels != 1 && s.channels != 2)
     throw std::invalid_argument(fmt::format("a clip has 1 or 2 channels, got {}", s.channels));
   if (s.pcm.size() % static_cast<size_t>(s.channels) != 0)
-    throw std::invalid_argument(fmt::format("{} samples are not a whole number of {}-channel frames", s.pcm.size(), s.channels));
+    throw std::invalid_argument(
+        fmt::format("{} samples are not a whole number of {}-channel frames", s.pcm.size(), s.channels));
   return s;
 }
 
@@ -64,7 +65,8 @@ std::unique_ptr<AudioClip> AudioClip::Load(std::string name, const std::filesyst
   s.sampleRate = info.samplerate;
   const int channels = info.channels;
   std::vector<int16_t> pcm;
-  if (info.frames > 0 && info.frames < (int64_t{1} << 31)) pcm.reserve(static_cast<size_t>(info.frames) * static_cast<size_t>(channels));
+  if (info.frames > 0 && info.frames < (int64_t{1} << 31))
+    pcm.reserve(static_cast<size_t>(info.frames) * static_cast<size_t>(channels));
   constexpr sf_count_t kChunkFrames = 4096;
   std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * static_cast<size_t>(channels));
   for (;;) {

@@ -14,9 +14,9 @@ namespace vx {
 // Decoded sound: interleaved 16-bit frames at one sample rate. Immutable once
 // made, so backends and voices share it; a voice keeps it alive while it holds it.
 struct ClipSamples {
-  int sampleRate = 44100;       // frames per second, > 0
-  int channels = 1;             // 1 (mono) or 2 (stereo)
-  std::vector<int16_t> pcm;     // frames * channels values, frame-interleaved
+  int sampleRate = 44100;    // frames per second, > 0
+  int channels = 1;          // 1 (mono) or 2 (stereo)
+  std::vector<int16_t> pcm;  // frames * channels values, frame-interleaved
 
   int64_t Frames() const { return static_cast<int64_t>(pcm.size()) / channels; }
   double Length() const { return static_cast<double>(Frames()) / sampleRate; }

@@ -17,10 +17,10 @@ class Audio;
 class AudioSource : public Component {
   VX_COMPONENT(AudioSource)
  public:
-  Weak<AudioClip> Clip;      // none plays nothing
-  bool PlayOnCreate = false; // play when created, and again each time it is re-enabled
-  bool Loop = false;         // wrap to the start at the clip's end instead of stopping
-  float Volume = 1.0f;       // gain, 0 (silent) and up
+  Weak<AudioClip> Clip;       // none plays nothing
+  bool PlayOnCreate = false;  // play when created, and again each time it is re-enabled
+  bool Loop = false;          // wrap to the start at the clip's end instead of stopping
+  float Volume = 1.0f;        // gain, 0 (silent) and up
 
   AudioSource() = default;
   AudioSource(const AudioSource& other) = default;
@@ -47,9 +47,9 @@ class AudioSource : public Component {
 
  private:
   struct Runtime {
-    VoiceId voice = 0;        // the backend voice, made on first use
-    Weak<AudioClip> clip;     // the clip the voice holds
-    bool loop = false;        // as last given to the voice
+    VoiceId voice = 0;     // the backend voice, made on first use
+    Weak<AudioClip> clip;  // the clip the voice holds
+    bool loop = false;     // as last given to the voice
     float volume = 1.0f;
   };
   // The voice, brought up to date with the fields; 0 without an Audio subsystem.

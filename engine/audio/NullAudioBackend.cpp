@@ -8,7 +8,8 @@ namespace vx {
 namespace {
 int64_t FlicksOfFrames(int64_t frames, int sampleRate) {
   // Exact for every rate that divides a flick second (8 kHz to 192 kHz, 44.1 kHz family).
-  return static_cast<int64_t>(std::llround(static_cast<double>(frames) * NullAudioBackend::kFlicksPerSecond / sampleRate));
+  return static_cast<int64_t>(
+      std::llround(static_cast<double>(frames) * NullAudioBackend::kFlicksPerSecond / sampleRate));
 }
 }  // namespace
 

@@ -46,7 +46,7 @@ class NullAudioBackend final : public AudioBackend {
     int64_t length = 0;                       // clip length in flicks
     State state = State::Stopped;
     bool loop = false;
-    bool inUse = false;                       // slot taken by a live voice
+    bool inUse = false;  // slot taken by a live voice
   };
   struct OneShot {
     int64_t remaining;  // flicks left to play
@@ -55,7 +55,7 @@ class NullAudioBackend final : public AudioBackend {
   Voice* Find(VoiceId voice);
   static int64_t Flicks(double seconds);
 
-  std::vector<Voice> voices_;       // VoiceId is index + 1
+  std::vector<Voice> voices_;  // VoiceId is index + 1
   std::vector<VoiceId> free_;
   std::vector<OneShot> oneShots_;
 };

@@ -50,7 +50,8 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(const std::string& devi
   auto d = std::make_unique<Device>();
   d->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
   if (!d->device) {
-    error = deviceName.empty() ? "no audio device could be opened" : fmt::format("audio device \"{}\" could not be opened", deviceName);
+    error = deviceName.empty() ? "no audio device could be opened"
+                               : fmt::format("audio device \"{}\" could not be opened", deviceName);
     return nullptr;
   }
   d->context = alcCreateContext(d->device, nullptr);
@@ -74,8 +75,14 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int sampleRate, std::
     return nullptr;
   }
   // Plain stereo panning, no HRTF: tests read channel levels directly.
-  const ALCint attributes[] = {ALC_FREQUENCY,       sampleRate,      ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                               ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_HRTF_SOFT,            ALC_FALSE,
+  const ALCint attributes[] = {ALC_FREQUENCY,
+                               sampleRate,
+                               ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_SHORT_SOFT,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
                                0};
   if (!alcIsRenderFormatSupportedSOFT(d->device, sampleRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
     error = fmt::format("the OpenAL loopback device cannot render 16-bit stereo at {} Hz", sampleRate);
@@ -151,7 +158,8 @@ uint32_t OpenAlBackend::BufferFor(const std::shared_ptr<const ClipSamples>& clip
   alGenBuffers(1, &buffer);
   if (!Check("creating a sound buffer")) return 0;
   alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data,
-               static_cast<ALsizei>(clip->Frames() * channels * static_cast<int64_t>(sizeof(int16_t))), clip->sampleRate);
+               static_cast<ALsizei>(clip->Frames() * channels * static_cast<int64_t>(sizeof(int16_t))),
+               clip->sampleRate);
   if (!Check("uploading a clip")) {
     alDeleteBuffers(1, &buffer);
     alGetError();

@@ -29,7 +29,8 @@ class Noise {
 template <class Voice>
 void Add(std::vector<float>& out, int rate, size_t start, double seconds, Voice voice) {
   const auto frames = static_cast<size_t>(seconds * rate);
-  for (size_t i = 0; i < frames && start + i < out.size(); ++i) out[start + i] += static_cast<float>(voice(static_cast<double>(i) / rate));
+  for (size_t i = 0; i < frames && start + i < out.size(); ++i)
+    out[start + i] += static_cast<float>(voice(static_cast<double>(i) / rate));
 }
 
 // Attack-release envelope for tonal notes of `length` seconds.

@@ -13,7 +13,8 @@ int SongScore::Bars() const {
 }
 
 double NoteFrequency(const std::string& note) {
-  static const std::map<char, int> kSemitone = {{'C', -9}, {'D', -7}, {'E', -5}, {'F', -4}, {'G', -2}, {'A', 0}, {'B', 2}};
+  static const std::map<char, int> kSemitone = {{'C', -9}, {'D', -7}, {'E', -5}, {'F', -4},
+                                                {'G', -2}, {'A', 0},  {'B', 2}};
   auto bad = [&] { return ScoreError("\"" + note + "\" is not a note (expected e.g. A4, C#3, Bb1)"); };
   if (note.size() < 2 || !kSemitone.count(note[0])) throw bad();
   int semitone = kSemitone.at(note[0]);
@@ -37,11 +38,14 @@ Instrument ParseInstrument(const std::string& word) {
       {"kick", Instrument::Kick}, {"snare", Instrument::Snare}, {"hat", Instrument::Hat}, {"clap", Instrument::Clap},
       {"bass", Instrument::Bass}, {"lead", Instrument::Lead},   {"pad", Instrument::Pad}};
   auto it = kNames.find(word);
-  if (it == kNames.end()) throw ScoreError("unknown instrument \"" + word + "\" (kick, snare, hat, clap, bass, lead, pad)");
+  if (it == kNames.end())
+    throw ScoreError("unknown instrument \"" + word + "\" (kick, snare, hat, clap, bass, lead, pad)");
   return it->second;
 }
 
-bool IsDrum(Instrument i) { return i == Instrument::Kick || i == Instrument::Snare || i == Instrument::Hat || i == Instrument::Clap; }
+bool IsDrum(Instrument i) {
+  return i == Instrument::Kick || i == Instrument::Snare || i == Instrument::Hat || i == Instrument::Clap;
+}
 
 // Appends the tokens left in `in` to the pattern's steps.
 void ParseSteps(Pattern& p, std::istringstream& in) {
@@ -58,7 +62,8 @@ void ParseSteps(Pattern& p, std::istringstream& in) {
     } else if (token == ".") {
       last = -1;
     } else {
-      if (IsDrum(p.instrument)) throw ScoreError("pattern " + p.name + ": drums take 'x' or '.', not \"" + token + "\"");
+      if (IsDrum(p.instrument))
+        throw ScoreError("pattern " + p.name + ": drums take 'x' or '.', not \"" + token + "\"");
       s.starts = true;
       s.frequency = NoteFrequency(token);
     }
@@ -69,8 +74,8 @@ void ParseSteps(Pattern& p, std::istringstream& in) {
 
 void CheckWholeBars(const Pattern& p, int stepsPerBar) {
   if (p.steps.empty() || p.steps.size() % static_cast<size_t>(stepsPerBar) != 0)
-    throw ScoreError("pattern " + p.name + " has " + std::to_string(p.steps.size()) + " steps; it must fill whole bars of " +
-                     std::to_string(stepsPerBar));
+    throw ScoreError("pattern " + p.name + " has " + std::to_string(p.steps.size()) +
+                     " steps; it must fill whole bars of " + std::to_string(stepsPerBar));
 }
 
 }  // namespace
@@ -93,7 +98,8 @@ SongScore ReadScore(const std::filesystem::path& file) {
         std::getline(words >> std::ws, score.title);
         score.title.erase(score.title.find_last_not_of(" \t\r") + 1);
       } else if (keyword == "tempo") {
-        if (!(words >> score.tempo) || score.tempo < 30 || score.tempo > 300) throw ScoreError("tempo must be 30 to 300 BPM");
+        if (!(words >> score.tempo) || score.tempo < 30 || score.tempo > 300)
+          throw ScoreError("tempo must be 30 to 300 BPM");
       } else if (keyword == "rate") {
         if (!(words >> score.sampleRate) || score.sampleRate < 8000 || score.sampleRate > 96000)
           throw ScoreError("rate must be 8000 to 96000 Hz");
@@ -112,9 +118,11 @@ SongScore ReadScore(const std::filesystem::path& file) {
         if (open) CheckWholeBars(*open, score.stepsPerBar);
         open = nullptr;
         Section s;
-        if (!(words >> s.name >> s.bars) || s.bars <= 0) throw ScoreError("section needs a name and a positive bar count");
+        if (!(words >> s.name >> s.bars) || s.bars <= 0)
+          throw ScoreError("section needs a name and a positive bar count");
         for (std::string p; words >> p;) {
-          if (!score.patterns.count(p)) throw ScoreError("section " + s.name + ": no pattern named \"" + p + "\" above");
+          if (!score.patterns.count(p))
+            throw ScoreError("section " + s.name + ": no pattern named \"" + p + "\" above");
           s.patterns.push_back(p);
         }
         score.sections[s.name] = std::move(s);

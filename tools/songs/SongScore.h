@@ -33,7 +33,7 @@ struct Section {
 
 struct SongScore {
   std::string title;
-  double tempo = 120.0;   // beats (quarter notes) per minute
+  double tempo = 120.0;  // beats (quarter notes) per minute
   int sampleRate = 22050;
   int stepsPerBar = 16;
   std::map<std::string, Pattern> patterns;

@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     }
     sf_close(out);
     if (written != static_cast<sf_count_t>(samples.size())) {
-      std::fprintf(stderr, "error: %s: only %lld of %zu frames written\n", argv[2], static_cast<long long>(written), samples.size());
+      std::fprintf(stderr, "error: %s: only %lld of %zu frames written\n", argv[2], static_cast<long long>(written),
+                   samples.size());
       return 1;
     }
     std::printf("%s: \"%s\", %.1f s at %.0f BPM, %d bars\n", argv[2], score.title.c_str(),

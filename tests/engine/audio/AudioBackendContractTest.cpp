@@ -1,9 +1,9 @@
 // The behaviour every backend owes an AudioSource, checked on the null backend
 // and on OpenAL Soft through a loopback device (mixed on demand, so the test
 // runs as fast as the mixer and sees exact positions).
+#include "TestTones.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/OpenAlBackend.h"
-#include "TestTones.h"
 
 #include <gtest/gtest.h>
 

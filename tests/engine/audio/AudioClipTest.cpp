@@ -1,6 +1,6 @@
+#include "TestTones.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
-#include "TestTones.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -76,15 +76,14 @@ TEST_P(AudioClipFormats, DecodesLengthRateChannelsAndSound) {
   EXPECT_NEAR(test::Rms(clip->Samples()->pcm, 2, 0, 22050, 22050), 0.354, 0.03);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, AudioClipFormats,
-    ::testing::Values(FormatCase{"Wav", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.0},
-                      FormatCase{"WavFloat", "wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0.0},
-                      FormatCase{"Wav24", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 0.0},
-                      FormatCase{"Flac", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0.0},
-                      FormatCase{"OggVorbis", "ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.01},
-                      FormatCase{"Mp3", "mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 0.06}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, AudioClipFormats,
+                         ::testing::Values(FormatCase{"Wav", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.0},
+                                           FormatCase{"WavFloat", "wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0.0},
+                                           FormatCase{"Wav24", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 0.0},
+                                           FormatCase{"Flac", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0.0},
+                                           FormatCase{"OggVorbis", "ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.01},
+                                           FormatCase{"Mp3", "mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 0.06}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AudioClipFiles, MonoStaysMonoAndTheLengthIsExactForPcm) {
   const ClipSamples tone = test::Tone(440.0, 0.25, 22050, 1);
@@ -116,19 +115,23 @@ TEST_F(AudioClipFiles, AnUnreadableFileGivesOneErrorAndASilentClip) {
   };
   const Bad cases[] = {
       {"missing", [](const fs::path& d) { return d / "nowhere.ogg"; }},
-      {"garbage", [](const fs::path& d) {
+      {"garbage",
+       [](const fs::path& d) {
          std::ofstream(d / "garbage.ogg") << "this is not an ogg file at all, just text";
          return d / "garbage.ogg";
        }},
-      {"empty", [](const fs::path& d) {
+      {"empty",
+       [](const fs::path& d) {
          std::ofstream(d / "empty.wav").flush();
          return d / "empty.wav";
        }},
-      {"a folder", [](const fs::path& d) {
+      {"a folder",
+       [](const fs::path& d) {
          fs::create_directories(d / "folder.ogg");
          return d / "folder.ogg";
        }},
-      {"a truncated header", [](const fs::path& d) {
+      {"a truncated header",
+       [](const fs::path& d) {
          std::ofstream(d / "cut.wav", std::ios::binary) << "RIFF\x24\x00\x00\x00WAVEfmt ";
          return d / "cut.wav";
        }},

@@ -1,12 +1,12 @@
 // AudioSource on the null backend inside a running world: the behaviour the
 // game's song, preview and revival steps rely on, frame by frame.
+#include "TestTones.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
-#include "TestTones.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,8 @@ std::vector<double> Envelope(const ClipSamples& s, double from, double seconds) 
   const auto count = static_cast<size_t>(seconds * 200);
   std::vector<double> env(count, 0.0);
   for (size_t i = 0; i < count; ++i)
-    for (size_t k = 0; k < hop; ++k) env[i] += std::abs(s.pcm[(first + i * hop + k) * static_cast<size_t>(s.channels)]) / 32768.0;
+    for (size_t k = 0; k < hop; ++k)
+      env[i] += std::abs(s.pcm[(first + i * hop + k) * static_cast<size_t>(s.channels)]) / 32768.0;
   // Onsets, not loudness: only rises count.
   std::vector<double> rise(count, 0.0);
   for (size_t i = 1; i < count; ++i) rise[i] = std::max(0.0, env[i] - env[i - 1]);
@@ -58,7 +59,8 @@ TEST_P(DemoSongs, AreAFewMinutesLongWithABeatAtTheirTempo) {
   const double beat = 60.0 / GetParam().tempo;
   const auto lag = static_cast<size_t>(std::lround(beat * 200));
   const auto offLag = static_cast<size_t>(std::lround(beat * 4.0 / 3.0 * 200));
-  const double onBeat = std::max({Correlation(onsets, lag - 1), Correlation(onsets, lag), Correlation(onsets, lag + 1)});
+  const double onBeat =
+      std::max({Correlation(onsets, lag - 1), Correlation(onsets, lag), Correlation(onsets, lag + 1)});
   EXPECT_GT(onBeat, 0.3);
   EXPECT_GT(onBeat, 1.5 * Correlation(onsets, offLag)) << onBeat << " vs " << Correlation(onsets, offLag);
 }

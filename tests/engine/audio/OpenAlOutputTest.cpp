@@ -3,11 +3,11 @@
 // the file-writing ("wave") device written in real time. This program points
 // OpenAL at a configuration of its own (ALSOFT_CONF) before OpenAL starts, so
 // the playback device here is always the wave file writer.
+#include "TestTones.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OpenAlBackend.h"
 #include "engine/core/World.h"
-#include "TestTones.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -31,7 +31,8 @@ struct WaveDeviceConfig {
   fs::path conf = fs::temp_directory_path() / ("vx-alsoft-" + std::to_string(getpid()) + ".conf");
   fs::path wave = fs::temp_directory_path() / ("vx-alsoft-" + std::to_string(getpid()) + ".wav");
   WaveDeviceConfig() {
-    std::ofstream(conf) << "[general]\ndrivers=wave\nfrequency=44100\nchannels=stereo\n[wave]\nfile=" << wave.string() << "\n";
+    std::ofstream(conf) << "[general]\ndrivers=wave\nfrequency=44100\nchannels=stereo\n[wave]\nfile=" << wave.string()
+                        << "\n";
     setenv("ALSOFT_CONF", conf.c_str(), 1);
   }
   ~WaveDeviceConfig() {
@@ -167,7 +168,8 @@ TEST(OpenAlWaveFile, APlayedToneIsWrittenAtTheTimeItWasPlayed) {
   sf_readf_float(f, floats.data(), info.frames);
   sf_close(f);
   std::vector<int16_t> written(floats.size());
-  for (size_t i = 0; i < floats.size(); ++i) written[i] = static_cast<int16_t>(std::clamp(floats[i], -1.0f, 1.0f) * 32767.0f);
+  for (size_t i = 0; i < floats.size(); ++i)
+    written[i] = static_cast<int16_t>(std::clamp(floats[i], -1.0f, 1.0f) * 32767.0f);
 
   const int64_t first = test::FirstLoudFrame(written, info.channels);
   const int64_t last = test::LastLoudFrame(written, info.channels);
@@ -186,7 +188,8 @@ TEST(AudioDeviceFallback, NoDeviceMeansOneWarningAndTheNullBackend) {
   EXPECT_TRUE(audio.IsSilent());
   EXPECT_EQ(audio.Backend().Name(), "null");
   size_t warnings = 0;
-  for (size_t at = err.find("warning: audio"); at != std::string::npos; at = err.find("warning: audio", at + 1)) ++warnings;
+  for (size_t at = err.find("warning: audio"); at != std::string::npos; at = err.find("warning: audio", at + 1))
+    ++warnings;
   EXPECT_EQ(warnings, 1u) << err;
   EXPECT_NE(err.find("no such device"), std::string::npos) << err;
 

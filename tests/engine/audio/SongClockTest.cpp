@@ -12,11 +12,11 @@ namespace vx {
 namespace {
 
 struct Device {
-  double skew = 0.0;                    // device seconds per wall second, minus 1
-  double period = 1024.0 / 44100.0;     // how often the reported position moves
-  double clock = 0.0;                   // device time
-  double songStartedAt = -1.0;          // device time of Play; < 0 while not playing
-  double songOffset = 0.0;              // song position at Play
+  double skew = 0.0;                 // device seconds per wall second, minus 1
+  double period = 1024.0 / 44100.0;  // how often the reported position moves
+  double clock = 0.0;                // device time
+  double songStartedAt = -1.0;       // device time of Play; < 0 while not playing
+  double songOffset = 0.0;           // song position at Play
 
   void Pass(double wall) { clock += wall * (1.0 + skew); }
   void Play(double from) {
@@ -35,8 +35,8 @@ struct Device {
 struct Scenario {
   const char* name;
   double skew;
-  double jitter;        // seconds, each frame's wall time varies by up to this
-  double stallEvery;    // seconds of play between stalls; 0 for none
+  double jitter;      // seconds, each frame's wall time varies by up to this
+  double stallEvery;  // seconds of play between stalls; 0 for none
   double stallLength;
 };
 
@@ -92,7 +92,8 @@ TEST_P(SongClockDrift, TheGameStaysWithinTenMillisecondsOfTheSongOverThreeMinute
   const double rawDrift = rawEnd.Mean() - rawStart.Mean();
   RecordProperty("drift_ms", std::to_string(drift * 1000.0));
   RecordProperty("raw_drift_ms", std::to_string(rawDrift * 1000.0));
-  EXPECT_LT(std::abs(drift), 0.010) << "corrected drift " << drift * 1000.0 << " ms, uncorrected " << rawDrift * 1000.0 << " ms";
+  EXPECT_LT(std::abs(drift), 0.010) << "corrected drift " << drift * 1000.0 << " ms, uncorrected " << rawDrift * 1000.0
+                                    << " ms";
   // The constant part: the reading trails the mix by half a period on average.
   EXPECT_LT(std::abs(correctedEnd.Mean()), device.period + 0.002);
 }

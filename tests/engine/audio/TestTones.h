@@ -11,7 +11,8 @@
 
 namespace vx::test {
 
-inline ClipSamples Tone(double frequency, double seconds, int sampleRate = 44100, int channels = 1, double amplitude = 0.5) {
+inline ClipSamples Tone(double frequency, double seconds, int sampleRate = 44100, int channels = 1,
+                        double amplitude = 0.5) {
   ClipSamples s;
   s.sampleRate = sampleRate;
   s.channels = channels;
@@ -19,7 +20,8 @@ inline ClipSamples Tone(double frequency, double seconds, int sampleRate = 44100
   s.pcm.resize(frames * static_cast<size_t>(channels));
   for (size_t f = 0; f < frames; ++f) {
     const double v = amplitude * std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(f) / sampleRate);
-    for (int c = 0; c < channels; ++c) s.pcm[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] = static_cast<int16_t>(v * 32767.0);
+    for (int c = 0; c < channels; ++c)
+      s.pcm[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] = static_cast<int16_t>(v * 32767.0);
   }
   return s;
 }

@@ -70,7 +70,8 @@ TEST(SongScore, BadScoresNameTheFileTheLineAndTheFault) {
       {"drum note", "pattern k kick A2 . . . . . . . . . . . . . . .\n", "drums take 'x' or '.'"},
       {"instrument", "pattern k cowbell x\n", "unknown instrument \"cowbell\""},
       {"section", "section s 2 nothing\n", "no pattern named \"nothing\""},
-      {"play", "pattern k kick x . . . x . . . x . . . x . . .\nsection s 1 k\nplay s t\n", ":3: no section named \"t\""},
+      {"play", "pattern k kick x . . . x . . . x . . . x . . .\nsection s 1 k\nplay s t\n",
+       ":3: no section named \"t\""},
       {"empty", "tempo 100\n", "no \"play\" line"},
   };
   for (const Case& c : cases) {
