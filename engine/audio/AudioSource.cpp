@@ -84,7 +84,8 @@ double AudioSource::Time() {
 void AudioSource::SetTime(double seconds) {
   VoiceId v = Synced();
   AudioClip* clip = Clip.Get();
-  if (!v || !clip) return;
+  // A silent clip (one that failed to load) has no positions; its load error said why.
+  if (!v || !clip || clip->Frames() == 0) return;
   const double length = clip->Length();
   if (!(seconds >= 0.0 && seconds < length)) {
     LogError("audio source on \"{}\": position {} s is outside clip \"{}\" (0 to {} s); clamped", Object().Name(),

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -54,6 +56,7 @@ struct BackendCase {
   std::string name;
   std::function<std::unique_ptr<Harness>(std::string& skipReason)> make;
 };
+void PrintTo(const BackendCase& c, std::ostream* os) { *os << c.name; }
 
 const BackendCase kBackends[] = {
     {"Null", [](std::string&) -> std::unique_ptr<Harness> { return std::make_unique<NullHarness>(); }},

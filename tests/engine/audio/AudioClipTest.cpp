@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
+
 #include <sndfile.h>
+#include <ostream>
 
 #include <filesystem>
 #include <fstream>
@@ -55,6 +57,7 @@ struct FormatCase {
   int format;
   double lengthTolerance;  // lossy codecs pad or trim a little
 };
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 class AudioClipFormats : public AudioClipFiles, public ::testing::WithParamInterface<FormatCase> {};
 

@@ -148,6 +148,18 @@ TEST_F(AudioSourceWorld, APositionOutsideTheClipIsOneErrorAndClamped) {
       EXPECT_TRUE(errors.Contains("\"two\"")) << errors.Lines()[0];
     }
   }
+
+  // A song that failed to load is silent: its load error is the only one.
+  AudioClip missing{"missing"};
+  source_->Clip = &missing;
+  ErrorCapture errors;
+  source_->SetTime(0.0);
+  source_->SetTime(12.0);
+  source_->Play();
+  Frames(3);
+  EXPECT_TRUE(errors.Lines().empty());
+  EXPECT_FALSE(source_->IsPlaying());
+  EXPECT_EQ(source_->Time(), 0.0);
 }
 
 // A scene load: the subsystem that applies it (the scene module) tears the old

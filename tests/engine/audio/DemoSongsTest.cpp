@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +43,7 @@ struct Song {
   const char* file;
   double tempo;
 };
+void PrintTo(const Song& s, std::ostream* os) { *os << s.file; }
 
 class DemoSongs : public ::testing::TestWithParam<Song> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <random>
 
@@ -39,6 +41,7 @@ struct Scenario {
   double stallEvery;  // seconds of play between stalls; 0 for none
   double stallLength;
 };
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
 class SongClockDrift : public ::testing::TestWithParam<Scenario> {};
 
