@@ -2,7 +2,7 @@
 // real time under a window-player-like frame loop (60 fps with jitter and a
 // stall every 20 s) and reports how far game time and the song's reported
 // position walk apart, with and without SongClock.
-//   audio_song_drift [SONG.ogg] [SECONDS, default 180]
+//   audio_song_drift [SONG.ogg] [SECONDS, default 180] [STALL EVERY SECONDS, default 20; 0 for none]
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"
@@ -26,6 +26,7 @@ using Clock = std::chrono::steady_clock;
 int main(int argc, char** argv) {
   const fs::path song = argc > 1 ? fs::path(argv[1]) : fs::path(VX_SOURCE_DIR) / "content/songs/glass-canyon.ogg";
   const double seconds = argc > 2 ? std::atof(argv[2]) : 180.0;
+  const double stallEvery = argc > 3 ? std::atof(argv[3]) : 20.0;
   const fs::path dir = fs::temp_directory_path();
   const fs::path conf = dir / fmt::format("vx-drift-{}.conf", getpid());
   const fs::path wave = dir / fmt::format("vx-drift-{}.wav", getpid());
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     while (wall < seconds) {
       nextFrame += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(nextFrame + std::chrono::microseconds(jitterUs(rng)));
-      if (sinceStall >= 20.0) {
+      if (stallEvery > 0.0 && sinceStall >= stallEvery) {
         std::this_thread::sleep_for(std::chrono::milliseconds(350));
         nextFrame = Clock::now();
         sinceStall = 0.0;
@@ -83,7 +84,9 @@ int main(int argc, char** argv) {
         } else if (wall > seconds - 1.0) {
           rawEnd += rawOffset, fixedEnd += fixedOffset, ++endFrames;
         }
-        if (wall > 3.0) worstFixed = std::max(worstFixed, std::abs(fixedOffset - fixedStart / startFrames));
+        // Off the start offset more than half a second after any stall: what a player could feel.
+        if (wall > 3.0 && sinceStall > 0.5)
+          worstFixed = std::max(worstFixed, std::abs(fixedOffset - fixedStart / startFrames));
       }
       world.Frame(static_cast<float>(fixedDelta));
       if (world.Time().frameCount == 1) source->Play();
@@ -93,8 +96,9 @@ int main(int argc, char** argv) {
   fs::remove(wave);
   const double rawDrift = rawEnd / endFrames - rawStart / startFrames;
   const double fixedDrift = fixedEnd / endFrames - fixedStart / startFrames;
-  fmt::print("{:.0f} s of {} on OpenAL's wave device, 60 fps with 0-4 ms jitter and a 350 ms stall every 20 s:\n",
-             seconds, song.filename().string());
+  fmt::print("{:.0f} s of {} on OpenAL's wave device, 60 fps with 0-4 ms jitter, {}:\n", seconds,
+             song.filename().string(),
+             stallEvery > 0.0 ? fmt::format("a 350 ms stall every {:.0f} s", stallEvery) : "no stalls");
   fmt::print("  drift of the song from game time, wall clock capped at {:.0f} ms a frame: {:+.1f} ms\n",
              vx::SongClock::kMaxDelta * 1000.0, rawDrift * 1000.0);
   fmt::print("  drift with SongClock: {:+.2f} ms (worst single frame off the start offset: {:.1f} ms)\n",

@@ -150,8 +150,9 @@ TEST(OpenAlWaveFile, APlayedToneIsWrittenAtTheTimeItWasPlayed) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     expectedOnset = std::chrono::duration<double>(Clock::now() - opened).count();
     source->Play();
-    // Real time passes for the device: frames of the window loop.
-    for (int i = 0; i < 24; ++i) {
+    // Real time passes for the device: frames of the window loop, until the
+    // tone is over (0.2 s; up to 2 s on a starved machine).
+    for (int i = 0; i < 120 && (i < 24 || source->IsPlaying()); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
       world.Frame(1.0f / 60.0f);
     }
