@@ -89,6 +89,25 @@ TEST(OpenAlLoopback, ATonePlaysAtTheSampleItWasStartedAndForItsLength) {
   EXPECT_FALSE(source->IsPlaying());
 }
 
+TEST(OpenAlLoopback, VolumeAndLoopFieldsTakeEffectWithinTheFrame) {
+  auto owned = Loopback();
+  if (!owned) return;
+  OpenAlBackend& backend = *owned;
+  World world;
+  world.AddSubsystem<Audio>(std::move(owned));
+  AudioClip clip{"tone", test::Tone(1000.0, 0.25, kRate)};
+  auto* source = world.CreateObject("S")->AddComponent<AudioSource>();
+  source->Clip = &clip;
+  source->Play();
+  const double full = test::Rms(Render(backend, 0.1), 2, 0, 882, 2646);
+  source->Volume = 0.25f;
+  source->Loop = true;
+  world.Frame(1.0f / 60.0f);  // no call on the source: the frame applies the fields
+  const double quiet = test::Rms(Render(backend, 0.3), 2, 0, 4410, 4410);  // past the clip's end: looped
+  EXPECT_NEAR(quiet / full, 0.25, 0.02);
+  EXPECT_TRUE(source->IsPlaying());
+}
+
 TEST(OpenAlLoopback, OneShotsArePlacedForTheListener) {
   auto owned = Loopback();
   if (!owned) return;
