@@ -101,7 +101,9 @@ int main(int argc, char** argv) {
              stallEvery > 0.0 ? fmt::format("a 350 ms stall every {:.0f} s", stallEvery) : "no stalls");
   fmt::print("  drift of the song from game time, wall clock capped at {:.0f} ms a frame: {:+.1f} ms\n",
              vx::SongClock::kMaxDelta * 1000.0, rawDrift * 1000.0);
-  fmt::print("  drift with SongClock: {:+.2f} ms (worst single frame off the start offset: {:.1f} ms)\n",
-             fixedDrift * 1000.0, worstFixed * 1000.0);
+  fmt::print(
+      "  drift with SongClock: {:+.2f} ms (worst single reading, 0.5 s or more after a stall: {:.1f} ms off the start "
+      "offset)\n",
+      fixedDrift * 1000.0, worstFixed * 1000.0);
   return 0;
 }
