@@ -1,0 +1,94 @@
+#include "SongScore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace vx::songs {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path WriteScore(const std::string& name, const std::string& text) {
+  const fs::path file = fs::temp_directory_path() / ("vx-score-" + std::to_string(getpid()) + "-" + name + ".score");
+  std::ofstream(file) << text;
+  return file;
+}
+
+TEST(SongScore, NotesNameTheirEqualTemperedFrequencies) {
+  struct Case {
+    const char* note;
+    double hz;
+  };
+  for (const Case& c : {Case{"A4", 440.0}, Case{"A2", 110.0}, Case{"C4", 261.626}, Case{"C#4", 277.183},
+                        Case{"Bb1", 58.270}, Case{"E5", 659.255}}) {
+    EXPECT_NEAR(NoteFrequency(c.note), c.hz, 0.001) << c.note;
+  }
+  for (const char* bad : {"H2", "A", "A#", "Ab10", "a4", "C##4"}) EXPECT_THROW(NoteFrequency(bad), ScoreError) << bad;
+}
+
+TEST(SongScore, ReadsPatternsHoldsSectionsAndOrder) {
+  const fs::path file = WriteScore("good", R"(title Test Song  # a comment
+tempo 120
+pattern k kick x . . . x . . . x . . . x . . .
+pattern b bass A2 - - . C3 . . . . . . . . . . .
++              E2 - - - - - - - - - - - - - - -
+section one 2 k
+section two 3 k b
+play one two one
+)");
+  const SongScore s = ReadScore(file);
+  fs::remove(file);
+  EXPECT_EQ(s.title, "Test Song");
+  EXPECT_EQ(s.Bars(), 7);
+  EXPECT_DOUBLE_EQ(s.StepSeconds(), 0.125);
+  const Pattern& bass = s.patterns.at("b");
+  ASSERT_EQ(bass.steps.size(), 32u);  // two bars, continued with '+'
+  EXPECT_EQ(bass.steps[0].length, 3);
+  EXPECT_NEAR(bass.steps[0].frequency, 110.0, 1e-9);
+  EXPECT_EQ(bass.steps[4].length, 1);
+  EXPECT_EQ(bass.steps[16].length, 16);
+  EXPECT_FALSE(bass.steps[1].starts);
+}
+
+TEST(SongScore, BadScoresNameTheFileTheLineAndTheFault) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* message;  // a fragment of the error
+  };
+  const Case cases[] = {
+      {"keyword", "tempo 120\nloudness 11\n", ":2: unknown keyword \"loudness\""},
+      {"tempo", "tempo 1000\n", ":1: tempo must be"},
+      {"note", "pattern b bass H2 . . . . . . . . . . . . . . .\n", ":1: \"H2\" is not a note"},
+      {"short bar", "pattern k kick x . . .\nsection s 1 k\n", "pattern k has 4 steps"},
+      {"hold", "pattern b bass - . . . . . . . . . . . . . . .\n", "'-' holds a note"},
+      {"drum note", "pattern k kick A2 . . . . . . . . . . . . . . .\n", "drums take 'x' or '.'"},
+      {"instrument", "pattern k cowbell x\n", "unknown instrument \"cowbell\""},
+      {"section", "section s 2 nothing\n", "no pattern named \"nothing\""},
+      {"play", "pattern k kick x . . . x . . . x . . . x . . .\nsection s 1 k\nplay s t\n",
+       ":3: no section named \"t\""},
+      {"empty", "tempo 100\n", "no \"play\" line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = WriteScore(c.what, c.text);
+    try {
+      ReadScore(file);
+      ADD_FAILURE() << "accepted";
+    } catch (const ScoreError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+      EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+    fs::remove(file);
+  }
+  EXPECT_THROW(ReadScore("/nonexistent/song.score"), ScoreError);
+}
+
+}  // namespace
+}  // namespace vx::songs
