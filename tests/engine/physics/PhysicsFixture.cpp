@@ -2,6 +2,8 @@
 
 #include "engine/core/Reflection.h"
 
+#include <stdexcept>
+
 VX_DEFINE_COMPONENT(vx::test::ContactLog)
 
 namespace vx::test {
@@ -10,6 +12,12 @@ void ContactLog::Describe(TypeBuilder<ContactLog>&) {}
 
 void ContactLog::Note(const char* hook, Collider& other) {
   if (log) log->push_back({hook, Object().Name(), other.Object().Name(), static_cast<int>(GetWorld().Time().frameCount)});
+}
+
+Rigidbody& BodyOf(SceneObject* object) {
+  Rigidbody* body = object->GetComponent<Rigidbody>();
+  if (!body) throw std::runtime_error("no Rigidbody on " + object->Name());
+  return *body;
 }
 
 SceneObject* PhysicsTest::StaticBox(const std::string& name, const Vec3& position, const Vec3& size, bool trigger) {

@@ -39,6 +39,9 @@ class ContactLog : public Component {
   void Note(const char* hook, Collider& other);
 };
 
+// The object's Rigidbody; throws (failing the test) when it has none.
+Rigidbody& BodyOf(SceneObject* object);
+
 class PhysicsTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
