@@ -586,6 +586,32 @@ bool ShapeContains(const ColliderRecord& r, const btTransform& pose, const Vec3&
   return std::abs(local.x()) <= h.x && std::abs(local.y()) <= h.y && std::abs(local.z()) <= h.z;
 }
 
+// Where a ray from outside first meets a box or sphere within `length`. Exact
+// tests rather than Bullet's convex casts, whose tolerance grows with the ray.
+bool RayMeets(const ColliderGeometry& g, const btTransform& pose, const btVector3& from, const btVector3& direction,
+              float length, float& distance, btVector3& normal) {
+  if (g.kind == ColliderGeometry::Kind::Box) {
+    const btVector3 localFrom = pose.invXform(from);
+    const btVector3 localTo = pose.invXform(from + direction * length);
+    const btVector3 h = ToBullet(g.halfExtents);
+    btScalar fraction = 1.0f;
+    btVector3 localNormal;
+    if (!btRayAabb(localFrom, localTo, -h, h, fraction, localNormal)) return false;
+    distance = fraction * length;
+    normal = -(pose.getBasis() * localNormal);  // btRayAabb gives the normal along the ray
+    return true;
+  }
+  const btVector3 toCentre = pose.getOrigin() - from;
+  const float along = toCentre.dot(direction);
+  const float missSq = toCentre.length2() - along * along;
+  const float radiusSq = g.radius * g.radius;
+  if (along < 0.0f || missSq > radiusSq) return false;
+  distance = along - std::sqrt(radiusSq - missSq);
+  if (distance > length) return false;
+  normal = (from + direction * distance - pose.getOrigin()).normalized();
+  return true;
+}
+
 }  // namespace
 
 bool PhysicsScene::InsideStaticSolid(const Vec3& point, const ColliderRecord& except) const {
@@ -607,9 +633,6 @@ std::optional<RaycastHit> PhysicsScene::Raycast(const Vec3& origin, const Vec3& 
                                                 bool hitTriggers) {
   ++rayVisit_;
   const btVector3 from = ToBullet(origin);
-  const btVector3 to = ToBullet(origin + unitDirection * length);
-  const btTransform fromPose(btQuaternion::getIdentity(), from);
-  const btTransform toPose(btQuaternion::getIdentity(), to);
   std::optional<RaycastHit> best;
   float bestDistance = length;
 
@@ -617,14 +640,12 @@ std::optional<RaycastHit> PhysicsScene::Raycast(const Vec3& origin, const Vec3& 
     if (r.trigger && !hitTriggers) return;
     const btTransform& pose = object.getWorldTransform();
     if (ShapeContains(r, pose, origin)) return;
-    btCollisionWorld::ClosestRayResultCallback result(from, to);
-    btCollisionWorld::rayTestSingle(fromPose, toPose, &object, r.shape.get(), pose, result);
-    if (!result.hasHit()) return;
-    const float distance = result.m_closestHitFraction * length;
+    float distance = 0.0f;
+    btVector3 normal;
+    if (!RayMeets(r.geometry, pose, from, ToBullet(unitDirection), bestDistance, distance, normal)) return;
     if (best && distance >= bestDistance) return;
     bestDistance = distance;
-    best = RaycastHit{r.collider, FromBullet(result.m_hitPointWorld), glm::normalize(FromBullet(result.m_hitNormalWorld)),
-                      distance};
+    best = RaycastHit{r.collider, origin + unitDirection * distance, FromBullet(normal), distance};
   };
 
   for (BodyRecord& b : bodies_)
