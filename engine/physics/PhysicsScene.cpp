@@ -28,7 +28,7 @@ constexpr float kNearMargin = 1.0f;
 constexpr uint64_t kLingerSteps = 30;
 // Far statics looked at per step for direct moves: their grid cells follow
 // within (static count / this) steps; near ones are looked at every step.
-constexpr uint32_t kSweepPerStep = 256;
+constexpr uint32_t kSweepPerStep = 64;
 
 // Collision groups of our own: bodies meet bodies and statics; statics meet only bodies.
 constexpr int kBodyGroup = 1 << 6;
