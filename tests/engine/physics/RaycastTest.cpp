@@ -120,3 +120,36 @@ TEST_F(RaycastTest, RefusesBadRaysWithAClearError) {
 
 }  // namespace
 }  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+// Sizes follow the object's world scale, also when it changes; Center turns and scales with the object.
+TEST_F(RaycastTest, ShapesFollowScaleAndCentre) {
+  SceneObject* parent = world.CreateObject("parent");
+  parent->GetTransform().SetLocalScale(Vec3(3.0f));
+  SceneObject* crate;
+  {
+    World::BuildScope scope(world);
+    crate = world.CreateObject("crate", parent);
+    crate->AddComponent<BoxCollider>()->Center = Vec3(0.0f, 1.0f, 0.0f);
+  }
+  // Box 3 units tall, centred 3 units above the object.
+  auto hit = physics.Raycast(Vec3(0.0f, 20.0f, 0.0f), kDown, 40.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.y, 4.5f, 1e-4f);
+  parent->GetTransform().SetLocalScale(Vec3(1.0f));
+  crate->GetTransform().SetLocalEuler(Vec3(0.0f, 0.0f, 90.0f));  // the centre offset now points along -x
+  hit = physics.Raycast(Vec3(-1.0f, 20.0f, 0.0f), kDown, 40.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.y, 0.5f, 1e-4f);
+
+  SceneObject* ball = StaticSphere("ball", Vec3(10.0f, 0.0f, 0.0f), 0.5f);
+  ball->GetTransform().SetLocalScale(Vec3(1.0f, 4.0f, 2.0f));
+  hit = physics.Raycast(Vec3(10.0f, 0.0f, -10.0f), kForward, 20.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 8.0f, 1e-4f) << "radius 0.5 times the largest scale, 4";
+}
+
+}  // namespace
+}  // namespace vx::test

@@ -79,3 +79,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, TileRowTest,
 
 }  // namespace
 }  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+struct ObstacleCase {
+  const char* name;
+  float rise;         // how much higher than the floor the obstacle's top is
+  bool linePasses;    // the line gets past it
+};
+
+class ObstacleTest : public PhysicsTest, public ::testing::WithParamInterface<ObstacleCase> {};
+
+// The seam filter only redirects resting contacts: a wall still stops the line
+// (a body moved by translation ends up pressed into it, as deep as one step's
+// travel allows), while a step up within the slop is climbed smoothly.
+TEST_P(ObstacleTest, SeamFilterLeavesRealHitsAlone) {
+  const ObstacleCase& c = GetParam();
+  for (int i = 0; i < 10; ++i) StaticBox(fmt::format("tile{}", i), Vec3(static_cast<float>(i), 0.0f, 0.0f));
+  // The obstacle continues the row from x = 9.5 on, its top `rise` above the tiles'.
+  StaticBox("obstacle", Vec3(14.5f, c.rise - 0.5f, 0.0f), Vec3(10.0f, 2.0f, 1.0f));
+  SceneObject* line = BodyBox("line", Vec3(5.0f, 1.0f, 0.0f));
+  BodyOf(line).FreezeRotation = true;
+  Frames(30);
+  for (int i = 0; i < 60; ++i) {
+    line->GetTransform().TranslateWorld(Vec3(12.0f * kFrame, 0.0f, 0.0f));
+    Frames(1);
+  }
+  const float x = line->GetTransform().Position().x;
+  if (c.linePasses) {
+    EXPECT_GT(x, 16.0f);
+    EXPECT_NEAR(line->GetTransform().Position().y, 1.0f + c.rise, 0.01f);
+  } else {
+    EXPECT_LT(x, 10.0f) << "went through or over the obstacle";
+    EXPECT_NEAR(line->GetTransform().Position().y, 1.0f, 0.01f);
+    const auto begins = Entries("CollisionBegin", "line");
+    ASSERT_FALSE(begins.empty());
+    EXPECT_EQ(begins.back().other, "obstacle");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ObstacleTest,
+                         ::testing::Values(ObstacleCase{"StepWithinTheSlop", 0.02f, true},
+                                           ObstacleCase{"Wall", 1.5f, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace vx::test
