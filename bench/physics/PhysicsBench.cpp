@@ -18,7 +18,8 @@ vx::SceneObject* BuildCourse(vx::World& world, int boxes) {
   vx::World::BuildScope scope(world);
   for (int i = 0; i < boxes; ++i) {
     vx::SceneObject* tile = world.CreateObject("tile");
-    tile->GetTransform().SetPosition(vx::Vec3(static_cast<float>(i / kCourseWidth), 0.0f, static_cast<float>(i % kCourseWidth)));
+    tile->GetTransform().SetPosition(
+        vx::Vec3(static_cast<float>(i / kCourseWidth), 0.0f, static_cast<float>(i % kCourseWidth)));
     tile->AddComponent<vx::BoxCollider>();
   }
   vx::SceneObject* line = world.CreateObject("line");

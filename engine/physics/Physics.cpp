@@ -29,9 +29,10 @@ void Physics::SetFixedStep(float seconds) {
 std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direction, float length) const {
   const float norm = glm::length(direction);
   if (!std::isfinite(norm) || norm == 0.0f || !std::isfinite(glm::dot(origin, origin))) {
-    LogError("Physics::Raycast: origin and direction must be finite and the direction not zero, got ({}, {}, {}) "
-             "towards ({}, {}, {})",
-             origin.x, origin.y, origin.z, direction.x, direction.y, direction.z);
+    LogError(
+        "Physics::Raycast: origin and direction must be finite and the direction not zero, got ({}, {}, {}) "
+        "towards ({}, {}, {})",
+        origin.x, origin.y, origin.z, direction.x, direction.y, direction.z);
     return std::nullopt;
   }
   if (!(length > 0.0f) || !std::isfinite(length)) {
@@ -67,10 +68,18 @@ bool Live(const Collider* c, const PhysicsScene& scene) { return c && c->IsActiv
 
 void Call(Component& target, ContactEvent::Kind kind, Collider& other) {
   switch (kind) {
-    case ContactEvent::Kind::TriggerEnter: target.OnTriggerEnter(other); break;
-    case ContactEvent::Kind::TriggerStay: target.OnTriggerStay(other); break;
-    case ContactEvent::Kind::CollisionBegin: target.OnCollisionBegin(other); break;
-    case ContactEvent::Kind::CollisionEnd: target.OnCollisionEnd(other); break;
+    case ContactEvent::Kind::TriggerEnter:
+      target.OnTriggerEnter(other);
+      break;
+    case ContactEvent::Kind::TriggerStay:
+      target.OnTriggerStay(other);
+      break;
+    case ContactEvent::Kind::CollisionBegin:
+      target.OnCollisionBegin(other);
+      break;
+    case ContactEvent::Kind::CollisionEnd:
+      target.OnCollisionEnd(other);
+      break;
   }
 }
 

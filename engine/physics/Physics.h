@@ -62,9 +62,9 @@ class Physics final : public Subsystem {
 
   // What the Bullet world holds now, for tests and benchmarks.
   struct Counts {
-    size_t bodies = 0;              // rigid bodies
-    size_t staticColliders = 0;     // static colliders known to the spatial index
-    size_t staticsSimulated = 0;    // of those, the ones in the Bullet world now
+    size_t bodies = 0;            // rigid bodies
+    size_t staticColliders = 0;   // static colliders known to the spatial index
+    size_t staticsSimulated = 0;  // of those, the ones in the Bullet world now
   };
   Counts GetCounts() const;
 

@@ -49,9 +49,7 @@ std::unique_ptr<btBoxShape> MakeBox(const Vec3& halfExtents) {
 // ancestor changes its local pose or the chain of parents changes.
 uint64_t PoseStamp(const SceneObject& object) {
   uint64_t h = 1469598103934665603ull;
-  const auto mix = [&h](uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  };
+  const auto mix = [&h](uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
   for (const SceneObject* o = &object; o; o = o->Parent()) {
     mix(reinterpret_cast<uintptr_t>(o));
     mix(o->GetTransform().Version());
@@ -82,7 +80,7 @@ PhysicsScene::PhysicsScene() : gravity_(0.0f, -9.81f, 0.0f), grid_(kCellSize) {
   class SeamFilteringWorld final : public btDiscreteDynamicsWorld {
    public:
     SeamFilteringWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
-          const PhysicsScene& scene)
+                       const PhysicsScene& scene)
         : btDiscreteDynamicsWorld(d, b, s, c), scene_(scene) {}
     void performDiscreteCollisionDetection() override {
       btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
@@ -92,7 +90,8 @@ PhysicsScene::PhysicsScene() : gravity_(0.0f, -9.81f, 0.0f), grid_(kCellSize) {
    private:
     const PhysicsScene& scene_;
   };
-  world_ = std::make_unique<SeamFilteringWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get(), *this);
+  world_ = std::make_unique<SeamFilteringWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                configuration_.get(), *this);
   world_->setGravity(ToBullet(gravity_));
   // Statics are asleep and placed by us; only moving bodies need their bounds refreshed each step.
   world_->setForceUpdateAllAabbs(false);
@@ -581,7 +580,8 @@ namespace {
 
 bool ShapeContains(const ColliderRecord& r, const btTransform& pose, const Vec3& point) {
   const btVector3 local = pose.invXform(ToBullet(point));
-  if (r.geometry.kind == ColliderGeometry::Kind::Sphere) return local.length2() <= r.geometry.radius * r.geometry.radius;
+  if (r.geometry.kind == ColliderGeometry::Kind::Sphere)
+    return local.length2() <= r.geometry.radius * r.geometry.radius;
   const Vec3& h = r.geometry.halfExtents;
   return std::abs(local.x()) <= h.x && std::abs(local.y()) <= h.y && std::abs(local.z()) <= h.z;
 }

@@ -27,14 +27,14 @@ class Rigidbody;
 class SceneObject;
 
 struct ColliderRecord {
-  Collider* collider = nullptr;  // the component; null while the slot is free
-  uint32_t body = 0;             // slot + 1 of the rigid body this collider shapes; 0 for a static collider
-  bool ignored = false;          // an extra collider on a rigid body's object: not simulated
-  bool trigger = false;          // IsTrigger as last applied
-  ColliderGeometry geometry;     // as last applied to `shape`
-  Vec3 scale{1.0f};              // the object's world scale `geometry` was made for
-  uint64_t poseStamp = 0;        // PoseStamp() of the object when last placed
-  std::unique_ptr<btCollisionShape> shape;    // box or sphere, resized in place
+  Collider* collider = nullptr;             // the component; null while the slot is free
+  uint32_t body = 0;                        // slot + 1 of the rigid body this collider shapes; 0 for a static collider
+  bool ignored = false;                     // an extra collider on a rigid body's object: not simulated
+  bool trigger = false;                     // IsTrigger as last applied
+  ColliderGeometry geometry;                // as last applied to `shape`
+  Vec3 scale{1.0f};                         // the object's world scale `geometry` was made for
+  uint64_t poseStamp = 0;                   // PoseStamp() of the object when last placed
+  std::unique_ptr<btCollisionShape> shape;  // box or sphere, resized in place
   std::unique_ptr<btCollisionObject> object;  // static colliders only
   // Static colliders only:
   Vec3 boundsMin{0.0f}, boundsMax{0.0f};  // world bounds when last placed
@@ -49,12 +49,12 @@ struct BodyRecord {
   Rigidbody* rigidbody = nullptr;  // the component; null while the slot is free
   uint32_t collider = 0;           // slot + 1 of the collider giving its shape; 0 when it has none
   std::unique_ptr<btRigidBody> body;
-  float mass = 1.0f;               // settings as last applied
+  float mass = 1.0f;  // settings as last applied
   bool kinematic = false;
   bool useGravity = true;
   bool freezeRotation = false;
-  uint64_t poseStamp = 0;          // PoseStamp() of the object when last placed or written
-  Vec3 scale{1.0f};                // the object's world scale when last placed
+  uint64_t poseStamp = 0;  // PoseStamp() of the object when last placed or written
+  Vec3 scale{1.0f};        // the object's world scale when last placed
 };
 
 class PhysicsScene {

@@ -10,8 +10,8 @@ class Collider;
 // of the frame in which the cast was made.
 struct RaycastHit {
   Collider* collider = nullptr;
-  Vec3 point{0.0f};   // where the ray met the collider's surface, world space
-  Vec3 normal{0.0f};  // surface normal there, facing the ray's origin
+  Vec3 point{0.0f};       // where the ray met the collider's surface, world space
+  Vec3 normal{0.0f};      // surface normal there, facing the ray's origin
   float distance = 0.0f;  // from the ray's origin to `point`
 };
 

@@ -33,8 +33,8 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsScene;
-  NotCopied<uint32_t> slot_;    // index + 1 in the physics scene's body table; 0 while not in it
-  NotCopied<Vec3> velocity_;    // kept here while the body is not simulated
+  NotCopied<uint32_t> slot_;  // index + 1 in the physics scene's body table; 0 while not in it
+  NotCopied<Vec3> velocity_;  // kept here while the body is not simulated
 };
 
 }  // namespace vx

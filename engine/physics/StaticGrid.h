@@ -66,7 +66,7 @@ void StaticGrid::ForEachAlongRay(const Vec3& origin, const Vec3& unitDirection, 
   const Vec3 end = origin + unitDirection * length;
   const glm::ivec3 last{CellOf(end.x), CellOf(end.y), CellOf(end.z)};
   glm::ivec3 step{0};
-  Vec3 nextCrossing{0.0f};  // distance along the ray to the next boundary on each axis
+  Vec3 nextCrossing{0.0f};   // distance along the ray to the next boundary on each axis
   Vec3 crossingPitch{0.0f};  // distance along the ray between boundaries on each axis
   constexpr float kNever = 3.0e38f;
   for (int axis = 0; axis < 3; ++axis) {

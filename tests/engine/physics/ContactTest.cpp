@@ -93,7 +93,8 @@ TEST_F(ContactTest, DisabledOrDestroyedColliderReportsNothingFurther) {
   gem->GetComponent<Collider>()->SetEnabled(true);
   gem->GetComponent<DisableOnEnter>()->SetEnabled(false);
   Frames(1);
-  EXPECT_EQ(Hooks(Entries("TriggerEnter", "gem")), (std::vector<std::string>{"TriggerEnter body", "TriggerEnter body"}));
+  EXPECT_EQ(Hooks(Entries("TriggerEnter", "gem")),
+            (std::vector<std::string>{"TriggerEnter body", "TriggerEnter body"}));
   EXPECT_EQ(Entries("TriggerStay", "gem").size(), 1u);
 
   log.clear();

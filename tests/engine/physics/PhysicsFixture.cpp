@@ -11,7 +11,8 @@ namespace vx::test {
 void ContactLog::Describe(TypeBuilder<ContactLog>&) {}
 
 void ContactLog::Note(const char* hook, Collider& other) {
-  if (log) log->push_back({hook, Object().Name(), other.Object().Name(), static_cast<int>(GetWorld().Time().frameCount)});
+  if (log)
+    log->push_back({hook, Object().Name(), other.Object().Name(), static_cast<int>(GetWorld().Time().frameCount)});
 }
 
 Rigidbody& BodyOf(SceneObject* object) {

@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RayThroughTriggerTest,
 // Static colliders far from every body are not in the Bullet world; rays
 // still see them, nearest first, across many grid cells and in any direction.
 TEST_F(RaycastTest, FindsTheNearestStaticFarFromEveryBody) {
-  for (int i = 0; i < 50; ++i) StaticBox(fmt::format("post{}", i), Vec3(100.0f + 3.0f * static_cast<float>(i), 0.0f, 40.0f));
+  for (int i = 0; i < 50; ++i)
+    StaticBox(fmt::format("post{}", i), Vec3(100.0f + 3.0f * static_cast<float>(i), 0.0f, 40.0f));
   BodyBox("faraway", Vec3(-500.0f, 0.0f, 0.0f));
   Frames(1);
   ASSERT_EQ(physics.GetCounts().staticsSimulated, 0u);
@@ -104,10 +105,9 @@ TEST_F(RaycastTest, RefusesBadRaysWithAClearError) {
     float length;
     const char* says;
   };
-  for (const Bad& b : {Bad{Vec3(0.0f, 5.0f, 0.0f), kZero3, 10.0f, "direction"},
-                       Bad{Vec3(0.0f, nan, 0.0f), kDown, 10.0f, "finite"},
-                       Bad{Vec3(0.0f, 5.0f, 0.0f), kDown, -1.0f, "length"},
-                       Bad{Vec3(0.0f, 5.0f, 0.0f), kDown, nan, "length"}}) {
+  for (const Bad& b :
+       {Bad{Vec3(0.0f, 5.0f, 0.0f), kZero3, 10.0f, "direction"}, Bad{Vec3(0.0f, nan, 0.0f), kDown, 10.0f, "finite"},
+        Bad{Vec3(0.0f, 5.0f, 0.0f), kDown, -1.0f, "length"}, Bad{Vec3(0.0f, 5.0f, 0.0f), kDown, nan, "length"}}) {
     ErrorCapture errors;
     EXPECT_FALSE(physics.Raycast(b.origin, b.direction, b.length));
     ASSERT_EQ(errors.Lines().size(), 1u) << b.says;

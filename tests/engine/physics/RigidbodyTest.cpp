@@ -44,13 +44,12 @@ TEST_P(GravityTest, MovesBodiesAsSetAtAnyTime) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GravityTest,
-    ::testing::Values(GravityCase{"Down", {0.0f, -9.8f, 0.0f}, false, true, -9.8f},
-                      GravityCase{"UpwardsRises", {0.0f, 10.0f, 0.0f}, false, true, 10.0f},
-                      GravityCase{"KinematicDoesNotFall", {0.0f, -9.8f, 0.0f}, true, true, 0.0f},
-                      GravityCase{"WithoutGravity", {0.0f, -9.8f, 0.0f}, false, false, 0.0f}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GravityTest,
+                         ::testing::Values(GravityCase{"Down", {0.0f, -9.8f, 0.0f}, false, true, -9.8f},
+                                           GravityCase{"UpwardsRises", {0.0f, 10.0f, 0.0f}, false, true, 10.0f},
+                                           GravityCase{"KinematicDoesNotFall", {0.0f, -9.8f, 0.0f}, true, true, 0.0f},
+                                           GravityCase{"WithoutGravity", {0.0f, -9.8f, 0.0f}, false, false, 0.0f}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RigidbodyTest, VelocityChangeIsExactWhateverTheMass) {
   for (float mass : {0.01f, 1.0f, 250.0f}) {

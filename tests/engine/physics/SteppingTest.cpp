@@ -25,14 +25,13 @@ TEST_P(FixedStepTest, RunsTheStepsTheFrameTimeHasAccumulated) {
   EXPECT_NEAR(steps, static_cast<float>(c.expectedSteps), 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FixedStepTest,
-    ::testing::Values(StepCase{"OnePerFrameAtSixtyHertz", 1.0f / 60.0f, 600, 600},
-                      StepCase{"TwoPerFrameAtThirtyHertz", 1.0f / 30.0f, 30, 60},
-                      StepCase{"EveryOtherFrameAtOneHundredTwentyHertz", 1.0f / 120.0f, 61, 30},
-                      StepCase{"ALongFrameIsCapped", 1.0f, 1, Physics::kMaxStepsPerFrame},
-                      StepCase{"PausedTimeStepsNothing", 0.0f, 10, 0}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FixedStepTest,
+                         ::testing::Values(StepCase{"OnePerFrameAtSixtyHertz", 1.0f / 60.0f, 600, 600},
+                                           StepCase{"TwoPerFrameAtThirtyHertz", 1.0f / 30.0f, 30, 60},
+                                           StepCase{"EveryOtherFrameAtOneHundredTwentyHertz", 1.0f / 120.0f, 61, 30},
+                                           StepCase{"ALongFrameIsCapped", 1.0f, 1, Physics::kMaxStepsPerFrame},
+                                           StepCase{"PausedTimeStepsNothing", 0.0f, 10, 0}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PhysicsTest, RefusesAFixedStepThatIsNotAboveZero) {
   ErrorCapture errors;

@@ -85,8 +85,8 @@ namespace {
 
 struct ObstacleCase {
   const char* name;
-  float rise;         // how much higher than the floor the obstacle's top is
-  bool linePasses;    // the line gets past it
+  float rise;       // how much higher than the floor the obstacle's top is
+  bool linePasses;  // the line gets past it
 };
 
 class ObstacleTest : public PhysicsTest, public ::testing::WithParamInterface<ObstacleCase> {};
