@@ -1,0 +1,57 @@
+#include "engine/physics/StaticGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx {
+
+namespace {
+// Cells are packed 21 bits per axis; coordinates beyond that are clamped to the
+// outermost cell, which only makes those far cells crowded, never wrong.
+constexpr int kCellLimit = (1 << 20) - 1;
+}  // namespace
+
+size_t CellRange::Count() const {
+  if (max.x < min.x || max.y < min.y || max.z < min.z) return 0;
+  return static_cast<size_t>(max.x - min.x + 1) * static_cast<size_t>(max.y - min.y + 1) *
+         static_cast<size_t>(max.z - min.z + 1);
+}
+
+int StaticGrid::CellOf(float coordinate) const {
+  const float cell = std::floor(coordinate / cellSize_);
+  if (!(cell > -static_cast<float>(kCellLimit))) return -kCellLimit;  // also catches NaN
+  if (cell > static_cast<float>(kCellLimit)) return kCellLimit;
+  return static_cast<int>(cell);
+}
+
+uint64_t StaticGrid::Key(const glm::ivec3& cell) {
+  const auto pack = [](int v) { return static_cast<uint64_t>(v + kCellLimit + 1) & 0x1fffffu; };
+  return pack(cell.x) | (pack(cell.y) << 21) | (pack(cell.z) << 42);
+}
+
+CellRange StaticGrid::CellsOverlapping(const Vec3& lo, const Vec3& hi) const {
+  return CellRange{{CellOf(lo.x), CellOf(lo.y), CellOf(lo.z)}, {CellOf(hi.x), CellOf(hi.y), CellOf(hi.z)}};
+}
+
+void StaticGrid::Insert(uint32_t id, const CellRange& cells) {
+  for (int x = cells.min.x; x <= cells.max.x; ++x)
+    for (int y = cells.min.y; y <= cells.max.y; ++y)
+      for (int z = cells.min.z; z <= cells.max.z; ++z) cells_[Key({x, y, z})].push_back(id);
+}
+
+void StaticGrid::Remove(uint32_t id, const CellRange& cells) {
+  for (int x = cells.min.x; x <= cells.max.x; ++x)
+    for (int y = cells.min.y; y <= cells.max.y; ++y)
+      for (int z = cells.min.z; z <= cells.max.z; ++z) {
+        auto it = cells_.find(Key({x, y, z}));
+        if (it == cells_.end()) continue;
+        std::vector<uint32_t>& ids = it->second;
+        auto found = std::find(ids.begin(), ids.end(), id);
+        if (found == ids.end()) continue;
+        *found = ids.back();
+        ids.pop_back();
+        if (ids.empty()) cells_.erase(it);
+      }
+}
+
+}  // namespace vx
