@@ -1,5 +1,8 @@
 #include "app/WindowPlayer.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -114,7 +117,7 @@ std::filesystem::path DefaultQualityFile() {
 
 }  // namespace
 
-int PlayInWindow(const PlayerOptions& options, const SceneLoader& loadScene) {
+int PlayInWindow(const PlayerOptions& options, const LoadSceneFn& loadScene) {
   if (!loadScene) {
     LogError("cannot play: no scene loader is wired into this build");
     return 1;
@@ -152,6 +155,11 @@ int PlayInWindow(const PlayerOptions& options, const SceneLoader& loadScene) {
     const float dt = std::min(static_cast<float>(static_cast<double>(now - last) / ticksPerSecond), 0.1f);
     last = now;
     world.Frame(frame == 0 ? 1.0f / 60.0f : dt);  // the swap in Present waits for the display
+    // The listener hears from the main camera, as it stood when the frame was drawn.
+    if (auto* audio = world.Get<Audio>())
+      if (Camera* camera = Camera::Main(world))
+        audio->SetListenerPose(camera->GetTransform().Position(), camera->GetTransform().Rotation());
+    if (auto* application = world.Get<Application>(); application && application->QuitRequested()) break;
   }
   // Scene objects go before the renderer (and its GL context) they may hold resources in.
   world.DestroyLoadedScene();

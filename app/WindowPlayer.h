@@ -12,7 +12,7 @@ class World;
 // Loads a scene into the world: the named one, or the first scene of the build
 // list when the name is empty. Returns false, having logged why, when it cannot.
 // The scene module provides it; the player knows nothing of scene files.
-using SceneLoader = std::function<bool(World& world, const std::string& scene)>;
+using LoadSceneFn = std::function<bool(World& world, const std::string& scene)>;
 
 struct PlayerOptions {
   std::string scene;                  // empty: the first scene of the build list
@@ -27,7 +27,7 @@ struct PlayerOptions {
 // rate, feeding mouse, touch and keys into the world's Input. Returns the
 // process exit code: 0 when the window was closed, 1 when the window or the
 // scene could not be opened.
-int PlayInWindow(const PlayerOptions& options, const SceneLoader& loadScene);
+int PlayInWindow(const PlayerOptions& options, const LoadSceneFn& loadScene);
 
 
 }  // namespace vx

@@ -1,21 +1,82 @@
 // vornex: the game's executable.
-//   vornex [play [SCENE]]  plays in a window (the first scene of the build list by default)
+//   vornex [play [SCENE]]  plays in a window (the first scene of the build list by default);
+//                          without a display, plays the demo level headless and prints the report
 //   vornex run SCENE ...   plays a scene headless and writes a report (docs/runner.md)
 //   vornex sample          runs the code-built sample scene headless and prints its report
+#include "app/GameModules.h"
 #include "app/Runner.h"
 #include "app/WindowPlayer.h"
-#include "app/sample/SampleComponents.h"
 #include "app/sample/SampleScene.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/AssetLibrary.h"
+#include "engine/scene/BuildList.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/store/Store.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+const std::filesystem::path kContent = "content";
+
+// The demo level played when there is no display to open a window on.
+constexpr const char* kHeadlessDemoScene = "course";
+constexpr const char* kHeadlessDemoScript = "content/scripts/course-win.json";
+
+void AddHeadlessModules(vx::World& world) {
+  if (auto* assets = world.Get<vx::AssetLibrary>()) vx::app::RegisterAssetLoaders(*assets);
+  vx::app::AddGameModules(world, {.audioDevice = false});
+}
+
+bool LoadIntoWindow(vx::World& world, const std::string& scene) {
+  try {
+    auto& assets = world.AddSubsystem<vx::AssetLibrary>(kContent);
+    vx::app::RegisterAssetLoaders(assets);
+    auto& loader = world.AddSubsystem<vx::SceneLoader>(world, vx::BuildList::Read(kContent, kContent / "build.json"),
+                                                       &assets);
+    world.AddSubsystem<vx::Application>();
+    world.AddSubsystem<vx::Store>(vx::Store::DefaultPath());
+    vx::app::AddGameModules(world, {.audioDevice = true});
+    if (scene.empty()) {
+      loader.LoadNow(0);
+      return true;
+    }
+    const std::optional<int> index = loader.Scenes().IndexOf(scene);
+    if (!index) {
+      vx::LogError("no scene named \"{}\" in {}", scene, (kContent / "build.json").string());
+      return false;
+    }
+    loader.LoadNow(*index);
+    return true;
+  } catch (const std::exception& e) {
+    vx::LogError("{}", e.what());
+    return false;
+  }
+}
+
+bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
   CLI::App cli{"Vornex: a one-button music runner"};
   cli.require_subcommand(0, 1);
-  vx::sample::RegisterSampleComponents();
-  vx::app::AddRunCommand(cli);
+  vx::app::RegisterGameTypes();
+  vx::app::AddRunCommand(cli, AddHeadlessModules);
+
+  vx::PlayerOptions play;
+  CLI::App* playCommand = cli.add_subcommand("play", "Play in a window");
+  playCommand->add_option("scene", play.scene, "Scene name (default: the first of the build list)");
+  playCommand->add_option("--frames", play.frameLimit, "Stop after this many frames");
+  playCommand->add_option("--width", play.width, "Window width")->check(CLI::PositiveNumber);
+  playCommand->add_option("--height", play.height, "Window height")->check(CLI::PositiveNumber);
 
   uint64_t sampleFrames = 300;
   double sampleFps = 60.0;
@@ -25,7 +86,19 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(cli, argc, argv);
 
-  if (cli.get_subcommands().empty() || sample->parsed())
+  if (sample->parsed()) {
     fmt::print("{}\n", vx::sample::RunSampleScene(sampleFrames, sampleFps).dump(2));
+    return 0;
+  }
+  if (playCommand->parsed() || cli.get_subcommands().empty()) {
+    if (HasDisplay()) return vx::PlayInWindow(play, LoadIntoWindow);
+    fmt::print(stderr, "no display: playing the demo level headless\n");
+    vx::app::RunOptions demo;
+    demo.scene = play.scene.empty() ? kHeadlessDemoScene : play.scene;
+    demo.content = kContent;
+    if (play.scene.empty()) demo.inputScript = kHeadlessDemoScript;
+    demo.setup = AddHeadlessModules;
+    return vx::app::RunAndReport(demo);
+  }
   return 0;
 }

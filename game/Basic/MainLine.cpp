@@ -1,0 +1,348 @@
+#include "game/Basic/MainLine.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/store/Store.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/Basic/ProgressRecords.h"
+
+namespace VornexTemplate::Basic {
+
+using vx::Vec3;
+
+namespace {
+constexpr float kFadeSeconds = 2.0f;
+constexpr float kEndTurnTrim = 0.585f;
+
+vx::CanvasGroup* GroupOf(const vx::Weak<vx::SceneObject>& object) {
+  vx::SceneObject* o = object.Get();
+  return o ? o->GetComponent<vx::CanvasGroup>() : nullptr;
+}
+}  // namespace
+
+VX_DEFINE_COMPONENT(MainLine)
+
+void MainLine::MainObjects::Describe(vx::TypeBuilder<MainObjects>& r) {
+  r.Field("Tail", &MainObjects::Tail)
+      .Field("DieCubes", &MainObjects::DieCubes)
+      .Field("LandEffect", &MainObjects::LandEffect)
+      .Field("DieSound_Normal", &MainObjects::DieSound_Normal)
+      .Field("MainCamera", &MainObjects::MainCamera)
+      .Field("LineColor", &MainObjects::LineColor)
+      .Field("DiamondColor", &MainObjects::DiamondColor)
+      .Field("Forward", &MainObjects::Forward)
+      .Field("TurnForward1", &MainObjects::TurnForward1)
+      .Field("TurnForward2", &MainObjects::TurnForward2)
+      .Field("Gravity", &MainObjects::Gravity)
+      .Field("Speed", &MainObjects::Speed)
+      .Field("Percentage", &MainObjects::Percentage)
+      .Field("EnableTurn", &MainObjects::EnableTurn)
+      .Field("EnableInvincible", &MainObjects::EnableInvincible)
+      .Field("ReplayKey", &MainObjects::ReplayKey)
+      .Field("EnableReplay", &MainObjects::EnableReplay);
+}
+
+void MainLine::LevelInfos::Describe(vx::TypeBuilder<LevelInfos>& r) {
+  r.Field("LevelRecordId", &LevelInfos::LevelRecordId)
+      .Field("LevelName", &LevelInfos::LevelName)
+      .Field("MaxDiamondCount", &LevelInfos::MaxDiamondCount)
+      .Field("HasCrown", &LevelInfos::HasCrown);
+}
+
+void MainLine::GUIObjects::Describe(vx::TypeBuilder<GUIObjects>& r) {
+  r.Field("PercentageText", &GUIObjects::PercentageText)
+      .Field("GameOverInterface", &GUIObjects::GameOverInterface)
+      .Field("RevivalInterface", &GUIObjects::RevivalInterface)
+      .Field("LevelInformation", &GUIObjects::LevelInformation);
+}
+
+void MainLine::GameEvents::Describe(vx::TypeBuilder<GameEvents>& r) {
+  r.Field("OnGameStart", &GameEvents::OnGameStart)
+      .Field("OnGameOver", &GameEvents::OnGameOver)
+      .Field("OnGameWin", &GameEvents::OnGameWin)
+      .Field("OnChangeDirection", &GameEvents::OnChangeDirection)
+      .Field("OnTouchGround", &GameEvents::OnTouchGround)
+      .Field("OnLeaveGround", &GameEvents::OnLeaveGround)
+      .Field("OnPickGem", &GameEvents::OnPickGem);
+}
+
+void MainLine::Describe(vx::TypeBuilder<MainLine>& t) {
+  t.Field("mainObjects", &MainLine::mainObjects)
+      .Field("gUIObjects", &MainLine::gUIObjects)
+      .Field("gameEvents", &MainLine::gameEvents)
+      .Field("start_audio", &MainLine::start_audio)
+      .Field("LineMaterial", &MainLine::LineMaterial)
+      .Field("DiamondMaterial", &MainLine::DiamondMaterial)
+      .Field("Is_Stop", &MainLine::Is_Stop)
+      .Field("start", &MainLine::start)
+      .Field("Over", &MainLine::Over)
+      .Field("isFall", &MainLine::isFall)
+      .Field("keydown", &MainLine::keydown)
+      .Field("Win", &MainLine::Win)
+      .Field("LineBody", &MainLine::LineBody)
+      .Field("Crown1", &MainLine::Crown1)
+      .Field("Crown2", &MainLine::Crown2)
+      .Field("Crown3", &MainLine::Crown3)
+      .Field("DiamondCount", &MainLine::DiamondCount)
+      .Field("CrownCount", &MainLine::CrownCount);
+  t.Operation("ChangeDirection", &MainLine::ChangeDirection)
+      .Operation("CreateLineBody", &MainLine::CreateLineBody)
+      .Operation("EndTurn", &MainLine::EndTurn)
+      .Operation("SetPercentage", &MainLine::SetPercentage)
+      .Operation("GameOver", &MainLine::GameOver);
+}
+
+// ---- set-up -----------------------------------------------------------------
+
+void MainLine::OnCreate() {
+  start_audio = GetComponent<vx::AudioSource>();
+  LineBody = mainObjects.Tail;
+  mainObjects.Forward = mainObjects.TurnForward1;
+  GetTransform().SetLocalEuler(mainObjects.Forward);
+  if (vx::Material* m = LineMaterial.Get()) m->color = mainObjects.LineColor;
+  if (vx::Material* m = DiamondMaterial.Get()) m->color = mainObjects.DiamondColor;
+  if (auto* physics = GetWorld().Get<vx::Physics>()) physics->SetGravity(mainObjects.Gravity);
+  vx::Tweens::Of(GetWorld()).Clear();
+}
+
+void MainLine::OnStart() {
+  if (!gUIObjects.PercentageText) return;
+  vx::AudioSource* song = start_audio.Get();
+  const vx::AudioClip* clip = song ? song->Clip.Get() : nullptr;
+  // A clip of length 0 (missing or unreadable) counts as no clip: a zero
+  // interval would fire the timer without end.
+  if (!clip || !(clip->Length() > 0.0)) return;
+  InvokeRepeating("SetPercentage", 0.0, clip->Length() / 100.0);
+}
+
+// ---- every frame ------------------------------------------------------------
+
+void MainLine::Tick() {
+  if (!Over && !Is_Stop && start) RunStep();
+  if (!start) StartStep();
+  RecordStep();
+  ReplayStep();
+  ClampStep();
+}
+
+bool MainLine::TapThisFrame() const {
+  const auto* input = GetWorld().Get<vx::Input>();
+  return input && (input->PointerPressed() || input->KeyPressed(vx::Key::Space));
+}
+
+void MainLine::RunStep() {
+  if (IsGrounded()) {
+    if (mainObjects.EnableTurn) ApplyTurnLatch();
+  } else if (LineBody) {
+    LineBody.Reset();
+  }
+  const float travel = mainObjects.Speed * 5.0f * GetWorld().Time().deltaTime;
+  GetTransform().Translate({0.0f, 0.0f, travel});
+  if (vx::SceneObject* body = LineBody.Get()) {
+    vx::Transform& t = body->GetTransform();
+    const Vec3 s = t.LocalScale();
+    t.SetLocalScale({s.x, s.y, s.z + travel});
+    t.Translate({0.0f, 0.0f, travel * 0.5f});
+  }
+  LineTails = GetWorld().ObjectsWithTag("LineTail");
+  newestTail_ = LineTails.FromEnd(0);
+  secondNewestTail_ = LineTails.FromEnd(1);
+}
+
+void MainLine::ApplyTurnLatch() {
+  const auto* input = GetWorld().Get<vx::Input>();
+  const bool held = input && input->PointerHeld();
+  const bool space = input && input->KeyPressed(vx::Key::Space);
+  if ((held || space) && !keydown) {
+    keydown = true;
+    ChangeDirection();
+  } else if (!held) {
+    keydown = false;
+  }
+}
+
+void MainLine::StartStep() {
+  if (!TapThisFrame()) return;
+  gameEvents.OnGameStart.Invoke();
+  Over = false;
+  keydown = true;
+  Is_Stop = false;
+  start = true;
+  CreateLineBody();
+  if (vx::AudioSource* song = start_audio.Get()) song->Play();
+}
+
+void MainLine::RecordStep() {
+  if (!(Over && Is_Stop)) return;
+  auto* store = GetWorld().Get<vx::Store>();
+  if (!store) return;
+  const int level = gUIObjects.LevelInformation.LevelRecordId;
+  ProgressRecords::Raise(*store, level, ProgressRecords::kPercentage, mainObjects.Percentage);
+  ProgressRecords::Raise(*store, level, ProgressRecords::kDiamondCount, DiamondCount);
+}
+
+void MainLine::ReplayStep() {
+  if (!mainObjects.EnableReplay) return;
+  const auto* input = GetWorld().Get<vx::Input>();
+  if (!input || !input->KeyPressed(mainObjects.ReplayKey)) return;
+  if (auto* loader = GetWorld().Get<vx::SceneLoader>(); loader && loader->ActiveSceneBuildIndex() >= 0)
+    loader->LoadSceneInBackground(loader->ActiveSceneBuildIndex());
+}
+
+void MainLine::ClampStep() {
+  if (mainObjects.Percentage > 100) mainObjects.Percentage = 100;
+  const int maxDiamonds = gUIObjects.LevelInformation.MaxDiamondCount;
+  if (DiamondCount > maxDiamonds) DiamondCount = maxDiamonds;
+  if (CrownCount > 3) CrownCount = 3;
+}
+
+// ---- operations ---------------------------------------------------------------
+
+void MainLine::ChangeDirection() {
+  mainObjects.Forward = vx::Approximately(mainObjects.Forward, mainObjects.TurnForward1) ? mainObjects.TurnForward2
+                                                                                          : mainObjects.TurnForward1;
+  GetTransform().SetEuler(mainObjects.Forward);
+  CreateLineBody();
+  gameEvents.OnChangeDirection.Invoke();
+}
+
+void MainLine::CreateLineBody() {
+  vx::SceneObject* tail = mainObjects.Tail.Get();
+  if (!tail) return;
+  const vx::Transform& t = GetTransform();
+  LineBody = GetWorld().Copy(*tail, t.Position(), t.Rotation());
+}
+
+void MainLine::EndTurn() {
+  for (const auto& piece : {newestTail_, secondNewestTail_})
+    if (!piece) return;
+  for (const auto& piece : {newestTail_, secondNewestTail_}) {
+    vx::Transform& t = piece->GetTransform();
+    const Vec3 s = t.LocalScale();
+    t.SetLocalScale({s.x, s.y, s.z - kEndTurnTrim});
+  }
+}
+
+bool MainLine::IsGrounded() {
+  const auto* physics = GetWorld().Get<vx::Physics>();
+  if (!physics) return false;
+  const float length = GetTransform().LocalScale().y * 0.5f + 0.1f;
+  return physics->Raycast(GetTransform().Position(), vx::kDown, length).has_value();
+}
+
+void MainLine::SetPercentage() {
+  if (vx::Text* text = gUIObjects.PercentageText.Get()) {
+    // The text widget on the percentage object, shown before this tick's increment.
+    if (auto* shown = text->Object().GetComponent<vx::Text>()) shown->text = std::to_string(mainObjects.Percentage) + "%";
+  }
+  if (!start) return;
+  if (!Over && mainObjects.Percentage < 100) ++mainObjects.Percentage;
+  if (Win) mainObjects.Percentage = 100;
+}
+
+// ---- contacts -----------------------------------------------------------------
+
+void MainLine::OnCollisionBegin(vx::Collider& other) {
+  if (!Over) {
+    if (!mainObjects.EnableInvincible && other.Object().CompareTag("Wall")) {
+      GameOver(false, true);
+    } else if (vx::SceneObject* effect = mainObjects.LandEffect.Get(); effect && isFall && start) {
+      const vx::Transform& t = GetTransform();
+      const Vec3 p = t.Position();
+      vx::SceneObject* landing =
+          GetWorld().Copy(*effect, {p.x, p.y - 0.5f * t.WorldScale().y + 0.2f, p.z}, vx::FromEuler({90, 0, 0}));
+      GetWorld().Destroy(*landing, 1.0);
+      gameEvents.OnTouchGround.Invoke();
+    }
+    if (start) CreateLineBody();
+  }
+  isFall = false;
+}
+
+void MainLine::OnCollisionEnd(vx::Collider&) {
+  isFall = !IsGrounded();
+  gameEvents.OnLeaveGround.Invoke();
+}
+
+// ---- run end ------------------------------------------------------------------
+
+void MainLine::GameOver(bool win, bool stop) {
+  vx::World& world = GetWorld();
+  vx::Tweens& tweens = vx::Tweens::Of(world);
+  if (!win) {
+    gameEvents.OnGameOver.Invoke();
+    Over = true;
+    const vx::Transform& t = GetTransform();
+    if (vx::SceneObject* cubes = mainObjects.DieCubes.Get()) world.Copy(*cubes, t.Position(), t.Rotation());
+    if (auto* audio = world.Get<vx::Audio>(); audio && mainObjects.DieSound_Normal)
+      audio->PlayClipAtPoint(mainObjects.DieSound_Normal.Get(), t.Position());
+    if (vx::AudioSource* song = start_audio.Get()) {
+      const double at = song->Time();
+      song->Pause();
+      song->SetTime(at);
+    }
+    Is_Stop = stop;
+    if (auto* body = GetComponent<vx::Rigidbody>()) body->IsKinematic = stop;
+    if (Crown1) {
+      if (!GroupOf(gUIObjects.RevivalInterface)) return;
+      SetRevivalAlpha(0.0f);
+      gUIObjects.RevivalInterface->SetActive(true);
+      tweens.To(*this, std::function<float()>([this] { return GetRevivalAlpha(); }),
+                std::function<void(float)>([this](float a) { SetRevivalAlpha(a); }), 1.0f, kFadeSeconds);
+    } else {
+      if (!GroupOf(gUIObjects.GameOverInterface)) return;
+      SetLostScreenAlpha(0.0f);
+      gUIObjects.GameOverInterface->SetActive(true);
+      tweens.To(*this, std::function<float()>([this] { return GetLostScreenAlpha(); }),
+                std::function<void(float)>([this](float a) { SetLostScreenAlpha(a); }), 1.0f, kFadeSeconds);
+    }
+    return;
+  }
+
+  const LevelInfos& level = gUIObjects.LevelInformation;
+  if (auto* store = world.Get<vx::Store>()) {
+    ProgressRecords::Raise(*store, level.LevelRecordId, ProgressRecords::kCrownCount, CrownCount);
+    ProgressRecords::Raise(*store, level.LevelRecordId, ProgressRecords::kPercentage, mainObjects.Percentage);
+    ProgressRecords::Raise(*store, level.LevelRecordId, ProgressRecords::kDiamondCount, DiamondCount);
+    if (level.HasCrown && mainObjects.Percentage >= 100 && DiamondCount >= level.MaxDiamondCount && CrownCount >= 3)
+      ProgressRecords::MarkPerfect(*store, level.LevelRecordId);
+  }
+  if (GroupOf(gUIObjects.GameOverInterface)) {
+    SetWonScreenAlpha(0.0f);
+    gUIObjects.GameOverInterface->SetActive(true);
+    tweens.To(*this, std::function<float()>([this] { return GetWonScreenAlpha(); }),
+              std::function<void(float)>([this](float a) { SetWonScreenAlpha(a); }), 1.0f, kFadeSeconds);
+  }
+  Win = true;
+  Is_Stop = true;
+}
+
+float MainLine::GetRevivalAlpha() const {
+  const vx::CanvasGroup* g = GroupOf(gUIObjects.RevivalInterface);
+  return g ? g->alpha : 0.0f;
+}
+void MainLine::SetRevivalAlpha(float alpha) {
+  if (vx::CanvasGroup* g = GroupOf(gUIObjects.RevivalInterface)) g->alpha = alpha;
+}
+float MainLine::GetLostScreenAlpha() const {
+  const vx::CanvasGroup* g = GroupOf(gUIObjects.GameOverInterface);
+  return g ? g->alpha : 0.0f;
+}
+void MainLine::SetLostScreenAlpha(float alpha) {
+  if (vx::CanvasGroup* g = GroupOf(gUIObjects.GameOverInterface)) g->alpha = alpha;
+}
+float MainLine::GetWonScreenAlpha() const { return GetLostScreenAlpha(); }
+void MainLine::SetWonScreenAlpha(float alpha) { SetLostScreenAlpha(alpha); }
+
+}  // namespace VornexTemplate::Basic

@@ -1,0 +1,132 @@
+// The player's line: run state, per-frame motion, turning, the trailing line
+// body, ground contact, loss and win, and the progress records it writes.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/EventList.h"
+#include "engine/core/ObjectView.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vx {
+class AudioClip;
+class AudioSource;
+class Camera;
+class CanvasGroup;
+class Collider;
+class Material;
+class Text;
+}  // namespace vx
+
+namespace VornexTemplate::Basic {
+
+class MainLine : public vx::Component {
+  VX_COMPONENT(MainLine)
+ public:
+  struct MainObjects {
+    vx::Weak<vx::SceneObject> Tail;        // line body template; copies carry the tag "LineTail"
+    vx::Weak<vx::SceneObject> DieCubes;    // created where a run is lost
+    vx::Weak<vx::SceneObject> LandEffect;  // created on landing (and at a platform launch)
+    vx::Weak<vx::AudioClip> DieSound_Normal;
+    vx::Weak<vx::Camera> MainCamera;       // its parent carries the camera follower
+    vx::Color LineColor = vx::Color::White();
+    vx::Color DiamondColor = vx::Color::White();
+    vx::Vec3 Forward{0.0f, 0.0f, 0.0f};       // current heading, world Euler degrees
+    vx::Vec3 TurnForward1{0.0f, 90.0f, 0.0f};
+    vx::Vec3 TurnForward2{0.0f, 0.0f, 0.0f};
+    vx::Vec3 Gravity{0.0f, -9.8f, 0.0f};
+    float Speed = 2.4f;                    // the head travels Speed * 5 units per second
+    int Percentage = 0;
+    bool EnableTurn = true;
+    bool EnableInvincible = false;
+    int32_t ReplayKey = 27;                // Escape
+    bool EnableReplay = true;
+    static void Describe(vx::TypeBuilder<MainObjects>& r);
+  };
+
+  struct LevelInfos {
+    int LevelRecordId = 0;
+    std::string LevelName = "标题";
+    int MaxDiamondCount = 10;
+    bool HasCrown = true;
+    static void Describe(vx::TypeBuilder<LevelInfos>& r);
+  };
+
+  struct GUIObjects {
+    vx::Weak<vx::Text> PercentageText;
+    vx::Weak<vx::SceneObject> GameOverInterface;  // the result screen's object (a canvas group on it)
+    vx::Weak<vx::SceneObject> RevivalInterface;   // the revival prompt's object (a canvas group on it)
+    LevelInfos LevelInformation;
+    static void Describe(vx::TypeBuilder<GUIObjects>& r);
+  };
+
+  struct GameEvents {
+    vx::EventList OnGameStart;
+    vx::EventList OnGameOver;
+    vx::EventList OnGameWin;
+    vx::EventList OnChangeDirection;
+    vx::EventList OnTouchGround;
+    vx::EventList OnLeaveGround;
+    vx::EventList OnPickGem;
+    static void Describe(vx::TypeBuilder<GameEvents>& r);
+  };
+
+  MainObjects mainObjects;
+  GUIObjects gUIObjects;
+  GameEvents gameEvents;
+  vx::ObjectView LineTails;               // every active "LineTail", as of the last running frame
+  vx::Weak<vx::AudioSource> start_audio;  // the song, on the line's own object
+  vx::Weak<vx::Material> LineMaterial;
+  vx::Weak<vx::Material> DiamondMaterial;
+  bool Is_Stop = false;
+  bool start = false;
+  bool Over = true;
+  bool isFall = true;
+  bool keydown = false;
+  bool Win = false;
+  vx::Weak<vx::SceneObject> LineBody;
+  vx::Weak<vx::SceneObject> Crown1;
+  vx::Weak<vx::SceneObject> Crown2;
+  vx::Weak<vx::SceneObject> Crown3;
+  int DiamondCount = 0;
+  int CrownCount = 0;
+
+  void OnCreate() override;
+  void OnStart() override;
+  void Tick() override;
+  void OnCollisionBegin(vx::Collider& other) override;
+  void OnCollisionEnd(vx::Collider& other) override;
+
+  void ChangeDirection();
+  void CreateLineBody();
+  void EndTurn();
+  bool IsGrounded();
+  void SetPercentage();
+  void GameOver(bool win, bool stop);
+  // Revives at the last collected crown; defined with the crowns.
+  void GameRevival();
+
+  // The three screen fades, each a plain read and write of a canvas group's alpha.
+  float GetRevivalAlpha() const;
+  void SetRevivalAlpha(float alpha);
+  float GetLostScreenAlpha() const;
+  void SetLostScreenAlpha(float alpha);
+  float GetWonScreenAlpha() const;
+  void SetWonScreenAlpha(float alpha);
+
+ private:
+  void RunStep();
+  void ApplyTurnLatch();
+  void StartStep();
+  void RecordStep();
+  void ReplayStep();
+  void ClampStep();
+  bool TapThisFrame() const;
+  vx::Weak<vx::SceneObject> newestTail_;         // the last two of LineTails at the last running frame
+  vx::Weak<vx::SceneObject> secondNewestTail_;
+};
+
+}  // namespace VornexTemplate::Basic
