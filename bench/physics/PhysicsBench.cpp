@@ -47,7 +47,7 @@ void BM_StepOneBodyAmongStaticBoxes(benchmark::State& state) {
   state.counters["simulated_statics"] = static_cast<double>(physics.GetCounts().staticsSimulated);
   state.counters["height"] = static_cast<double>(line->GetTransform().Position().y);
 }
-BENCHMARK(BM_StepOneBodyAmongStaticBoxes)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepOneBodyAmongStaticBoxes)->Arg(1000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 
 // The line's ground probe over the same courses.
 void BM_GroundProbe(benchmark::State& state) {

@@ -23,8 +23,9 @@ struct ColliderGeometry {
 // Base of the box and sphere colliders. A collider on an object with a
 // Rigidbody moves with that body; any other collider is static. A trigger
 // collider reports overlaps (trigger enter and stay) instead of colliding.
-// Disabling the component, deactivating its object or destroying it takes the
-// collider out of the physics world at once: it reports nothing further.
+// Disabling the component or deactivating its object takes the collider out of
+// the physics world at once; one marked for destruction reports nothing from
+// then on and leaves at the end of the frame.
 class Collider : public Component {
  public:
   bool IsTrigger = false;  // a trigger volume: overlaps are reported, nothing is pushed

@@ -186,14 +186,13 @@ void PhysicsScene::Detach(Collider& collider) {
   *collider.slot_ = 0;
 }
 
+// In place, so that the pairs of a body or simulated static keep their contact
+// caches. A collider class always gives the same kind of shape.
 void PhysicsScene::ResizeShape(ColliderRecord& r, const ColliderGeometry& g) {
-  if (g.kind != r.geometry.kind) {
-    r.shape = MakeShape(g);  // a collider never changes kind; kept for safety of the cast below
-  } else if (g.kind == ColliderGeometry::Kind::Box) {
+  if (g.kind == ColliderGeometry::Kind::Box)
     static_cast<btBoxShape*>(r.shape.get())->setImplicitShapeDimensions(ToBullet(g.halfExtents));
-  } else {
+  else
     static_cast<btSphereShape*>(r.shape.get())->setUnscaledRadius(g.radius);
-  }
   r.geometry = g;
 }
 

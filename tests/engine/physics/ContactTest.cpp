@@ -73,6 +73,21 @@ TEST_F(ContactTest, TriggerEntersOnceAndStaysEveryStep) {
   EXPECT_TRUE(Entries("CollisionBegin", "line").empty());
 }
 
+// A guide marker in autoplay shrinks its trigger to a needle: only a collider
+// crossing the needle's line overlaps it.
+TEST_F(ContactTest, NeedleTriggerIsMetOnlyWhenCrossed) {
+  StaticBox("crossed", Vec3(5.0f, 1.0f, 0.0f), Vec3(0.001f, 0.001f, 1.5f), true);
+  StaticBox("beside", Vec3(8.0f, 1.0f, 1.3f), Vec3(0.001f, 0.001f, 1.5f), true);
+  SceneObject* line = BodyBox("line", Vec3(0.0f, 1.0f, 0.0f));
+  BodyOf(line).UseGravity = false;
+  for (int i = 0; i < 60; ++i) {
+    line->GetTransform().TranslateWorld(Vec3(12.0f * kFrame, 0.0f, 0.0f));
+    Frames(1);
+  }
+  EXPECT_EQ(Hooks(Entries("TriggerEnter", "line")), std::vector<std::string>{"TriggerEnter crossed"});
+  EXPECT_EQ(Entries("TriggerStay", "line").size(), 5u) << "a unit box over a needle, at 0.2 units a step";
+}
+
 TEST_F(ContactTest, DisabledOrDestroyedColliderReportsNothingFurther) {
   SceneObject* gem = StaticSphere("gem", Vec3(0.0f, 0.0f, 0.0f), 1.0f, true);
   Listen(*gem);
