@@ -35,6 +35,8 @@ struct FieldInfo {
   // Points references held by the field at their copies; empty when the field
   // can hold no references (the common case, so copies skip it).
   std::function<void(void* record, const RefRemap& remap)> remap;
+  // Names the event lists held by the field ("prefix.field"); empty when it holds none.
+  std::function<void(void* record, const std::string& prefix)> label;
 };
 
 struct RecordLayout {

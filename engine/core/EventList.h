@@ -29,8 +29,8 @@ class EventList {
   bool Empty() const { return listeners.empty(); }
 
   std::vector<Listener> listeners;
-  // "Object/Type.field.path", set when the list is read from scene data; lets
-  // the runner report which lists fired.
+  // "Object/Type.field.path", given to every list of a component built from
+  // scene data (LabelEventLists); lets the runner report which lists fired.
   std::string label;
 
   // Called on every Invoke (the runner records fired events). One observer at a time.

@@ -69,11 +69,15 @@ void RemapRecord(const RecordLayout& layout, void* record, const RefRemap& remap
     if (f.remap) f.remap(record, remap);
 }
 
+void LabelEventLists(const RecordLayout& layout, void* record, const std::string& prefix) {
+  for (const auto& f : layout.fields)
+    if (f.label) f.label(record, prefix);
+}
+
 void FieldCodec<EventList>::Read(EventList& v, const Json& j, ReadContext& ctx) {
   if (!j.is_array()) ctx.Fail(fmt::format("expected an array of listeners, got {}", JsonTypeName(j)));
   EventList out;
-  const std::string label = ctx.ObjectLabel();
-  out.label = label.empty() ? ctx.Path() : label + "." + ctx.Path();
+  out.label = v.label;
   for (size_t i = 0; i < j.size(); ++i) {
     ReadContext::Scope scope(ctx, fmt::format("[{}]", i));
     const Json& l = j[i];

@@ -33,9 +33,6 @@ class ReadContext {
   virtual SceneObject* ResolveObject(const Json& id);
   // The asset of this kind and name, or throws FieldError naming it.
   virtual Asset* ResolveAsset(std::string_view kind, const std::string& name);
-  // Label of the object being read, for event-list labels.
-  virtual std::string ObjectLabel() const { return {}; }
-
   std::string Path() const;
   std::vector<std::string> path;  // field names from the component down
   [[noreturn]] void Fail(const std::string& message) const { throw FieldError(Path(), message); }
@@ -80,6 +77,9 @@ template <class T>
 concept HasRemap = requires(T& v, const RefRemap& m) { FieldCodec<T>::Remap(v, m); };
 
 template <class T>
+concept HasLabel = requires(T& v, const std::string& p) { FieldCodec<T>::Label(v, p); };
+
+template <class T>
 const RecordLayout& LayoutOf();
 
 // Lists the fields (and, for components, the operations and priority) of T.
@@ -102,6 +102,11 @@ class TypeBuilder {
     };
     if constexpr (HasRemap<M>) {
       f.remap = [member](void* record, const RefRemap& m) { FieldCodec<M>::Remap(static_cast<T*>(record)->*member, m); };
+    }
+    if constexpr (HasLabel<M>) {
+      f.label = [member, name](void* record, const std::string& prefix) {
+        FieldCodec<M>::Label(static_cast<T*>(record)->*member, prefix + "." + name);
+      };
     }
     layout_.fields.push_back(std::move(f));
     return *this;
@@ -153,6 +158,9 @@ const RecordLayout& LayoutOf() {
 void ReadRecord(const RecordLayout& layout, void* record, const Json& object, ReadContext& ctx);
 Json WriteRecord(const RecordLayout& layout, const void* record, WriteContext& ctx);
 void RemapRecord(const RecordLayout& layout, void* record, const RefRemap& remap);
+// Gives every event list in the record its label, `prefix.field.path`, so that
+// observers can tell which list fired (the scene reader labels "Object/Type").
+void LabelEventLists(const RecordLayout& layout, void* record, const std::string& prefix);
 
 std::string_view JsonTypeName(const Json& j);
 
@@ -269,6 +277,11 @@ struct FieldCodec<std::vector<T>> {
   {
     for (auto& item : v) FieldCodec<T>::Remap(item, m);
   }
+  static void Label(std::vector<T>& v, const std::string& prefix)
+    requires HasLabel<T>
+  {
+    for (size_t i = 0; i < v.size(); ++i) FieldCodec<T>::Label(v[i], fmt::format("{}[{}]", prefix, i));
+  }
 };
 
 template <DescribedRecord T>
@@ -276,6 +289,7 @@ struct FieldCodec<T> {
   static void Read(T& v, const Json& j, ReadContext& ctx) { ReadRecord(LayoutOf<T>(), &v, j, ctx); }
   static Json Write(const T& v, WriteContext& ctx) { return WriteRecord(LayoutOf<T>(), &v, ctx); }
   static void Remap(T& v, const RefRemap& m) { RemapRecord(LayoutOf<T>(), &v, m); }
+  static void Label(T& v, const std::string& prefix) { LabelEventLists(LayoutOf<T>(), &v, prefix); }
 };
 
 // A scene object (or template) by id; null is none.
@@ -349,6 +363,7 @@ struct FieldCodec<EventList> {
   static void Read(EventList& v, const Json& j, ReadContext& ctx);
   static Json Write(const EventList& v, WriteContext& ctx);
   static void Remap(EventList& v, const RefRemap& m);
+  static void Label(EventList& v, const std::string& label) { v.label = label; }
 };
 
 // ---- component types ------------------------------------------------------

@@ -61,7 +61,6 @@ class SceneReader final : public ReadContext {
     Fail(fmt::format("no {} named \"{}\" (declare it under \"assets\")", kind, name));
   }
 
-  std::string ObjectLabel() const override { return label_; }
 
  private:
   [[noreturn]] void FileError(const std::string& message) const { throw SceneError(fmt::format("{}: {}", scene_.label, message)); }
@@ -101,7 +100,6 @@ class SceneReader final : public ReadContext {
   std::unordered_map<std::string, size_t> stringIds_;
   std::unordered_map<std::string, Asset*> declared_;  // "kind\nname"
   std::vector<PendingComponent> components_;
-  std::string label_;
   BuiltScene built_;
 };
 
@@ -291,7 +289,6 @@ void SceneReader::ReadFields() {
   for (const PendingComponent& pc : components_) {
     const ComponentType& type = pc.component->Type();
     const Json& cj = *pc.json;
-    label_ = entries_[pc.entry].name + "/" + type.name;
     void* record = type.record(*pc.component);
     if (auto fields = cj.find("fields"); fields != cj.end())
       InField(pc.entry, type.name, [&] { ReadRecord(type.layout, record, *fields, *this); });
@@ -304,9 +301,9 @@ void SceneReader::ReadFields() {
           EntryError(pc.entry, fmt::format("component {}, override {}: field {}: {}", type.name, o.text, e.path, e.what()));
         }
       }
+    LabelEventLists(type.layout, record, entries_[pc.entry].name + "/" + type.name);
     if (auto en = cj.find("enabled"); en != cj.end()) pc.component->SetEnabled(en->get<bool>());
   }
-  label_.clear();
 }
 
 BuiltScene SceneReader::Build() {

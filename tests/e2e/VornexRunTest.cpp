@@ -90,7 +90,7 @@ TEST_F(VornexRunTest, PlaysTheDemoSceneWithAnInputScriptAndReportsTheRun) {
   ASSERT_EQ(r.status, 0) << r.err;
   const Json j = Json::parse(ReadText(report));
   EXPECT_EQ(j["scene"], "demo");
-  EXPECT_EQ(j["buildIndex"], 0);
+  EXPECT_EQ(j["buildIndex"], 1);  // after the test course
   EXPECT_EQ(j["frames"], 120);
   EXPECT_EQ(j["fps"], 60);
   EXPECT_EQ(j["seed"], 7);
