@@ -1,0 +1,133 @@
+// The first test course played end to end by the real runner: the line waits,
+// starts on a tap, turns, falls through the gap, lands, and dies on the wall or
+// is declared the winner; the report shows events, flags and stored records.
+#include "VornexProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+class CourseRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* source = std::getenv("VX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    root = source;
+    dir = fs::temp_directory_path() / ("vx-course-" + std::to_string(getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Json Play(std::vector<std::string> args) {
+    const fs::path report = dir / "report.json";
+    args.insert(args.begin(), {"course", "--content", (root / "content").string(), "--report", report.string()});
+    const vx::test::Result r = vx::test::RunVornex(args, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return Json::parse(vx::test::ReadText(report));
+  }
+  std::string Script(const char* name) const { return (root / "content" / "scripts" / name).string(); }
+
+  static std::vector<std::string> Events(const Json& report) {
+    std::vector<std::string> out;
+    for (const auto& e : report["events"]) {
+      const std::string label = e["event"];
+      out.push_back(label.substr(label.rfind('.') + 1) + "@" + std::to_string(e["frame"].get<int>()));
+    }
+    return out;
+  }
+
+  fs::path root, dir;
+};
+
+TEST_F(CourseRunTest, LostRunTurnsFallsLandsDiesAndRecordsBests) {
+  const Json r = Play({"--input", Script("course-lose.json"), "--frames", "420", "--set", "MainLine.DiamondCount=3",
+                       "--field", "Line/MainLine.Over", "--field", "Line/MainLine.Is_Stop", "--field",
+                       "Line/MainLine.start", "--field", "Line/MainLine.mainObjects.Percentage", "--field",
+                       "Line/Rigidbody.IsKinematic", "--object", "Die Cubes", "--object", "Result Screen", "--object",
+                       "Percentage"});
+  EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
+  // Start on the first tap, a turn on each later one, leave the upper floor,
+  // land on the lower one, die on the wall (kinematic from then on: contacts end).
+  const std::vector<std::string> expected = {
+      "OnGameStart@10",   "OnChangeDirection@60", "OnLeaveGround@66", "OnChangeDirection@110", "OnLeaveGround@117",
+      "OnLeaveGround@169", "OnTouchGround@216",   "OnGameOver@286",   "OnLeaveGround@287",     "OnLeaveGround@287"};
+  EXPECT_EQ(Events(r), expected);
+
+  const Json& line = r["objects"]["Line"];
+  EXPECT_EQ(line["fields"]["MainLine.Over"], true);
+  EXPECT_EQ(line["fields"]["MainLine.Is_Stop"], true);
+  EXPECT_EQ(line["fields"]["MainLine.start"], true);
+  EXPECT_EQ(line["fields"]["Rigidbody.IsKinematic"], true);
+  EXPECT_NEAR(line["position"][0].get<double>(), 45.0, 0.05);  // against the wall's face
+  EXPECT_NEAR(line["position"][1].get<double>(), -2.0, 0.01);  // on the lower floor, not sinking
+
+  // A 180 s song ticks every 1.8 s from the start hook: ticks at 1.8 and 3.6 s
+  // fall in the run (frames 10 to 286), and the text shows one tick late.
+  EXPECT_EQ(line["fields"]["MainLine.mainObjects.Percentage"], 2);
+  EXPECT_EQ(r["objects"]["Percentage"]["components"][1]["fields"]["text"], "2%");
+  EXPECT_EQ(r["store"], (Json{{"1Percentage", 2}, {"1DiamondCount", 3}}));
+
+  EXPECT_TRUE(r["objects"]["Die Cubes"].is_object());
+  const Json& screen = r["objects"]["Result Screen"];
+  EXPECT_EQ(screen["active"], true);
+  EXPECT_EQ(screen["components"][0]["fields"]["alpha"], 1.0);  // faded in over 2 s
+}
+
+TEST_F(CourseRunTest, WonRunStoresBestsAndThePerfectRecord) {
+  const Json r = Play({"--input", Script("course-win.json"), "--frames", "420", "--set", "MainLine.CrownCount=3",
+                       "--set", "MainLine.DiamondCount=10", "--set", "MainLine.mainObjects.Percentage=100", "--field",
+                       "Line/MainLine.Win", "--field", "Line/MainLine.Is_Stop", "--field", "Line/MainLine.Over",
+                       "--object", "Result Screen"});
+  EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
+  const Json& line = r["objects"]["Line"];
+  EXPECT_EQ(line["fields"]["MainLine.Win"], true);
+  EXPECT_EQ(line["fields"]["MainLine.Is_Stop"], true);
+  EXPECT_EQ(line["fields"]["MainLine.Over"], false);
+  EXPECT_LT(line["position"][0].get<double>(), 44.0);  // no longer driven: it never reached the wall
+  EXPECT_EQ(r["store"], (Json{{"1CrownCount", 3}, {"1DiamondCount", 10}, {"1Percentage", 100}, {"1_Perfect_HasCrown", 1}}));
+  for (const auto& e : r["events"]) EXPECT_NE(e["event"], "Line/MainLine.gameEvents.OnGameOver");
+  EXPECT_EQ(r["objects"]["Result Screen"]["active"], true);
+}
+
+TEST_F(CourseRunTest, ReplayKeyReloadsTheLevelInEveryState) {
+  struct Case {
+    const char* state;
+    std::vector<std::string> input;  // what happens before the key
+    int keyFrame;
+  };
+  // While waiting, a turn (which does not check the run state) marks the old
+  // line: a reloaded line faces its first heading again.
+  const Case cases[] = {
+      {"waiting", {"--call", "Line/MainLine.ChangeDirection@3"}, 5},
+      {"running", {"--input", Script("course-lose.json")}, 100},
+      {"lost", {"--input", Script("course-lose.json")}, 320},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    std::vector<std::string> args = c.input;
+    for (const std::string& a : {std::string("--key"), "escape@" + std::to_string(c.keyFrame), std::string("--frames"),
+                                 std::to_string(c.keyFrame + 4), std::string("--field"), std::string("Line/MainLine.start"),
+                                 std::string("--field"), std::string("Line/MainLine.Over")})
+      args.push_back(a);
+    const Json r = Play(args);
+    const Json& line = r["objects"]["Line"];
+    EXPECT_EQ(line["fields"]["MainLine.start"], false);
+    EXPECT_EQ(line["fields"]["MainLine.Over"], true);
+    EXPECT_NEAR(line["position"][0].get<double>(), 0.0, 1e-4);
+    EXPECT_NEAR(line["position"][2].get<double>(), 0.0, 1e-4);
+    EXPECT_NEAR(line["rotation"][1].get<double>(), 90.0, 1e-3);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// Runs the real vornex binary, as a level maker would, for end-to-end tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vx::test {
+
+struct Result {
+  int status = -1;  // exit status, or 128 + signal
+  std::string err;  // what it wrote to standard error
+};
+
+std::string ReadText(const std::filesystem::path& p);
+
+// Runs `vornex run ARGS` with its store at DIR/store.sqlite, never the user's,
+// standard output to `stdoutFile` and standard error kept in DIR.
+Result RunVornex(std::vector<std::string> args, const std::filesystem::path& dir,
+                 const std::filesystem::path& stdoutFile = "/dev/null");
+
+}  // namespace vx::test
