@@ -22,6 +22,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Basic/BasicComponents.h"
+#include "game/Camera/CameraComponents.h"
 
 #include <stdexcept>
 
@@ -34,6 +35,7 @@ void RegisterGameTypes() {
   RegisterUiComponents();
   sample::RegisterSampleComponents();
   VornexTemplate::Basic::RegisterBasicComponents();
+  VornexTemplate::Camera::RegisterCameraComponents();
 }
 
 void AddGameModules(World& world, const ModuleOptions& options) {

@@ -1,6 +1,7 @@
 #include "game/Basic/BasicComponents.h"
 
 #include "engine/core/ComponentType.h"
+#include "game/Basic/LineBase.h"
 #include "game/Basic/MainLine.h"
 #include "game/Basic/ObjectFollower.h"
 #include "game/Basic/RoadMaker.h"
@@ -9,7 +10,7 @@
 namespace VornexTemplate::Basic {
 
 void RegisterBasicComponents() {
-  for (const vx::ComponentType* type : {&MainLine::StaticType(), &ObjectFollower::StaticType(),
+  for (const vx::ComponentType* type : {&LineBase::StaticType(), &MainLine::StaticType(), &ObjectFollower::StaticType(),
                                         &RoadMaker::StaticType(), &ScaleSelf::StaticType()})
     vx::ComponentType::Register(*type);
 }
