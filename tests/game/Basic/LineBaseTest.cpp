@@ -1,0 +1,174 @@
+#include "game/Camera/RigWorld.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/Basic/LineBase.h"
+
+namespace VornexTemplate::test {
+namespace {
+
+using vx::Vec3;
+
+void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// A platform at local (3, 5, 4) under a course object, the line standing one
+// unit above it, a camera rig, a landing-effect template and, optionally, the
+// menu's preview song. Built in one scope, as a scene file is.
+struct PlatformWorld : RigWorld {
+  explicit PlatformWorld(bool controlledByUI, bool withMusic = true) {
+    vx::World::BuildScope scope(world);
+    land = world.CreateTemplate("Land Effect");
+    line = MakeLine({3, 6, 4});
+    body = line->Object().AddComponent<vx::Rigidbody>();
+    line->mainObjects.LandEffect = land;
+    follower = MakeRig({0, 10, -10}, line);
+    line->mainObjects.MainCamera = mainCamera;
+    vx::SceneObject* course = world.CreateObject("Course");
+    vx::SceneObject* p = world.CreateObject("Start Platform", course);
+    p->GetTransform().SetLocalPosition({3, 5, 4});
+    platform = p->AddComponent<Basic::LineBase>();
+    platform->ControlledByUI = controlledByUI;
+    platform->DownRotation = {0, 45, 0};
+    if (withMusic) {
+      music = world.CreateObject("Preview Song");
+      music->SetTag("DontDestroyOnLoad");
+      music->AddComponent<vx::AudioSource>();
+    }
+  }
+  // Copies of the landing effect in the scene now.
+  std::vector<vx::SceneObject*> Effects() const {
+    std::vector<vx::SceneObject*> out;
+    for (size_t i = 0; i < world.RootCount(); ++i)
+      if (world.Root(i).Name() == "Land Effect") out.push_back(&world.Root(i));
+    return out;
+  }
+
+  vx::SceneObject* land = nullptr;
+  Basic::MainLine* line = nullptr;
+  vx::Rigidbody* body = nullptr;
+  Camera::CameraFollower* follower = nullptr;
+  Basic::LineBase* platform = nullptr;
+  vx::Weak<vx::SceneObject> music;
+};
+
+TEST(LineBaseTest, HoldsTheLineAndSwitchesTheFollowerOffUntilLaunched) {
+  PlatformWorld s(true);
+  EXPECT_EQ(s.platform->MainLine.Get(), s.line);
+  ExpectNear(s.platform->DownPosition, {0, 2.99f, 0});  // x and z go to 0
+  s.Frames(1);
+  EXPECT_FALSE(s.line->Enabled());
+  EXPECT_TRUE(s.body->IsKinematic);
+  EXPECT_EQ(s.line->Object().Parent(), &s.platform->Object());
+  ExpectNear(s.line->GetTransform().Position(), {3, 6, 4});  // the world pose is kept
+  EXPECT_FALSE(s.follower->Enabled());
+  EXPECT_TRUE(s.music);  // still playing while the line waits
+}
+
+TEST(LineBaseTest, LaunchesOnceByTheButtonOrByATapAsConfigured) {
+  const struct {
+    const char* name;
+    bool controlledByUI;
+    bool tap, space, button;
+    bool launches;
+  } cases[] = {
+      {"UI: a tap does nothing", true, true, false, false, false},
+      {"UI: space does nothing", true, false, true, false, false},
+      {"UI: the button launches", true, false, false, true, true},
+      {"tap: the button does nothing", false, false, false, true, false},
+      {"tap: a tap launches", false, true, false, false, true},
+      {"tap: space launches", false, false, true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlatformWorld s(c.controlledByUI);
+    s.Frames(2);
+    s.input->tap = c.tap;
+    s.input->space = c.space;
+    if (c.button) s.platform->LaunchBase();
+    s.Frames(1);
+    EXPECT_EQ(s.platform->Done, c.launches);
+    EXPECT_EQ(s.platform->IsInvoking("Starting"), c.launches);
+    EXPECT_EQ(s.Effects().size(), c.launches ? 1u : 0u);
+    EXPECT_EQ(static_cast<bool>(s.music), !c.launches);  // the preview song ends at the launch
+
+    if (!c.launches) continue;
+    // A second launch of any kind does nothing.
+    s.input->tap = s.input->space = true;
+    s.platform->LaunchBase();
+    s.Frames(1);
+    EXPECT_EQ(s.Effects().size(), 1u);
+  }
+}
+
+TEST(LineBaseTest, SinksTurnsTheLineAndPlacesTheLaunchEffect) {
+  PlatformWorld s(false);
+  s.Frames(1);
+  s.input->tap = true;
+  s.Frames(45);  // halfway through the default 1.5 s
+  const Vec3 halfway = s.platform->GetTransform().LocalPosition();
+  EXPECT_LT(halfway.y, 5.0f);
+  EXPECT_GT(halfway.y, 2.99f);
+
+  const std::vector<vx::SceneObject*> effects = s.Effects();
+  ASSERT_EQ(effects.size(), 1u);
+  // The line's offset inside the platform (0, 1, 0), raised by 0.5, taken as a world position.
+  ExpectNear(effects[0]->GetTransform().Position(), {0, 1.5f, 0});
+  ExpectNear(effects[0]->GetTransform().Euler(), {90, 0, 0}, 1e-3f);
+
+  s.Frames(45);  // the launch frame and 89 more: 1.5 s of tween steps
+  ExpectNear(s.platform->GetTransform().LocalPosition(), {0, 2.99f, 0});
+  ExpectNear(s.line->GetTransform().LocalEuler(), {0, 45, 0}, 1e-3f);
+  s.Frames(3 * 60 - 90 + 1);
+  EXPECT_TRUE(s.Effects().empty());  // destroyed 3 s after the launch
+}
+
+TEST(LineBaseTest, LetsTheLineGoAfterDownTimeFacingItsFirstHeading) {
+  PlatformWorld s(false);
+  s.platform->DownTime = 0.5f;
+  s.Frames(1);
+  s.input->tap = true;
+  s.Frames(1);
+  // Until the release the line ignores taps: the launching one did not start it either.
+  int held = 1;
+  while (!s.line->Enabled() && held < 60) {
+    s.input->tap = true;
+    s.Frames(1);
+    ++held;
+    EXPECT_FALSE(s.line->start);
+  }
+  EXPECT_EQ(held, 31);  // the launch frame and 30 more: 0.5 s
+  EXPECT_EQ(s.line->Object().Parent(), nullptr);
+  ExpectNear(s.line->GetTransform().Position(), {0, 3.99f, 0});  // where the sunk platform left it
+  ExpectNear(s.line->GetTransform().Euler(), s.line->mainObjects.TurnForward1, 1e-3f);  // not DownRotation
+  EXPECT_FALSE(s.body->IsKinematic);
+  EXPECT_TRUE(s.follower->Enabled());
+  EXPECT_EQ(s.platform->Object().ChildCount(), 0u);
+
+  s.Frames(1);
+  EXPECT_FALSE(s.line->start);
+  s.input->tap = true;
+  s.Frames(1);
+  EXPECT_TRUE(s.line->start);  // the next tap starts the run
+}
+
+TEST(LineBaseTest, LaunchesWithoutMusicEffectOrFollower) {
+  PlatformWorld s(false, /*withMusic=*/false);
+  s.line->mainObjects.LandEffect.Reset();
+  s.line->mainObjects.MainCamera.Reset();
+  s.platform->DownTime = 0.25f;
+  s.Frames(1);
+  EXPECT_TRUE(s.follower->Enabled());  // not found, so not switched
+  s.input->tap = true;
+  s.Frames(20);
+  EXPECT_TRUE(s.platform->Done);
+  EXPECT_TRUE(s.Effects().empty());
+  EXPECT_TRUE(s.line->Enabled());
+  EXPECT_EQ(s.line->Object().Parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace VornexTemplate::test
