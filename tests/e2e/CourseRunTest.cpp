@@ -51,17 +51,18 @@ class CourseRunTest : public ::testing::Test {
 };
 
 TEST_F(CourseRunTest, LostRunTurnsFallsLandsDiesAndRecordsBests) {
-  const Json r = Play({"--input", Script("course-lose.json"), "--frames", "420", "--set", "MainLine.DiamondCount=3",
+  const Json r = Play({"--input", Script("course-lose.json"), "--frames", "520", "--set", "MainLine.DiamondCount=3",
                        "--field", "Line/MainLine.Over", "--field", "Line/MainLine.Is_Stop", "--field",
                        "Line/MainLine.start", "--field", "Line/MainLine.mainObjects.Percentage", "--field",
                        "Line/Rigidbody.IsKinematic", "--object", "Die Cubes", "--object", "Result Screen", "--object",
                        "Percentage"});
   EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
-  // Start on the first tap, a turn on each later one, leave the upper floor,
+  // The first tap launches the start platform, which lets the line go 1.5 s
+  // later; then start on the next tap, a turn on each later one, leave the upper floor,
   // land on the lower one, die on the wall (kinematic from then on: contacts end).
   const std::vector<std::string> expected = {
-      "OnGameStart@10",   "OnChangeDirection@60", "OnLeaveGround@66", "OnChangeDirection@110", "OnLeaveGround@117",
-      "OnLeaveGround@169", "OnTouchGround@216",   "OnGameOver@286",   "OnLeaveGround@287",     "OnLeaveGround@287"};
+      "OnGameStart@110",   "OnChangeDirection@160", "OnLeaveGround@166", "OnChangeDirection@210", "OnLeaveGround@217",
+      "OnLeaveGround@269", "OnTouchGround@316",    "OnGameOver@386",   "OnLeaveGround@387",     "OnLeaveGround@387"};
   EXPECT_EQ(Events(r), expected);
 
   const Json& line = r["objects"]["Line"];
@@ -72,8 +73,8 @@ TEST_F(CourseRunTest, LostRunTurnsFallsLandsDiesAndRecordsBests) {
   EXPECT_NEAR(line["position"][0].get<double>(), 45.0, 0.05);  // against the wall's face
   EXPECT_NEAR(line["position"][1].get<double>(), -2.0, 0.01);  // on the lower floor, not sinking
 
-  // A 180 s song ticks every 1.8 s from the start hook: ticks at 1.8 and 3.6 s
-  // fall in the run (frames 10 to 286), and the text shows one tick late.
+  // A 180 s song ticks every 1.8 s from the start hook: ticks at 3.6 and 5.4 s
+  // fall in the run (frames 110 to 386), and the text shows one tick late.
   EXPECT_EQ(line["fields"]["MainLine.mainObjects.Percentage"], 2);
   EXPECT_EQ(r["objects"]["Percentage"]["components"][1]["fields"]["text"], "2%");
   EXPECT_EQ(r["store"], (Json{{"1Percentage", 2}, {"1DiamondCount", 3}}));
@@ -85,7 +86,7 @@ TEST_F(CourseRunTest, LostRunTurnsFallsLandsDiesAndRecordsBests) {
 }
 
 TEST_F(CourseRunTest, WonRunStoresBestsAndThePerfectRecord) {
-  const Json r = Play({"--input", Script("course-win.json"), "--frames", "420", "--set", "MainLine.CrownCount=3",
+  const Json r = Play({"--input", Script("course-win.json"), "--frames", "520", "--set", "MainLine.CrownCount=3",
                        "--set", "MainLine.DiamondCount=10", "--set", "MainLine.mainObjects.Percentage=100", "--field",
                        "Line/MainLine.Win", "--field", "Line/MainLine.Is_Stop", "--field", "Line/MainLine.Over",
                        "--object", "Result Screen"});
@@ -106,12 +107,14 @@ TEST_F(CourseRunTest, ReplayKeyReloadsTheLevelInEveryState) {
     std::vector<std::string> input;  // what happens before the key
     int keyFrame;
   };
-  // While waiting, a turn (which does not check the run state) marks the old
-  // line: a reloaded line faces its first heading again.
+  // While waiting (let go by the platform, not started yet), a turn (which
+  // does not check the run state) marks the old line: a reloaded line faces
+  // its first heading again. On the platform itself the line component is
+  // switched off, so the replay key is not read there.
   const Case cases[] = {
-      {"waiting", {"--call", "Line/MainLine.ChangeDirection@3"}, 5},
-      {"running", {"--input", Script("course-lose.json")}, 100},
-      {"lost", {"--input", Script("course-lose.json")}, 320},
+      {"waiting", {"--tap", "10", "--call", "Line/MainLine.ChangeDirection@103"}, 105},
+      {"running", {"--input", Script("course-lose.json")}, 200},
+      {"lost", {"--input", Script("course-lose.json")}, 420},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
