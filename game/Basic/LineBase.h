@@ -22,15 +22,15 @@ class MainLine;
 class LineBase : public vx::Component {
   VX_COMPONENT(LineBase)
  public:
-  vx::Weak<Basic::MainLine> MainLine;     // the scene's line, found at creation
-  vx::Weak<vx::AudioSource> Audio;        // on the object tagged "DontDestroyOnLoad", refreshed every frame
-  vx::Vec3 DownPosition{0.0f};            // sinking target: (0, local y - DownValue - 0.01, 0), set at creation
-  vx::Vec3 DownRotation{0.0f};            // local Euler degrees the line turns to while sinking
-  float DownTime = 1.5f;                  // seconds of sinking and turning, and until the line is let go
-  float DownValue = 2.0f;                 // how far the platform sinks (plus 0.01)
-  float LandEffectDeviation = 0.5f;       // height added to the launch effect's position
-  bool ControlledByUI = true;             // true: only LaunchBase launches; false: a tap or space does
-  bool Done = false;                      // launched; a platform launches once
+  vx::Weak<Basic::MainLine> MainLine;  // the scene's line, found at creation
+  vx::Weak<vx::AudioSource> Audio;     // on the object tagged "DontDestroyOnLoad", refreshed every frame
+  vx::Vec3 DownPosition{0.0f};         // sinking target: (0, local y - DownValue - 0.01, 0), set at creation
+  vx::Vec3 DownRotation{0.0f};         // local Euler degrees the line turns to while sinking
+  float DownTime = 1.5f;               // seconds of sinking and turning, and until the line is let go
+  float DownValue = 2.0f;              // how far the platform sinks (plus 0.01)
+  float LandEffectDeviation = 0.5f;    // height added to the launch effect's position
+  bool ControlledByUI = true;          // true: only LaunchBase launches; false: a tap or space does
+  bool Done = false;                   // launched; a platform launches once
 
   void OnCreate() override;
   void OnStart() override;

@@ -32,7 +32,8 @@ void CameraFollower::Tick() {
 void CameraFollower::FollowStep() {
   vx::Transform& rig = GetTransform();
   rig.SetEuler(Rotate);
-  if (vx::SceneObject* camera = Camera.Get()) camera->GetTransform().SetLocalPosition({0.0f, 0.0f, -DistanceFromObject});
+  if (vx::SceneObject* camera = Camera.Get())
+    camera->GetTransform().SetLocalPosition({0.0f, 0.0f, -DistanceFromObject});
   const Basic::MainLine* line = Player.Get();
   if (!line) return;
   const vx::Vec3 target = line->GetTransform().Position() + AddPosition;

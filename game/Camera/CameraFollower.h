@@ -17,12 +17,12 @@ namespace VornexTemplate::Camera {
 class CameraFollower : public vx::Component {
   VX_COMPONENT(CameraFollower)
  public:
-  vx::Weak<Basic::MainLine> Player;           // the followed line
-  vx::Vec3 AddPosition{0.0f, 0.0f, 0.0f};     // world-axis offset from the line to the rig's target
-  vx::Vec3 Rotate{45.0f, 45.0f, 0.0f};        // the rig's world rotation, Euler degrees
-  float DistanceFromObject = 25.0f;           // camera distance behind the pivot, along the rig's -z
-  float FollowSpeed = 1.2f;                   // per-frame factor is |FollowSpeed * deltaTime|
-  bool Following = true;                      // master switch of the follow step
+  vx::Weak<Basic::MainLine> Player;        // the followed line
+  vx::Vec3 AddPosition{0.0f, 0.0f, 0.0f};  // world-axis offset from the line to the rig's target
+  vx::Vec3 Rotate{45.0f, 45.0f, 0.0f};     // the rig's world rotation, Euler degrees
+  float DistanceFromObject = 25.0f;        // camera distance behind the pivot, along the rig's -z
+  float FollowSpeed = 1.2f;                // per-frame factor is |FollowSpeed * deltaTime|
+  bool Following = true;                   // master switch of the follow step
   // The tweens camera triggers run on the four fields above. A copy of the rig
   // must not kill the original's tweens, so copies start with none.
   vx::NotCopied<vx::TweenHandle> DoPos;

@@ -11,7 +11,7 @@ namespace VornexTemplate::Camera {
 class CameraProjectionDynamicChanging : public vx::Component {
   VX_COMPONENT(CameraProjectionDynamicChanging)
  public:
-  bool ChangeProjection = false;     // a change is requested
+  bool ChangeProjection = false;      // a change is requested
   float ProjectionChangeTime = 1.0f;  // a change lasts 10 x this many seconds
 
   // Element by element from + (to - from) * t, with t clamped to 0..1.

@@ -32,11 +32,9 @@ void CameraTrigger::OnTriggerEnter(vx::Collider& other) {
   // Whatever the switches say, the previous retargeting stops where it is.
   for (const auto* tween : {&rig->DoPos, &rig->DoRot, &rig->DoDis, &rig->DoSpe}) (*tween)->Kill();
   vx::Tweens& tweens = vx::Tweens::Of(GetWorld());
-  if (ActivePosition)
-    *rig->DoPos = tweens.To(*rig, &CameraFollower::AddPosition, NewAddPosition, NeedTime, Ease);
+  if (ActivePosition) *rig->DoPos = tweens.To(*rig, &CameraFollower::AddPosition, NewAddPosition, NeedTime, Ease);
   if (ActiveRotate) *rig->DoRot = tweens.To(*rig, &CameraFollower::Rotate, NewRotate, NeedTime, Ease);
-  if (ActiveDistance)
-    *rig->DoDis = tweens.To(*rig, &CameraFollower::DistanceFromObject, NewDistance, NeedTime, Ease);
+  if (ActiveDistance) *rig->DoDis = tweens.To(*rig, &CameraFollower::DistanceFromObject, NewDistance, NeedTime, Ease);
   if (ActiveSpeed) *rig->DoSpe = tweens.To(*rig, &CameraFollower::FollowSpeed, NewFollowSpeed, NeedTime, Ease);
 }
 

@@ -40,14 +40,39 @@ TEST(CameraRigRunTest, FromThePlatformToTheWall) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path report = dir / "report.json";
-  const std::vector<std::string> args = {
-      "course", "--content", (root / "content").string(), "--report", report.string(), "--input",
-      (root / "content" / "scripts" / "course-lose.json").string(), "--frames", "520",
-      "--trace", "Line/position", "--trace", "Line/MainLine.start", "--trace", "Camera Rig/position",
-      "--trace", "Camera Rig/CameraFollower.Following", "--trace", "Camera Rig/CameraFollower.FollowSpeed",
-      "--trace", "Main Camera/CameraShake.startShake", "--trace", "Main Camera/Camera.orthographic",
-      "--trace", "Preview Song/active", "--trace", "Start Platform/LineBase.Done",
-      "--object", "Camera Rig", "--object", "Main Camera", "--object", "Line"};
+  const std::vector<std::string> args = {"course",
+                                         "--content",
+                                         (root / "content").string(),
+                                         "--report",
+                                         report.string(),
+                                         "--input",
+                                         (root / "content" / "scripts" / "course-lose.json").string(),
+                                         "--frames",
+                                         "520",
+                                         "--trace",
+                                         "Line/position",
+                                         "--trace",
+                                         "Line/MainLine.start",
+                                         "--trace",
+                                         "Camera Rig/position",
+                                         "--trace",
+                                         "Camera Rig/CameraFollower.Following",
+                                         "--trace",
+                                         "Camera Rig/CameraFollower.FollowSpeed",
+                                         "--trace",
+                                         "Main Camera/CameraShake.startShake",
+                                         "--trace",
+                                         "Main Camera/Camera.orthographic",
+                                         "--trace",
+                                         "Preview Song/active",
+                                         "--trace",
+                                         "Start Platform/LineBase.Done",
+                                         "--object",
+                                         "Camera Rig",
+                                         "--object",
+                                         "Main Camera",
+                                         "--object",
+                                         "Line"};
   const vx::test::Result run = vx::test::RunVornex(args, dir);
   ASSERT_EQ(run.status, 0) << run.err;
   const Json r = Json::parse(vx::test::ReadText(report));

@@ -60,8 +60,8 @@ TEST(CameraProjectionDynamicChangingTest, MatrixLerpClampsItsFactor) {
   ExpectMatrixNear(Blend::MatrixLerp(from, to, -1.0f), from);
   ExpectMatrixNear(Blend::MatrixLerp(from, to, 3.0f), to);
   const Mat4 quarter = Blend::MatrixLerp(from, to, 0.25f);
-  EXPECT_FLOAT_EQ(quarter[0][0], 0.75f);       // 1 -> 0
-  EXPECT_FLOAT_EQ(quarter[1][2], 0.25f * 9);   // row 2, column 1: 0 -> 9
+  EXPECT_FLOAT_EQ(quarter[0][0], 0.75f);      // 1 -> 0
+  EXPECT_FLOAT_EQ(quarter[1][2], 0.25f * 9);  // row 2, column 1: 0 -> 9
   EXPECT_FLOAT_EQ(quarter[3][3], 1 + 0.25f * 14);
 }
 
@@ -171,7 +171,8 @@ TEST(CameraProjectionDynamicChangingTest, TheTargetFollowsTheCamerasParametersAn
   s.camera->orthographicSize = 3.0f;  // as a look changer's tween would
   const Mat4 before = s.camera->ProjectionMatrix();
   s.Frames(1);
-  ExpectMatrixNear(s.camera->ProjectionMatrix(), Blend::MatrixLerp(before, s.Implicit(true), std::sqrt(31 * RigWorld::kFrame)));
+  ExpectMatrixNear(s.camera->ProjectionMatrix(),
+                   Blend::MatrixLerp(before, s.Implicit(true), std::sqrt(31 * RigWorld::kFrame)));
 }
 
 }  // namespace
