@@ -5,6 +5,7 @@
 //   vornex sample          runs the code-built sample scene headless and prints its report
 #include "app/GameModules.h"
 #include "app/Runner.h"
+#include "app/Screenshot.h"
 #include "app/WindowPlayer.h"
 #include "app/sample/SampleScene.h"
 #include "engine/core/Log.h"
@@ -61,6 +62,10 @@ bool LoadIntoWindow(vx::World& world, const std::string& scene) {
   }
 }
 
+bool TakeScreenshot(vx::World& world, const std::filesystem::path& png) {
+  return vx::RenderScreenshot(world, 1280, 720, png);
+}
+
 bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 }  // namespace
@@ -69,7 +74,7 @@ int main(int argc, char** argv) {
   CLI::App cli{"Vornex: a one-button music runner"};
   cli.require_subcommand(0, 1);
   vx::app::RegisterGameTypes();
-  vx::app::AddRunCommand(cli, AddHeadlessModules);
+  vx::app::AddRunCommand(cli, AddHeadlessModules, TakeScreenshot);
 
   vx::PlayerOptions play;
   CLI::App* playCommand = cli.add_subcommand("play", "Play in a window");
@@ -98,6 +103,7 @@ int main(int argc, char** argv) {
     demo.content = kContent;
     if (play.scene.empty()) demo.inputScript = kHeadlessDemoScript;
     demo.setup = AddHeadlessModules;
+    demo.screenshot = TakeScreenshot;
     return vx::app::RunAndReport(demo);
   }
   return 0;
