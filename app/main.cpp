@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
     demo.scene = play.scene.empty() ? kHeadlessDemoScene : play.scene;
     demo.content = kContent;
     if (play.scene.empty()) demo.inputScript = kHeadlessDemoScript;
+    demo.fields = {"Line/MainLine.Win", "Line/MainLine.Over", "Line/MainLine.mainObjects.Percentage",
+                   "Line/MainLine.DiamondCount"};
     demo.setup = AddHeadlessModules;
     demo.screenshot = TakeScreenshot;
     return vx::app::RunAndReport(demo);
