@@ -45,30 +45,26 @@ TweenHandle TweenShadowStrength(Tweens& tweens, Light& light, float strength, fl
 
 TweenHandle TweenFogColor(Tweens& tweens, RenderSettings& settings, const Color& end, float duration, Ease ease) {
   Fog* fog = &settings.fog;
-  return tweens.To(
-      tweens, std::function<Color()>([fog] { return fog->color; }),
-      std::function<void(const Color&)>([fog](const Color& c) { fog->color = c; }), end, duration, ease);
+  return tweens.To(tweens, std::function<Color()>([fog] { return fog->color; }),
+                   std::function<void(const Color&)>([fog](const Color& c) { fog->color = c; }), end, duration, ease);
 }
 
 TweenHandle TweenFogStart(Tweens& tweens, RenderSettings& settings, float distance, float duration, Ease ease) {
   Fog* fog = &settings.fog;
-  return tweens.To(
-      tweens, std::function<float()>([fog] { return fog->start; }),
-      std::function<void(float)>([fog](float v) { fog->start = v; }), distance, duration, ease);
+  return tweens.To(tweens, std::function<float()>([fog] { return fog->start; }),
+                   std::function<void(float)>([fog](float v) { fog->start = v; }), distance, duration, ease);
 }
 
 TweenHandle TweenFogEnd(Tweens& tweens, RenderSettings& settings, float distance, float duration, Ease ease) {
   Fog* fog = &settings.fog;
-  return tweens.To(
-      tweens, std::function<float()>([fog] { return fog->end; }),
-      std::function<void(float)>([fog](float v) { fog->end = v; }), distance, duration, ease);
+  return tweens.To(tweens, std::function<float()>([fog] { return fog->end; }),
+                   std::function<void(float)>([fog](float v) { fog->end = v; }), distance, duration, ease);
 }
 
 TweenHandle TweenFogDensity(Tweens& tweens, RenderSettings& settings, float density, float duration, Ease ease) {
   Fog* fog = &settings.fog;
-  return tweens.To(
-      tweens, std::function<float()>([fog] { return fog->density; }),
-      std::function<void(float)>([fog](float v) { fog->density = v; }), density, duration, ease);
+  return tweens.To(tweens, std::function<float()>([fog] { return fog->density; }),
+                   std::function<void(float)>([fog](float v) { fog->density = v; }), density, duration, ease);
 }
 
 }  // namespace vx

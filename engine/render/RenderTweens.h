@@ -20,21 +20,18 @@ class RenderSettings;
 
 // The material's main colour, all four channels. Materials are shared, so
 // every renderer drawing with this one changes with it.
-TweenHandle TweenColor(Tweens& tweens, Material& material, const Color& end, float duration,
-                       Ease ease = kDefaultEase);
+TweenHandle TweenColor(Tweens& tweens, Material& material, const Color& end, float duration, Ease ease = kDefaultEase);
 
 TweenHandle TweenBackgroundColor(Tweens& tweens, Camera& camera, const Color& end, float duration,
                                  Ease ease = kDefaultEase);
 TweenHandle TweenFieldOfView(Tweens& tweens, Camera& camera, float degrees, float duration, Ease ease = kDefaultEase);
-TweenHandle TweenOrthographicSize(Tweens& tweens, Camera& camera, float size, float duration,
-                                  Ease ease = kDefaultEase);
+TweenHandle TweenOrthographicSize(Tweens& tweens, Camera& camera, float size, float duration, Ease ease = kDefaultEase);
 
 TweenHandle TweenRange(Tweens& tweens, Light& light, float range, float duration, Ease ease = kDefaultEase);
 TweenHandle TweenSpotAngle(Tweens& tweens, Light& light, float degrees, float duration, Ease ease = kDefaultEase);
 TweenHandle TweenColor(Tweens& tweens, Light& light, const Color& end, float duration, Ease ease = kDefaultEase);
 TweenHandle TweenIntensity(Tweens& tweens, Light& light, float intensity, float duration, Ease ease = kDefaultEase);
-TweenHandle TweenShadowStrength(Tweens& tweens, Light& light, float strength, float duration,
-                                Ease ease = kDefaultEase);
+TweenHandle TweenShadowStrength(Tweens& tweens, Light& light, float strength, float duration, Ease ease = kDefaultEase);
 
 // The scene fog. RenderSettings is a subsystem, not a Trackable, so these
 // tweens belong to the tween library itself: `settings` must be a subsystem

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vx {
 namespace {
@@ -38,34 +40,39 @@ struct PropertyCase {
   Vec4 end;
 };
 
-PropertyCase FloatCase(const char* name, std::function<float&(RenderScene&)> field,
-                       TweenHandle (*tween)(Tweens&, Camera&, float, float, Ease), float start, float end) {
-  return {name, [field](RenderScene& s) { return AsVec4(field(s)); },
-          [field](RenderScene& s, const Vec4& v) { field(s) = v.x; },
-          [tween](RenderScene& s, const Vec4& e, float d, Ease ease) { return tween(s.tweens, *s.camera, e.x, d, ease); },
-          AsVec4(start), AsVec4(end)};
+// The owner of a float property: the camera, the light or the render settings.
+template <class Owner>
+Owner& OwnerIn(RenderScene& s) {
+  if constexpr (std::same_as<Owner, Camera>) {
+    return *s.camera;
+  } else if constexpr (std::same_as<Owner, Light>) {
+    return *s.light;
+  } else {
+    return s.settings;
+  }
 }
+
+template <class Owner>
 PropertyCase FloatCase(const char* name, std::function<float&(RenderScene&)> field,
-                       TweenHandle (*tween)(Tweens&, Light&, float, float, Ease), float start, float end) {
-  return {name, [field](RenderScene& s) { return AsVec4(field(s)); },
+                       TweenHandle (*tween)(Tweens&, Owner&, float, float, Ease), float start, float end) {
+  return {name,
+          [field](RenderScene& s) { return AsVec4(field(s)); },
           [field](RenderScene& s, const Vec4& v) { field(s) = v.x; },
-          [tween](RenderScene& s, const Vec4& e, float d, Ease ease) { return tween(s.tweens, *s.light, e.x, d, ease); },
-          AsVec4(start), AsVec4(end)};
-}
-PropertyCase FloatCase(const char* name, std::function<float&(RenderScene&)> field,
-                       TweenHandle (*tween)(Tweens&, RenderSettings&, float, float, Ease), float start, float end) {
-  return {name, [field](RenderScene& s) { return AsVec4(field(s)); },
-          [field](RenderScene& s, const Vec4& v) { field(s) = v.x; },
-          [tween](RenderScene& s, const Vec4& e, float d, Ease ease) { return tween(s.tweens, s.settings, e.x, d, ease); },
-          AsVec4(start), AsVec4(end)};
+          [tween](RenderScene& s, const Vec4& e, float d, Ease ease) {
+            return tween(s.tweens, OwnerIn<Owner>(s), e.x, d, ease);
+          },
+          AsVec4(start),
+          AsVec4(end)};
 }
 PropertyCase ColorCase(const char* name, std::function<Color&(RenderScene&)> field,
                        std::function<TweenHandle(RenderScene&, const Color&, float, Ease)> tween, const Color& start,
                        const Color& end) {
-  return {name, [field](RenderScene& s) { return AsVec4(field(s)); },
+  return {name,
+          [field](RenderScene& s) { return AsVec4(field(s)); },
           [field](RenderScene& s, const Vec4& v) { field(s) = AsColor(v); },
           [tween](RenderScene& s, const Vec4& e, float d, Ease ease) { return tween(s, AsColor(e), d, ease); },
-          AsVec4(start), AsVec4(end)};
+          AsVec4(start),
+          AsVec4(end)};
 }
 
 // Start and end values differ from every default, so a tween that reads or
@@ -74,37 +81,51 @@ std::vector<PropertyCase> RenderCases() {
   const Color from{0.1f, 0.2f, 0.3f, 0.4f};
   const Color to{0.9f, 0.6f, 0.0f, 0.2f};
   return {
-      ColorCase("material colour", [](RenderScene& s) -> Color& { return s.material->color; },
-                [](RenderScene& s, const Color& e, float d, Ease ease) { return TweenColor(s.tweens, *s.material, e, d, ease); },
-                from, to),
-      ColorCase("camera background", [](RenderScene& s) -> Color& { return s.camera->backgroundColor; },
-                [](RenderScene& s, const Color& e, float d, Ease ease) {
-                  return TweenBackgroundColor(s.tweens, *s.camera, e, d, ease);
-                },
-                from, to),
-      FloatCase("camera field of view", [](RenderScene& s) -> float& { return s.camera->fieldOfView; }, &TweenFieldOfView,
-                40.0f, 80.0f),
-      FloatCase("camera orthographic size", [](RenderScene& s) -> float& { return s.camera->orthographicSize; },
-                &TweenOrthographicSize, 3.0f, 11.0f),
-      FloatCase("light range", [](RenderScene& s) -> float& { return s.light->range; }, &TweenRange, 4.0f, 24.0f),
-      FloatCase("light spot angle", [](RenderScene& s) -> float& { return s.light->spotAngle; }, &TweenSpotAngle, 20.0f,
-                100.0f),
-      ColorCase("light colour", [](RenderScene& s) -> Color& { return s.light->color; },
-                [](RenderScene& s, const Color& e, float d, Ease ease) { return TweenColor(s.tweens, *s.light, e, d, ease); },
-                from, to),
-      FloatCase("light intensity", [](RenderScene& s) -> float& { return s.light->intensity; }, &TweenIntensity, 0.5f,
-                2.5f),
-      FloatCase("light shadow strength", [](RenderScene& s) -> float& { return s.light->shadowStrength; },
-                &TweenShadowStrength, 0.2f, 0.6f),
-      ColorCase("fog colour", [](RenderScene& s) -> Color& { return s.settings.fog.color; },
-                [](RenderScene& s, const Color& e, float d, Ease ease) {
-                  return TweenFogColor(s.tweens, s.settings, e, d, ease);
-                },
-                from, to),
-      FloatCase("fog start", [](RenderScene& s) -> float& { return s.settings.fog.start; }, &TweenFogStart, 12.0f, 52.0f),
-      FloatCase("fog end", [](RenderScene& s) -> float& { return s.settings.fog.end; }, &TweenFogEnd, 90.0f, 170.0f),
-      FloatCase("fog density", [](RenderScene& s) -> float& { return s.settings.fog.density; }, &TweenFogDensity, 0.02f,
-                0.1f),
+      ColorCase(
+          "material colour", [](RenderScene& s) -> Color& { return s.material->color; },
+          [](RenderScene& s, const Color& e, float d, Ease ease) {
+            return TweenColor(s.tweens, *s.material, e, d, ease);
+          },
+          from, to),
+      ColorCase(
+          "camera background", [](RenderScene& s) -> Color& { return s.camera->backgroundColor; },
+          [](RenderScene& s, const Color& e, float d, Ease ease) {
+            return TweenBackgroundColor(s.tweens, *s.camera, e, d, ease);
+          },
+          from, to),
+      FloatCase(
+          "camera field of view", [](RenderScene& s) -> float& { return s.camera->fieldOfView; }, &TweenFieldOfView,
+          40.0f, 80.0f),
+      FloatCase(
+          "camera orthographic size", [](RenderScene& s) -> float& { return s.camera->orthographicSize; },
+          &TweenOrthographicSize, 3.0f, 11.0f),
+      FloatCase(
+          "light range", [](RenderScene& s) -> float& { return s.light->range; }, &TweenRange, 4.0f, 24.0f),
+      FloatCase(
+          "light spot angle", [](RenderScene& s) -> float& { return s.light->spotAngle; }, &TweenSpotAngle, 20.0f,
+          100.0f),
+      ColorCase(
+          "light colour", [](RenderScene& s) -> Color& { return s.light->color; },
+          [](RenderScene& s, const Color& e, float d, Ease ease) { return TweenColor(s.tweens, *s.light, e, d, ease); },
+          from, to),
+      FloatCase(
+          "light intensity", [](RenderScene& s) -> float& { return s.light->intensity; }, &TweenIntensity, 0.5f, 2.5f),
+      FloatCase(
+          "light shadow strength", [](RenderScene& s) -> float& { return s.light->shadowStrength; },
+          &TweenShadowStrength, 0.2f, 0.6f),
+      ColorCase(
+          "fog colour", [](RenderScene& s) -> Color& { return s.settings.fog.color; },
+          [](RenderScene& s, const Color& e, float d, Ease ease) {
+            return TweenFogColor(s.tweens, s.settings, e, d, ease);
+          },
+          from, to),
+      FloatCase(
+          "fog start", [](RenderScene& s) -> float& { return s.settings.fog.start; }, &TweenFogStart, 12.0f, 52.0f),
+      FloatCase(
+          "fog end", [](RenderScene& s) -> float& { return s.settings.fog.end; }, &TweenFogEnd, 90.0f, 170.0f),
+      FloatCase(
+          "fog density", [](RenderScene& s) -> float& { return s.settings.fog.density; }, &TweenFogDensity, 0.02f,
+          0.1f),
   };
 }
 

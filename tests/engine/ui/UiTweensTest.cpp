@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace vx {
 namespace {
@@ -37,27 +38,35 @@ Vec4 AsVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 Color AsColor(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
 
 PropertyCase WidgetColorCase(const char* name, Graphic& (*widget)(Panel&)) {
-  return {name, [widget](Panel& p) { return AsVec4(widget(p).color); },
+  return {name,
+          [widget](Panel& p) { return AsVec4(widget(p).color); },
           [widget](Panel& p, const Vec4& v) { widget(p).color = AsColor(v); },
-          [widget](Panel& p, const Vec4& e, float d, Ease ease) { return TweenColor(p.tweens, widget(p), AsColor(e), d, ease); },
-          {0.1f, 0.2f, 0.3f, 0.0f}, {0.9f, 0.6f, 0.0f, 1.0f}};
+          [widget](Panel& p, const Vec4& e, float d, Ease ease) {
+            return TweenColor(p.tweens, widget(p), AsColor(e), d, ease);
+          },
+          {0.1f, 0.2f, 0.3f, 0.0f},
+          {0.9f, 0.6f, 0.0f, 1.0f}};
 }
 
 std::vector<PropertyCase> UiCases() {
   return {
       WidgetColorCase("image colour", [](Panel& p) -> Graphic& { return *p.image; }),
       WidgetColorCase("text colour", [](Panel& p) -> Graphic& { return *p.label; }),
-      {"canvas group alpha", [](Panel& p) { return Vec4(p.group->alpha, 0, 0, 0); },
+      {"canvas group alpha",
+       [](Panel& p) { return Vec4(p.group->alpha, 0, 0, 0); },
        [](Panel& p, const Vec4& v) { p.group->alpha = v.x; },
        [](Panel& p, const Vec4& e, float d, Ease ease) { return TweenAlpha(p.tweens, *p.group, e.x, d, ease); },
-       {0.2f, 0, 0, 0}, {0.9f, 0, 0, 0}},
+       {0.2f, 0, 0, 0},
+       {0.9f, 0, 0, 0}},
       // Fractions of a canvas unit, kept: anchored positions are not snapped.
-      {"rect anchored position", [](Panel& p) { return Vec4(p.rect->anchoredPosition, 0, 0); },
+      {"rect anchored position",
+       [](Panel& p) { return Vec4(p.rect->anchoredPosition, 0, 0); },
        [](Panel& p, const Vec4& v) { p.rect->anchoredPosition = Vec2(v); },
        [](Panel& p, const Vec4& e, float d, Ease ease) {
          return TweenAnchoredPosition(p.tweens, *p.rect, Vec2(e), d, ease);
        },
-       {-40.0f, 12.5f, 0, 0}, {10.3f, -4.7f, 0, 0}},
+       {-40.0f, 12.5f, 0, 0},
+       {10.3f, -4.7f, 0, 0}},
   };
 }
 
