@@ -15,6 +15,8 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Store.h"
+#include "engine/audio/AudioSource.h"
+#include "game/Basic/MainLine.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -66,7 +68,14 @@ bool TakeScreenshot(vx::World& world, const std::filesystem::path& png) {
   return vx::RenderScreenshot(world, 1280, 720, png);
 }
 
-bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+// The level's song is the line's own audio source.
+vx::AudioSource* LevelSong(vx::World& world) {
+  auto* line = world.FindFirst<VornexTemplate::Basic::MainLine>();
+  return line ? line->start_audio.Get() : nullptr;
+}
+
+// A display, or a video driver chosen on purpose (SDL_VIDEODRIVER=offscreen draws without one).
+bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER"); }
 
 }  // namespace
 
@@ -77,6 +86,7 @@ int main(int argc, char** argv) {
   vx::app::AddRunCommand(cli, AddHeadlessModules, TakeScreenshot);
 
   vx::PlayerOptions play;
+  play.song = LevelSong;
   CLI::App* playCommand = cli.add_subcommand("play", "Play in a window");
   playCommand->add_option("scene", play.scene, "Scene name (default: the first of the build list)");
   playCommand->add_option("--frames", play.frameLimit, "Stop after this many frames");
