@@ -145,6 +145,24 @@ Json RunHeadless(const RunOptions& options) {
   }
   for (const auto& f : options.fields) fieldProbes.push_back(ParseProbe(f, "--field"));
   for (const auto& t : options.trace) traceProbes.push_back(ParseProbe(t, "--trace"));
+  struct Shot {
+    ScriptedInput::When when;
+    std::filesystem::path file;
+    bool taken = false;
+  };
+  std::vector<Shot> shots;
+  for (const auto& s : options.screenshots) {
+    const size_t colon = s.find(':');
+    if (colon == std::string::npos || colon + 1 == s.size())
+      throw RunError(2, fmt::format("--screenshot needs WHEN:FILE.png, got \"{}\"", s));
+    if (!options.screenshot) throw RunError(2, "--screenshot: this program cannot draw");
+    try {
+      shots.push_back({ParseWhen(std::string_view(s).substr(0, colon)), s.substr(colon + 1)});
+    } catch (const std::invalid_argument& e) {
+      throw RunError(2, fmt::format("--screenshot {}: {}", s, e.what()));
+    }
+  }
+  Json screenshots = Json::array();
 
   ErrorCapture errors;
   Json events = Json::array();
@@ -191,6 +209,15 @@ Json RunHeadless(const RunOptions& options) {
   uint64_t frames = 0;
   for (; frames < limit && !application.QuitRequested(); ++frames) {
     world.Frame(dt);
+    for (Shot& shot : shots) {
+      const FrameTime& t = world.Time();
+      const bool due = shot.when.inSeconds ? t.time + 1e-9 >= shot.when.at
+                                           : static_cast<double>(t.frameCount - 1) >= shot.when.at;
+      if (shot.taken || !due) continue;
+      shot.taken = true;
+      const bool ok = options.screenshot(world, shot.file);
+      screenshots.push_back({{"frame", t.frameCount - 1}, {"file", shot.file.string()}, {"written", ok}});
+    }
     if (!traceProbes.empty()) {
       Json values = Json::object();
       for (const Probe& p : traceProbes) values[p.text] = Read(world, p);
@@ -228,6 +255,7 @@ Json RunHeadless(const RunOptions& options) {
   report["store"] = std::move(stored);
   report["storeFile"] = store.File().string();
   if (!traceProbes.empty()) report["trace"] = std::move(trace);
+  if (!shots.empty()) report["screenshots"] = std::move(screenshots);
   report["errors"] = errors.Lines();
   return report;
 }
@@ -255,9 +283,11 @@ int RunAndReport(const RunOptions& options) {
   return 0;
 }
 
-void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup) {
+void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
+                   std::function<bool(World&, const std::filesystem::path&)> screenshot) {
   auto options = std::make_shared<RunOptions>();
   options->setup = std::move(setup);
+  options->screenshot = std::move(screenshot);
   CLI::App* run = cli.add_subcommand("run", "Play a scene headless and write a JSON report of the run");
   run->add_option("scene", options->scene, "Scene name from the build list, or a scene file")->required();
   run->add_option("--content", options->content, "Content folder (holds build.json)")->capture_default_str();
@@ -276,6 +306,7 @@ void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup) {
   run->add_option("--field", options->fields, "Report Object/Type.Field");
   run->add_option("--trace", options->trace, "Record Object/Type.Field (or Object/position) every frame");
   run->add_option("--report", options->report, "Write the report here instead of standard output");
+  run->add_option("--screenshot", options->screenshots, "Draw the frame at WHEN offscreen into FILE.png (WHEN:FILE.png)");
   run->callback([options] {
     options->progress = isatty(STDERR_FILENO) == 1;
     const int status = RunAndReport(*options);

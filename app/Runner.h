@@ -41,6 +41,9 @@ struct RunOptions {
   std::vector<std::string> trace;                     // per frame: Object/Type.Field, Object/position, ...
   std::optional<std::filesystem::path> report;        // default: standard output
   bool progress = false;                              // a progress line on standard error
+  std::vector<std::string> screenshots;               // WHEN:FILE.png, the frame drawn offscreen
+  // Draws the world and writes a PNG (the player's offscreen renderer); false when it could not.
+  std::function<bool(World&, const std::filesystem::path&)> screenshot;
   // Adds the modules of the game to the world (physics, rendering, asset
   // loaders) before the scene loads.
   std::function<void(World&)> setup;
@@ -60,6 +63,7 @@ int RunAndReport(const RunOptions& options);
 
 // Adds the `run` subcommand to the program's command line. `setup` is passed
 // to every run (see RunOptions::setup).
-void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup = {});
+void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup = {},
+                   std::function<bool(World&, const std::filesystem::path&)> screenshot = {});
 
 }  // namespace vx::app

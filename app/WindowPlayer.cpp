@@ -1,6 +1,8 @@
 #include "app/WindowPlayer.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SongClock.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Application.h"
 #include "engine/core/Log.h"
@@ -148,13 +150,17 @@ int PlayInWindow(const PlayerOptions& options, const LoadSceneFn& loadScene) {
   WindowEvents events(*window, queued);
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t last = SDL_GetPerformanceCounter();
+  // Caps stalls (a dragged window, a breakpoint) and keeps the line on the beat.
+  SongClock songClock;
   for (uint64_t frame = 0; options.frameLimit == 0 || frame < options.frameLimit; ++frame) {
     if (!events.Pump()) break;
     const uint64_t now = SDL_GetPerformanceCounter();
-    // A stall (a dragged window, a breakpoint) must not become one huge step.
-    const float dt = std::min(static_cast<float>(static_cast<double>(now - last) / ticksPerSecond), 0.1f);
+    const double wall = static_cast<double>(now - last) / ticksPerSecond;
     last = now;
-    world.Frame(frame == 0 ? 1.0f / 60.0f : dt);  // the swap in Present waits for the display
+    AudioSource* song = options.song ? options.song(world) : nullptr;
+    const bool playing = song && song->IsPlaying();
+    const double dt = songClock.Step(wall, playing, playing ? song->Time() : 0.0);
+    world.Frame(frame == 0 ? 1.0f / 60.0f : static_cast<float>(dt));  // the swap in Present waits for the display
     // The listener hears from the main camera, as it stood when the frame was drawn.
     if (auto* audio = world.Get<Audio>())
       if (Camera* camera = Camera::Main(world))

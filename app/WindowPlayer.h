@@ -7,6 +7,7 @@
 
 namespace vx {
 
+class AudioSource;
 class World;
 
 // Loads a scene into the world: the named one, or the first scene of the build
@@ -21,6 +22,8 @@ struct PlayerOptions {
   std::string title = "Vornex";
   std::filesystem::path qualityFile;  // where the quality level is kept; empty: the user's data folder
   uint64_t frameLimit = 0;            // stop after this many frames; 0 plays until the window closes
+  // The level's song, if any: game time is steered to follow it (SongClock).
+  std::function<AudioSource*(World&)> song;
 };
 
 // Opens a window, loads the scene and runs the frame loop at the display's

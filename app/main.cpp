@@ -5,6 +5,7 @@
 //   vornex sample          runs the code-built sample scene headless and prints its report
 #include "app/GameModules.h"
 #include "app/Runner.h"
+#include "app/Screenshot.h"
 #include "app/WindowPlayer.h"
 #include "app/sample/SampleScene.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,8 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Store.h"
+#include "engine/audio/AudioSource.h"
+#include "game/Basic/MainLine.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -61,7 +64,18 @@ bool LoadIntoWindow(vx::World& world, const std::string& scene) {
   }
 }
 
-bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+bool TakeScreenshot(vx::World& world, const std::filesystem::path& png) {
+  return vx::RenderScreenshot(world, 1280, 720, png);
+}
+
+// The level's song is the line's own audio source.
+vx::AudioSource* LevelSong(vx::World& world) {
+  auto* line = world.FindFirst<VornexTemplate::Basic::MainLine>();
+  return line ? line->start_audio.Get() : nullptr;
+}
+
+// A display, or a video driver chosen on purpose (SDL_VIDEODRIVER=offscreen draws without one).
+bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER"); }
 
 }  // namespace
 
@@ -69,9 +83,10 @@ int main(int argc, char** argv) {
   CLI::App cli{"Vornex: a one-button music runner"};
   cli.require_subcommand(0, 1);
   vx::app::RegisterGameTypes();
-  vx::app::AddRunCommand(cli, AddHeadlessModules);
+  vx::app::AddRunCommand(cli, AddHeadlessModules, TakeScreenshot);
 
   vx::PlayerOptions play;
+  play.song = LevelSong;
   CLI::App* playCommand = cli.add_subcommand("play", "Play in a window");
   playCommand->add_option("scene", play.scene, "Scene name (default: the first of the build list)");
   playCommand->add_option("--frames", play.frameLimit, "Stop after this many frames");
@@ -97,7 +112,10 @@ int main(int argc, char** argv) {
     demo.scene = play.scene.empty() ? kHeadlessDemoScene : play.scene;
     demo.content = kContent;
     if (play.scene.empty()) demo.inputScript = kHeadlessDemoScript;
+    demo.fields = {"Line/MainLine.Win", "Line/MainLine.Over", "Line/MainLine.mainObjects.Percentage",
+                   "Line/MainLine.DiamondCount"};
     demo.setup = AddHeadlessModules;
+    demo.screenshot = TakeScreenshot;
     return vx::app::RunAndReport(demo);
   }
   return 0;

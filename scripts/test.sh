@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
 # Builds Vornex and runs every test. Installs missing Debian packages first.
-#   scripts/test.sh              optimised build in build/
+#   scripts/test.sh              optimised build in build-test/
 #   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Test builds carry no full debug information: it costs a third of the build
+# time and the tests do not need it. The sanitizer build keeps line tables so
+# its reports point at source lines.
 sanitize=OFF
-dir=build
+dir=build-test
+flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DVX_BUILD_BENCH=ON)
 for arg in "$@"; do
   case "$arg" in
-    --sanitize) sanitize=ON; dir=build-asan ;;
+    --sanitize)
+      sanitize=ON
+      dir=build-asan
+      flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DVX_BUILD_BENCH=OFF)
+      ;;
     *) echo "unknown option: $arg (expected --sanitize)" >&2; exit 2 ;;
   esac
 done
 
 bash scripts/install-deps.sh
 jobs=$(nproc)
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_SANITIZE="$sanitize" \
-  -DVX_BUILD_BENCH=$([ "$sanitize" = ON ] && echo OFF || echo ON) >/dev/null
+cmake -S . -B "$dir" -G Ninja -DVX_SANITIZE="$sanitize" "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

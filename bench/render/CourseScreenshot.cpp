@@ -1,5 +1,5 @@
 // Writes the stand-in course as the game's camera frames it:
-//   render_course_screenshot docs/render-course.png
+//   render_course_screenshot /tmp/stand-in-course.png
 #include "CourseScene.h"
 
 #include "engine/render/QualitySettings.h"

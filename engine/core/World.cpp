@@ -466,17 +466,21 @@ void World::Frame(float unscaledDeltaTime) {
   time_.unscaledTime += unscaledDeltaTime;
   time_.time += time_.deltaTime;
 
-  for (auto& s : subsystems_) s->BeginFrame(*this);                    // 1
-  for (auto& s : subsystems_) s->ReadInput(*this);                     // 2
-  RunStarts();                                                         // 3
-  for (auto& s : subsystems_) s->StepPhysics(*this, time_.deltaTime);  // 4
-  RunTicks(false);                                                     // 5
-  calls_.RunDue(time_.time);                                           // 6
+  // By index: a phase may add a subsystem (a module found missing on first use).
+  const auto forEachSubsystem = [this](auto&& phase) {
+    for (size_t i = 0; i < subsystems_.size(); ++i) phase(*subsystems_[i]);
+  };
+  forEachSubsystem([this](Subsystem& s) { s.BeginFrame(*this); });                    // 1
+  forEachSubsystem([this](Subsystem& s) { s.ReadInput(*this); });                     // 2
+  RunStarts();                                                                        // 3
+  forEachSubsystem([this](Subsystem& s) { s.StepPhysics(*this, time_.deltaTime); });  // 4
+  RunTicks(false);                                                                    // 5
+  calls_.RunDue(time_.time);                                                          // 6
   routines_.ResumeDue(time_.frameCount, time_.time);
-  for (auto& s : subsystems_) s->StepTweens(*this, time_.deltaTime);   // 7
-  RunTicks(true);                                                      // 8
-  for (auto& s : subsystems_) s->Present(*this);                       // 9
-  DestroyMarked();                                                     // 10
+  forEachSubsystem([this](Subsystem& s) { s.StepTweens(*this, time_.deltaTime); });   // 7
+  RunTicks(true);                                                                     // 8
+  forEachSubsystem([this](Subsystem& s) { s.Present(*this); });                       // 9
+  DestroyMarked();                                                                    // 10
   ++time_.frameCount;
   inFrame_ = false;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -47,7 +49,7 @@ TEST(Animator, DrivesTheLocalPoseOnlyWhileEnabled) {
 }
 
 TEST(AnimationClip, LoadsKeysFromJsonAndReportsBadFiles) {
-  const auto dir = std::filesystem::temp_directory_path() / "vx_clip_test";
+  const auto dir = std::filesystem::temp_directory_path() / ("vx_clip_test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "good.json") << R"({"loop": true, "keys": [{"time": 0}, {"time": 1, "position": [0, 2, 0]}]})";
   std::ofstream(dir / "bad.json") << R"({"keys": [{"time": 0}, {"position": [0, 2, 0]}]})";

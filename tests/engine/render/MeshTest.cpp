@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -64,7 +66,8 @@ constexpr const char* kTriangleGltf = R"({
 })";
 
 struct GltfFile : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "vx_gltf_test";
+  // One folder per test process: CTest runs the cases of this fixture in parallel.
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vx_gltf_test-" + std::to_string(::getpid()));
   void SetUp() override { std::filesystem::create_directories(dir); }
   void TearDown() override { std::filesystem::remove_all(dir); }
 };

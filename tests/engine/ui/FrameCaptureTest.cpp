@@ -11,13 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace vx {
 namespace {
 
 TEST(FrameCapture, WritesThePngOfSceneAndCanvas) {
-  const auto file = std::filesystem::temp_directory_path() / "vx_capture_test.png";
+  const auto file = std::filesystem::temp_directory_path() / ("vx_capture_test-" + std::to_string(::getpid()) + ".png");
   std::filesystem::remove(file);
   World world;
   auto* cam = world.CreateObject("camera")->AddComponent<Camera>();
