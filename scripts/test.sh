@@ -17,6 +17,9 @@ for arg in "$@"; do
       sanitize=ON
       dir=build-asan
       flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DVX_BUILD_BENCH=OFF)
+      # LeakSanitizer's exit-time scan crashes while Mesa's llvmpipe render
+      # threads wind down (seen on 2 cores): draw on the calling thread instead.
+      export LP_NUM_THREADS=0
       ;;
     *) echo "unknown option: $arg (expected --sanitize)" >&2; exit 2 ;;
   esac
