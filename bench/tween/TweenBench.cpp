@@ -24,9 +24,9 @@ struct Dial : vx::Trackable {
 // Runs the step loop and reports the time per tween step and the allocations per step.
 void Measure(benchmark::State& state, vx::Tweens& tw, size_t tweens) {
   tw.Step(kFrame);  // first steps read the start values
-  const size_t before = AllocationCount();
+  const size_t before = vx::test::AllocationCount();
   for (auto _ : state) tw.Step(kFrame);
-  const size_t allocated = AllocationCount() - before;
+  const size_t allocated = vx::test::AllocationCount() - before;
   state.counters["per_tween"] = benchmark::Counter(
       static_cast<double>(tweens), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_step"] =

@@ -1,5 +1,5 @@
-// Counts calls of the global operator new in this test program, so a test can
-// show that a stretch of code allocates nothing.
+// Counts calls of the global operator new in this program, so a test (or a
+// benchmark) can show that a stretch of code allocates nothing.
 #pragma once
 
 #include <cstddef>
