@@ -17,31 +17,9 @@ int64_t NullAudioBackend::Flicks(double seconds) {
   return seconds > 0.0 ? static_cast<int64_t>(std::llround(seconds * kFlicksPerSecond)) : 0;
 }
 
-NullAudioBackend::Voice* NullAudioBackend::Find(VoiceId voice) {
-  if (voice == 0 || voice > voices_.size() || !voices_[voice - 1].inUse) return nullptr;
-  return &voices_[voice - 1];
-}
+VoiceId NullAudioBackend::CreateVoice() { return voices_.Add(Voice{}); }
 
-VoiceId NullAudioBackend::CreateVoice() {
-  VoiceId id;
-  if (!free_.empty()) {
-    id = free_.back();
-    free_.pop_back();
-  } else {
-    voices_.emplace_back();
-    id = static_cast<VoiceId>(voices_.size());
-  }
-  voices_[id - 1] = Voice{};
-  voices_[id - 1].inUse = true;
-  return id;
-}
-
-void NullAudioBackend::DestroyVoice(VoiceId voice) {
-  if (Voice* v = Find(voice)) {
-    *v = Voice{};
-    free_.push_back(voice);
-  }
-}
+void NullAudioBackend::DestroyVoice(VoiceId voice) { voices_.Remove(voice); }
 
 void NullAudioBackend::SetClip(VoiceId voice, std::shared_ptr<const ClipSamples> clip) {
   Voice* v = Find(voice);
@@ -102,17 +80,17 @@ void NullAudioBackend::Advance(double seconds) {
   // grid of kFrameGrid flicks recovers the exact period of every common rate.
   const int64_t step = (Flicks(seconds) + kFrameGrid / 2) / kFrameGrid * kFrameGrid;
   if (step == 0) return;
-  for (Voice& v : voices_) {
-    if (!v.inUse || v.state != State::Playing) continue;
+  voices_.ForEach([step](Voice& v) {
+    if (v.state != State::Playing) return;
     v.position += step;
-    if (v.position < v.length) continue;
+    if (v.position < v.length) return;
     if (v.loop) {
       v.position %= v.length;
     } else {
       v.state = State::Stopped;
       v.position = 0;
     }
-  }
+  });
   for (OneShot& s : oneShots_) s.remaining -= step;
   std::erase_if(oneShots_, [](const OneShot& s) { return s.remaining <= 0; });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/VoiceSlots.h"
 
 #include <vector>
 
@@ -46,17 +47,15 @@ class NullAudioBackend final : public AudioBackend {
     int64_t length = 0;                       // clip length in flicks
     State state = State::Stopped;
     bool loop = false;
-    bool inUse = false;  // slot taken by a live voice
   };
   struct OneShot {
     int64_t remaining;  // flicks left to play
   };
 
-  Voice* Find(VoiceId voice);
+  Voice* Find(VoiceId voice) { return voices_.Find(voice); }
   static int64_t Flicks(double seconds);
 
-  std::vector<Voice> voices_;  // VoiceId is index + 1
-  std::vector<VoiceId> free_;
+  VoiceSlots<Voice> voices_;
   std::vector<OneShot> oneShots_;
 };
 

@@ -106,8 +106,7 @@ OpenAlBackend::OpenAlBackend(std::unique_ptr<Device> device) : device_(std::move
 }
 
 OpenAlBackend::~OpenAlBackend() {
-  for (const Voice& v : voices_)
-    if (v.source) alDeleteSources(1, &v.source);
+  voices_.ForEach([](Voice& v) { alDeleteSources(1, &v.source); });
   for (const OneShot& s : oneShots_) alDeleteSources(1, &s.source);
   for (ALuint s : spareSources_) alDeleteSources(1, &s);
   for (auto* cache : {&buffers_, &monoBuffers_})
@@ -121,11 +120,6 @@ void OpenAlBackend::Render(int16_t* out, int frames) {
     return;
   }
   alcRenderSamplesSOFT(device_->device, out, frames);
-}
-
-OpenAlBackend::Voice* OpenAlBackend::Find(VoiceId voice) {
-  if (voice == 0 || voice > voices_.size() || voices_[voice - 1].source == 0) return nullptr;
-  return &voices_[voice - 1];
 }
 
 int OpenAlBackend::SourceState(uint32_t source) const {
@@ -190,16 +184,7 @@ VoiceId OpenAlBackend::CreateVoice() {
   alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
   alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
   alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
-  VoiceId id;
-  if (!free_.empty()) {
-    id = free_.back();
-    free_.pop_back();
-  } else {
-    voices_.emplace_back();
-    id = static_cast<VoiceId>(voices_.size());
-  }
-  voices_[id - 1] = Voice{source, nullptr, 0};
-  return id;
+  return voices_.Add(Voice{source, nullptr, 0});
 }
 
 void OpenAlBackend::DestroyVoice(VoiceId voice) {
@@ -207,8 +192,7 @@ void OpenAlBackend::DestroyVoice(VoiceId voice) {
   if (!v) return;
   alDeleteSources(1, &v->source);
   alGetError();
-  *v = Voice{};
-  free_.push_back(voice);
+  voices_.Remove(voice);
 }
 
 void OpenAlBackend::SetClip(VoiceId voice, std::shared_ptr<const ClipSamples> clip) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/VoiceSlots.h"
 
 #include <map>
 #include <string>
@@ -59,7 +60,7 @@ class OpenAlBackend final : public AudioBackend {
   explicit OpenAlBackend(std::unique_ptr<Device> device);
 
   struct Voice {
-    uint32_t source = 0;                      // AL source name; 0 when the slot is free
+    uint32_t source = 0;                      // AL source name
     std::shared_ptr<const ClipSamples> clip;  // attached as the source's buffer
     int64_t heldFrame = 0;                    // position to start from while stopped
   };
@@ -72,7 +73,7 @@ class OpenAlBackend final : public AudioBackend {
     uint32_t buffer = 0;
   };
 
-  Voice* Find(VoiceId voice);
+  Voice* Find(VoiceId voice) { return voices_.Find(voice); }
   int SourceState(uint32_t source) const;
   // The AL buffer for a clip as it is, or mixed to mono; 0 if it cannot be made.
   uint32_t BufferFor(const std::shared_ptr<const ClipSamples>& clip, bool mono);
@@ -82,8 +83,7 @@ class OpenAlBackend final : public AudioBackend {
   std::unique_ptr<Device> device_;
   int deviceRate_ = 0;
   std::string deviceName_;
-  std::vector<Voice> voices_;  // VoiceId is index + 1
-  std::vector<VoiceId> free_;
+  VoiceSlots<Voice> voices_;
   std::vector<OneShot> oneShots_;
   std::vector<uint32_t> spareSources_;  // finished one-shot sources, for reuse
   std::map<const ClipSamples*, CachedBuffer> buffers_;

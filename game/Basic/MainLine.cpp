@@ -279,7 +279,6 @@ void MainLine::OnCollisionEnd(vx::Collider&) {
 
 void MainLine::GameOver(bool win, bool stop) {
   vx::World& world = GetWorld();
-  vx::Tweens& tweens = vx::Tweens::Of(world);
   if (!win) {
     gameEvents.OnGameOver.Invoke();
     Over = true;
@@ -294,19 +293,10 @@ void MainLine::GameOver(bool win, bool stop) {
     }
     Is_Stop = stop;
     if (auto* body = GetComponent<vx::Rigidbody>()) body->IsKinematic = stop;
-    if (Crown1) {
-      if (!GroupOf(gUIObjects.RevivalInterface)) return;
-      SetRevivalAlpha(0.0f);
-      gUIObjects.RevivalInterface->SetActive(true);
-      tweens.To(*this, std::function<float()>([this] { return GetRevivalAlpha(); }),
-                std::function<void(float)>([this](float a) { SetRevivalAlpha(a); }), 1.0f, kFadeSeconds);
-    } else {
-      if (!GroupOf(gUIObjects.GameOverInterface)) return;
-      SetLostScreenAlpha(0.0f);
-      gUIObjects.GameOverInterface->SetActive(true);
-      tweens.To(*this, std::function<float()>([this] { return GetLostScreenAlpha(); }),
-                std::function<void(float)>([this](float a) { SetLostScreenAlpha(a); }), 1.0f, kFadeSeconds);
-    }
+    if (Crown1)
+      FadeIn(gUIObjects.RevivalInterface, &MainLine::GetRevivalAlpha, &MainLine::SetRevivalAlpha);
+    else
+      FadeIn(gUIObjects.GameOverInterface, &MainLine::GetLostScreenAlpha, &MainLine::SetLostScreenAlpha);
     return;
   }
 
@@ -318,14 +308,19 @@ void MainLine::GameOver(bool win, bool stop) {
     if (level.HasCrown && mainObjects.Percentage >= 100 && DiamondCount >= level.MaxDiamondCount && CrownCount >= 3)
       ProgressRecords::MarkPerfect(*store, level.LevelRecordId);
   }
-  if (GroupOf(gUIObjects.GameOverInterface)) {
-    SetWonScreenAlpha(0.0f);
-    gUIObjects.GameOverInterface->SetActive(true);
-    tweens.To(*this, std::function<float()>([this] { return GetWonScreenAlpha(); }),
-              std::function<void(float)>([this](float a) { SetWonScreenAlpha(a); }), 1.0f, kFadeSeconds);
-  }
+  FadeIn(gUIObjects.GameOverInterface, &MainLine::GetWonScreenAlpha, &MainLine::SetWonScreenAlpha);
   Win = true;
   Is_Stop = true;
+}
+
+void MainLine::FadeIn(const vx::Weak<vx::SceneObject>& screen, float (MainLine::*get)() const,
+                      void (MainLine::*set)(float)) {
+  if (!GroupOf(screen)) return;
+  (this->*set)(0.0f);
+  screen->SetActive(true);
+  vx::Tweens::Of(GetWorld())
+      .To(*this, std::function<float()>([this, get] { return (this->*get)(); }),
+          std::function<void(float)>([this, set](float a) { (this->*set)(a); }), 1.0f, kFadeSeconds);
 }
 
 float MainLine::GetRevivalAlpha() const {

@@ -125,6 +125,8 @@ class MainLine : public vx::Component {
   void ReplayStep();
   void ClampStep();
   bool TapThisFrame() const;
+  // Shows a screen at alpha 0 and fades it to 1 over 2 s through one pair of the accessors.
+  void FadeIn(const vx::Weak<vx::SceneObject>& screen, float (MainLine::*get)() const, void (MainLine::*set)(float));
   vx::Weak<vx::SceneObject> newestTail_;         // the last two of LineTails at the last running frame
   vx::Weak<vx::SceneObject> secondNewestTail_;
 };
