@@ -91,9 +91,9 @@ void RegisterAssetLoaders(AssetLibrary& assets) {
   RegisterFileLoader<AnimationClip>(assets);
   RegisterFileLoader<AudioClip>(assets);
   using MakeMesh = std::unique_ptr<Mesh> (*)(std::string);
-  const std::pair<const char*, MakeMesh> builtIns[] = {{"Cube", MakeCubeMesh}, {"Sphere", MakeSphereMesh},
-                                                        {"Plane", MakePlaneMesh}, {"Quad", MakeQuadMesh},
-                                                        {"Gem", MakeGemMesh}, {"Crown", MakeCrownMesh}};
+  const std::pair<const char*, MakeMesh> builtIns[] = {{"Cube", MakeCubeMesh},   {"Sphere", MakeSphereMesh},
+                                                       {"Plane", MakePlaneMesh}, {"Quad", MakeQuadMesh},
+                                                       {"Gem", MakeGemMesh},     {"Crown", MakeCrownMesh}};
   for (const auto& [name, make] : builtIns) assets.Add(make(name));
 }
 

@@ -79,7 +79,8 @@ int32_t ParseKey(std::string_view text) {
   if (lower == "return" || lower == "enter") return Key::Return;
   if (lower == "tab") return Key::Tab;
   if (lower == "backspace") return Key::Backspace;
-  if (text.size() == 1 && std::isprint(static_cast<unsigned char>(text[0]))) return static_cast<unsigned char>(lower[0]);
+  if (text.size() == 1 && std::isprint(static_cast<unsigned char>(text[0])))
+    return static_cast<unsigned char>(lower[0]);
   int32_t code = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), code);
   if (!text.empty() && ec == std::errc() && end == text.data() + text.size() && code >= 0) return code;
@@ -114,7 +115,8 @@ InputScript InputScript::FromJson(const Json& script, const std::string& label) 
       if (!e["frame"].is_number_unsigned()) Bad(fmt::format("{}: \"frame\" must be a frame index (0 or more)", where));
       when = ScriptedInput::AtFrame(e["frame"].get<uint64_t>());
     } else {
-      if (!e["seconds"].is_number() || e["seconds"].get<double>() < 0) Bad(fmt::format("{}: \"seconds\" must be 0 or more", where));
+      if (!e["seconds"].is_number() || e["seconds"].get<double>() < 0)
+        Bad(fmt::format("{}: \"seconds\" must be 0 or more", where));
       when = ScriptedInput::AtSeconds(e["seconds"].get<double>());
     }
     int actions = 0;
@@ -194,7 +196,8 @@ void InputScript::CheckCall(const ScriptedCall& call, const std::string& where) 
   const OperationInfo* op = type->FindOperation(call.operation);
   if (!op) Bad(fmt::format("{}: {} has no operation \"{}\"", where, call.component, call.operation));
   if (op->arity != call.args->size())
-    Bad(fmt::format("{}: {}.{} takes {} argument(s), given {}", where, call.component, call.operation, op->arity, call.args->size()));
+    Bad(fmt::format("{}: {}.{} takes {} argument(s), given {}", where, call.component, call.operation, op->arity,
+                    call.args->size()));
 }
 
 void InputScript::AddTap(std::string_view flag) {
@@ -206,7 +209,8 @@ void InputScript::AddTap(std::string_view flag) {
 
 void InputScript::AddHold(std::string_view flag) {
   const size_t dots = flag.find("..");
-  if (dots == std::string_view::npos) Bad(fmt::format("--hold \"{}\" needs the form FROM..UNTIL (30..60, 1s..2.5s)", flag));
+  if (dots == std::string_view::npos)
+    Bad(fmt::format("--hold \"{}\" needs the form FROM..UNTIL (30..60, 1s..2.5s)", flag));
   Press p;
   p.kind = Press::kHold;
   p.at = ParseWhen(flag.substr(0, dots));
@@ -216,7 +220,8 @@ void InputScript::AddHold(std::string_view flag) {
 
 void InputScript::AddKey(std::string_view flag) {
   const size_t at = flag.rfind('@');
-  if (at == std::string_view::npos) Bad(fmt::format("--key \"{}\" needs the form KEY@WHEN (space@30, escape@2s)", flag));
+  if (at == std::string_view::npos)
+    Bad(fmt::format("--key \"{}\" needs the form KEY@WHEN (space@30, escape@2s)", flag));
   Press p;
   p.kind = Press::kKey;
   p.key = ParseKey(flag.substr(0, at));
@@ -241,9 +246,15 @@ void InputScript::Append(const InputScript& other) {
 void InputScript::FeedInto(ScriptedInput& input) const {
   for (const Press& p : presses_) {
     switch (p.kind) {
-      case Press::kTap: input.Tap(p.at, p.frames); break;
-      case Press::kHold: input.Hold(p.at, p.until); break;
-      case Press::kKey: input.Key(p.at, p.key); break;
+      case Press::kTap:
+        input.Tap(p.at, p.frames);
+        break;
+      case Press::kHold:
+        input.Hold(p.at, p.until);
+        break;
+      case Press::kKey:
+        input.Key(p.at, p.key);
+        break;
     }
   }
 }
@@ -253,11 +264,12 @@ void ScriptedCalls::ReadInput(World& world) {
   for (size_t i = 0; i < calls_.size(); ++i) {
     if (done_[i]) continue;
     const ScriptedCall& call = calls_[i];
-    const bool due = call.when.inSeconds ? time.time + 1e-9 >= call.when.at : static_cast<double>(time.frameCount) >= call.when.at;
+    const bool due =
+        call.when.inSeconds ? time.time + 1e-9 >= call.when.at : static_cast<double>(time.frameCount) >= call.when.at;
     if (!due) continue;
     done_[i] = true;
-    const std::string what = fmt::format("call {}/{}{}{} at {}", call.object, call.component, call.component.empty() ? "" : ".",
-                                         call.operation, WhenText(call.when));
+    const std::string what = fmt::format("call {}/{}{}{} at {}", call.object, call.component,
+                                         call.component.empty() ? "" : ".", call.operation, WhenText(call.when));
     SceneObject* object = FindObjectByNameAnywhere(world, call.object);
     if (!object) {
       LogError("{}: no object named \"{}\"", what, call.object);
@@ -265,15 +277,17 @@ void ScriptedCalls::ReadInput(World& world) {
     }
     Component* target = nullptr;
     for (const auto& c : object->Components()) {
-      const bool fits = call.component.empty() ? c->Type().FindOperation(call.operation) != nullptr : c->Type().name == call.component;
+      const bool fits = call.component.empty() ? c->Type().FindOperation(call.operation) != nullptr
+                                               : c->Type().name == call.component;
       if (fits) {
         target = c.get();
         break;
       }
     }
     if (!target) {
-      LogError("{}: \"{}\" has no {}", what, call.object,
-               call.component.empty() ? fmt::format("component with operation \"{}\"", call.operation) : call.component);
+      LogError(
+          "{}: \"{}\" has no {}", what, call.object,
+          call.component.empty() ? fmt::format("component with operation \"{}\"", call.operation) : call.component);
       continue;
     }
     target->Type().Call(*target, call.operation, *call.args);

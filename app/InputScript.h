@@ -30,7 +30,7 @@ int32_t ParseKey(std::string_view text);
 struct ScriptedCall {
   ScriptedInput::When when;
   std::string object;
-  std::string component;   // empty: the first component that has the operation
+  std::string component;  // empty: the first component that has the operation
   std::string operation;
   std::shared_ptr<const nlohmann::json> args;  // an array, possibly empty
 };

@@ -14,10 +14,10 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Store.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -34,9 +34,9 @@ namespace {
 struct Probe {
   std::string text;
   std::string object;
-  std::string pose;                 // position, rotation, scale, active; empty for a field
+  std::string pose;  // position, rotation, scale, active; empty for a field
   const ComponentType* type = nullptr;
-  std::vector<std::string> path;    // field, then nested record fields
+  std::vector<std::string> path;  // field, then nested record fields
 };
 
 constexpr std::string_view kPoseWords[] = {"position", "rotation", "scale", "active"};
@@ -66,7 +66,8 @@ Probe ParseProbe(const std::string& text, const char* flag) {
     throw RunError(2, fmt::format("{} \"{}\" needs the form Object/Type.Field or Object/position", flag, text));
   p.type = ComponentType::Find(parts[0]);
   if (!p.type) throw RunError(2, fmt::format("{} \"{}\": unknown component type \"{}\"", flag, text, parts[0]));
-  if (!p.type->FindField(parts[1])) throw RunError(2, fmt::format("{} \"{}\": {} has no field \"{}\"", flag, text, parts[0], parts[1]));
+  if (!p.type->FindField(parts[1]))
+    throw RunError(2, fmt::format("{} \"{}\": {} has no field \"{}\"", flag, text, parts[0], parts[1]));
   p.path.assign(parts.begin() + 1, parts.end());
   return p;
 }
@@ -127,7 +128,8 @@ uint64_t FrameLimit(const RunOptions& o) {
 }  // namespace
 
 Json RunHeadless(const RunOptions& options) {
-  if (options.fps < 1 || options.fps > 1000) throw RunError(2, fmt::format("--fps {} is out of range (1 to 1000)", options.fps));
+  if (options.fps < 1 || options.fps > 1000)
+    throw RunError(2, fmt::format("--fps {} is out of range (1 to 1000)", options.fps));
   const uint64_t limit = FrameLimit(options);
 
   InputScript script;
@@ -211,8 +213,8 @@ Json RunHeadless(const RunOptions& options) {
     world.Frame(dt);
     for (Shot& shot : shots) {
       const FrameTime& t = world.Time();
-      const bool due = shot.when.inSeconds ? t.time + 1e-9 >= shot.when.at
-                                           : static_cast<double>(t.frameCount - 1) >= shot.when.at;
+      const bool due =
+          shot.when.inSeconds ? t.time + 1e-9 >= shot.when.at : static_cast<double>(t.frameCount - 1) >= shot.when.at;
       if (shot.taken || !due) continue;
       shot.taken = true;
       const bool ok = options.screenshot(world, shot.file);
@@ -224,8 +226,8 @@ Json RunHeadless(const RunOptions& options) {
       trace.push_back({{"frame", world.Time().frameCount - 1}, {"values", std::move(values)}});
     }
     if (options.progress && (frames % 30 == 0 || frames + 1 == limit))
-      std::fprintf(stderr, "\r%s: frame %llu of %llu", options.scene.c_str(), static_cast<unsigned long long>(frames + 1),
-                   static_cast<unsigned long long>(limit));
+      std::fprintf(stderr, "\r%s: frame %llu of %llu", options.scene.c_str(),
+                   static_cast<unsigned long long>(frames + 1), static_cast<unsigned long long>(limit));
   }
   if (options.progress) std::fprintf(stderr, "\n");
 
@@ -306,7 +308,8 @@ void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
   run->add_option("--field", options->fields, "Report Object/Type.Field");
   run->add_option("--trace", options->trace, "Record Object/Type.Field (or Object/position) every frame");
   run->add_option("--report", options->report, "Write the report here instead of standard output");
-  run->add_option("--screenshot", options->screenshots, "Draw the frame at WHEN offscreen into FILE.png (WHEN:FILE.png)");
+  run->add_option("--screenshot", options->screenshots,
+                  "Draw the frame at WHEN offscreen into FILE.png (WHEN:FILE.png)");
   run->callback([options] {
     options->progress = isatty(STDERR_FILENO) == 1;
     const int status = RunAndReport(*options);

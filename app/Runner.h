@@ -26,13 +26,13 @@ class World;
 namespace vx::app {
 
 struct RunOptions {
-  std::string scene;                                  // a build-list name or a scene file
-  std::filesystem::path content = "content";          // holds build.json and every asset
+  std::string scene;                          // a build-list name or a scene file
+  std::filesystem::path content = "content";  // holds build.json and every asset
   int fps = 60;
-  std::optional<uint64_t> frames;                     // frame limit
-  std::optional<double> seconds;                      // or a time limit; default 10 s
+  std::optional<uint64_t> frames;  // frame limit
+  std::optional<double> seconds;   // or a time limit; default 10 s
   uint64_t seed = 0;
-  std::optional<std::filesystem::path> store;         // default: the user's store
+  std::optional<std::filesystem::path> store;  // default: the user's store
   std::optional<std::filesystem::path> inputScript;
   std::vector<std::string> taps, holds, keys, calls;  // input flags
   std::vector<std::string> overrides;                 // Type.Field=value

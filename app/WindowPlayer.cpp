@@ -3,16 +3,16 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"
-#include "engine/render/Camera.h"
-#include "engine/scene/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Application.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
@@ -50,7 +50,8 @@ class WindowEvents {
             input_.PointerUp(FromWindow(e.button.x, e.button.y));
           break;
         case SDL_MOUSEMOTION:
-          if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_) input_.PointerMove(FromWindow(e.motion.x, e.motion.y));
+          if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_)
+            input_.PointerMove(FromWindow(e.motion.x, e.motion.y));
           break;
         case SDL_FINGERDOWN:
           if (!fingerDown_) {

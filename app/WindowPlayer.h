@@ -16,8 +16,8 @@ class World;
 using LoadSceneFn = std::function<bool(World& world, const std::string& scene)>;
 
 struct PlayerOptions {
-  std::string scene;                  // empty: the first scene of the build list
-  int width = 1280;                   // initial window size; the window is resizable
+  std::string scene;  // empty: the first scene of the build list
+  int width = 1280;   // initial window size; the window is resizable
   int height = 720;
   std::string title = "Vornex";
   std::filesystem::path qualityFile;  // where the quality level is kept; empty: the user's data folder
@@ -31,6 +31,5 @@ struct PlayerOptions {
 // process exit code: 0 when the window was closed, 1 when the window or the
 // scene could not be opened.
 int PlayInWindow(const PlayerOptions& options, const LoadSceneFn& loadScene);
-
 
 }  // namespace vx

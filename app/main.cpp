@@ -8,6 +8,7 @@
 #include "app/Screenshot.h"
 #include "app/WindowPlayer.h"
 #include "app/sample/SampleScene.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/Application.h"
@@ -15,11 +16,10 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Store.h"
-#include "engine/audio/AudioSource.h"
 #include "game/Basic/MainLine.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
@@ -42,8 +42,8 @@ bool LoadIntoWindow(vx::World& world, const std::string& scene) {
   try {
     auto& assets = world.AddSubsystem<vx::AssetLibrary>(kContent);
     vx::app::RegisterAssetLoaders(assets);
-    auto& loader = world.AddSubsystem<vx::SceneLoader>(world, vx::BuildList::Read(kContent, kContent / "build.json"),
-                                                       &assets);
+    auto& loader =
+        world.AddSubsystem<vx::SceneLoader>(world, vx::BuildList::Read(kContent, kContent / "build.json"), &assets);
     world.AddSubsystem<vx::Application>();
     world.AddSubsystem<vx::Store>(vx::Store::DefaultPath());
     vx::app::AddGameModules(world, {.audioDevice = true});

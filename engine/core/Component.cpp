@@ -35,7 +35,9 @@ void Component::CancelInvoke() { GetWorld().Calls().Cancel(*this); }
 
 void Component::CancelInvoke(std::string_view operation) { GetWorld().Calls().Cancel(*this, operation); }
 
-bool Component::IsInvoking(std::string_view operation) const { return GetWorld().Calls().IsScheduled(*this, operation); }
+bool Component::IsInvoking(std::string_view operation) const {
+  return GetWorld().Calls().IsScheduled(*this, operation);
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   World& world = GetWorld();

@@ -20,13 +20,13 @@ class TypeBuilder;
 // define the type with VX_DEFINE_COMPONENT(T) in the class's .cpp, next to
 // `void T::Describe(vx::TypeBuilder<T>&)`, which lists the designer-set fields
 // and bindable operations.
-#define VX_COMPONENT(T)                                                      \
- public:                                                                     \
-  static constexpr std::string_view kTypeName = #T;                          \
-  static const ::vx::ComponentType& StaticType();                            \
-  static void Describe(::vx::TypeBuilder<T>& type);                          \
+#define VX_COMPONENT(T)                                                     \
+ public:                                                                    \
+  static constexpr std::string_view kTypeName = #T;                         \
+  static const ::vx::ComponentType& StaticType();                           \
+  static void Describe(::vx::TypeBuilder<T>& type);                         \
   const ::vx::ComponentType& Type() const override { return StaticType(); } \
-                                                                             \
+                                                                            \
  private:
 
 // Behaviour attached to a scene object. The world calls the hooks below in the

@@ -58,15 +58,15 @@ struct OperationInfo {
 class ComponentType {
  public:
   std::string name;
-  int priority = 0;         // lower ticks earlier; ties go by creation order
-  bool ticks = false;       // overrides Tick
-  bool lateTicks = false;   // overrides LateTick
+  int priority = 0;        // lower ticks earlier; ties go by creation order
+  bool ticks = false;      // overrides Tick
+  bool lateTicks = false;  // overrides LateTick
   std::unique_ptr<Component> (*create)() = nullptr;
   std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
   void* (*record)(Component&) = nullptr;  // the derived object's address, for fields
   RecordLayout layout;
   std::vector<OperationInfo> operations;
-  uint32_t id = 0;          // dense index, assigned on first use
+  uint32_t id = 0;  // dense index, assigned on first use
 
   const OperationInfo* FindOperation(std::string_view operation) const;
   const FieldInfo* FindField(std::string_view field) const { return layout.Find(field); }

@@ -2,7 +2,9 @@
 
 namespace vx {
 
-SceneObject* ReadContext::ResolveObject(const Json& id) { Fail(fmt::format("references are not allowed here ({})", id.dump())); }
+SceneObject* ReadContext::ResolveObject(const Json& id) {
+  Fail(fmt::format("references are not allowed here ({})", id.dump()));
+}
 
 Asset* ReadContext::ResolveAsset(std::string_view kind, const std::string& name) {
   Fail(fmt::format("no {} named \"{}\"", kind, name));
@@ -21,22 +23,31 @@ Json WriteContext::ObjectId(const SceneObject& object) { return object.Name(); }
 
 std::string_view JsonTypeName(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a boolean";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "an unsupported value";
+    case Json::value_t::number_unsigned:
+      return "an integer";
+    case Json::value_t::number_float:
+      return "a number";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "an unsupported value";
   }
 }
 
 void ReadFloats(float* out, size_t count, size_t minCount, const Json& j, ReadContext& ctx) {
   if (!j.is_array() || j.size() < minCount || j.size() > count) {
     if (minCount == count)
-      ctx.Fail(fmt::format("expected an array of {} numbers, got {}", count, j.is_array() ? j.dump() : std::string(JsonTypeName(j))));
+      ctx.Fail(fmt::format("expected an array of {} numbers, got {}", count,
+                           j.is_array() ? j.dump() : std::string(JsonTypeName(j))));
     ctx.Fail(fmt::format("expected an array of {} to {} numbers, got {}", minCount, count,
                          j.is_array() ? j.dump() : std::string(JsonTypeName(j))));
   }

@@ -71,13 +71,19 @@ class TypeBuilder;
 
 // A record is a plain struct with `static void Describe(vx::TypeBuilder<T>&)`.
 template <class T>
-concept DescribedRecord = !std::is_base_of_v<Component, T> && requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept DescribedRecord = !std::is_base_of_v<Component, T> && requires(TypeBuilder<T> & b) {
+  T::Describe(b);
+};
 
 template <class T>
-concept HasRemap = requires(T& v, const RefRemap& m) { FieldCodec<T>::Remap(v, m); };
+concept HasRemap = requires(T& v, const RefRemap& m) {
+  FieldCodec<T>::Remap(v, m);
+};
 
 template <class T>
-concept HasLabel = requires(T& v, const std::string& p) { FieldCodec<T>::Label(v, p); };
+concept HasLabel = requires(T& v, const std::string& p) {
+  FieldCodec<T>::Label(v, p);
+};
 
 template <class T>
 const RecordLayout& LayoutOf();
@@ -89,8 +95,7 @@ class TypeBuilder {
   explicit TypeBuilder(RecordLayout& layout, ComponentType* type = nullptr) : layout_(layout), type_(type) {}
 
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Field(std::string name, M C::*member) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, M C::*member) {
     FieldInfo f;
     f.name = name;
     f.read = [member, name](void* record, const Json& value, ReadContext& ctx) {
@@ -101,7 +106,9 @@ class TypeBuilder {
       return FieldCodec<M>::Write(static_cast<const T*>(record)->*member, ctx);
     };
     if constexpr (HasRemap<M>) {
-      f.remap = [member](void* record, const RefRemap& m) { FieldCodec<M>::Remap(static_cast<T*>(record)->*member, m); };
+      f.remap = [member](void* record, const RefRemap& m) {
+        FieldCodec<M>::Remap(static_cast<T*>(record)->*member, m);
+      };
     }
     if constexpr (HasLabel<M>) {
       f.label = [member, name](void* record, const std::string& prefix) {
@@ -113,8 +120,7 @@ class TypeBuilder {
   }
 
   template <class R, class C, class... A>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Operation(std::string name, R (C::*fn)(A...)) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Operation(std::string name, R (C::*fn)(A...)) {
     OperationInfo op;
     op.name = std::move(name);
     op.arity = sizeof...(A);
@@ -176,8 +182,7 @@ struct FieldCodec<bool> {
 };
 
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct FieldCodec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
   static void Read(T& v, const Json& j, ReadContext& ctx) {
     if (!j.is_number_integer()) ctx.Fail(fmt::format("expected an integer, got {}", JsonTypeName(j)));
     v = j.get<T>();
@@ -186,7 +191,7 @@ struct FieldCodec<T> {
 };
 
 template <class T>
-  requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct FieldCodec<T> {
   static void Read(T& v, const Json& j, ReadContext& ctx) {
     if (!j.is_number()) ctx.Fail(fmt::format("expected a number, got {}", JsonTypeName(j)));
@@ -197,7 +202,7 @@ struct FieldCodec<T> {
 
 // Enumerations are stored as the 32-bit integers the component defines.
 template <class T>
-  requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct FieldCodec<T> {
   static void Read(T& v, const Json& j, ReadContext& ctx) {
     if (!j.is_number_integer()) ctx.Fail(fmt::format("expected an enumeration number, got {}", JsonTypeName(j)));
@@ -272,14 +277,10 @@ struct FieldCodec<std::vector<T>> {
     for (const auto& item : v) out.push_back(FieldCodec<T>::Write(item, ctx));
     return out;
   }
-  static void Remap(std::vector<T>& v, const RefRemap& m)
-    requires HasRemap<T>
-  {
+  static void Remap(std::vector<T>& v, const RefRemap& m) requires HasRemap<T> {
     for (auto& item : v) FieldCodec<T>::Remap(item, m);
   }
-  static void Label(std::vector<T>& v, const std::string& prefix)
-    requires HasLabel<T>
-  {
+  static void Label(std::vector<T>& v, const std::string& prefix) requires HasLabel<T> {
     for (size_t i = 0; i < v.size(); ++i) FieldCodec<T>::Label(v[i], fmt::format("{}[{}]", prefix, i));
   }
 };
@@ -309,7 +310,7 @@ struct FieldCodec<Weak<SceneObject>> {
 
 // A component by the id of its object: the first component of the field's type there.
 template <class C>
-  requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct FieldCodec<Weak<C>> {
   static void Read(Weak<C>& v, const Json& j, ReadContext& ctx) {
     if (j.is_null()) {
@@ -338,7 +339,7 @@ struct FieldCodec<Weak<C>> {
 
 // An asset by name; null is none.
 template <class A>
-  requires std::is_base_of_v<Asset, A>
+requires std::is_base_of_v<Asset, A>
 struct FieldCodec<Weak<A>> {
   static void Read(Weak<A>& v, const Json& j, ReadContext& ctx) {
     if (j.is_null()) {
@@ -388,8 +389,8 @@ ComponentType MakeComponentType() {
 }  // namespace vx
 
 // Defines T::StaticType(); use once in T's .cpp (in T's namespace or qualified).
-#define VX_DEFINE_COMPONENT(T)                                          \
-  const ::vx::ComponentType& T::StaticType() {                          \
+#define VX_DEFINE_COMPONENT(T)                                            \
+  const ::vx::ComponentType& T::StaticType() {                            \
     static const ::vx::ComponentType type = ::vx::MakeComponentType<T>(); \
-    return type;                                                        \
+    return type;                                                          \
   }

@@ -7,8 +7,8 @@
 namespace vx {
 
 // Awaitables of a routine.
-struct NextFrame {};         // resume in the routine phase of the next frame
-struct WaitSeconds {         // resume in the first routine phase at least this much game time later
+struct NextFrame {};  // resume in the routine phase of the next frame
+struct WaitSeconds {  // resume in the first routine phase at least this much game time later
   double seconds = 0.0;
 };
 

@@ -108,13 +108,13 @@ class SceneObject : public Trackable {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // set when it enters the scene
   bool isTemplate_ = false;
-  bool destroying_ = false;         // marked; destroyed at the end of the frame
+  bool destroying_ = false;  // marked; destroyed at the end of the frame
   bool keepAcrossLoads_ = false;
-  bool registered_ = false;         // in the world's registries (scene objects only)
-  bool dormant_ = false;            // built in an open World::BuildScope; not in the scene yet
-  uint64_t serial_ = 0;             // creation order across the world
-  uint32_t tagIndex_ = 0;           // index in the world's registry for tag_
-  uint32_t rootIndex_ = 0;          // index among the world's roots, while a root
+  bool registered_ = false;  // in the world's registries (scene objects only)
+  bool dormant_ = false;     // built in an open World::BuildScope; not in the scene yet
+  uint64_t serial_ = 0;      // creation order across the world
+  uint32_t tagIndex_ = 0;    // index in the world's registry for tag_
+  uint32_t rootIndex_ = 0;   // index among the world's roots, while a root
 };
 
 }  // namespace vx

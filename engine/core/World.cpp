@@ -24,7 +24,8 @@ void ForEachInTree(SceneObject& root, F&& f) {
 
 class CopyRemap final : public RefRemap {
  public:
-  CopyRemap(const std::map<const SceneObject*, SceneObject*>& objects, const std::map<const Component*, Component*>& components)
+  CopyRemap(const std::map<const SceneObject*, SceneObject*>& objects,
+            const std::map<const Component*, Component*>& components)
       : objects_(objects), components_(components) {}
   SceneObject* Map(SceneObject* object) const override {
     auto it = objects_.find(object);
@@ -76,7 +77,9 @@ SceneObject* World::NewObject(std::string name, SceneObject* parent, bool isTemp
   return object;
 }
 
-SceneObject* World::CreateObject(std::string name, SceneObject* parent) { return NewObject(std::move(name), parent, false); }
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+  return NewObject(std::move(name), parent, false);
+}
 
 SceneObject* World::CreateTemplate(std::string name) { return NewObject(std::move(name), nullptr, true); }
 
@@ -383,7 +386,9 @@ void World::ActivationChanged(SceneObject& object) {
   }
 }
 
-World::BuildScope::BuildScope(World& world) : world_(world), firstStaged_(world.staged_.size()) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope(World& world) : world_(world), firstStaged_(world.staged_.size()) {
+  ++world_.buildDepth_;
+}
 
 void World::BuildScope::Abandon() { abandoned_ = true; }
 
@@ -391,7 +396,8 @@ World::BuildScope::~BuildScope() {
   --world_.buildDepth_;
   if (abandoned_) {
     // Nothing built here has run a hook; take it all out again.
-    std::vector<Weak<SceneObject>> staged(world_.staged_.begin() + static_cast<std::ptrdiff_t>(firstStaged_), world_.staged_.end());
+    std::vector<Weak<SceneObject>> staged(world_.staged_.begin() + static_cast<std::ptrdiff_t>(firstStaged_),
+                                          world_.staged_.end());
     world_.staged_.resize(firstStaged_);
     for (auto& weak : staged) {
       SceneObject* o = weak.Get();
@@ -426,7 +432,8 @@ void World::EnterStaged() {
     for (auto& c : o->components_)
       if (!c->created_) components.push_back(c.get());
   }
-  std::sort(components.begin(), components.end(), [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
+  std::sort(components.begin(), components.end(),
+            [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
   components.erase(std::unique(components.begin(), components.end()), components.end());
   std::vector<Weak<Component>> order(components.begin(), components.end());
   for (auto& weak : order)
@@ -477,10 +484,10 @@ void World::Frame(float unscaledDeltaTime) {
   RunTicks(false);                                                                    // 5
   calls_.RunDue(time_.time);                                                          // 6
   routines_.ResumeDue(time_.frameCount, time_.time);
-  forEachSubsystem([this](Subsystem& s) { s.StepTweens(*this, time_.deltaTime); });   // 7
-  RunTicks(true);                                                                     // 8
-  forEachSubsystem([this](Subsystem& s) { s.Present(*this); });                       // 9
-  DestroyMarked();                                                                    // 10
+  forEachSubsystem([this](Subsystem& s) { s.StepTweens(*this, time_.deltaTime); });  // 7
+  RunTicks(true);                                                                    // 8
+  forEachSubsystem([this](Subsystem& s) { s.Present(*this); });                      // 9
+  DestroyMarked();                                                                   // 10
   ++time_.frameCount;
   inFrame_ = false;
 }

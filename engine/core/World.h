@@ -127,7 +127,8 @@ class World {
   friend class Component;
 
   SceneObject* NewObject(std::string name, SceneObject* parent, bool isTemplate);
-  SceneObject* CloneTree(const SceneObject& original, SceneObject* parent, std::map<const SceneObject*, SceneObject*>& objects,
+  SceneObject* CloneTree(const SceneObject& original, SceneObject* parent,
+                         std::map<const SceneObject*, SceneObject*>& objects,
                          std::map<const Component*, Component*>& components);
   void AttachRoot(std::unique_ptr<SceneObject> object);
   std::unique_ptr<SceneObject> DetachFromOwner(SceneObject& object);
@@ -155,13 +156,13 @@ class World {
   size_t objectCount_ = 0;
   uint64_t nextSerial_ = 1;
 
-  std::vector<Registry<Component>> byType_;                    // by ComponentType::id
+  std::vector<Registry<Component>> byType_;  // by ComponentType::id
   mutable std::map<std::string, Registry<SceneObject>, std::less<>> byTag_;
-  std::map<int, Registry<Component>> tickers_;                 // by priority
+  std::map<int, Registry<Component>> tickers_;  // by priority
   std::map<int, Registry<Component>> lateTickers_;
 
   std::vector<Weak<Component>> pendingStart_;
-  std::vector<Weak<SceneObject>> staged_;                      // built in an open BuildScope
+  std::vector<Weak<SceneObject>> staged_;  // built in an open BuildScope
   int buildDepth_ = 0;
   bool inFrame_ = false;
   std::vector<Weak<SceneObject>> markedObjects_;

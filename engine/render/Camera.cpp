@@ -45,8 +45,8 @@ Mat4 Camera::ViewMatrix() const {
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
   const Vec4 clip = ViewProjectionMatrix() * Vec4(world, 1.0f);
   const Vec3 ndc = Vec3(clip) / clip.w;
-  const Vec3 local = glm::inverse(ComposeTRS(GetTransform().Position(), GetTransform().Rotation(), kOne3)) *
-                     Vec4(world, 1.0f);
+  const Vec3 local =
+      glm::inverse(ComposeTRS(GetTransform().Position(), GetTransform().Rotation(), kOne3)) * Vec4(world, 1.0f);
   return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, local.z};
 }
 

@@ -29,7 +29,7 @@ class Camera : public Component {
   float farClipPlane = 1000.0f;
   // Width over height. The renderer sets it from the target before drawing.
   float aspect = 16.0f / 9.0f;
-  float depth = 0.0f;             // cameras draw in increasing depth order
+  float depth = 0.0f;  // cameras draw in increasing depth order
 
   // Clip-space projection (OpenGL conventions) from the current mode and parameters.
   Mat4 ImplicitProjectionMatrix() const;

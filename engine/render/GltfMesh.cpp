@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 
+#include <tiny_gltf.h>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <tiny_gltf.h>
 
 #include <optional>
 
@@ -36,7 +36,8 @@ std::optional<uint32_t> ReadIndex(const tinygltf::Model& model, const tinygltf::
   if (offset + size > buffer.data.size()) return std::nullopt;
   const unsigned char* p = buffer.data.data() + offset;
   switch (acc.componentType) {
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return *p;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+      return *p;
     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
       uint16_t v;
       std::memcpy(&v, p, 2);
@@ -47,7 +48,8 @@ std::optional<uint32_t> ReadIndex(const tinygltf::Model& model, const tinygltf::
       std::memcpy(&v, p, 4);
       return v;
     }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -57,8 +59,7 @@ glm::mat4 NodeMatrix(const tinygltf::Node& node) {
     return glm::mat4(m);
   }
   glm::mat4 m(1.0f);
-  if (node.translation.size() == 3)
-    m = glm::translate(m, glm::vec3(glm::make_vec3(node.translation.data())));
+  if (node.translation.size() == 3) m = glm::translate(m, glm::vec3(glm::make_vec3(node.translation.data())));
   if (node.rotation.size() == 4)
     m *= glm::mat4_cast(glm::quat(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
                                   static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2])));

@@ -26,9 +26,9 @@ class Material : public Asset {
   Material(const Material&) = default;
 
   Color color = Color::White();
-  Weak<Texture> texture;        // none draws the colour alone
-  bool transparent = false;     // drawn after opaque surfaces, blended by alpha
-  bool unlit = false;           // colour as is, no lights (fog still applies)
+  Weak<Texture> texture;     // none draws the colour alone
+  bool transparent = false;  // drawn after opaque surfaces, blended by alpha
+  bool unlit = false;        // colour as is, no lights (fog still applies)
 
   // Field names for scene data; see docs/render.md.
   static void Describe(TypeBuilder<Material>& t);

@@ -8,8 +8,7 @@
 
 namespace vx {
 
-Mesh::Mesh(std::string name, std::vector<Vertex> vertices, std::vector<uint32_t> indices)
-    : Asset(std::move(name)) {
+Mesh::Mesh(std::string name, std::vector<Vertex> vertices, std::vector<uint32_t> indices) : Asset(std::move(name)) {
   SetGeometry(std::move(vertices), std::move(indices));
 }
 

@@ -14,10 +14,10 @@ class World;
 // One step of the project's quality list.
 struct QualityLevel {
   std::string name;
-  int antiAliasing = 0;                 // multisample count; 0 off
+  int antiAliasing = 0;                      // multisample count; 0 off
   ShadowKind maxShadows = ShadowKind::None;  // lights asking for more get this
   int shadowMapSize = 0;
-  float renderScale = 1.0f;             // scene resolution relative to the target
+  float renderScale = 1.0f;  // scene resolution relative to the target
 };
 
 // The project's six quality levels (index 0 lowest) and the current one. The

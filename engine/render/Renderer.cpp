@@ -29,7 +29,7 @@ struct DrawItem {
   const Mesh* mesh;
   const Material* material;
   gl::InstanceData instance;
-  Vec3 center;   // world bounds
+  Vec3 center;  // world bounds
   Vec3 extents;
   bool castShadows;
 };
@@ -203,7 +203,8 @@ struct Renderer::Impl {
 
   void Gather(World& world);
   void GatherLights(World& world, const QualityLevel& quality);
-  void DrawCamera(World& world, Camera& camera, const Framebuffer& target, const QualityLevel& quality, float shadowDistance);
+  void DrawCamera(World& world, Camera& camera, const Framebuffer& target, const QualityLevel& quality,
+                  float shadowDistance);
   Mat4 DrawShadowMap(const Camera& camera, int size, float shadowDistance);
   // Draws items[order[...]] in runs of equal mesh (and material, when binding materials).
   void DrawRuns(gl::Shader& shader, bool bindMaterials);
@@ -266,7 +267,8 @@ void Renderer::Impl::GatherLights(World& world, const QualityLevel& quality) {
     if (lights.shadowIndex < 0 && l->type == LightType::Directional && l->shadows != ShadowKind::None &&
         quality.maxShadows != ShadowKind::None && quality.shadowMapSize > 0) {
       lights.shadowIndex = i;
-      lights.shadowKind = static_cast<ShadowKind>(std::min(static_cast<int>(l->shadows), static_cast<int>(quality.maxShadows)));
+      lights.shadowKind =
+          static_cast<ShadowKind>(std::min(static_cast<int>(l->shadows), static_cast<int>(quality.maxShadows)));
       lights.shadowStrength = l->shadowStrength;
       lights.shadowDirection = l->GetTransform().Forward();
     }
@@ -467,7 +469,8 @@ void Renderer::Render(World& world, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   const QualitySettings* qs = world.Get<QualitySettings>();
-  const QualityLevel& quality = QualitySettings::Levels()[static_cast<size_t>(qs ? qs->CurrentLevel() : QualitySettings::kDefaultLevel)];
+  const QualityLevel& quality =
+      QualitySettings::Levels()[static_cast<size_t>(qs ? qs->CurrentLevel() : QualitySettings::kDefaultLevel)];
   const int samples = std::min(quality.antiAliasing, r.maxSamples);
   const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * quality.renderScale)));
   const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * quality.renderScale)));
@@ -489,7 +492,8 @@ void Renderer::Render(World& world, int width, int height) {
   std::vector<Camera*> cameras;
   for (Camera* c : world.FindAll<Camera>())
     if (c->IsActiveAndEnabled()) cameras.push_back(c);
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (Camera* c : cameras) {
     c->aspect = static_cast<float>(width) / static_cast<float>(height);
     r.DrawCamera(world, *c, target, quality, shadowDistance);

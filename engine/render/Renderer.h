@@ -18,10 +18,10 @@ class GpuResources;
 
 // What the last frame cost.
 struct RenderStats {
-  int drawCalls = 0;           // every glDraw* of the frame, overlays included
+  int drawCalls = 0;  // every glDraw* of the frame, overlays included
   int cameras = 0;
-  size_t instancesDrawn = 0;   // mesh and particle instances that passed culling, all passes
-  size_t culled = 0;           // instances outside a camera's view, camera passes only
+  size_t instancesDrawn = 0;  // mesh and particle instances that passed culling, all passes
+  size_t culled = 0;          // instances outside a camera's view, camera passes only
 };
 
 // Something drawn over the scene after every camera, in target pixels (the UI).

@@ -2,11 +2,11 @@
 
 #include "engine/core/Log.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <cctype>
@@ -18,7 +18,8 @@ bool Application::IsOpenableUrl(std::string_view url) {
   const size_t colon = url.find(':');
   if (colon == std::string_view::npos) return false;
   std::string scheme(url.substr(0, colon));
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const std::string_view rest = url.substr(colon + 1);
   if (scheme == "mailto") return !rest.empty();
   return (scheme == "http" || scheme == "https") && rest.size() > 2 && rest.substr(0, 2) == "//";

@@ -26,9 +26,12 @@ Asset& AssetLibrary::Load(const AssetSource& declared) {
   auto found = assets_.find(Key{declared.kind, declared.name});
   if (found != assets_.end()) {
     const Entry& e = found->second;
-    if (!e.source) throw std::runtime_error(fmt::format("{} \"{}\" is built in and cannot be redeclared", declared.kind, declared.name));
+    if (!e.source)
+      throw std::runtime_error(
+          fmt::format("{} \"{}\" is built in and cannot be redeclared", declared.kind, declared.name));
     if (!SameDeclaration(*e.source, declared))
-      throw std::runtime_error(fmt::format("{} \"{}\" is already loaded from a different declaration", declared.kind, declared.name));
+      throw std::runtime_error(
+          fmt::format("{} \"{}\" is already loaded from a different declaration", declared.kind, declared.name));
     return *e.asset;
   }
   auto loader = loaders_.find(declared.kind);
@@ -47,8 +50,8 @@ Asset& AssetLibrary::Load(const AssetSource& declared) {
   }
   if (!asset) throw std::runtime_error(fmt::format("{} \"{}\" could not be loaded", declared.kind, declared.name));
   if (asset->Kind() != declared.kind || asset->Name() != declared.name)
-    throw std::runtime_error(fmt::format("the {} loader made {} \"{}\" for {} \"{}\"", declared.kind, asset->Kind(), asset->Name(),
-                                         declared.kind, declared.name));
+    throw std::runtime_error(fmt::format("the {} loader made {} \"{}\" for {} \"{}\"", declared.kind, asset->Kind(),
+                                         asset->Name(), declared.kind, declared.name));
   Asset& ref = *asset;
   assets_.emplace(Key{declared.kind, declared.name}, Entry{std::move(asset), std::move(source)});
   return ref;

@@ -21,9 +21,9 @@ namespace vx {
 struct AssetSource {
   std::string kind;
   std::string name;
-  std::optional<std::string> file;                       // as written in the scene file
-  std::optional<std::filesystem::path> resolvedFile;     // inside the content folder
-  std::shared_ptr<const nlohmann::json> params;          // null for none
+  std::optional<std::string> file;                    // as written in the scene file
+  std::optional<std::filesystem::path> resolvedFile;  // inside the content folder
+  std::shared_ptr<const nlohmann::json> params;       // null for none
 };
 
 // Every asset of the run, keyed by (kind, name), with one loader per kind.

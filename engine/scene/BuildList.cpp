@@ -22,7 +22,8 @@ BuildList BuildList::Read(const std::filesystem::path& contentRoot, const std::f
   return FromText(contentRoot, text.str(), file.string());
 }
 
-BuildList BuildList::FromText(const std::filesystem::path& contentRoot, std::string_view text, const std::string& label) {
+BuildList BuildList::FromText(const std::filesystem::path& contentRoot, std::string_view text,
+                              const std::string& label) {
   Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) throw std::runtime_error(fmt::format("{}: malformed JSON", label));
   if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
@@ -32,7 +33,8 @@ BuildList BuildList::FromText(const std::filesystem::path& contentRoot, std::str
   BuildList list;
   const Json& scenes = doc["scenes"];
   for (size_t i = 0; i < scenes.size(); ++i) {
-    if (!scenes[i].is_string()) throw std::runtime_error(fmt::format("{}: scenes[{}] must be a path, got {}", label, i, scenes[i].dump()));
+    if (!scenes[i].is_string())
+      throw std::runtime_error(fmt::format("{}: scenes[{}] must be a path, got {}", label, i, scenes[i].dump()));
     Scene s;
     s.file = scenes[i].get<std::string>();
     try {
@@ -41,7 +43,8 @@ BuildList BuildList::FromText(const std::filesystem::path& contentRoot, std::str
       throw std::runtime_error(fmt::format("{}: scenes[{}]: {}", label, i, e.what()));
     }
     s.name = s.path.stem().string();
-    if (list.IndexOf(s.name)) throw std::runtime_error(fmt::format("{}: scenes[{}]: a scene named \"{}\" is listed twice", label, i, s.name));
+    if (list.IndexOf(s.name))
+      throw std::runtime_error(fmt::format("{}: scenes[{}]: a scene named \"{}\" is listed twice", label, i, s.name));
     list.scenes_.push_back(std::move(s));
   }
   return list;

@@ -15,8 +15,8 @@ class BuildList {
  public:
   struct Scene {
     std::string name;
-    std::string file;                 // as written, relative to the content folder
-    std::filesystem::path path;       // resolved inside the content folder
+    std::string file;            // as written, relative to the content folder
+    std::filesystem::path path;  // resolved inside the content folder
   };
 
   BuildList() = default;

@@ -14,7 +14,8 @@ fs::path ResolveContentPath(const fs::path& root, std::string_view relative) {
   if (relative.empty()) throw std::runtime_error("empty content path");
   const fs::path rel(relative);
   if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory())
-    throw std::runtime_error(fmt::format("content path \"{}\" is absolute; give it relative to the content folder", relative));
+    throw std::runtime_error(
+        fmt::format("content path \"{}\" is absolute; give it relative to the content folder", relative));
   // weakly_canonical follows every symlink that exists, so a link pointing out
   // of the folder is caught by the same prefix test as "..".
   const fs::path base = fs::weakly_canonical(fs::absolute(root));

@@ -12,7 +12,8 @@ namespace vx {
 
 FieldOverride ParseFieldOverride(std::string_view text) {
   const size_t eq = text.find('=');
-  if (eq == std::string_view::npos) throw std::invalid_argument(fmt::format("override \"{}\" needs the form Type.Field=value", text));
+  if (eq == std::string_view::npos)
+    throw std::invalid_argument(fmt::format("override \"{}\" needs the form Type.Field=value", text));
   const std::string_view target = text.substr(0, eq);
   const std::string_view valueText = text.substr(eq + 1);
   std::vector<std::string> parts;
@@ -20,14 +21,17 @@ FieldOverride ParseFieldOverride(std::string_view text) {
   while (true) {
     const size_t dot = target.find('.', start);
     parts.emplace_back(target.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-    if (parts.back().empty()) throw std::invalid_argument(fmt::format("override \"{}\" needs the form Type.Field=value", text));
+    if (parts.back().empty())
+      throw std::invalid_argument(fmt::format("override \"{}\" needs the form Type.Field=value", text));
     if (dot == std::string_view::npos) break;
     start = dot + 1;
   }
-  if (parts.size() < 2) throw std::invalid_argument(fmt::format("override \"{}\" needs the form Type.Field=value", text));
+  if (parts.size() < 2)
+    throw std::invalid_argument(fmt::format("override \"{}\" needs the form Type.Field=value", text));
   const ComponentType* type = ComponentType::Find(parts[0]);
   if (!type) throw std::invalid_argument(fmt::format("override \"{}\": unknown component type \"{}\"", text, parts[0]));
-  if (!type->FindField(parts[1])) throw std::invalid_argument(fmt::format("override \"{}\": {} has no field \"{}\"", text, parts[0], parts[1]));
+  if (!type->FindField(parts[1]))
+    throw std::invalid_argument(fmt::format("override \"{}\": {} has no field \"{}\"", text, parts[0], parts[1]));
 
   Json value = Json::parse(valueText, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) value = std::string(valueText);

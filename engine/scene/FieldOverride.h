@@ -12,7 +12,7 @@ namespace vx {
 // runner's --set Type.Field=value). `Field` may reach into nested records
 // with dots: Type.Record.Field.
 struct FieldOverride {
-  std::string text;                              // as given, for messages
+  std::string text;  // as given, for messages
   std::string typeName;
   std::string fieldPath;                         // "Field" or "Record.Field"
   std::shared_ptr<const nlohmann::json> fields;  // {"Record": {"Field": value}}, ready for ReadRecord

@@ -32,7 +32,7 @@ struct SceneError : std::runtime_error {
 // A scene file's parsed text, ready to build. Parsing touches no world, so a
 // background load does it on another thread.
 struct ParsedScene {
-  std::string label;                           // the file as named in messages
+  std::string label;  // the file as named in messages
   std::shared_ptr<const nlohmann::json> json;
 };
 
@@ -41,8 +41,8 @@ ParsedScene ParseSceneFile(const std::filesystem::path& file, std::string label)
 ParsedScene ParseSceneText(std::string_view text, std::string label);
 
 struct SceneBuildOptions {
-  AssetLibrary* assets = nullptr;                        // needed when the scene declares or uses assets
-  const std::vector<FieldOverride>* overrides = nullptr; // applied to every component of their type
+  AssetLibrary* assets = nullptr;                         // needed when the scene declares or uses assets
+  const std::vector<FieldOverride>* overrides = nullptr;  // applied to every component of their type
 };
 
 // What a built scene added to the world.

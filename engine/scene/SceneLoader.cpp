@@ -24,7 +24,9 @@ void SceneLoader::LoadScene(std::string_view name) {
   Request(*index, false, name);
 }
 
-void SceneLoader::LoadScene(int buildIndex) { Request(buildIndex, false, fmt::format("with build index {}", buildIndex)); }
+void SceneLoader::LoadScene(int buildIndex) {
+  Request(buildIndex, false, fmt::format("with build index {}", buildIndex));
+}
 
 void SceneLoader::LoadSceneInBackground(std::string_view name) {
   const auto index = buildList_.IndexOf(name);
@@ -50,7 +52,8 @@ void SceneLoader::Request(int buildIndex, bool background, std::string_view what
   p.requestedInFrame = world_.Time().frameCount;
   if (background) {
     const BuildList::Scene& scene = buildList_.At(static_cast<size_t>(buildIndex));
-    p.parse = std::async(std::launch::async, [path = scene.path, label = scene.file] { return ParseSceneFile(path, label); });
+    p.parse =
+        std::async(std::launch::async, [path = scene.path, label = scene.file] { return ParseSceneFile(path, label); });
   }
   pending_ = std::move(p);
 }
@@ -75,7 +78,8 @@ void SceneLoader::BeginFrame(World& world) {
 
 void SceneLoader::LoadNow(int buildIndex) {
   if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= buildList_.Count())
-    throw SceneError(fmt::format("no scene with build index {}: the build list has {} scene(s)", buildIndex, buildList_.Count()));
+    throw SceneError(
+        fmt::format("no scene with build index {}: the build list has {} scene(s)", buildIndex, buildList_.Count()));
   const BuildList::Scene& scene = buildList_.At(static_cast<size_t>(buildIndex));
   Replace(ParseSceneFile(scene.path, scene.file), buildIndex, scene.name);
 }

@@ -47,7 +47,8 @@ class SceneReader final : public ReadContext {
   SceneObject* ResolveObject(const Json& id) override {
     const size_t i = Lookup(id);
     if (i == kNone) {
-      if (!id.is_number_integer() && !id.is_string()) Fail(fmt::format("expected an object id, got {}", JsonTypeName(id)));
+      if (!id.is_number_integer() && !id.is_string())
+        Fail(fmt::format("expected an object id, got {}", JsonTypeName(id)));
       Fail(fmt::format("no object with id {}", IdText(id)));
     }
     return entries_[i].object;
@@ -61,13 +62,14 @@ class SceneReader final : public ReadContext {
     Fail(fmt::format("no {} named \"{}\" (declare it under \"assets\")", kind, name));
   }
 
-
  private:
-  [[noreturn]] void FileError(const std::string& message) const { throw SceneError(fmt::format("{}: {}", scene_.label, message)); }
+  [[noreturn]] void FileError(const std::string& message) const {
+    throw SceneError(fmt::format("{}: {}", scene_.label, message));
+  }
   [[noreturn]] void EntryError(size_t i, const std::string& message) const {
     const Json& id = (*entries_[i].json)["id"];
-    throw SceneError(fmt::format("{}: {} {} \"{}\": {}", scene_.label, entries_[i].isTemplate ? "template" : "object", IdText(id),
-                                 entries_[i].name, message));
+    throw SceneError(fmt::format("{}: {} {} \"{}\": {}", scene_.label, entries_[i].isTemplate ? "template" : "object",
+                                 IdText(id), entries_[i].name, message));
   }
 
   size_t Lookup(const Json& id) const {
@@ -118,7 +120,8 @@ void SceneReader::LoadAssets(const Json& list) {
     const std::string where = fmt::format("asset {}", i);
     if (!a.is_object()) FileError(fmt::format("{}: expected an object, got {}", where, JsonTypeName(a)));
     for (const auto& [key, value] : a.items())
-      if (key != "kind" && key != "name" && key != "file" && key != "params") FileError(fmt::format("{}: unknown key \"{}\"", where, key));
+      if (key != "kind" && key != "name" && key != "file" && key != "params")
+        FileError(fmt::format("{}: unknown key \"{}\"", where, key));
     if (!a.contains("kind") || !a["kind"].is_string()) FileError(fmt::format("{}: \"kind\" must be a string", where));
     if (!a.contains("name") || !a["name"].is_string() || a["name"].get_ref<const std::string&>().empty())
       FileError(fmt::format("{}: \"name\" must be a non-empty string", where));
@@ -126,16 +129,19 @@ void SceneReader::LoadAssets(const Json& list) {
     source.kind = a["kind"].get<std::string>();
     source.name = a["name"].get<std::string>();
     if (a.contains("file")) {
-      if (!a["file"].is_string()) FileError(fmt::format("{} {} \"{}\": \"file\" must be a string", where, source.kind, source.name));
+      if (!a["file"].is_string())
+        FileError(fmt::format("{} {} \"{}\": \"file\" must be a string", where, source.kind, source.name));
       source.file = a["file"].get<std::string>();
     }
     if (a.contains("params")) {
-      if (!a["params"].is_object()) FileError(fmt::format("{} {} \"{}\": \"params\" must be an object", where, source.kind, source.name));
+      if (!a["params"].is_object())
+        FileError(fmt::format("{} {} \"{}\": \"params\" must be an object", where, source.kind, source.name));
       source.params = std::make_shared<const Json>(a["params"]);
     }
     const std::string key = source.kind + '\n' + source.name;
     if (declared_.count(key)) FileError(fmt::format("{} \"{}\" is declared twice", source.kind, source.name));
-    if (!options_.assets) FileError(fmt::format("{} \"{}\" is declared, but no asset library was given", source.kind, source.name));
+    if (!options_.assets)
+      FileError(fmt::format("{} \"{}\" is declared, but no asset library was given", source.kind, source.name));
     try {
       declared_[key] = &options_.assets->Load(source);
     } catch (const std::exception& e) {
@@ -172,12 +178,16 @@ void SceneReader::CheckEntry(size_t i) {
     if (!name->is_string()) EntryError(i, fmt::format("\"name\" must be a string, got {}", JsonTypeName(*name)));
     e.name = name->get<std::string>();
   }
-  static const char* const kKeys[] = {"id", "name", "tag", "active", "parent", "position", "rotation", "scale", "components"};
+  static const char* const kKeys[] = {"id",       "name",     "tag",   "active",    "parent",
+                                      "position", "rotation", "scale", "components"};
   for (const auto& [key, value] : o.items())
-    if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) EntryError(i, fmt::format("unknown key \"{}\"", key));
+    if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+      EntryError(i, fmt::format("unknown key \"{}\"", key));
   if (auto tag = o.find("tag"); tag != o.end() && !tag->is_string()) EntryError(i, "\"tag\" must be a string");
-  if (auto active = o.find("active"); active != o.end() && !active->is_boolean()) EntryError(i, "\"active\" must be a boolean");
-  if (auto comps = o.find("components"); comps != o.end() && !comps->is_array()) EntryError(i, "\"components\" must be an array");
+  if (auto active = o.find("active"); active != o.end() && !active->is_boolean())
+    EntryError(i, "\"active\" must be a boolean");
+  if (auto comps = o.find("components"); comps != o.end() && !comps->is_array())
+    EntryError(i, "\"components\" must be an array");
 }
 
 void SceneReader::LinkParents() {
@@ -188,8 +198,9 @@ void SceneReader::LinkParents() {
     const size_t p = Lookup(*parent);
     if (p == kNone) EntryError(i, fmt::format("field parent: no object with id {}", IdText(*parent)));
     if (entries_[p].isTemplate != entries_[i].isTemplate)
-      EntryError(i, fmt::format("field parent: {} is {}", IdText(*parent),
-                                entries_[i].isTemplate ? "a scene object, not part of a template" : "part of a template"));
+      EntryError(i,
+                 fmt::format("field parent: {} is {}", IdText(*parent),
+                             entries_[i].isTemplate ? "a scene object, not part of a template" : "part of a template"));
     entries_[i].parent = p;
   }
   // Depth of each entry, walking up; a walk that meets itself is a cycle.
@@ -228,7 +239,8 @@ void SceneReader::CreateObjects() {
   // Parents before children; siblings keep the order of the file.
   std::vector<size_t> order(entries_.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return entries_[a].depth < entries_[b].depth; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return entries_[a].depth < entries_[b].depth; });
 
   for (size_t i : order) {
     Entry& e = entries_[i];
@@ -269,9 +281,11 @@ void SceneReader::CreateObjects() {
     if (comps == o.end()) continue;
     for (size_t c = 0; c < comps->size(); ++c) {
       const Json& cj = (*comps)[c];
-      if (!cj.is_object()) EntryError(i, fmt::format("components[{}]: expected an object, got {}", c, JsonTypeName(cj)));
+      if (!cj.is_object())
+        EntryError(i, fmt::format("components[{}]: expected an object, got {}", c, JsonTypeName(cj)));
       auto type = cj.find("type");
-      if (type == cj.end() || !type->is_string()) EntryError(i, fmt::format("components[{}] needs \"type\", a type name", c));
+      if (type == cj.end() || !type->is_string())
+        EntryError(i, fmt::format("components[{}] needs \"type\", a type name", c));
       const std::string& typeName = type->get_ref<const std::string&>();
       for (const auto& [key, value] : cj.items())
         if (key != "type" && key != "enabled" && key != "fields")
@@ -298,7 +312,8 @@ void SceneReader::ReadFields() {
         try {
           ReadRecord(type.layout, record, *o.fields, *this);
         } catch (const FieldError& e) {
-          EntryError(pc.entry, fmt::format("component {}, override {}: field {}: {}", type.name, o.text, e.path, e.what()));
+          EntryError(pc.entry,
+                     fmt::format("component {}, override {}: field {}: {}", type.name, o.text, e.path, e.what()));
         }
       }
     LabelEventLists(type.layout, record, entries_[pc.entry].name + "/" + type.name);

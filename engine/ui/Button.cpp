@@ -6,6 +6,8 @@ namespace vx {
 
 VX_DEFINE_COMPONENT(Button)
 
-void Button::Describe(TypeBuilder<Button>& t) { t.Field("onClick", &Button::onClick).Operation("Click", &Button::Click); }
+void Button::Describe(TypeBuilder<Button>& t) {
+  t.Field("onClick", &Button::onClick).Operation("Click", &Button::Click);
+}
 
 }  // namespace vx

@@ -75,8 +75,8 @@ CanvasRenderer::~CanvasRenderer() {
 
 void CanvasRenderer::Draw(Renderer& renderer, const Quad& q, unsigned texture) {
   if (q.color.a <= 0.0f) return;
-  const float v[16] = {q.rect.min.x, q.rect.min.y, q.uv.x, q.uv.w,  q.rect.max.x, q.rect.min.y, q.uv.z, q.uv.w,
-                       q.rect.min.x, q.rect.max.y, q.uv.x, q.uv.y,  q.rect.max.x, q.rect.max.y, q.uv.z, q.uv.y};
+  const float v[16] = {q.rect.min.x, q.rect.min.y, q.uv.x, q.uv.w, q.rect.max.x, q.rect.min.y, q.uv.z, q.uv.w,
+                       q.rect.min.x, q.rect.max.y, q.uv.x, q.uv.y, q.rect.max.x, q.rect.max.y, q.uv.z, q.uv.y};
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
   glActiveTexture(GL_TEXTURE0);
@@ -86,7 +86,8 @@ void CanvasRenderer::Draw(Renderer& renderer, const Quad& q, unsigned texture) {
   renderer.CountDrawCall();
 }
 
-const Texture* CanvasRenderer::TextImage(const Font& font, const std::string& text, int pixelSize, int wrap, int align) {
+const Texture* CanvasRenderer::TextImage(const Font& font, const std::string& text, int pixelSize, int wrap,
+                                         int align) {
   auto key = std::make_tuple(font.HandleSlot(), font.HandleGeneration(), pixelSize, wrap, align, text);
   auto it = texts_.find(key);
   if (it == texts_.end()) {
@@ -138,7 +139,8 @@ void CanvasRenderer::DrawOverlay(World& world, Renderer& renderer, int width, in
     } else if (const auto* text = dynamic_cast<const Text*>(g)) {
       if (text->text.empty()) return;
       const Font& font = text->DrawnFont();
-      const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * frame->unitScale.y)));
+      const int pixelSize =
+          std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * frame->unitScale.y)));
       const int a = static_cast<int>(text->alignment);
       const int column = std::clamp(a, 0, 8) % 3, row = std::clamp(a, 0, 8) / 3;
       const ScreenRect r = frame->rect;

@@ -87,10 +87,12 @@ std::optional<GlyphImage> Font::Rasterize(const std::string& text, int pixelSize
   if (text.empty() || placeholder_) return std::nullopt;
   TTF_Font* f = AtSize(pixelSize);
   if (!f) return std::nullopt;
-  TTF_SetFontWrappedAlign(f, align == 1 ? TTF_WRAPPED_ALIGN_CENTER : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                                 : TTF_WRAPPED_ALIGN_LEFT);
+  TTF_SetFontWrappedAlign(f, align == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                             : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                          : TTF_WRAPPED_ALIGN_LEFT);
   const SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth)));
+  SDL_Surface* drawn =
+      TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth)));
   if (!drawn) return std::nullopt;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(drawn);
@@ -102,7 +104,8 @@ std::optional<GlyphImage> Font::Rasterize(const std::string& text, int pixelSize
   out.rgba.resize(row * static_cast<size_t>(rgba->h));
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&out.rgba[row * static_cast<size_t>(y)], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
+    std::memcpy(&out.rgba[row * static_cast<size_t>(y)], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                row);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return out;

@@ -12,9 +12,9 @@
 namespace vx {
 
 void RegisterUiComponents() {
-  for (const ComponentType* t : {&Canvas::StaticType(), &UiRect::StaticType(), &Text::StaticType(),
-                                 &Image::StaticType(), &RawImage::StaticType(), &CanvasGroup::StaticType(),
-                                 &Button::StaticType()})
+  for (const ComponentType* t :
+       {&Canvas::StaticType(), &UiRect::StaticType(), &Text::StaticType(), &Image::StaticType(),
+        &RawImage::StaticType(), &CanvasGroup::StaticType(), &Button::StaticType()})
     ComponentType::Register(*t);
 }
 

@@ -27,7 +27,8 @@ void ForEachWidgetInDrawOrder(const World& world, const std::function<void(Scene
     if (parent && CanvasOf(*parent)) continue;  // a nested canvas draws with its parent's tree
     roots.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   for (Canvas* c : roots) VisitTree(c->Object(), visit);
 }
 

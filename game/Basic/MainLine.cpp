@@ -211,7 +211,7 @@ void MainLine::ClampStep() {
 
 void MainLine::ChangeDirection() {
   mainObjects.Forward = vx::Approximately(mainObjects.Forward, mainObjects.TurnForward1) ? mainObjects.TurnForward2
-                                                                                          : mainObjects.TurnForward1;
+                                                                                         : mainObjects.TurnForward1;
   GetTransform().SetEuler(mainObjects.Forward);
   CreateLineBody();
   gameEvents.OnChangeDirection.Invoke();
@@ -244,7 +244,8 @@ bool MainLine::IsGrounded() {
 void MainLine::SetPercentage() {
   if (vx::Text* text = gUIObjects.PercentageText.Get()) {
     // The text widget on the percentage object, shown before this tick's increment.
-    if (auto* shown = text->Object().GetComponent<vx::Text>()) shown->text = std::to_string(mainObjects.Percentage) + "%";
+    if (auto* shown = text->Object().GetComponent<vx::Text>())
+      shown->text = std::to_string(mainObjects.Percentage) + "%";
   }
   if (!start) return;
   if (!Over && mainObjects.Percentage < 100) ++mainObjects.Percentage;

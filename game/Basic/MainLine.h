@@ -31,18 +31,18 @@ class MainLine : public vx::Component {
     vx::Weak<vx::SceneObject> DieCubes;    // created where a run is lost
     vx::Weak<vx::SceneObject> LandEffect;  // created on landing (and at a platform launch)
     vx::Weak<vx::AudioClip> DieSound_Normal;
-    vx::Weak<vx::Camera> MainCamera;       // its parent carries the camera follower
+    vx::Weak<vx::Camera> MainCamera;  // its parent carries the camera follower
     vx::Color LineColor = vx::Color::White();
     vx::Color DiamondColor = vx::Color::White();
-    vx::Vec3 Forward{0.0f, 0.0f, 0.0f};       // current heading, world Euler degrees
+    vx::Vec3 Forward{0.0f, 0.0f, 0.0f};  // current heading, world Euler degrees
     vx::Vec3 TurnForward1{0.0f, 90.0f, 0.0f};
     vx::Vec3 TurnForward2{0.0f, 0.0f, 0.0f};
     vx::Vec3 Gravity{0.0f, -9.8f, 0.0f};
-    float Speed = 2.4f;                    // the head travels Speed * 5 units per second
+    float Speed = 2.4f;  // the head travels Speed * 5 units per second
     int Percentage = 0;
     bool EnableTurn = true;
     bool EnableInvincible = false;
-    int32_t ReplayKey = 27;                // Escape
+    int32_t ReplayKey = 27;  // Escape
     bool EnableReplay = true;
     static void Describe(vx::TypeBuilder<MainObjects>& r);
   };
@@ -127,7 +127,7 @@ class MainLine : public vx::Component {
   bool TapThisFrame() const;
   // Shows a screen at alpha 0 and fades it to 1 over 2 s through one pair of the accessors.
   void FadeIn(const vx::Weak<vx::SceneObject>& screen, float (MainLine::*get)() const, void (MainLine::*set)(float));
-  vx::Weak<vx::SceneObject> newestTail_;         // the last two of LineTails at the last running frame
+  vx::Weak<vx::SceneObject> newestTail_;  // the last two of LineTails at the last running frame
   vx::Weak<vx::SceneObject> secondNewestTail_;
 };
 

@@ -13,7 +13,9 @@ void ProgressRecords::Raise(vx::Store& store, int levelRecordId, std::string_vie
   if (store.GetInt(key) < value) store.SetInt(key, value);
 }
 
-void ProgressRecords::MarkPerfect(vx::Store& store, int levelRecordId) { store.SetInt(Key(levelRecordId, kPerfect), 1); }
+void ProgressRecords::MarkPerfect(vx::Store& store, int levelRecordId) {
+  store.SetInt(Key(levelRecordId, kPerfect), 1);
+}
 
 int ProgressRecords::Read(const vx::Store& store, int levelRecordId, std::string_view suffix) {
   return store.GetInt(Key(levelRecordId, suffix));

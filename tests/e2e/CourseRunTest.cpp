@@ -51,18 +51,24 @@ class CourseRunTest : public ::testing::Test {
 };
 
 TEST_F(CourseRunTest, LostRunTurnsFallsLandsDiesAndRecordsBests) {
-  const Json r = Play({"--input", Script("course-lose.json"), "--frames", "520", "--set", "MainLine.DiamondCount=3",
-                       "--field", "Line/MainLine.Over", "--field", "Line/MainLine.Is_Stop", "--field",
-                       "Line/MainLine.start", "--field", "Line/MainLine.mainObjects.Percentage", "--field",
-                       "Line/Rigidbody.IsKinematic", "--object", "Die Cubes", "--object", "Result Screen", "--object",
-                       "Percentage"});
+  const Json r = Play({"--input",  Script("course-lose.json"),
+                       "--frames", "520",
+                       "--set",    "MainLine.DiamondCount=3",
+                       "--field",  "Line/MainLine.Over",
+                       "--field",  "Line/MainLine.Is_Stop",
+                       "--field",  "Line/MainLine.start",
+                       "--field",  "Line/MainLine.mainObjects.Percentage",
+                       "--field",  "Line/Rigidbody.IsKinematic",
+                       "--object", "Die Cubes",
+                       "--object", "Result Screen",
+                       "--object", "Percentage"});
   EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
   // The first tap launches the start platform, which lets the line go 1.5 s
   // later; then start on the next tap, a turn on each later one, leave the upper floor,
   // land on the lower one, die on the wall (kinematic from then on: contacts end).
   const std::vector<std::string> expected = {
       "OnGameStart@110",   "OnChangeDirection@160", "OnLeaveGround@166", "OnChangeDirection@210", "OnLeaveGround@217",
-      "OnLeaveGround@269", "OnTouchGround@316",    "OnGameOver@386",   "OnLeaveGround@387",     "OnLeaveGround@387"};
+      "OnLeaveGround@269", "OnTouchGround@316",     "OnGameOver@386",    "OnLeaveGround@387",     "OnLeaveGround@387"};
   EXPECT_EQ(Events(r), expected);
 
   const Json& line = r["objects"]["Line"];
@@ -86,17 +92,18 @@ TEST_F(CourseRunTest, LostRunTurnsFallsLandsDiesAndRecordsBests) {
 }
 
 TEST_F(CourseRunTest, WonRunStoresBestsAndThePerfectRecord) {
-  const Json r = Play({"--input", Script("course-win.json"), "--frames", "520", "--set", "MainLine.CrownCount=3",
-                       "--set", "MainLine.DiamondCount=10", "--set", "MainLine.mainObjects.Percentage=100", "--field",
-                       "Line/MainLine.Win", "--field", "Line/MainLine.Is_Stop", "--field", "Line/MainLine.Over",
-                       "--object", "Result Screen"});
+  const Json r =
+      Play({"--input", Script("course-win.json"), "--frames", "520", "--set", "MainLine.CrownCount=3", "--set",
+            "MainLine.DiamondCount=10", "--set", "MainLine.mainObjects.Percentage=100", "--field", "Line/MainLine.Win",
+            "--field", "Line/MainLine.Is_Stop", "--field", "Line/MainLine.Over", "--object", "Result Screen"});
   EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
   const Json& line = r["objects"]["Line"];
   EXPECT_EQ(line["fields"]["MainLine.Win"], true);
   EXPECT_EQ(line["fields"]["MainLine.Is_Stop"], true);
   EXPECT_EQ(line["fields"]["MainLine.Over"], false);
   EXPECT_LT(line["position"][0].get<double>(), 44.0);  // no longer driven: it never reached the wall
-  EXPECT_EQ(r["store"], (Json{{"1CrownCount", 3}, {"1DiamondCount", 10}, {"1Percentage", 100}, {"1_Perfect_HasCrown", 1}}));
+  EXPECT_EQ(r["store"],
+            (Json{{"1CrownCount", 3}, {"1DiamondCount", 10}, {"1Percentage", 100}, {"1_Perfect_HasCrown", 1}}));
   for (const auto& e : r["events"]) EXPECT_NE(e["event"], "Line/MainLine.gameEvents.OnGameOver");
   EXPECT_EQ(r["objects"]["Result Screen"]["active"], true);
 }
@@ -119,9 +126,10 @@ TEST_F(CourseRunTest, ReplayKeyReloadsTheLevelInEveryState) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
     std::vector<std::string> args = c.input;
-    for (const std::string& a : {std::string("--key"), "escape@" + std::to_string(c.keyFrame), std::string("--frames"),
-                                 std::to_string(c.keyFrame + 4), std::string("--field"), std::string("Line/MainLine.start"),
-                                 std::string("--field"), std::string("Line/MainLine.Over")})
+    for (const std::string& a :
+         {std::string("--key"), "escape@" + std::to_string(c.keyFrame), std::string("--frames"),
+          std::to_string(c.keyFrame + 4), std::string("--field"), std::string("Line/MainLine.start"),
+          std::string("--field"), std::string("Line/MainLine.Over")})
       args.push_back(a);
     const Json r = Play(args);
     const Json& line = r["objects"]["Line"];

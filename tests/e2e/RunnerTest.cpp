@@ -64,7 +64,9 @@ TEST_F(RunnerTest, ScriptedCallsFireEventsAndTheReportShowsThem) {
   const Json report = app::RunHeadless(options);
 
   EXPECT_EQ(report["frames"], 10);
-  EXPECT_EQ(report["events"], Json::parse(R"([{"frame": 2, "event": "Button/Probe.OnFire"}, {"frame": 8, "event": "Button/Probe.OnFire"}])"));
+  EXPECT_EQ(
+      report["events"],
+      Json::parse(R"([{"frame": 2, "event": "Button/Probe.OnFire"}, {"frame": 8, "event": "Button/Probe.OnFire"}])"));
   EXPECT_EQ(report["objects"]["Lamp"]["fields"]["Marker.Value"], 12);  // overridden to 10, bumped twice
   EXPECT_EQ(report["objects"]["Button"]["fields"]["Probe.Speed"], 4.0);
   EXPECT_EQ(report["objects"]["Button"]["fields"]["Probe.Config.Gain"], 0.5);
@@ -101,7 +103,8 @@ TEST_F(RunnerTest, BadArgumentsAreRefusedBeforeTheRun) {
       {[](auto& o) { o.calls = {"Button/Probe.Fire"}; }, 2, "needs the form Object/Type.Operation@WHEN"},
       {[](auto& o) { o.holds = {"30"}; }, 2, "needs the form FROM..UNTIL"},
       {[](auto& o) { o.keys = {"hyper@3"}; }, 2, "unknown key \"hyper\""},
-      {[](auto& o) { o.overrides = {"Probe.Speed=\"fast\""}; }, 1, "override Probe.Speed=\"fast\": field Speed: expected a number"},
+      {[](auto& o) { o.overrides = {"Probe.Speed=\"fast\""}; }, 1,
+       "override Probe.Speed=\"fast\": field Speed: expected a number"},
       {[](auto& o) { o.trace = {"Button/Probe.Nope"}; }, 2, "Probe has no field \"Nope\""},
       {[](auto& o) { o.seconds = -1; }, 2, "--seconds -1 is not a duration"},
   };

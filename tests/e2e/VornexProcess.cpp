@@ -20,7 +20,8 @@ std::string ReadText(const std::filesystem::path& p) {
   return s.str();
 }
 
-Result RunVornex(std::vector<std::string> args, const std::filesystem::path& dir, const std::filesystem::path& stdoutFile) {
+Result RunVornex(std::vector<std::string> args, const std::filesystem::path& dir,
+                 const std::filesystem::path& stdoutFile) {
   args.insert(args.begin(), {VX_VORNEX_BINARY, "run"});
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

@@ -43,9 +43,23 @@ class VornexRunTest : public ::testing::Test {
 
 TEST_F(VornexRunTest, PlaysTheDemoSceneWithAnInputScriptAndReportsTheRun) {
   const fs::path report = dir / "report.json";
-  const std::vector<std::string> args = {"demo", "--content", content.string(), "--input", (inputs / "demo.input.json").string(),
-                                         "--seconds", "2", "--seed", "7", "--object", "Line", "--object", "Finish",
-                                         "--trace", "Head/position", "--report", report.string()};
+  const std::vector<std::string> args = {"demo",
+                                         "--content",
+                                         content.string(),
+                                         "--input",
+                                         (inputs / "demo.input.json").string(),
+                                         "--seconds",
+                                         "2",
+                                         "--seed",
+                                         "7",
+                                         "--object",
+                                         "Line",
+                                         "--object",
+                                         "Finish",
+                                         "--trace",
+                                         "Head/position",
+                                         "--report",
+                                         report.string()};
   const Result r = Run(args);
   ASSERT_EQ(r.status, 0) << r.err;
   const Json j = Json::parse(ReadText(report));
@@ -90,7 +104,9 @@ TEST_F(VornexRunTest, BadScenesAndArgumentsExitNonZeroWithAClearMessage) {
       {{"demo", "--content", c, "--fps", "0"}, 2, "--fps 0 is out of range"},
       {{"demo", "--content", c, "--set", "Nope.Speed=1"}, 2, "unknown component type \"Nope\""},
       {{"demo", "--content", c, "--tap", "soon"}, 2, "\"soon\" is not a time"},
-      {{"demo", "--content", c, "--input", (dir / "bad.input.json").string()}, 2, "events[0]: \"tap\" is true or the number"},
+      {{"demo", "--content", c, "--input", (dir / "bad.input.json").string()},
+       2,
+       "events[0]: \"tap\" is true or the number"},
       {{"demo", "--content", c, "--field", "Line"}, 2, "needs the form Object/Type.Field"},
   };
   for (const Case& k : cases) {

@@ -50,7 +50,8 @@ const GpuMesh& GpuResources::MeshFor(const Mesh& mesh) {
     glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(kUv);
-    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     for (GLuint i = 0; i < 6; ++i) {
       glEnableVertexAttribArray(kModel + i);
       glVertexAttribDivisor(kModel + i, 1);
@@ -59,8 +60,8 @@ const GpuMesh& GpuResources::MeshFor(const Mesh& mesh) {
   }
   glBindVertexArray(e.gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, e.gpu.vertices);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(Vertex)), mesh.Vertices().data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(Vertex)),
+               mesh.Vertices().data(), GL_STATIC_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
                mesh.Indices().data(), GL_STATIC_DRAW);
   e.gpu.indexCount = static_cast<GLsizei>(mesh.Indices().size());

@@ -100,7 +100,7 @@ TEST_F(SchedulingTest, RoutinesWaitFramesAndSecondsOfGameTime) {
   world.SetTimeScale(2.0f);  // 0.5 s of game time is 15 frames at double speed
   for (int i = 0; i < 40; ++i) world.Frame(kDt);
   ASSERT_EQ(frames.size(), 3u);
-  EXPECT_EQ(frames[1], start);        // the routine phase of the next frame run (index `start`)
+  EXPECT_EQ(frames[1], start);  // the routine phase of the next frame run (index `start`)
   EXPECT_EQ(frames[2], start + 15);
   EXPECT_EQ(world.Routines().Count(), 0u);
 }

@@ -25,7 +25,10 @@ class Recorder : public Component {
   void LateTick() override { Note("Late"); }
   void OnDisable() override { Note("Disable"); }
   void OnDestroy() override { Note("Destroy"); }
-  void Bump() { Note("Bump"); ++Count; }
+  void Bump() {
+    Note("Bump");
+    ++Count;
+  }
   void Add(int amount) { Count += amount; }
   void Note(const char* hook) { Journal().push_back(Label + ":" + hook); }
 };

@@ -20,11 +20,10 @@ struct AxisCase {
 
 TEST(EulerTest, RotationsTurnAxesAsTheConventionSays) {
   const AxisCase cases[] = {
-      {{0, 90, 0}, kForward, {1, 0, 0}},    // yaw turns +z towards +x
-      {{90, 0, 0}, kForward, {0, -1, 0}},   // pitch turns +z down
-      {{90, 0, 0}, kUp, {0, 0, 1}},         // ... and +y onto +z
-      {{-90, 0, 0}, kForward, {0, 1, 0}},
-      {{0, 0, 90}, kRight, {0, 1, 0}},      // roll turns +x towards +y
+      {{0, 90, 0}, kForward, {1, 0, 0}},                                     // yaw turns +z towards +x
+      {{90, 0, 0}, kForward, {0, -1, 0}},                                    // pitch turns +z down
+      {{90, 0, 0}, kUp, {0, 0, 1}},                                          // ... and +y onto +z
+      {{-90, 0, 0}, kForward, {0, 1, 0}},  {{0, 0, 90}, kRight, {0, 1, 0}},  // roll turns +x towards +y
       {{0, 180, 0}, kForward, {0, 0, -1}},
   };
   for (const auto& c : cases) {

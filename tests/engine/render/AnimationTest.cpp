@@ -16,7 +16,8 @@ namespace {
 AnimationClip Slide(bool loop) {
   // Given out of order on purpose: keys are sorted by time.
   return AnimationClip("slide",
-                       {PoseKey{2.0f, {4, 0, 0}, FromEuler({0, 90, 0}), {3, 3, 3}}, PoseKey{0.0f, {0, 0, 0}, kIdentityRotation, {1, 1, 1}}},
+                       {PoseKey{2.0f, {4, 0, 0}, FromEuler({0, 90, 0}), {3, 3, 3}},
+                        PoseKey{0.0f, {0, 0, 0}, kIdentityRotation, {1, 1, 1}}},
                        loop);
 }
 
@@ -76,7 +77,7 @@ TEST(ParticleSystem, BurstsFallFadeAndDie) {
   SceneObject* o = world.CreateObject("burst");
   o->GetTransform().SetPosition({0, 10, 0});
   auto* ps = o->AddComponent<ParticleSystem>();  // plays on creation
-  ps->burstCount = 20;  // takes effect at the next Play
+  ps->burstCount = 20;                           // takes effect at the next Play
   EXPECT_EQ(ps->Particles().size(), 30u);
   ps->Stop();
   EXPECT_FALSE(ps->IsPlaying());

@@ -18,9 +18,12 @@ TEST(Fog, VisibilityByFormula) {
     float expected;
   };
   const Case cases[] = {
-      {FogMode::Linear, 0.0f, 1.0f},          {FogMode::Linear, 10.0f, 1.0f},  // before start
-      {FogMode::Linear, 35.0f, 0.5f},         {FogMode::Linear, 60.0f, 0.0f},
-      {FogMode::Linear, 100.0f, 0.0f},        {FogMode::Exponential, 50.0f, std::exp(-1.0f)},
+      {FogMode::Linear, 0.0f, 1.0f},
+      {FogMode::Linear, 10.0f, 1.0f},  // before start
+      {FogMode::Linear, 35.0f, 0.5f},
+      {FogMode::Linear, 60.0f, 0.0f},
+      {FogMode::Linear, 100.0f, 0.0f},
+      {FogMode::Exponential, 50.0f, std::exp(-1.0f)},
       {FogMode::ExponentialSquared, 50.0f, std::exp(-1.0f)},
       {FogMode::ExponentialSquared, 100.0f, std::exp(-4.0f)},
   };

@@ -20,7 +20,7 @@ TEST(BuiltinMeshes, AreClosedAndFaceOutwards) {
     bool convex;
     Vec3 facing;  // for flat meshes
   };
-  const Case cases[] = {{"Cube", true, {}},          {"Sphere", true, {}},       {"Gem", true, {}},
+  const Case cases[] = {{"Cube", true, {}},          {"Sphere", true, {}},        {"Gem", true, {}},
                         {"Plane", false, {0, 1, 0}}, {"Quad", false, {0, 0, -1}}, {"Crown", false, {}}};
   for (const Case& c : cases) {
     const Mesh* m = BuiltinMesh(c.name);

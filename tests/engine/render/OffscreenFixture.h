@@ -30,7 +30,8 @@ struct Pixels {
   }
   // Fraction of the image (0..1 coordinates, y down from the top).
   Color AtFraction(float fx, float fy) const {
-    return At(static_cast<int>(fx * static_cast<float>(width - 1)), static_cast<int>(fy * static_cast<float>(height - 1)));
+    return At(static_cast<int>(fx * static_cast<float>(width - 1)),
+              static_cast<int>(fy * static_cast<float>(height - 1)));
   }
   static float Brightness(const Color& c) { return (c.r + c.g + c.b) / 3.0f; }
   static float Distance(const Color& a, const Color& b) {

@@ -78,8 +78,10 @@ TEST_F(RendererTest, SkyBoxClearDrawsTheSkyGradient) {
   const Pixels p = Draw();
   // Looking at the horizon: the top is towards the zenith, the bottom towards the ground.
   EXPECT_LT(Pixels::Distance(p.AtFraction(0.5f, 0.5f), rs.skyHorizon), 0.1f);
-  EXPECT_LT(Pixels::Distance(p.AtFraction(0.5f, 0.0f), rs.skyZenith), Pixels::Distance(p.AtFraction(0.5f, 0.0f), rs.skyHorizon));
-  EXPECT_LT(Pixels::Distance(p.AtFraction(0.5f, 1.0f), rs.skyGround), Pixels::Distance(p.AtFraction(0.5f, 1.0f), rs.skyHorizon));
+  EXPECT_LT(Pixels::Distance(p.AtFraction(0.5f, 0.0f), rs.skyZenith),
+            Pixels::Distance(p.AtFraction(0.5f, 0.0f), rs.skyHorizon));
+  EXPECT_LT(Pixels::Distance(p.AtFraction(0.5f, 1.0f), rs.skyGround),
+            Pixels::Distance(p.AtFraction(0.5f, 1.0f), rs.skyHorizon));
 }
 
 // A second camera drawn after the first keeps the first one's picture unless it clears colour.
@@ -134,7 +136,8 @@ TEST_F(RendererTest, PointSpotAndAreaLightsLightWhatIsInRange) {
     LightType type;
     Vec3 position;
   };
-  for (const Case& c : {Case{LightType::Point, {0, 0, 3}}, Case{LightType::Spot, {0, 0, 3}}, Case{LightType::Area, {0, 0, 3.5f}}}) {
+  for (const Case& c :
+       {Case{LightType::Point, {0, 0, 3}}, Case{LightType::Spot, {0, 0, 3}}, Case{LightType::Area, {0, 0, 3.5f}}}) {
     Light* l = AddLight({0, 0, 0}, c.type);
     l->GetTransform().SetPosition(c.position);
     l->range = 3.0f;

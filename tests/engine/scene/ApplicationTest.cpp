@@ -14,9 +14,17 @@ namespace {
 
 TEST(ApplicationTest, OnlyWebAndMailAddressesAreOpenable) {
   const std::pair<const char*, bool> cases[] = {
-      {"https://example.org/a?b=c", true}, {"HTTP://example.org", true}, {"mailto:me@example.org", true}, {"", true},
-      {"file:///etc/passwd", false},       {"javascript:alert(1)", false}, {"--help", false},           {"example.org", false},
-      {"http:", false},                    {"mailto:", false},           {"ftp://example.org", false},
+      {"https://example.org/a?b=c", true},
+      {"HTTP://example.org", true},
+      {"mailto:me@example.org", true},
+      {"", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"--help", false},
+      {"example.org", false},
+      {"http:", false},
+      {"mailto:", false},
+      {"ftp://example.org", false},
   };
   for (const auto& [url, ok] : cases) EXPECT_EQ(Application::IsOpenableUrl(url), ok) << url;
 }
@@ -24,14 +32,16 @@ TEST(ApplicationTest, OnlyWebAndMailAddressesAreOpenable) {
 TEST(ApplicationTest, TheAddressReachesTheOpenerAsOneArgumentWithoutAShell) {
   testing::TempContent dir;
   const auto record = dir.Root() / "args.txt";
-  const auto opener = dir.Write("opener.sh", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" + record.string() + ".part\"\nmv \"" +
-                                                 record.string() + ".part\" \"" + record.string() + "\"\n");
+  const auto opener =
+      dir.Write("opener.sh", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" + record.string() + ".part\"\nmv \"" +
+                                 record.string() + ".part\" \"" + record.string() + "\"\n");
   std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
   Application app;
   app.SetOpener(opener.string());
   const std::string url = "https://example.org/a b;touch " + (dir.Root() / "pwned").string() + "&$(id)";
   ASSERT_TRUE(app.OpenUrl(url));
-  for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(record);
   std::stringstream got;
   got << in.rdbuf();

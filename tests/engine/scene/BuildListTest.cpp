@@ -8,7 +8,8 @@ namespace {
 
 TEST(BuildListTest, NamesScenesByFileInBuildIndexOrder) {
   testing::TempContent content;
-  const BuildList list = BuildList::FromText(content.Root(), R"({"scenes": ["scenes/menu.json", "scenes/level1.json"]})", "build.json");
+  const BuildList list =
+      BuildList::FromText(content.Root(), R"({"scenes": ["scenes/menu.json", "scenes/level1.json"]})", "build.json");
   ASSERT_EQ(list.Count(), 2u);
   EXPECT_EQ(list.At(0).name, "menu");
   EXPECT_EQ(list.IndexOf("level1"), 1);

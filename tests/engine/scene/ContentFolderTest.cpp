@@ -20,10 +20,17 @@ TEST(ContentFolderTest, PathsStayInsideTheContentFolder) {
   };
   const std::string sibling = "../" + content.Root().filename().string() + "2/x";
   const Case cases[] = {
-      {"textures/a.png", true}, {"textures/not-yet.png", true}, {"textures/../textures/a.png", true},
-      {"in/a.png", true},       {"../x", false},                {"textures/../../x", false},
-      {"/etc/passwd", false},   {"out/anything", false},        {sibling.c_str(), false},
-      {"", false},              {".", false},
+      {"textures/a.png", true},
+      {"textures/not-yet.png", true},
+      {"textures/../textures/a.png", true},
+      {"in/a.png", true},
+      {"../x", false},
+      {"textures/../../x", false},
+      {"/etc/passwd", false},
+      {"out/anything", false},
+      {sibling.c_str(), false},
+      {"", false},
+      {".", false},
   };
   for (const Case& c : cases) {
     if (c.allowed) {

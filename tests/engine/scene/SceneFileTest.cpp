@@ -205,7 +205,8 @@ TEST_P(BadSceneFileTest, IsRefusedWholeWithOneMessageAndLeavesNothing) {
   } catch (const SceneError& e) {
     const std::string message = e.what();
     EXPECT_EQ(message.rfind("scenes/test.json: ", 0), 0u) << message;
-    for (const char* f : bad.fragments) EXPECT_NE(message.find(f), std::string::npos) << "missing \"" << f << "\" in: " << message;
+    for (const char* f : bad.fragments)
+      EXPECT_NE(message.find(f), std::string::npos) << "missing \"" << f << "\" in: " << message;
   }
   EXPECT_EQ(world.ObjectCount(), 0u);
   EXPECT_EQ(world.RootCount(), 0u);
@@ -229,54 +230,76 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"objects": [)" GOOD R"(, {"id": 1, "name": "Box", "components": [{"type": "Nope"}]}]})",
                 {"object 1 \"Box\"", "unknown component type \"Nope\""}},
         BadFile{"unknown field",
-                R"({"objects": [)" GOOD R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Sped": 1}}]}]})",
+                R"({"objects": [)" GOOD
+                R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Sped": 1}}]}]})",
                 {"object 1 \"Box\"", "component Probe", "field Sped", "unknown field"}},
         BadFile{"wrong value type",
-                R"({"objects": [)" GOOD R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Speed": "fast"}}]}]})",
+                R"({"objects": [)" GOOD
+                R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Speed": "fast"}}]}]})",
                 {"object 1 \"Box\"", "field Speed", "expected a number, got a string"}},
-        BadFile{"wrong type deep in a record",
-                R"({"objects": [)" GOOD R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Config": {"Points": [[1, 2], [3]]}}}]}]})",
-                {"field Config.Points[1]", "expected an array of 2 numbers"}},
+        BadFile{
+            "wrong type deep in a record",
+            R"({"objects": [)" GOOD
+            R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Config": {"Points": [[1, 2], [3]]}}}]}]})",
+            {"field Config.Points[1]", "expected an array of 2 numbers"}},
         BadFile{"enumeration as text",
-                R"({"objects": [)" GOOD R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Mode": "Run"}}]}]})",
+                R"({"objects": [)" GOOD
+                R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Mode": "Run"}}]}]})",
                 {"field Mode", "enumeration number"}},
         BadFile{"dangling reference",
-                R"({"objects": [)" GOOD R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Target": 99}}]}]})",
+                R"({"objects": [)" GOOD
+                R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Target": 99}}]}]})",
                 {"object 1 \"Box\"", "field Target", "no object with id 99"}},
         BadFile{"component reference to an object without one",
-                R"({"objects": [)" GOOD R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Peer": 2}}]}, {"id": 2}]})",
+                R"({"objects": [)" GOOD
+                R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Peer": 2}}]}, {"id": 2}]})",
                 {"field Peer", "object 2 has no Probe"}},
-        BadFile{"listener with an unknown operation",
-                R"({"objects": [)" GOOD R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"OnFire": [{"target": 100, "operation": "Nope"}]}}]}]})",
-                {"field OnFire[0]", "operation \"Nope\""}},
+        BadFile{
+            "listener with an unknown operation",
+            R"({"objects": [)" GOOD
+            R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"OnFire": [{"target": 100, "operation": "Nope"}]}}]}]})",
+            {"field OnFire[0]", "operation \"Nope\""}},
         BadFile{"duplicate id", R"({"objects": [)" GOOD R"(, {"id": 100, "name": "Again"}]})", {"duplicate id 100"}},
-        BadFile{"duplicate id across objects and templates", R"({"objects": [)" GOOD R"(], "templates": [{"id": 100}]})",
+        BadFile{"duplicate id across objects and templates",
+                R"({"objects": [)" GOOD R"(], "templates": [{"id": 100}]})",
                 {"duplicate id 100"}},
         BadFile{"parent cycle",
-                R"({"objects": [)" GOOD R"(, {"id": 1, "name": "A", "parent": 2}, {"id": 2, "name": "B", "parent": 1}]})",
+                R"({"objects": [)" GOOD
+                R"(, {"id": 1, "name": "A", "parent": 2}, {"id": 2, "name": "B", "parent": 1}]})",
                 {"parent cycle", "1 -> 2 -> 1"}},
-        BadFile{"own parent", R"({"objects": [)" GOOD R"(, {"id": 1, "name": "A", "parent": 1}]})", {"parent cycle: 1 -> 1"}},
-        BadFile{"missing parent", R"({"objects": [)" GOOD R"(, {"id": 1, "name": "A", "parent": 7}]})",
+        BadFile{"own parent",
+                R"({"objects": [)" GOOD R"(, {"id": 1, "name": "A", "parent": 1}]})",
+                {"parent cycle: 1 -> 1"}},
+        BadFile{"missing parent",
+                R"({"objects": [)" GOOD R"(, {"id": 1, "name": "A", "parent": 7}]})",
                 {"object 1 \"A\"", "field parent", "no object with id 7"}},
-        BadFile{"scene object under a template", R"({"objects": [)" GOOD R"(, {"id": 1, "name": "A", "parent": 2}], "templates": [{"id": 2}]})",
+        BadFile{"scene object under a template",
+                R"({"objects": [)" GOOD R"(, {"id": 1, "name": "A", "parent": 2}], "templates": [{"id": 2}]})",
                 {"object 1 \"A\"", "part of a template"}},
-        BadFile{"bad pose", R"({"objects": [)" GOOD R"(, {"id": 1, "name": "A", "position": [1, 2]}]})",
+        BadFile{"bad pose",
+                R"({"objects": [)" GOOD R"(, {"id": 1, "name": "A", "position": [1, 2]}]})",
                 {"object 1 \"A\"", "field position", "expected an array of 3 numbers"}},
-        BadFile{"unknown object key", R"({"objects": [)" GOOD R"(, {"id": 1, "name": "A", "colour": 1}]})",
+        BadFile{"unknown object key",
+                R"({"objects": [)" GOOD R"(, {"id": 1, "name": "A", "colour": 1}]})",
                 {"object 1 \"A\"", "unknown key \"colour\""}},
         BadFile{"no id", R"({"objects": [)" GOOD R"(, {"name": "A"}]})", {"objects[1] has no \"id\""}},
-        BadFile{"bad template field",
-                R"({"objects": [)" GOOD R"(], "templates": [{"id": 5, "name": "T", "components": [{"type": "Probe", "fields": {"Flag": 1}}]}]})",
-                {"template 5 \"T\"", "field Flag", "expected a boolean"}},
+        BadFile{
+            "bad template field",
+            R"({"objects": [)" GOOD
+            R"(], "templates": [{"id": 5, "name": "T", "components": [{"type": "Probe", "fields": {"Flag": 1}}]}]})",
+            {"template 5 \"T\"", "field Flag", "expected a boolean"}},
         BadFile{"undeclared asset",
-                R"({"objects": [)" GOOD R"(, {"id": 1, "name": "A", "components": [{"type": "Probe", "fields": {"Text": "Missing"}}]}]})",
+                R"({"objects": [)" GOOD
+                R"(, {"id": 1, "name": "A", "components": [{"type": "Probe", "fields": {"Text": "Missing"}}]}]})",
                 {"field Text", "no note named \"Missing\""}},
         BadFile{"asset path out of the content folder",
                 R"({"assets": [{"kind": "note", "name": "N", "file": "../secret.txt"}], "objects": [)" GOOD R"(]})",
                 {"note \"N\"", "outside the content folder"}},
-        BadFile{"absolute asset path", R"({"assets": [{"kind": "note", "name": "N", "file": "/etc/passwd"}], "objects": [)" GOOD R"(]})",
+        BadFile{"absolute asset path",
+                R"({"assets": [{"kind": "note", "name": "N", "file": "/etc/passwd"}], "objects": [)" GOOD R"(]})",
                 {"note \"N\"", "absolute"}},
-        BadFile{"unknown asset kind", R"({"assets": [{"kind": "hologram", "name": "H"}], "objects": [)" GOOD R"(]})",
+        BadFile{"unknown asset kind",
+                R"({"assets": [{"kind": "hologram", "name": "H"}], "objects": [)" GOOD R"(]})",
                 {"unknown asset kind \"hologram\""}}),
     [](const ::testing::TestParamInfo<BadFile>& param) {
       std::string name;
@@ -286,7 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
 #undef GOOD
 
 TEST_F(SceneFileTest, OverridesApplyToEveryComponentOfTheirTypeIncludingTemplates) {
-  const std::vector<FieldOverride> overrides = {ParseFieldOverride("Probe.Speed=9.5"), ParseFieldOverride("Probe.Config.Gain=2"),
+  const std::vector<FieldOverride> overrides = {ParseFieldOverride("Probe.Speed=9.5"),
+                                                ParseFieldOverride("Probe.Config.Gain=2"),
                                                 ParseFieldOverride("Probe.Label=plain words")};
   Build(world, R"({"objects": [
       {"id": 1, "name": "A", "components": [{"type": "Probe", "fields": {"Speed": 1}}, {"type": "Marker"}]},
@@ -313,7 +337,8 @@ TEST_F(SceneFileTest, BadOverridesAreNamed) {
     Build(world, R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Probe"}]}]})", &overrides);
     FAIL();
   } catch (const SceneError& e) {
-    EXPECT_NE(std::string(e.what()).find("override Probe.Speed=[1]: field Speed: expected a number"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("override Probe.Speed=[1]: field Speed: expected a number"), std::string::npos)
+        << e.what();
   }
   EXPECT_EQ(world.ObjectCount(), 0u);
 }

@@ -57,7 +57,9 @@ class SceneLoaderTest : public ::testing::Test {
         "templates": [{"id": 2, "name": "T"}]})");
     content.Write("scenes/broken.json", R"({"objects": [{"id": 1, "components": [{"type": "Nope"}]}]})");
     testing::RegisterNoteLoader(assets);
-    auto list = BuildList::FromText(content.Root(), R"({"scenes": ["scenes/first.json", "scenes/second.json", "scenes/broken.json"]})", "build.json");
+    auto list = BuildList::FromText(content.Root(),
+                                    R"({"scenes": ["scenes/first.json", "scenes/second.json", "scenes/broken.json"]})",
+                                    "build.json");
     loader = &world.AddSubsystem<SceneLoader>(world, std::move(list), &assets);
   }
 
@@ -147,7 +149,8 @@ TEST_F(SceneLoaderTest, ARefusedSceneLeavesTheCurrentOneAsItWas) {
   EXPECT_TRUE(errors.Contains("cannot load scene \"nowhere\": it is not in the build list"));
   loader->SetWaitForBackgroundLoads(true);
   for (int i = 0; i < 3; ++i) world.Frame(kDt);
-  EXPECT_TRUE(errors.Contains("scene not loaded: scenes/broken.json: object 1 \"\": unknown component type \"Nope\"")) << errors.Lines().size();
+  EXPECT_TRUE(errors.Contains("scene not loaded: scenes/broken.json: object 1 \"\": unknown component type \"Nope\""))
+      << errors.Lines().size();
   EXPECT_NE(world.FindObjectByName("New"), nullptr);
   EXPECT_EQ(Probe::destroyed, 0);
 }

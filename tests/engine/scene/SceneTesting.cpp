@@ -13,7 +13,9 @@
 
 namespace vx::testing {
 
-void Settings::Describe(TypeBuilder<Settings>& t) { t.Field("Gain", &Settings::Gain).Field("Points", &Settings::Points).Field("Anchor", &Settings::Anchor); }
+void Settings::Describe(TypeBuilder<Settings>& t) {
+  t.Field("Gain", &Settings::Gain).Field("Points", &Settings::Points).Field("Anchor", &Settings::Anchor);
+}
 
 VX_DEFINE_COMPONENT(Probe)
 void Probe::Describe(TypeBuilder<Probe>& t) {

@@ -22,7 +22,8 @@ TEST(TemplateTest, CopiesOfALoadedTemplateCarryFieldValuesAndRemapInnerReference
          "Config": {"Anchor": "goal"},
          "OnFire": [{"target": "shine", "operation": "Bump"}, {"target": "goal", "operation": "Bump"}]}}]},
       {"id": "shine", "name": "Shine", "parent": "gem", "position": [0, 1, 0], "components": [{"type": "Marker", "fields": {"Value": 40}}]}
-    ]})", "templates.json"));
+    ]})",
+                                   "templates.json"));
   ASSERT_EQ(world.TemplateCount(), 1u);
   const SceneObject& gem = world.Template(0);
   EXPECT_EQ(world.FindFirst<Probe>(), nullptr);  // templates take no part in the scene
@@ -39,11 +40,11 @@ TEST(TemplateTest, CopiesOfALoadedTemplateCarryFieldValuesAndRemapInnerReference
   ASSERT_EQ(copy->ChildCount(), 1u);
   SceneObject& shine = copy->Child(0);
   EXPECT_EQ(shine.GetTransform().Position(), Vec3(5, 1, 0));
-  EXPECT_EQ(p->Target.Get(), &shine);              // inside the copy
-  EXPECT_EQ(p->Peer.Get(), p);                     // the copy's own component
+  EXPECT_EQ(p->Target.Get(), &shine);  // inside the copy
+  EXPECT_EQ(p->Peer.Get(), p);         // the copy's own component
   EXPECT_TRUE(p->targetResolvedAtCreate);
   SceneObject* goal = world.FindObjectByName("Goal");
-  EXPECT_EQ(p->Config.Anchor.Get(), goal);         // outside the template: unchanged
+  EXPECT_EQ(p->Config.Anchor.Get(), goal);  // outside the template: unchanged
   auto* secondProbe = second->GetComponent<Probe>();
   ASSERT_NE(secondProbe, nullptr);
   EXPECT_EQ(secondProbe->Target.Get(), &second->Child(0));

@@ -114,7 +114,8 @@ TEST_F(CanvasDrawing, MissingFontsAndImagesGiveOneErrorAndAVisiblePlaceholder) {
   EXPECT_LT(Pixels::Distance(p.At(kWidth / 2 - 8, kHeight / 2 - 30), magenta), 0.1f) << "a box per character";
   int magentaPixels = 0;
   for (int y = kHeight / 2; y < kHeight / 2 + 40; ++y)
-    for (int x = kWidth / 2 - 20; x < kWidth / 2 + 20; ++x) magentaPixels += Pixels::Distance(p.At(x, y), magenta) < 0.2f;
+    for (int x = kWidth / 2 - 20; x < kWidth / 2 + 20; ++x)
+      magentaPixels += Pixels::Distance(p.At(x, y), magenta) < 0.2f;
   EXPECT_GT(magentaPixels, 300) << "the checkerboard placeholder";
   EXPECT_EQ(errors.Lines().size(), 2u) << "drawing logs nothing more";
 }

@@ -18,9 +18,9 @@ TEST(Canvas, ScalesFromTheReferenceResolution) {
     float expected;
   };
   const Case cases[] = {
-      {{1600, 1200}, 0.0f, 2.0f},   // same shape, twice the size
-      {{1600, 600}, 0.0f, 2.0f},    // by width
-      {{1600, 600}, 1.0f, 1.0f},    // by height
+      {{1600, 1200}, 0.0f, 2.0f},            // same shape, twice the size
+      {{1600, 600}, 0.0f, 2.0f},             // by width
+      {{1600, 600}, 1.0f, 1.0f},             // by height
       {{1600, 600}, 0.5f, std::sqrt(2.0f)},  // halfway on the log scale
   };
   World world;
@@ -28,7 +28,8 @@ TEST(Canvas, ScalesFromTheReferenceResolution) {
   canvas->referenceResolution = {800, 600};
   for (const Case& c : cases) {
     canvas->matchWidthOrHeight = c.match;
-    EXPECT_NEAR(canvas->ScaleFactor(c.screen), c.expected, 1e-5f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    EXPECT_NEAR(canvas->ScaleFactor(c.screen), c.expected, 1e-5f)
+        << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }
 }
 
@@ -43,9 +44,25 @@ TEST(UiLayout, PlacesRectsByAnchorsPivotSizeAndPosition) {
   const LayoutFrame parent{{{100, 50}, {300, 150}}, {2, 2}};
   const Case cases[] = {
       {"centred fixed size", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {20, 10}, {0, 0}, {1, 1}, {180, 90}, {220, 110}},
-      {"moved by anchored position", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {20, 10}, {5, -5}, {1, 1}, {190, 80}, {230, 100}},
+      {"moved by anchored position",
+       {.5f, .5f},
+       {.5f, .5f},
+       {.5f, .5f},
+       {20, 10},
+       {5, -5},
+       {1, 1},
+       {190, 80},
+       {230, 100}},
       {"pinned to the top right corner", {1, 1}, {1, 1}, {1, 1}, {10, 10}, {0, 0}, {1, 1}, {280, 130}, {300, 150}},
-      {"stretched, inset by a negative size", {0, 0}, {1, 1}, {.5f, .5f}, {-20, -10}, {0, 0}, {1, 1}, {120, 60}, {280, 140}},
+      {"stretched, inset by a negative size",
+       {0, 0},
+       {1, 1},
+       {.5f, .5f},
+       {-20, -10},
+       {0, 0},
+       {1, 1},
+       {120, 60},
+       {280, 140}},
       {"bottom bar", {0, 0}, {1, 0}, {.5f, 0}, {0, 10}, {0, 0}, {1, 1}, {100, 50}, {300, 70}},
       {"scaled about a corner pivot", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {0, 0}, {2, 3}, {100, 50}, {140, 110}},
   };

@@ -17,8 +17,8 @@
 namespace VornexTemplate::Basic::test {
 
 LineFixture::LineFixture(const Options& options) {
-  storeFile_ = std::filesystem::temp_directory_path() /
-               ("vx-line-" + std::to_string(getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".sqlite");
+  storeFile_ = std::filesystem::temp_directory_path() / ("vx-line-" + std::to_string(getpid()) + "-" +
+                                                         std::to_string(reinterpret_cast<uintptr_t>(this)) + ".sqlite");
   std::filesystem::remove(storeFile_);
   vx::Random::Seed(1);
   auto source = std::make_unique<vx::QueuedInput>();
@@ -28,9 +28,8 @@ LineFixture::LineFixture(const Options& options) {
   world.AddSubsystem<vx::Tweens>();
   world.AddSubsystem<vx::Audio>();
   world.AddSubsystem<vx::Store>(storeFile_);
-  vx::EventList::SetObserver([this](const vx::EventList& list) {
-    fired_.push_back(list.label.substr(list.label.rfind('.') + 1));
-  });
+  vx::EventList::SetObserver(
+      [this](const vx::EventList& list) { fired_.push_back(list.label.substr(list.label.rfind('.') + 1)); });
 
   if (options.songSeconds > 0.0) {
     vx::ClipSamples samples;

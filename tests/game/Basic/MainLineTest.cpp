@@ -59,7 +59,7 @@ TEST(MainLineTest, TurnLatchTurnsOncePerPressAndSpacePerKeyPress) {
   f.Frame();
   f.Tap();
   EXPECT_EQ(f.line->mainObjects.Forward, Vec3(0, 90, 0));  // and back
-  f.Frame();  // the release clears the latch
+  f.Frame();                                               // the release clears the latch
 
   // Space turns on each press (a frame apart clears the latch in between).
   for (int i = 0; i < 3; ++i) {

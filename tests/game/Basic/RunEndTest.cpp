@@ -46,7 +46,7 @@ TEST(RunEndTest, AWallEndsTheRunFrozenWithTheSongPausedAndOneMorePiece) {
   const vx::Vec3 where = f.line->GetTransform().Position();
   f.Frame(60);
   EXPECT_DOUBLE_EQ(f.line->start_audio->Time(), songAt);  // paused where it died
-  EXPECT_EQ(f.line->GetTransform().Position(), where);   // hangs there
+  EXPECT_EQ(f.line->GetTransform().Position(), where);    // hangs there
 
   // No crown: the result screen fades in over 2 s, the prompt stays hidden.
   EXPECT_TRUE(f.line->gUIObjects.GameOverInterface->ActiveSelf());
@@ -98,7 +98,7 @@ TEST(RunEndTest, LostRunRaisesBestPercentageAndDiamondsEveryFrameOnly) {
   f.line->mainObjects.Percentage = 40;
   f.Frame();
   EXPECT_EQ(f.Stored(percentage), 40);
-  EXPECT_EQ(f.Stored(diamonds), 70);  // a better stored value stays
+  EXPECT_EQ(f.Stored(diamonds), 70);    // a better stored value stays
   f.line->mainObjects.Percentage = 45;  // raised again while frozen
   f.Frame();
   EXPECT_EQ(f.Stored(percentage), 45);
