@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake pkg-config ninja-build git
+  build-essential cmake pkg-config ninja-build git clang-format
   # window, GL, text, images
   libsdl2-dev libepoxy-dev libsdl2-ttf-dev libsdl2-image-dev
   libfontconfig-dev fonts-wqy-microhei libgl1-mesa-dri libegl1 libegl-mesa0
