@@ -21,8 +21,10 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
+#include "game/Animations/AnimationsComponents.h"
 #include "game/Basic/BasicComponents.h"
 #include "game/Camera/CameraComponents.h"
+#include "game/UI/UIComponents.h"
 
 #include <stdexcept>
 
@@ -36,6 +38,8 @@ void RegisterGameTypes() {
   sample::RegisterSampleComponents();
   VornexTemplate::Basic::RegisterBasicComponents();
   VornexTemplate::Camera::RegisterCameraComponents();
+  VornexTemplate::Animations::RegisterAnimationsComponents();
+  VornexTemplate::UI::RegisterUIComponents();
 }
 
 void AddGameModules(World& world, const ModuleOptions& options) {
