@@ -1,11 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/ClipDecoder.h"
 #include "engine/core/Log.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 namespace vx {
@@ -35,10 +33,6 @@ std::vector<int16_t> KeepFirstTwoChannels(const std::vector<int16_t>& in, int ch
   return out;
 }
 
-struct SndFileCloser {
-  void operator()(SNDFILE* f) const { sf_close(f); }
-};
-
 }  // namespace
 
 AudioClip::AudioClip(std::string name) : Asset(std::move(name)), samples_(std::make_shared<const ClipSamples>()) {}
@@ -52,32 +46,15 @@ std::unique_ptr<AudioClip> AudioClip::Load(std::string name, const std::filesyst
     return std::make_unique<AudioClip>(std::move(name));
   };
 
-  SF_INFO info{};
-  std::unique_ptr<SNDFILE, SndFileCloser> sf(sf_open(file.c_str(), SFM_READ, &info));
-  if (!sf) return silent(sf_strerror(nullptr));
-  if (info.samplerate <= 0 || info.channels <= 0) return silent("no audio stream");
+  DecodedClip decoded;
+  std::string why;
+  if (!DecodeClipFile(file, decoded, why)) return silent(why);
+  if (decoded.pcm.empty()) return silent("the file holds no samples");
 
-  // Read as normalised floats, whatever the file holds: libsndfile leaves
-  // float data unscaled when asked for 16-bit samples (float WAVs would read
-  // as silence). Read until the decoder stops rather than trusting
-  // info.frames: some MP3 and OGG streams report an estimate.
   ClipSamples s;
-  s.sampleRate = info.samplerate;
-  const int channels = info.channels;
-  std::vector<int16_t> pcm;
-  if (info.frames > 0 && info.frames < (int64_t{1} << 31))
-    pcm.reserve(static_cast<size_t>(info.frames) * static_cast<size_t>(channels));
-  constexpr sf_count_t kChunkFrames = 4096;
-  std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * static_cast<size_t>(channels));
-  for (;;) {
-    const sf_count_t got = sf_readf_float(sf.get(), chunk.data(), kChunkFrames);
-    if (got <= 0) break;
-    for (size_t i = 0; i < static_cast<size_t>(got) * static_cast<size_t>(channels); ++i)
-      pcm.push_back(static_cast<int16_t>(std::clamp(std::lround(chunk[i] * 32768.0f), -32768L, 32767L)));
-  }
-  if (sf_error(sf.get()) != SF_ERR_NO_ERROR) return silent(sf_strerror(sf.get()));
-  if (pcm.empty()) return silent("the file holds no samples");
-
+  s.sampleRate = decoded.sampleRate;
+  const int channels = decoded.channels;
+  std::vector<int16_t>& pcm = decoded.pcm;
   s.channels = channels > 2 ? 2 : channels;
   s.pcm = channels > 2 ? KeepFirstTwoChannels(pcm, channels) : std::move(pcm);
   return std::make_unique<AudioClip>(std::move(name), std::move(s));
