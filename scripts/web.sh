@@ -8,7 +8,8 @@
 # (SDL2, SDL2_ttf, SDL2_image, FreeType, Bullet, SQLite) are built once from
 # Debian's own source packages, at the versions this system has installed,
 # into a cache folder that later runs reuse: VORNEX_WEB_CACHE, by default
-# ~/.cache/vornex-web. VORNEX_WEB_JOBS caps the parallel jobs (default: nproc).
+# ~/.cache/vornex-web. VORNEX_WEB_JOBS caps the parallel jobs (default: nproc);
+# VORNEX_WEB_BUILD moves the build folder (default: build-web).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -78,7 +79,7 @@ source "$root/web/libraries.sh"
 build_libraries
 
 # ---------------------------------------------------------------- the game
-build=$root/build-web
+build=${VORNEX_WEB_BUILD:-$root/build-web}
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
