@@ -1,6 +1,9 @@
 #include "game/Basic/BasicComponents.h"
 
 #include "engine/core/ComponentType.h"
+#include "game/Basic/Crown.h"
+#include "game/Basic/CrownIcon.h"
+#include "game/Basic/CrownTrigger.h"
 #include "game/Basic/LineBase.h"
 #include "game/Basic/MainLine.h"
 #include "game/Basic/ObjectFollower.h"
@@ -10,8 +13,9 @@
 namespace VornexTemplate::Basic {
 
 void RegisterBasicComponents() {
-  for (const vx::ComponentType* type : {&LineBase::StaticType(), &MainLine::StaticType(), &ObjectFollower::StaticType(),
-                                        &RoadMaker::StaticType(), &ScaleSelf::StaticType()})
+  for (const vx::ComponentType* type :
+       {&LineBase::StaticType(), &MainLine::StaticType(), &ObjectFollower::StaticType(), &RoadMaker::StaticType(),
+        &ScaleSelf::StaticType(), &Crown::StaticType(), &CrownTrigger::StaticType(), &CrownIcon::StaticType()})
     vx::ComponentType::Register(*type);
 }
 
