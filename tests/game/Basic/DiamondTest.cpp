@@ -108,7 +108,7 @@ TEST(DiamondTest, WithoutAnEffectItStillCountsAndHides) {
 
 TEST(DiamondTest, SpinsFortyFiveDegreesASecondAboutItsUpAxisAlsoWhileHidden) {
   DiamondCourse c;
-  Diamond* d = c.AddDiamond({0, 1, 0});  // around the waiting line: picked in the first step
+  Diamond* d = c.AddDiamond({0, 1, 0});         // around the waiting line: picked in the first step
   d->GetTransform().SetLocalEuler({30, 0, 0});  // tilted: the spin is about its own up, not the world's
   c.Frame(60);
   EXPECT_FALSE(d->Shown());
