@@ -17,7 +17,8 @@ bool PhysicsScene::InsideStaticSolid(const Vec3& point, const ColliderRecord& ex
   if (inside) return true;
   for (uint32_t id : simulatedStatics_) {
     const ColliderRecord& r = colliders_[id];
-    if (r.large && &r != &except && !r.trigger && ShapeContains(r.geometry, r.object->getWorldTransform(), point)) return true;
+    if (r.large && &r != &except && !r.trigger && ShapeContains(r.geometry, r.object->getWorldTransform(), point))
+      return true;
   }
   return false;
 }

@@ -4,8 +4,8 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/ColliderShapes.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 #include <ostream>
@@ -75,11 +75,11 @@ TEST_P(ColliderShapesTest, BulletShapeBoundsAndExactTestsAgree) {
   EXPECT_FALSE(RayMeets(c.resized, pose, from, btVector3(0, 1, 0), 20.0f, distance, normal)) << "points away";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, ColliderShapesTest,
-                         ::testing::Values(ShapeCase{"box", Box({0.5f, 0.5f, 0.5f}), Box({2.0f, 0.25f, 1.0f}),
-                                                     {2.0f, 0.25f, 1.0f}},
-                                           ShapeCase{"sphere", Sphere(0.5f), Sphere(1.5f), {1.5f, 1.5f, 1.5f}}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, ColliderShapesTest,
+    ::testing::Values(ShapeCase{"box", Box({0.5f, 0.5f, 0.5f}), Box({2.0f, 0.25f, 1.0f}), {2.0f, 0.25f, 1.0f}},
+                      ShapeCase{"sphere", Sphere(0.5f), Sphere(1.5f), {1.5f, 1.5f, 1.5f}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ColliderShapes, BoxSpanFollowsItsTurn) {
   const ColliderGeometry box = Box({2.0f, 1.0f, 0.5f});
