@@ -4,6 +4,7 @@
 #include "game/Basic/Crown.h"
 #include "game/Basic/CrownIcon.h"
 #include "game/Basic/CrownTrigger.h"
+#include "game/Basic/Diamond.h"
 #include "game/Basic/LineBase.h"
 #include "game/Basic/MainLine.h"
 #include "game/Basic/ObjectFollower.h"
@@ -14,8 +15,9 @@ namespace VornexTemplate::Basic {
 
 void RegisterBasicComponents() {
   for (const vx::ComponentType* type :
-       {&LineBase::StaticType(), &MainLine::StaticType(), &ObjectFollower::StaticType(), &RoadMaker::StaticType(),
-        &ScaleSelf::StaticType(), &Crown::StaticType(), &CrownTrigger::StaticType(), &CrownIcon::StaticType()})
+       {&Crown::StaticType(), &CrownIcon::StaticType(), &CrownTrigger::StaticType(), &Diamond::StaticType(),
+        &LineBase::StaticType(), &MainLine::StaticType(), &ObjectFollower::StaticType(), &RoadMaker::StaticType(),
+        &ScaleSelf::StaticType()})
     vx::ComponentType::Register(*type);
 }
 

@@ -4,11 +4,13 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/Basic/CrownIcon.h"
+#include "game/Basic/Diamond.h"
 #include "game/Basic/MainLine.h"
 #include "game/Camera/CameraFollower.h"
 
@@ -58,6 +60,7 @@ void Crown::Tick() {
   MainLine = world.FindFirst<Basic::MainLine>();
   GetTransform().Rotate({0.0f, kSpinDegreesPerSecond * world.Time().deltaTime, 0.0f});
   Tails = world.ObjectsWithTag("LineTail");
+  Diamonds = world.ComponentsOf<Diamond>();
 }
 
 void Crown::EnterTrigger() {
@@ -146,6 +149,10 @@ void Crown::Revival() {
   if (const vx::Camera* camera = line->mainObjects.MainCamera.Get())
     if (const vx::SceneObject* rig = camera->Object().Parent())
       if (auto* follower = rig->GetComponent<Camera::CameraFollower>()) follower->Following = true;
+  for (Diamond& diamond : Diamonds) {
+    if (auto* r = diamond.GetComponent<vx::MeshRenderer>()) r->SetEnabled(true);
+    if (auto* c = diamond.GetComponent<vx::SphereCollider>()) c->SetEnabled(true);
+  }
 }
 
 }  // namespace VornexTemplate::Basic

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentView.h"
 #include "engine/core/ObjectView.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Vector.h"
@@ -12,14 +13,15 @@
 namespace VornexTemplate::Basic {
 
 class CrownIcon;
+class Diamond;
 class MainLine;
 
 class Crown : public vx::Component {
   VX_COMPONENT(Crown)
  public:
-  vx::Weak<Basic::CrownIcon> CrownIcon;  // the icon this crown lights
-  vx::Weak<vx::SceneObject> CrownEffect;  // template of the effect flown to the icon
-  bool AutoRecord = true;  // capture the resume data below from the line at each entry
+  vx::Weak<Basic::CrownIcon> CrownIcon;       // the icon this crown lights
+  vx::Weak<vx::SceneObject> CrownEffect;      // template of the effect flown to the icon
+  bool AutoRecord = true;                     // capture the resume data below from the line at each entry
   vx::Vec3 RevivalForward{0.0f, 0.0f, 0.0f};  // heading given on revival, world Euler degrees
   float RevivalAudioTime = 0.0f;              // song position set on revival, seconds
   int RevivalPercentage = 0;                  // percentage set on revival
@@ -35,14 +37,16 @@ class Crown : public vx::Component {
   vx::Routine EfectShoot();
 
  private:
-  vx::Weak<Basic::MainLine> MainLine;  // the scene's line, looked up every frame
+  vx::Weak<Basic::MainLine> MainLine;      // the scene's line, looked up every frame
   vx::Weak<vx::SceneObject> EffectObject;  // the flying copy of CrownEffect
   bool Get = false;                        // collected
   bool Used = false;                       // a revival has charged this crown
-  // A live view of the line's body pieces, refreshed every frame at no cost
-  // whatever the course holds; a revival destroys what it holds when it runs.
+  // Live views of the line's body pieces and of the diamonds, refreshed every
+  // frame at no cost whatever the course holds; a revival acts on what they
+  // hold when it runs.
   vx::ObjectView Tails;
-  bool ParticleRunning = false;  // the effect is flying
+  vx::ComponentView<Diamond> Diamonds;
+  bool ParticleRunning = false;   // the effect is flying
   float DistanceToTarget = 0.0f;  // crown to icon, measured at start
   float MoveSpeed = 0.0f;         // flight speed, units per second
   float ShootAngle = 60.0f;       // the effect's largest upward pitch, degrees

@@ -21,10 +21,10 @@ class CrownIcon : public vx::Component {
   enum class Type : int32_t { Black = 0, White = 1 };
 
   enum Type IconType = Type::Black;  // which material pair to use
-  vx::Weak<vx::Material> WhiteOn;   // lit overlay, white theme
-  vx::Weak<vx::Material> WhiteOff;  // base crown, white theme
-  vx::Weak<vx::Material> BlackOn;   // lit overlay, black theme
-  vx::Weak<vx::Material> BlackOff;  // base crown, black theme
+  vx::Weak<vx::Material> WhiteOn;    // lit overlay, white theme
+  vx::Weak<vx::Material> WhiteOff;   // base crown, white theme
+  vx::Weak<vx::Material> BlackOn;    // lit overlay, black theme
+  vx::Weak<vx::Material> BlackOff;   // base crown, black theme
 
   void OnCreate() override;
 

@@ -4,7 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "game/Basic/Crown.h"
-#include "game/Basic/MainLine.h"
+#include "game/Basic/EnteringLine.h"
 
 namespace VornexTemplate::Basic {
 
@@ -20,7 +20,7 @@ void CrownTrigger::Tick() {
 }
 
 void CrownTrigger::OnTriggerEnter(vx::Collider& other) {
-  if (!other.Object().GetComponent<MainLine>()) return;
+  if (!EnteringLine(other)) return;
   if (Crown* crown = TargetCrown.Get()) crown->EnterTrigger();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -14,6 +15,7 @@
 #include "game/Basic/Crown.h"
 #include "game/Basic/CrownIcon.h"
 #include "game/Basic/CrownTrigger.h"
+#include "game/Basic/Diamond.h"
 #include "game/Camera/CameraFollower.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +79,15 @@ class CrownLevel {
     trigger->TargetCrown = crown;
     zone->GetComponent<vx::BoxCollider>()->IsTrigger = true;
     return crown;
+  }
+
+  Diamond* AddDiamond(const vx::Vec3& at) {
+    vx::World::BuildScope build(f.world);
+    vx::SceneObject* o = f.world.CreateObject("Diamond");
+    o->GetTransform().SetPosition(at);
+    o->AddComponent<vx::MeshRenderer>();
+    o->AddComponent<vx::SphereCollider>()->IsTrigger = true;
+    return o->AddComponent<Diamond>();
   }
 
   void Start() {
@@ -228,6 +239,31 @@ TEST(CrownTest, RevivalPutsTheLineBackAtTheCrownAndChargesItOnce) {
   f.line->GameRevival();
   EXPECT_EQ(f.line->CrownCount, 0);
   EXPECT_TRUE(vx::Approximately(f.line->GetTransform().Position(), crown->GetTransform().Position()));
+}
+
+TEST(CrownTest, RevivalShowsEveryDiamondThereIsWhenItRunsAndCountsFromZero) {
+  CrownLevel level;
+  level.AddCrown(3.0f);
+  Diamond* behind = level.AddDiamond({1.5f, 1, 0});
+  Diamond* ahead = level.AddDiamond({5.0f, 1, 0});
+  level.Start();
+  level.RunToDeath();
+  ASSERT_EQ(level.f.line->DiamondCount, 2);
+  ASSERT_FALSE(behind->Shown());
+  ASSERT_FALSE(ahead->Shown());
+  // One made (already hidden) after the crown's last look at the scene.
+  Diamond* late = level.AddDiamond({30, 1, 3});
+  late->GetComponent<vx::MeshRenderer>()->SetEnabled(false);
+  late->GetComponent<vx::SphereCollider>()->SetEnabled(false);
+  level.f.line->GameRevival();
+  EXPECT_EQ(level.f.line->DiamondCount, 0);
+  EXPECT_TRUE(behind->Shown());  // behind the crown too, though the line will not pass it again
+  EXPECT_TRUE(ahead->Shown());
+  EXPECT_TRUE(late->Shown());
+  // Collected again on the next run.
+  level.f.Tap();
+  level.RunToDeath();
+  EXPECT_EQ(level.f.line->DiamondCount, 1);
 }
 
 TEST(CrownTest, RevivalIsAtTheNewestCrownAndAFourthCrownTakesTheLastSlot) {
