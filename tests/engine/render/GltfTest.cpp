@@ -125,8 +125,8 @@ TEST_F(Gltf, EachNodeIsVisitedOnce) {
 TEST_F(Gltf, FilesItNamesStayInsideTheContentFolder) {
   // A real file just outside the content folder, and one inside beside the model.
   // The 44 bytes of kTriangleData, written out.
-  const unsigned char bytes[44] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3f, 0, 0, 0, 0, 0, 0,
-                                   0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3f, 0, 0, 0, 0, 0, 0, 1, 0, 2, 0, 0, 0};
+  const unsigned char bytes[44] = {0, 0, 0, 0, 0, 0, 0, 0, 0,    0,    0, 0, 0, 0, 0x80, 0x3f, 0, 0, 0, 0, 0, 0,
+                                   0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3f, 0, 0, 0, 0, 0,    0,    1, 0, 2, 0, 0, 0};
   const std::string triangle(reinterpret_cast<const char*>(bytes), 44);
   std::ofstream(dir / "outside.bin", std::ios::binary) << triangle;
   std::ofstream(content / "models" / "tri.bin", std::ios::binary) << triangle;
