@@ -26,7 +26,8 @@ int JsonNestingDepth(std::string_view text) {
 }
 
 nlohmann::json ParseJsonText(std::string_view text, int maxDepth) {
-  if (JsonNestingDepth(text) > maxDepth) throw JsonTextError(fmt::format("JSON nested deeper than {} levels", maxDepth));
+  if (JsonNestingDepth(text) > maxDepth)
+    throw JsonTextError(fmt::format("JSON nested deeper than {} levels", maxDepth));
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {

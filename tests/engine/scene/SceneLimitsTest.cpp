@@ -27,8 +27,8 @@ TEST(SceneLimits, NestingTooDeepIsRefusedWhereTheFileIsParsed) {
       {"a position", R"({"objects": [{"id": 1, "position": )" + Nested(kDeep) + "}]}"},
       {"an id", R"({"objects": [{"id": )" + Nested(kDeep) + "}]}"},
       {"asset params", R"({"assets": [{"kind": "note", "name": "N", "params": {"text": )" + Nested(kDeep) + "}}]}"},
-      {"a field", R"({"objects": [{"id": 1, "components": [{"type": "Probe", "fields": {"Steps": )" + Nested(kDeep) +
-                      "}}]}]}"},
+      {"a field",
+       R"({"objects": [{"id": 1, "components": [{"type": "Probe", "fields": {"Steps": )" + Nested(kDeep) + "}}]}]}"},
       {"just past the cap", R"({"objects": [{"id": 1, "position": )" + Nested(128) + "}]}"},
   };
   for (const auto& [what, text] : cases) {
@@ -84,35 +84,36 @@ void OnSmallStack(std::function<void()> body) {
 // recurse, however long the chain.
 TEST(SceneLimits, AChainOfParentsAsLongAsTheSceneLoadsAndGoesAway) {
   OnSmallStack([] {
-  constexpr int kLength = 100000;
-  std::string text = R"({"objects": [{"id": 0, "name": "Root"})";
-  for (int i = 1; i < kLength; ++i) text += ",{\"id\":" + std::to_string(i) + ",\"parent\":" + std::to_string(i - 1) + "}";
-  text += R"(, {"id": "leaf", "name": "Leaf", "parent": )" + std::to_string(kLength - 1) + "}]}";
-  {
-    World world;
-    BuildScene(world, ParseSceneText(text, "chain.json"), {});
-    EXPECT_EQ(world.ObjectCount(), static_cast<size_t>(kLength) + 1);
-    SceneObject* leaf = world.FindObjectByName("Leaf");
-    ASSERT_NE(leaf, nullptr);
-    EXPECT_TRUE(leaf->ActiveInHierarchy());
-    SceneObject* root = world.FindObjectByName("Root");
-    root->SetActive(false);
-    EXPECT_FALSE(leaf->ActiveInHierarchy());
-    root->SetActive(true);
-    EXPECT_TRUE(leaf->ActiveInHierarchy());
-    world.Destroy(*root);
-    world.Frame(1.0f / 60);
-    EXPECT_EQ(world.ObjectCount(), 0u);
-  }
-  {
-    // An inactive root read from the file: the whole chain starts inactive.
-    std::string inactive = text;
-    inactive.replace(inactive.find(R"("name": "Root")"), 14, R"("name": "Root", "active": false)");
-    World world;
-    BuildScene(world, ParseSceneText(inactive, "chain.json"), {});
-    EXPECT_FALSE(world.FindObjectByName("Root"));
-    EXPECT_EQ(world.ObjectCount(), static_cast<size_t>(kLength) + 1);
-  }  // the world goes with the chain still in it
+    constexpr int kLength = 100000;
+    std::string text = R"({"objects": [{"id": 0, "name": "Root"})";
+    for (int i = 1; i < kLength; ++i)
+      text += ",{\"id\":" + std::to_string(i) + ",\"parent\":" + std::to_string(i - 1) + "}";
+    text += R"(, {"id": "leaf", "name": "Leaf", "parent": )" + std::to_string(kLength - 1) + "}]}";
+    {
+      World world;
+      BuildScene(world, ParseSceneText(text, "chain.json"), {});
+      EXPECT_EQ(world.ObjectCount(), static_cast<size_t>(kLength) + 1);
+      SceneObject* leaf = world.FindObjectByName("Leaf");
+      ASSERT_NE(leaf, nullptr);
+      EXPECT_TRUE(leaf->ActiveInHierarchy());
+      SceneObject* root = world.FindObjectByName("Root");
+      root->SetActive(false);
+      EXPECT_FALSE(leaf->ActiveInHierarchy());
+      root->SetActive(true);
+      EXPECT_TRUE(leaf->ActiveInHierarchy());
+      world.Destroy(*root);
+      world.Frame(1.0f / 60);
+      EXPECT_EQ(world.ObjectCount(), 0u);
+    }
+    {
+      // An inactive root read from the file: the whole chain starts inactive.
+      std::string inactive = text;
+      inactive.replace(inactive.find(R"("name": "Root")"), 14, R"("name": "Root", "active": false)");
+      World world;
+      BuildScene(world, ParseSceneText(inactive, "chain.json"), {});
+      EXPECT_FALSE(world.FindObjectByName("Root"));
+      EXPECT_EQ(world.ObjectCount(), static_cast<size_t>(kLength) + 1);
+    }  // the world goes with the chain still in it
   });
 }
 
