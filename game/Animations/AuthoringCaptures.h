@@ -15,9 +15,9 @@ class Component;
 namespace VornexTemplate::Animations {
 
 struct AuthoringCapture {
-  std::string_view type;       // component type name
-  std::string_view operation;  // the component's own name for it
-  std::string_view menuName;   // the name designers know it by
+  std::string_view type;                  // component type name
+  std::string_view operation;             // the component's own name for it
+  std::string_view menuName;              // the name designers know it by
   void (*run)(vx::Component& component);  // the component must be of `type`
 };
 

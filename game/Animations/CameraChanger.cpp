@@ -31,18 +31,23 @@ namespace {
 
 std::optional<vx::ClearMode> ToEngine(CameraChanger::ClearFlags flags) {
   switch (flags) {
-    case CameraChanger::ClearFlags::Skybox: return vx::ClearMode::Skybox;
-    case CameraChanger::ClearFlags::SolidColor: return vx::ClearMode::SolidColor;
+    case CameraChanger::ClearFlags::Skybox:
+      return vx::ClearMode::Skybox;
+    case CameraChanger::ClearFlags::SolidColor:
+      return vx::ClearMode::SolidColor;
   }
   return std::nullopt;
 }
 
 std::optional<CameraChanger::ClearFlags> FromEngine(vx::ClearMode mode) {
   switch (mode) {
-    case vx::ClearMode::Skybox: return CameraChanger::ClearFlags::Skybox;
-    case vx::ClearMode::SolidColor: return CameraChanger::ClearFlags::SolidColor;
+    case vx::ClearMode::Skybox:
+      return CameraChanger::ClearFlags::Skybox;
+    case vx::ClearMode::SolidColor:
+      return CameraChanger::ClearFlags::SolidColor;
     case vx::ClearMode::Depth:
-    case vx::ClearMode::Nothing: break;
+    case vx::ClearMode::Nothing:
+      break;
   }
   return std::nullopt;
 }

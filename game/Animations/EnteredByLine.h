@@ -8,6 +8,8 @@
 namespace VornexTemplate::Animations {
 
 // The entering collider's scene object carries a MainLine.
-inline bool EnteredByLine(const vx::Collider& other) { return other.Object().GetComponent<Basic::MainLine>() != nullptr; }
+inline bool EnteredByLine(const vx::Collider& other) {
+  return other.Object().GetComponent<Basic::MainLine>() != nullptr;
+}
 
 }  // namespace VornexTemplate::Animations

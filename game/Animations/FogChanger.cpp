@@ -29,18 +29,24 @@ namespace {
 
 std::optional<vx::FogMode> ToEngine(FogChanger::FogMode mode) {
   switch (mode) {
-    case FogChanger::FogMode::Linear: return vx::FogMode::Linear;
-    case FogChanger::FogMode::Exponential: return vx::FogMode::Exponential;
-    case FogChanger::FogMode::ExponentialSquared: return vx::FogMode::ExponentialSquared;
+    case FogChanger::FogMode::Linear:
+      return vx::FogMode::Linear;
+    case FogChanger::FogMode::Exponential:
+      return vx::FogMode::Exponential;
+    case FogChanger::FogMode::ExponentialSquared:
+      return vx::FogMode::ExponentialSquared;
   }
   return std::nullopt;
 }
 
 std::optional<FogChanger::FogMode> FromEngine(vx::FogMode mode) {
   switch (mode) {
-    case vx::FogMode::Linear: return FogChanger::FogMode::Linear;
-    case vx::FogMode::Exponential: return FogChanger::FogMode::Exponential;
-    case vx::FogMode::ExponentialSquared: return FogChanger::FogMode::ExponentialSquared;
+    case vx::FogMode::Linear:
+      return FogChanger::FogMode::Linear;
+    case vx::FogMode::Exponential:
+      return FogChanger::FogMode::Exponential;
+    case vx::FogMode::ExponentialSquared:
+      return FogChanger::FogMode::ExponentialSquared;
   }
   return std::nullopt;
 }

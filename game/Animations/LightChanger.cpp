@@ -35,37 +35,50 @@ using Shadow = LightChanger::ShadowType;
 
 std::optional<vx::LightType> ToEngine(Kind kind) {
   switch (kind) {
-    case Kind::Directional: return vx::LightType::Directional;
-    case Kind::Point: return vx::LightType::Point;
-    case Kind::Spot: return vx::LightType::Spot;
+    case Kind::Directional:
+      return vx::LightType::Directional;
+    case Kind::Point:
+      return vx::LightType::Point;
+    case Kind::Spot:
+      return vx::LightType::Spot;
   }
   return std::nullopt;
 }
 
 std::optional<Kind> FromEngine(vx::LightType type) {
   switch (type) {
-    case vx::LightType::Directional: return Kind::Directional;
-    case vx::LightType::Point: return Kind::Point;
-    case vx::LightType::Spot: return Kind::Spot;
-    case vx::LightType::Area: break;
+    case vx::LightType::Directional:
+      return Kind::Directional;
+    case vx::LightType::Point:
+      return Kind::Point;
+    case vx::LightType::Spot:
+      return Kind::Spot;
+    case vx::LightType::Area:
+      break;
   }
   return std::nullopt;
 }
 
 std::optional<vx::ShadowKind> ToEngine(Shadow shadow) {
   switch (shadow) {
-    case Shadow::NoShadow: return vx::ShadowKind::None;
-    case Shadow::HardShadow: return vx::ShadowKind::Hard;
-    case Shadow::SoftShadow: return vx::ShadowKind::Soft;
+    case Shadow::NoShadow:
+      return vx::ShadowKind::None;
+    case Shadow::HardShadow:
+      return vx::ShadowKind::Hard;
+    case Shadow::SoftShadow:
+      return vx::ShadowKind::Soft;
   }
   return std::nullopt;
 }
 
 std::optional<Shadow> FromEngine(vx::ShadowKind kind) {
   switch (kind) {
-    case vx::ShadowKind::None: return Shadow::NoShadow;
-    case vx::ShadowKind::Hard: return Shadow::HardShadow;
-    case vx::ShadowKind::Soft: return Shadow::SoftShadow;
+    case vx::ShadowKind::None:
+      return Shadow::NoShadow;
+    case vx::ShadowKind::Hard:
+      return Shadow::HardShadow;
+    case vx::ShadowKind::Soft:
+      return Shadow::SoftShadow;
   }
   return std::nullopt;
 }

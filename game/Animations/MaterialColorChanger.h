@@ -16,7 +16,7 @@ namespace VornexTemplate::Animations {
 class MaterialColorChanger : public vx::Component {
   VX_COMPONENT(MaterialColorChanger)
  public:
-  vx::Weak<vx::Material> Material;  // required
+  vx::Weak<vx::Material> Material;               // required
   vx::Color OriginalColor = vx::Color::White();  // given to the material at start
   vx::Color Color = vx::Color::White();          // target on entry
   vx::Ease Ease = vx::Ease::InOutSine;

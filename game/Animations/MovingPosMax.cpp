@@ -9,7 +9,9 @@ namespace VornexTemplate::Animations {
 
 VX_DEFINE_COMPONENT(MovingPosMax)
 
-void MovingPosMax::Max::Describe(vx::TypeBuilder<Max>& r) { r.Field("Pos", &Max::Pos) .Field("Ease", &Max::Ease) .Field("PosTime", &Max::PosTime) .Field("WaitTime", &Max::WaitTime); }
+void MovingPosMax::Max::Describe(vx::TypeBuilder<Max>& r) {
+  r.Field("Pos", &Max::Pos).Field("Ease", &Max::Ease).Field("PosTime", &Max::PosTime).Field("WaitTime", &Max::WaitTime);
+}
 
 void MovingPosMax::Describe(vx::TypeBuilder<MovingPosMax>& t) {
   t.Field("AnimationObject", &MovingPosMax::AnimationObject).Field("Position", &MovingPosMax::Position);

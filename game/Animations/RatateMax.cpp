@@ -9,7 +9,9 @@ namespace VornexTemplate::Animations {
 
 VX_DEFINE_COMPONENT(RatateMax)
 
-void RatateMax::Max::Describe(vx::TypeBuilder<Max>& r) { r.Field("Rot", &Max::Rot) .Field("PosTime", &Max::PosTime) .Field("Ease", &Max::Ease) .Field("WaitTime", &Max::WaitTime); }
+void RatateMax::Max::Describe(vx::TypeBuilder<Max>& r) {
+  r.Field("Rot", &Max::Rot).Field("PosTime", &Max::PosTime).Field("Ease", &Max::Ease).Field("WaitTime", &Max::WaitTime);
+}
 
 void RatateMax::Describe(vx::TypeBuilder<RatateMax>& t) {
   t.Field("AnimationObject", &RatateMax::AnimationObject).Field("Rotate", &RatateMax::Rotate);
@@ -22,7 +24,8 @@ void RatateMax::OnTriggerEnter(vx::Collider& other) {
   vx::Tweens& tweens = vx::Tweens::Of(GetWorld());
   vx::TweenSequence sequence = tweens.NewSequence();
   for (const Max& step : Rotate)
-    sequence.Append(tweens.RotateTo(target->GetTransform(), step.Rot, step.PosTime, step.Ease)).AppendWait(step.WaitTime);
+    sequence.Append(tweens.RotateTo(target->GetTransform(), step.Rot, step.PosTime, step.Ease))
+        .AppendWait(step.WaitTime);
 }
 
 }  // namespace VornexTemplate::Animations

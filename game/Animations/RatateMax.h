@@ -17,7 +17,7 @@ class RatateMax : public vx::Component {
  public:
   struct Max {
     vx::Vec3 Rot{0.0f, 0.0f, 0.0f};  // world Euler degrees
-    float PosTime = 0.0f;   // seconds of change, whatever the pose
+    float PosTime = 0.0f;            // seconds of change, whatever the pose
     vx::Ease Ease = vx::Ease::InOutSine;
     float WaitTime = 0.0f;  // seconds of pause after it
     static void Describe(vx::TypeBuilder<Max>& r);

@@ -170,7 +170,7 @@ TEST(CameraChangerTest, SwitchesAtOnceAndEasesColourFieldOfViewAndSizeSideBySide
   s.Frames(30);
   EXPECT_NEAR(s.camera->backgroundColor.r, 0.5f, 1e-4f);
   EXPECT_NEAR(s.camera->backgroundColor.a, 0.5f, 1e-4f);  // all four channels
-  EXPECT_NEAR(s.camera->fieldOfView, 75.0f, 1e-3f);        // tweened although the camera is orthographic
+  EXPECT_NEAR(s.camera->fieldOfView, 75.0f, 1e-3f);       // tweened although the camera is orthographic
   EXPECT_NEAR(s.camera->orthographicSize, 10.0f, 1e-3f);
   s.Frames(30);
   EXPECT_EQ(s.camera->backgroundColor, Color(1, 1, 1, 0));
@@ -204,7 +204,7 @@ TEST(CameraChangerTest, EnumerationsAreTranslatedByMeaningAndUnknownValuesChange
   } cases[] = {
       {0, 0, vx::ClearMode::Skybox, false},
       {1, 1, vx::ClearMode::SolidColor, true},
-      {2, 2, vx::ClearMode::Depth, false},   // unknown: the camera keeps what it had
+      {2, 2, vx::ClearMode::Depth, false},  // unknown: the camera keeps what it had
       {-1, 7, vx::ClearMode::Depth, false},
   };
   for (const auto& c : cases) {
@@ -253,8 +253,8 @@ TEST(CameraChangerTest, AnEntryWithoutACameraChangesNothingAndIsReported) {
 
 TEST(FogChangerTest, FogOffStillEasesEveryValueForALaterChanger) {
   SceneryWorld s;
-  s.Fog() = {.enabled = true, .mode = vx::FogMode::Linear, .color = {0, 0, 0, 1}, .start = 0, .end = 100,
-             .density = 0.1f};
+  s.Fog() = {
+      .enabled = true, .mode = vx::FogMode::Linear, .color = {0, 0, 0, 1}, .start = 0, .end = 100, .density = 0.1f};
   auto* off = s.Make<FogChanger>();
   off->EnableFog = false;
   off->Mode = FogChanger::FogMode::Exponential;
