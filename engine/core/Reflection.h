@@ -88,7 +88,7 @@ concept HasLabel = requires(T& v, const std::string& p) {
 template <class T>
 const RecordLayout& LayoutOf();
 
-// Lists the fields (and, for components, the operations and priority) of T.
+// Lists the fields (and, for components, the operations, priority and creation order) of T.
 template <class T>
 class TypeBuilder {
  public:
@@ -143,6 +143,15 @@ class TypeBuilder {
 
   TypeBuilder& Priority(int priority) {
     if (type_) type_->priority = priority;
+    return *this;
+  }
+
+  // When objects enter the scene together (a loaded scene, a copy, the end of
+  // a build scope), creation hooks run by this order, lower first, then in
+  // creation order: a type whose OnCreate others read at their own creation
+  // declares a lower one.
+  TypeBuilder& CreationOrder(int order) {
+    if (type_) type_->creationOrder = order;
     return *this;
   }
 

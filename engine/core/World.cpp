@@ -432,8 +432,10 @@ void World::EnterStaged() {
     for (auto& c : o->components_)
       if (!c->created_) components.push_back(c.get());
   }
-  std::sort(components.begin(), components.end(),
-            [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
+  std::sort(components.begin(), components.end(), [](const Component* a, const Component* b) {
+    const int orderA = a->Type().creationOrder, orderB = b->Type().creationOrder;
+    return orderA != orderB ? orderA < orderB : a->serial_ < b->serial_;
+  });
   components.erase(std::unique(components.begin(), components.end()), components.end());
   std::vector<Weak<Component>> order(components.begin(), components.end());
   for (auto& weak : order)

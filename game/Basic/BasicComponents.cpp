@@ -1,6 +1,7 @@
 #include "game/Basic/BasicComponents.h"
 
 #include "engine/core/ComponentType.h"
+#include "game/Basic/Diamond.h"
 #include "game/Basic/LineBase.h"
 #include "game/Basic/MainLine.h"
 #include "game/Basic/ObjectFollower.h"
@@ -10,8 +11,9 @@
 namespace VornexTemplate::Basic {
 
 void RegisterBasicComponents() {
-  for (const vx::ComponentType* type : {&LineBase::StaticType(), &MainLine::StaticType(), &ObjectFollower::StaticType(),
-                                        &RoadMaker::StaticType(), &ScaleSelf::StaticType()})
+  for (const vx::ComponentType* type :
+       {&Diamond::StaticType(), &LineBase::StaticType(), &MainLine::StaticType(), &ObjectFollower::StaticType(),
+        &RoadMaker::StaticType(), &ScaleSelf::StaticType()})
     vx::ComponentType::Register(*type);
 }
 
