@@ -1,7 +1,7 @@
 #include "game/Animations/AnimationLauncher.h"
 
 #include "engine/core/Reflection.h"
-#include "game/Animations/EnteredByLine.h"
+#include "game/Basic/EnteringLine.h"
 
 namespace VornexTemplate::Animations {
 
@@ -12,7 +12,7 @@ void AnimationLauncher::Describe(vx::TypeBuilder<AnimationLauncher>& t) {
 }
 
 void AnimationLauncher::OnTriggerEnter(vx::Collider& other) {
-  if (!EnteredByLine(other) || Done) return;
+  if (!Basic::EnteringLine(other) || Done) return;
   onTriggerEnter.Invoke();
   Done = true;
 }

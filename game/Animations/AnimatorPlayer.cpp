@@ -2,7 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/render/Animator.h"
-#include "game/Animations/EnteredByLine.h"
+#include "game/Basic/EnteringLine.h"
 
 namespace VornexTemplate::Animations {
 
@@ -16,7 +16,7 @@ void AnimatorPlayer::OnStart() {
 }
 
 void AnimatorPlayer::OnTriggerEnter(vx::Collider& other) {
-  if (!EnteredByLine(other)) return;
+  if (!Basic::EnteringLine(other)) return;
   for (const auto& animator : Animators)
     if (vx::Animator* a = animator.Get()) a->SetEnabled(true);
 }

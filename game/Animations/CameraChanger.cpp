@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTweens.h"
-#include "game/Animations/EnteredByLine.h"
+#include "game/Basic/EnteringLine.h"
 
 #include <optional>
 
@@ -55,7 +55,7 @@ std::optional<CameraChanger::ClearFlags> FromEngine(vx::ClearMode mode) {
 }  // namespace
 
 void CameraChanger::OnTriggerEnter(vx::Collider& other) {
-  if (!EnteredByLine(other)) return;
+  if (!Basic::EnteringLine(other)) return;
   vx::Camera* camera = Camera.Get();
   if (!camera) {
     vx::LogError("CameraChanger on \"{}\": no Camera set", Object().Name());

@@ -6,7 +6,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTweens.h"
 #include "game/Animations/CameraChanger.h"
-#include "game/Animations/EnteredByLine.h"
+#include "game/Basic/EnteringLine.h"
 
 #include <optional>
 
@@ -54,7 +54,7 @@ std::optional<FogChanger::FogMode> FromEngine(vx::FogMode mode) {
 }  // namespace
 
 void FogChanger::OnTriggerEnter(vx::Collider& other) {
-  if (!EnteredByLine(other)) return;
+  if (!Basic::EnteringLine(other)) return;
   vx::RenderSettings& settings = vx::RenderSettings::Of(GetWorld());
   settings.fog.enabled = EnableFog;
   if (const auto mode = ToEngine(Mode)) settings.fog.mode = *mode;

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
-#include "game/Animations/EnteredByLine.h"
+#include "game/Basic/EnteringLine.h"
 
 namespace VornexTemplate::Animations {
 
@@ -18,7 +18,7 @@ void ImageColorChanger::Describe(vx::TypeBuilder<ImageColorChanger>& t) {
 }
 
 void ImageColorChanger::OnTriggerEnter(vx::Collider& other) {
-  if (!EnteredByLine(other)) return;
+  if (!Basic::EnteringLine(other)) return;
   if (vx::Image* image = Image.Get()) vx::TweenColor(vx::Tweens::Of(GetWorld()), *image, Color, Time, Ease);
 }
 

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderTweens.h"
-#include "game/Animations/EnteredByLine.h"
+#include "game/Basic/EnteringLine.h"
 
 #include <optional>
 
@@ -86,7 +86,7 @@ std::optional<Shadow> FromEngine(vx::ShadowKind kind) {
 }  // namespace
 
 void LightChanger::OnTriggerEnter(vx::Collider& other) {
-  if (!EnteredByLine(other)) return;
+  if (!Basic::EnteringLine(other)) return;
   vx::Light* light = Light.Get();
   if (!light) {
     vx::LogError("LightChanger on \"{}\": no Light set", Object().Name());

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTweens.h"
-#include "game/Animations/EnteredByLine.h"
+#include "game/Basic/EnteringLine.h"
 
 namespace VornexTemplate::Animations {
 
@@ -24,7 +24,7 @@ void MaterialColorChanger::OnStart() {
 }
 
 void MaterialColorChanger::OnTriggerEnter(vx::Collider& other) {
-  if (!EnteredByLine(other)) return;
+  if (!Basic::EnteringLine(other)) return;
   if (vx::Material* material = Material.Get()) vx::TweenColor(vx::Tweens::Of(GetWorld()), *material, Color, Time, Ease);
 }
 

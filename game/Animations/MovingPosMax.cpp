@@ -3,7 +3,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
-#include "game/Animations/EnteredByLine.h"
+#include "game/Basic/EnteringLine.h"
 
 namespace VornexTemplate::Animations {
 
@@ -18,7 +18,7 @@ void MovingPosMax::Describe(vx::TypeBuilder<MovingPosMax>& t) {
 }
 
 void MovingPosMax::OnTriggerEnter(vx::Collider& other) {
-  if (!EnteredByLine(other)) return;
+  if (!Basic::EnteringLine(other)) return;
   vx::SceneObject* target = AnimationObject.Get();
   if (!target) return;
   vx::Tweens& tweens = vx::Tweens::Of(GetWorld());

@@ -21,12 +21,10 @@ TEST(AuthoringCaptureTest, EveryCaptureIsFoundByItsMenuNameAndItsOperation) {
     const char* type;
     const char* menu;
     const char* operation;
-  } cases[] = {{"CameraChanger", "GetDataFromCamera", "Get"},
-               {"FogChanger", "GetFogData", "Get"},
-               {"FogChanger", "GetFogColorFromCameraChanger", "Get2"},
-               {"LightChanger", "GetDataFromLight", "Get"},
-               {"MaterialColorChanger", "GetOriginalColor", "Get"},
-               {"TransformAnimation", "GetTransformData", "Get"}};
+  } cases[] = {
+      {"CameraChanger", "GetDataFromCamera", "Get"},          {"FogChanger", "GetFogData", "Get"},
+      {"FogChanger", "GetFogColorFromCameraChanger", "Get2"}, {"LightChanger", "GetDataFromLight", "Get"},
+      {"MaterialColorChanger", "GetOriginalColor", "Get"},    {"TransformAnimation", "GetTransformData", "Get"}};
   EXPECT_EQ(AuthoringCaptures().size(), std::size(cases));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.menu);
@@ -73,8 +71,12 @@ TEST(AuthoringCaptureTest, CameraCaptureCopiesTheLookAndKeepsAClearModeItCannotE
 TEST(AuthoringCaptureTest, FogCaptureCopiesTheSceneFogAndKeepsAFormulaItCannotExpress) {
   SceneryWorld s;
   auto* fog = s.Make<FogChanger>();
-  s.Fog() = {.enabled = false, .mode = vx::FogMode::ExponentialSquared, .color = {0.3f, 0.2f, 0.1f, 1},
-             .start = 4, .end = 40, .density = 0.5f};
+  s.Fog() = {.enabled = false,
+             .mode = vx::FogMode::ExponentialSquared,
+             .color = {0.3f, 0.2f, 0.1f, 1},
+             .start = 4,
+             .end = 40,
+             .density = 0.5f};
   SceneryWorld::Capture(*fog, "GetFogData");
   EXPECT_FALSE(fog->EnableFog);
   EXPECT_EQ(fog->Mode, FogChanger::FogMode::ExponentialSquared);
