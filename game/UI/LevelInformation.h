@@ -16,12 +16,12 @@ namespace VornexTemplate::UI {
 class LevelInformation : public vx::Component {
   VX_COMPONENT(LevelInformation)
  public:
-  vx::Weak<vx::SceneObject> ThisLevelCrownModel1;         // crown models of the crown display
+  vx::Weak<vx::SceneObject> ThisLevelCrownModel1;  // crown models of the crown display
   vx::Weak<vx::SceneObject> ThisLevelCrownModel2;
   vx::Weak<vx::SceneObject> ThisLevelCrownModel3;
-  vx::Weak<vx::SceneObject> ThisLevelCrownHolder;         // shown exactly when HasCrown
-  vx::Weak<vx::SceneObject> ThisLevelPerfectCrownHolder;  // shown instead of the three models
-  vx::Weak<vx::AudioClip> ThisLevelSound;                 // the level's song, played as the preview
+  vx::Weak<vx::SceneObject> ThisLevelCrownHolder;              // shown exactly when HasCrown
+  vx::Weak<vx::SceneObject> ThisLevelPerfectCrownHolder;       // shown instead of the three models
+  vx::Weak<vx::AudioClip> ThisLevelSound;                      // the level's song, played as the preview
   vx::Color ThisLevelCameraBackColor{1.0f, 1.0f, 1.0f, 1.0f};  // menu background while selected
   std::string SceneName;                                       // the level's scene, loaded by name
   std::string LevelName = "标题";                              // shown on the menu

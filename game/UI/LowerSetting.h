@@ -14,8 +14,8 @@ class Trip;
 class LowerSetting : public vx::Component {
   VX_COMPONENT(LowerSetting)
  public:
-  vx::Weak<UI::Trip> Trip;        // the trip tab
-  vx::Weak<UI::Setting> Setting;  // the settings tab
+  vx::Weak<UI::Trip> Trip;         // the trip tab
+  vx::Weak<UI::Setting> Setting;   // the settings tab
   vx::Vec2 To_Trip_Rect{0.0f};     // this element's anchored position while the trip tab is on
   vx::Vec2 To_Setting_Rect{0.0f};  // and while the settings tab is on
   bool NowIsTrip = true;           // the trip tab is on

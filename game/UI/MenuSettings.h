@@ -33,17 +33,17 @@ class MenuSettings : public vx::Component {
   vx::Weak<vx::Text> PercentageText;  // best percentage
   vx::Weak<LRButton> LeftButton;
   vx::Weak<LRButton> RightButton;
-  vx::Weak<vx::SceneObject> LevelModelHolder;        // parent of the level models; the carousel moves it
+  vx::Weak<vx::SceneObject> LevelModelHolder;          // parent of the level models; the carousel moves it
   std::vector<vx::Weak<LevelInformation>> LevelInfos;  // the levels, left to right
   vx::Vec3 LV3Next{0.0f};  // ModelPosition of the level after the selected one, refreshed every frame
   vx::Vec3 LV3Last{0.0f};  // and of the one before it
   // Index of the selected level in LevelInfos: 0 at program start, kept across scene loads.
   static int32_t NowLevelId;
-  std::string SceneName;    // scene of the selected level
-  int32_t NowPer = 0;       // its best percentage
-  int32_t NowDia = 0;       // its best diamond count
-  int32_t NowCro = 0;       // its best crown count
-  int32_t NowRecordId = 0;  // its record id
+  std::string SceneName;                  // scene of the selected level
+  int32_t NowPer = 0;                     // its best percentage
+  int32_t NowDia = 0;                     // its best diamond count
+  int32_t NowCro = 0;                     // its best crown count
+  int32_t NowRecordId = 0;                // its record id
   vx::Weak<vx::Camera> MainCamera;        // replaced at creation by the scene's first camera
   vx::Weak<PlayLevel> PlayButton;         // replaced at creation by the scene's play button
   vx::Weak<vx::AudioSource> AudioPlayer;  // the preview player; the scene's first audio source

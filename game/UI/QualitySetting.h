@@ -17,7 +17,7 @@ class QualitySetting : public vx::Component {
   VX_COMPONENT(QualitySetting)
  public:
   vx::Weak<vx::Text> shower;  // shows the current step
-  std::string vl = "极低";     // names of steps 1 to 6
+  std::string vl = "极低";    // names of steps 1 to 6
   std::string l = "低";
   std::string m = "中";
   std::string h = "高";

@@ -9,7 +9,9 @@ namespace VornexTemplate::UI {
 VX_DEFINE_COMPONENT(SceneLoader)
 
 void SceneLoader::Describe(vx::TypeBuilder<SceneLoader>& t) {
-  t.Field("LoadSceneID", &SceneLoader::LoadSceneID).Field("Self", &SceneLoader::Self).Operation("Click", &SceneLoader::Click);
+  t.Field("LoadSceneID", &SceneLoader::LoadSceneID)
+      .Field("Self", &SceneLoader::Self)
+      .Operation("Click", &SceneLoader::Click);
 }
 
 void SceneLoader::Click() {

@@ -8,7 +8,9 @@ namespace VornexTemplate::UI {
 
 VX_DEFINE_COMPONENT(openurl)
 
-void openurl::Describe(vx::TypeBuilder<openurl>& t) { t.Field("url", &openurl::url).Operation("click", &openurl::click); }
+void openurl::Describe(vx::TypeBuilder<openurl>& t) {
+  t.Field("url", &openurl::url).Operation("click", &openurl::click);
+}
 
 void openurl::click() {
   if (auto* application = GetWorld().Get<vx::Application>()) application->OpenUrl(url);

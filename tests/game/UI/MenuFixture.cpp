@@ -125,8 +125,8 @@ void MenuFixture::Records(int recordId, int percentage, int diamonds, int crowns
 std::string MenuFixture::CrownsShown(size_t level) const {
   const LevelInformation& l = *levels[level];
   std::string out;
-  for (const auto* crown : {&l.ThisLevelCrownModel1, &l.ThisLevelCrownModel2, &l.ThisLevelCrownModel3,
-                            &l.ThisLevelPerfectCrownHolder})
+  for (const auto* crown :
+       {&l.ThisLevelCrownModel1, &l.ThisLevelCrownModel2, &l.ThisLevelCrownModel3, &l.ThisLevelPerfectCrownHolder})
     out += crown->Get()->ActiveSelf() ? '1' : '0';
   return out;
 }

@@ -19,8 +19,7 @@ void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4
   EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 void ExpectColor(const Color& actual, const Color& expected) {
-  EXPECT_TRUE(vx::Approximately(actual, expected))
-      << actual.r << " " << actual.g << " " << actual.b << " " << actual.a;
+  EXPECT_TRUE(vx::Approximately(actual, expected)) << actual.r << " " << actual.g << " " << actual.b << " " << actual.a;
 }
 
 TEST(MenuSettingsTest, OpensOnTheSelectedLevelWithItsCarouselPlaceColourAndSong) {
@@ -96,13 +95,13 @@ TEST(MenuSettingsTest, ThePerfectCrownNeedsAllTheLevelsOwnDiamonds) {
     int total, percentage, diamonds, crowns;
     const char* shown;  // models 1..3, perfect crown
   } cases[] = {
-      {10, 100, 10, 3, "0001"}, {12, 100, 10, 3, "1110"}, {12, 100, 12, 3, "0001"}, {5, 100, 5, 3, "0001"},
-      {10, 99, 10, 3, "1110"},  {10, 100, 10, 2, "1100"}, {10, 100, 9, 3, "1110"},  {10, 0, 0, 0, "0000"},
-      {10, 100, 10, 5, "0001"},
+      {10, 100, 10, 3, "0001"}, {12, 100, 10, 3, "1110"}, {12, 100, 12, 3, "0001"},
+      {5, 100, 5, 3, "0001"},   {10, 99, 10, 3, "1110"},  {10, 100, 10, 2, "1100"},
+      {10, 100, 9, 3, "1110"},  {10, 0, 0, 0, "0000"},    {10, 100, 10, 5, "0001"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.total << " diamonds in all; records " << c.percentage << "% "
-                                    << c.diamonds << " " << c.crowns);
+    SCOPED_TRACE(testing::Message() << c.total << " diamonds in all; records " << c.percentage << "% " << c.diamonds
+                                    << " " << c.crowns);
     MenuFixture m({{1, c.total}});
     m.Records(1, c.percentage, c.diamonds, c.crowns);
     m.Frames(1);
