@@ -47,8 +47,11 @@ TEST(QualitySettingTest, ClicksWalkTheStepsAndWrapFromSixToOneAFrameLater) {
     bool click;
     int level, id;
     const char* text;
-  } frames[] = {{true, 4, 5, "画质：极高"}, {true, 5, 6, "画质：极致"}, {true, 5, 1, "画质：极致"},
-                {false, 0, 1, "画质：极低"}, {true, 1, 2, "画质：低"}};
+  } frames[] = {{true, 4, 5, "画质：极高"},
+                {true, 5, 6, "画质：极致"},
+                {true, 5, 1, "画质：极致"},
+                {false, 0, 1, "画质：极低"},
+                {true, 1, 2, "画质：低"}};
   for (const auto& f : frames) {
     if (f.click) s.selector->click();
     s.Frame();

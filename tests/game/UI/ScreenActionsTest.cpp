@@ -45,15 +45,15 @@ TEST(ScreenActionsTest, QuitFoldsTheStoreIntoItsFileAndAsksToQuit) {
 struct Scenes {
   Scenes() {
     RegisterUIComponents();
-    const std::string scene =
-        R"({"objects": [{"id": 1, "name": "NAME", "components": [{"type": "SceneLoader"}]}]})";
+    const std::string scene = R"({"objects": [{"id": 1, "name": "NAME", "components": [{"type": "SceneLoader"}]}]})";
     for (const char* n : {"first", "second"}) {
       std::string text = scene;
       text.replace(text.find("NAME"), 4, n);
       dir.Write(std::string("scenes/") + n + ".json", text);
     }
     loader = &world.AddSubsystem<vx::SceneLoader>(
-        world, vx::BuildList::FromText(dir.Root(), R"({"scenes": ["scenes/first.json", "scenes/second.json"]})", "build"),
+        world,
+        vx::BuildList::FromText(dir.Root(), R"({"scenes": ["scenes/first.json", "scenes/second.json"]})", "build"),
         nullptr);
     loader->SetWaitForBackgroundLoads(true);
     loader->LoadNow(1);
@@ -84,7 +84,7 @@ TEST(ScreenActionsTest, SceneLoaderLoadsTheGivenIndexInTheBackground) {
   s.world.Frame(kFrame);
   s.world.Frame(kFrame);
   EXPECT_EQ(s.loader->ActiveSceneBuildIndex(), 1);  // still parsing
-  s.world.Frame(kFrame);  // the second frame after it
+  s.world.Frame(kFrame);                            // the second frame after it
   EXPECT_EQ(s.loader->ActiveSceneBuildIndex(), 0);
   EXPECT_NE(s.world.FindObjectByName("first"), nullptr);
 }

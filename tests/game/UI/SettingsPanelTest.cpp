@@ -115,7 +115,7 @@ TEST(SettingsPanelTest, EachTabClickAnimatesBothTabsAndTheCoordinatorAndSwapsWhi
   EXPECT_TRUE(Tabs::Clickable(t.setting));
   t.Frames(1);
   EXPECT_GT(Tabs::Position(t.setting).x, part.x);  // still moving, now towards its off place
-  t.Frames(14);  // 0.25 s after the second click
+  t.Frames(14);                                    // 0.25 s after the second click
   ExpectNear(Tabs::Position(t.trip), {-100, 10});
   ExpectNear(Tabs::Position(t.setting), {120, 0});
   ExpectNear(t.coreRect->anchoredPosition, {-100, 0});
