@@ -5,6 +5,12 @@
 // and enter the Bullet world only while a rigid body is near: Bullet's step
 // visits every object it holds, so a course of tens of thousands of pieces
 // would otherwise cost every step what the whole course holds.
+//
+// The class is defined over several files, one per concept: PhysicsScene.cpp
+// (tables, rigid bodies, the step), StaticStreaming.cpp (statics in and out of
+// the Bullet world), ShapeQueries.cpp (rays and point tests) and
+// ContactCollection.cpp (touching pairs for the ContactTracker). What depends on
+// a collider's kind of shape is in ColliderShapes.cpp.
 #pragma once
 
 #include "engine/math/Quaternion.h"
@@ -57,6 +63,10 @@ struct BodyRecord {
   Vec3 scale{1.0f};        // the object's world scale when last placed
 };
 
+// Identity of an object's world pose: changes whenever the object or any
+// ancestor changes its local pose or the chain of parents changes.
+uint64_t PoseStamp(const SceneObject& object);
+
 class PhysicsScene {
  public:
   PhysicsScene();
@@ -94,6 +104,13 @@ class PhysicsScene {
   bool InsideStaticSolid(const Vec3& point, const ColliderRecord& except) const;
 
  private:
+  // A static grid cell is about four floor tiles wide: small enough that a body
+  // pulls in only what is around it, large enough that most pieces fit one cell.
+  static constexpr float kCellSize = 4.0f;
+  // Collision groups of our own: bodies meet bodies and statics; statics meet only bodies.
+  static constexpr int kBodyGroup = 1 << 6;
+  static constexpr int kStaticGroup = 1 << 7;
+
   uint32_t NewColliderSlot();
   uint32_t NewBodySlot();
   void ResizeShape(ColliderRecord& record, const ColliderGeometry& geometry);
@@ -107,7 +124,7 @@ class PhysicsScene {
   void ApplySettings(BodyRecord& body);
   void SyncBody(BodyRecord& body);
   void WriteBack(BodyRecord& body);
-  void BringNearStaticsIn();
+  void BringNearStaticsIn(float stepSeconds);
   void SweepFarStatics();
   void CollectContacts();
 

@@ -73,6 +73,28 @@ TEST(RoadMakerTest, LaysOneWidenedPieceBelowTheBodyPerTap) {
   EXPECT_EQ(maker->road.Get(), first);
 }
 
+// Until the start the line's body is its template: presses on the platform
+// (the line held, its component off) and the start tap itself lay nothing.
+TEST(RoadMakerTest, LaysNothingBeforeTheRunStarts) {
+  LineFixture f;
+  auto* maker = f.line->Object().AddComponent<RoadMaker>();
+  maker->cube = f.world.CreateTemplate("Road");
+  f.line->SetEnabled(false);
+  f.Frame(2);
+  f.PressPointer();
+  f.Frame(10);  // held while the line waits
+  f.ReleasePointer();
+  f.Frame();
+  f.PressSpace();
+  f.Frame();
+  EXPECT_FALSE(maker->road);
+  f.line->SetEnabled(true);
+  f.Frame();
+  f.Tap();  // starts the run
+  EXPECT_TRUE(f.line->start);
+  EXPECT_FALSE(maker->road);
+}
+
 TEST(ScaleSelfTest, ShrinksToNothingBetweenItsEarliestAndLatestTimes) {
   for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
     SCOPED_TRACE(seed);

@@ -104,6 +104,16 @@ TEST(LineBaseTest, LaunchesOnceByTheButtonOrByATapAsConfigured) {
   }
 }
 
+// The launch looks the preview song up itself: a tap in the level's very first
+// frame comes before any tick of the platform has found it.
+TEST(LineBaseTest, ATapInTheFirstFrameStillEndsThePreviewSong) {
+  PlatformWorld s(false);
+  s.input->tap = true;
+  s.Frames(1);
+  EXPECT_TRUE(s.platform->Done);
+  EXPECT_FALSE(s.music);
+}
+
 TEST(LineBaseTest, SinksTurnsTheLineAndPlacesTheLaunchEffect) {
   PlatformWorld s(false);
   s.Frames(1);

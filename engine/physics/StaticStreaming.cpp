@@ -1,0 +1,159 @@
+// Static colliders stay out of the Bullet world while no rigid body is near:
+// filed in a grid, brought in when a body comes near, let go when it leaves.
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/ColliderShapes.h"
+#include "engine/physics/PhysicsScene.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace vx {
+
+namespace {
+
+// A static collider spanning more cells than this is not filed but always simulated.
+constexpr size_t kLargeCellCount = 512;
+// Statics within this distance of a body's bounds, grown by its travel over
+// kReachSteps steps, are simulated: nothing it can reach during the step is missing.
+constexpr float kNearMargin = 1.0f;
+constexpr float kReachSteps = 4.0f;
+// A static stays simulated this many steps after the last body left it, so a
+// body moving along a boundary does not add and remove it every step.
+constexpr uint64_t kLingerSteps = 30;
+// Far statics looked at per step for direct moves: their grid cells follow
+// within (static count / this) steps; near ones are looked at every step.
+constexpr uint32_t kSweepPerStep = 64;
+
+}  // namespace
+
+void PhysicsScene::MakeStatic(uint32_t id) {
+  ColliderRecord& r = colliders_[id];
+  r.body = 0;
+  r.ignored = false;
+  r.object = std::make_unique<btCollisionObject>();
+  r.object->setCollisionShape(r.shape.get());
+  r.object->setUserIndex(static_cast<int>(id + 1));
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  r.object->setCollisionFlags(flags);
+  r.object->setActivationState(ISLAND_SLEEPING);
+  ++staticCount_;
+  PlaceStatic(id);
+}
+
+// Sets the Bullet transform and bounds from the scene and files the collider.
+void PhysicsScene::PlaceStatic(uint32_t id) {
+  ColliderRecord& r = colliders_[id];
+  const Transform& t = r.collider->GetTransform();
+  r.poseStamp = PoseStamp(r.collider->Object());
+  const btTransform pose = ShapeTransform(t.Position(), t.Rotation(), r.geometry);
+  r.object->setWorldTransform(pose);
+  r.object->setInterpolationWorldTransform(pose);
+  btVector3 lo, hi;
+  r.shape->getAabb(pose, lo, hi);
+  r.boundsMin = FromBullet(lo);
+  r.boundsMax = FromBullet(hi);
+
+  const CellRange cells = grid_.CellsOverlapping(r.boundsMin, r.boundsMax);
+  const bool large = cells.Count() > kLargeCellCount;
+  if (!r.large && !(cells == r.cells)) {
+    grid_.Remove(id, r.cells);
+    r.cells = CellRange{};
+  }
+  r.large = large;
+  if (large) {
+    if (!r.simulated) Simulate(id);
+  } else if (r.cells.Count() == 0) {
+    r.cells = cells;
+    grid_.Insert(id, cells);
+  }
+  if (r.simulated) world_->updateSingleAabb(r.object.get());
+}
+
+void PhysicsScene::DropStatic(uint32_t id) {
+  ColliderRecord& r = colliders_[id];
+  if (r.simulated) Unsimulate(id);
+  grid_.Remove(id, r.cells);
+  r.cells = CellRange{};
+  r.large = false;
+  r.object.reset();
+}
+
+void PhysicsScene::Simulate(uint32_t id) {
+  ColliderRecord& r = colliders_[id];
+  world_->addCollisionObject(r.object.get(), kStaticGroup, kBodyGroup);
+  r.simulated = true;
+  simulatedStatics_.push_back(id);
+}
+
+void PhysicsScene::Unsimulate(uint32_t id) {
+  ColliderRecord& r = colliders_[id];
+  world_->removeCollisionObject(r.object.get());
+  r.simulated = false;
+  auto it = std::find(simulatedStatics_.begin(), simulatedStatics_.end(), id);
+  if (it != simulatedStatics_.end()) {
+    *it = simulatedStatics_.back();
+    simulatedStatics_.pop_back();
+  }
+}
+
+void PhysicsScene::RefreshStatic(uint32_t id) {
+  ColliderRecord& r = colliders_[id];
+  Collider& c = *r.collider;
+  bool moved = false;
+  if (const uint64_t stamp = PoseStamp(c.Object()); stamp != r.poseStamp) {
+    r.scale = c.GetTransform().WorldScale();
+    moved = true;
+  }
+  if (const ColliderGeometry g = c.Geometry(r.scale); !(g == r.geometry)) {
+    ResizeShape(r, g);
+    moved = true;
+  }
+  if (c.IsTrigger != r.trigger) {
+    r.trigger = c.IsTrigger;
+    const int flags = r.object->getCollisionFlags();
+    r.object->setCollisionFlags(r.trigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
+                                          : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  }
+  if (moved) PlaceStatic(id);
+}
+void PhysicsScene::BringNearStaticsIn(float stepSeconds) {
+  for (const BodyRecord& b : bodies_) {
+    if (!b.rigidbody || b.collider == 0) continue;
+    btVector3 lo, hi;
+    b.body->getCollisionShape()->getAabb(b.body->getWorldTransform(), lo, hi);
+    const float reach = kNearMargin + kReachSteps * b.body->getLinearVelocity().length() * stepSeconds;
+    const Vec3 nearMin = FromBullet(lo) - Vec3(reach);
+    const Vec3 nearMax = FromBullet(hi) + Vec3(reach);
+    grid_.ForEachIn(grid_.CellsOverlapping(nearMin, nearMax), [&](uint32_t id) {
+      ColliderRecord& r = colliders_[id];
+      if (r.wantedStep == step_) return;
+      if (glm::any(glm::lessThan(r.boundsMax, nearMin)) || glm::any(glm::greaterThan(r.boundsMin, nearMax))) return;
+      r.wantedStep = step_;
+      if (r.simulated) return;
+      RefreshStatic(id);  // it may have moved while far
+      if (!r.simulated) Simulate(id);
+    });
+  }
+  for (size_t i = 0; i < simulatedStatics_.size();) {
+    const uint32_t id = simulatedStatics_[i];
+    const ColliderRecord& r = colliders_[id];
+    if (!r.large && step_ - r.wantedStep > kLingerSteps)
+      Unsimulate(id);  // swaps the last one in here
+    else
+      ++i;
+  }
+}
+
+void PhysicsScene::SweepFarStatics() {
+  const uint32_t count = static_cast<uint32_t>(colliders_.size());
+  for (uint32_t n = 0; n < kSweepPerStep && n < count; ++n) {
+    if (sweepCursor_ >= count) sweepCursor_ = 0;
+    const uint32_t id = sweepCursor_++;
+    const ColliderRecord& r = colliders_[id];
+    if (r.collider && r.body == 0 && !r.simulated) RefreshStatic(id);
+  }
+}
+
+}  // namespace vx
