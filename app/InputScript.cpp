@@ -52,6 +52,20 @@ void ForEachInTree(SceneObject& root, F&& f) {
   for (size_t i = 0; i < root.ChildCount(); ++i) ForEachInTree(root.Child(i), f);
 }
 
+// "640,360": a screen position in pixels.
+Vec2 ParsePosition(std::string_view text, std::string_view flag) {
+  const size_t comma = text.find(',');
+  float xy[2] = {0.0f, 0.0f};
+  const std::string_view parts[2] = {text.substr(0, comma),
+                                     comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1)};
+  for (int i = 0; i < 2; ++i) {
+    auto [end, ec] = std::from_chars(parts[i].data(), parts[i].data() + parts[i].size(), xy[i]);
+    if (parts[i].empty() || ec != std::errc() || end != parts[i].data() + parts[i].size())
+      Bad(fmt::format("--tap \"{}\": the position after @ is X,Y in pixels (640,360)", flag));
+  }
+  return {xy[0], xy[1]};
+}
+
 }  // namespace
 
 ScriptedInput::When ParseWhen(std::string_view text) {
@@ -119,6 +133,13 @@ InputScript InputScript::FromJson(const Json& script, const std::string& label) 
         Bad(fmt::format("{}: \"seconds\" must be 0 or more", where));
       when = ScriptedInput::AtSeconds(e["seconds"].get<double>());
     }
+    std::optional<Vec2> at;
+    if (e.contains("at")) {
+      const Json& xy = e["at"];
+      if (!xy.is_array() || xy.size() != 2 || !xy[0].is_number() || !xy[1].is_number())
+        Bad(fmt::format("{}: \"at\" is a screen position [x, y] in pixels", where));
+      at = Vec2{xy[0].get<float>(), xy[1].get<float>()};
+    }
     int actions = 0;
     for (const auto& [key, value] : e.items()) {
       if (key == "frame" || key == "seconds") continue;
@@ -126,11 +147,16 @@ InputScript InputScript::FromJson(const Json& script, const std::string& label) 
         if (!e.contains("call")) Bad(fmt::format("{}: \"args\" belongs to a call", where));
         continue;
       }
+      if (key == "at") {
+        if (!e.contains("tap") && !e.contains("hold")) Bad(fmt::format("{}: \"at\" belongs to a tap or a hold", where));
+        continue;
+      }
       ++actions;
       if (key == "tap") {
         Press p;
         p.kind = Press::kTap;
         p.at = when;
+        p.position = at;
         if (value.is_boolean() && value.get<bool>())
           p.frames = 1;
         else if (value.is_number_unsigned() && value.get<uint64_t>() >= 1 && value.get<uint64_t>() <= 1'000'000)
@@ -142,6 +168,7 @@ InputScript InputScript::FromJson(const Json& script, const std::string& label) 
         Press p;
         p.kind = Press::kHold;
         p.at = when;
+        p.position = at;
         if (value.is_object() && value.size() == 1 && value.contains("frame") && value["frame"].is_number_unsigned())
           p.until = ScriptedInput::AtFrame(value["frame"].get<uint64_t>());
         else if (value.is_object() && value.size() == 1 && value.contains("seconds") && value["seconds"].is_number())
@@ -203,7 +230,9 @@ void InputScript::CheckCall(const ScriptedCall& call, const std::string& where) 
 void InputScript::AddTap(std::string_view flag) {
   Press p;
   p.kind = Press::kTap;
-  p.at = ParseWhen(flag);
+  const size_t at = flag.find('@');
+  p.at = ParseWhen(flag.substr(0, at));
+  if (at != std::string_view::npos) p.position = ParsePosition(flag.substr(at + 1), flag);
   presses_.push_back(p);
 }
 
@@ -247,10 +276,10 @@ void InputScript::FeedInto(ScriptedInput& input) const {
   for (const Press& p : presses_) {
     switch (p.kind) {
       case Press::kTap:
-        input.Tap(p.at, p.frames);
+        input.Tap(p.at, p.frames, p.position);
         break;
       case Press::kHold:
-        input.Hold(p.at, p.until);
+        input.Hold(p.at, p.until, p.position);
         break;
       case Press::kKey:
         input.Key(p.at, p.key);

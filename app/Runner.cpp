@@ -299,7 +299,8 @@ void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
   run->add_option("--seed", options->seed, "Seed of the random numbers")->capture_default_str();
   run->add_option("--store", options->store, "Key-value store file (default: $VORNEX_STORE or the user's data folder)");
   run->add_option("--input", options->inputScript, "Input script (JSON)")->check(CLI::ExistingFile);
-  run->add_option("--tap", options->taps, "Tap at FRAME or SECONDSs (30, 1.5s)");
+  run->add_option("--tap", options->taps,
+                  "Tap at FRAME or SECONDSs (30, 1.5s), at a screen position with @X,Y (30@640,360)");
   run->add_option("--hold", options->holds, "Hold the pointer FROM..UNTIL (30..60, 1s..2s)");
   run->add_option("--key", options->keys, "Press KEY@WHEN (space@30, escape@2s)");
   run->add_option("--call", options->calls, "Call Object/Type.Operation@WHEN");

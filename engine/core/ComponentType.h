@@ -59,6 +59,7 @@ class ComponentType {
  public:
   std::string name;
   int priority = 0;        // lower ticks earlier; ties go by creation order
+  int creationOrder = 0;   // lower runs OnCreate earlier among objects entering together; ties by creation order
   bool ticks = false;      // overrides Tick
   bool lateTicks = false;  // overrides LateTick
   std::unique_ptr<Component> (*create)() = nullptr;
