@@ -135,6 +135,16 @@ class TypeBuilder {
     return *this;
   }
 
+  // Authoring notes on the field described last (see FieldInfo).
+  TypeBuilder& Help(std::string text) {
+    if (!layout_.fields.empty()) layout_.fields.back().help = std::move(text);
+    return *this;
+  }
+  TypeBuilder& Range(float min, float max) {
+    if (!layout_.fields.empty()) layout_.fields.back().range = std::pair(min, max);
+    return *this;
+  }
+
   TypeBuilder& Priority(int priority) {
     if (type_) type_->priority = priority;
     return *this;
