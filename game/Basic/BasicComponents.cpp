@@ -2,6 +2,9 @@
 
 #include "engine/core/ComponentType.h"
 #include "game/Basic/ChangeDirection.h"
+#include "game/Basic/Crown.h"
+#include "game/Basic/CrownIcon.h"
+#include "game/Basic/CrownTrigger.h"
 #include "game/Basic/Diamond.h"
 #include "game/Basic/GravityChanger.h"
 #include "game/Basic/JumpTrigger.h"
@@ -19,10 +22,10 @@ namespace VornexTemplate::Basic {
 
 void RegisterBasicComponents() {
   for (const vx::ComponentType* type :
-       {&ChangeDirection::StaticType(), &Diamond::StaticType(), &GravityChanger::StaticType(),
-        &JumpTrigger::StaticType(), &LineBase::StaticType(), &MainLine::StaticType(), &ObjectFollower::StaticType(),
-        &RoadMaker::StaticType(), &ScaleSelf::StaticType(), &SetActive::StaticType(), &SetTurnForward::StaticType(),
-        &SpeedChanger::StaticType(), &Teleport::StaticType()})
+       {&ChangeDirection::StaticType(), &Crown::StaticType(), &CrownIcon::StaticType(), &CrownTrigger::StaticType(),
+        &Diamond::StaticType(), &GravityChanger::StaticType(), &JumpTrigger::StaticType(), &LineBase::StaticType(),
+        &MainLine::StaticType(), &ObjectFollower::StaticType(), &RoadMaker::StaticType(), &ScaleSelf::StaticType(),
+        &SetActive::StaticType(), &SetTurnForward::StaticType(), &SpeedChanger::StaticType(), &Teleport::StaticType()})
     vx::ComponentType::Register(*type);
 }
 
