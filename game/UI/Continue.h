@@ -14,8 +14,8 @@ namespace VornexTemplate::UI {
 class Continue : public vx::Component {
   VX_COMPONENT(Continue)
  public:
-  vx::Weak<vx::SceneObject> ContinueUI;       // the prompt panel, hidden on accept
-  vx::Weak<Basic::MainLine> MainLine;         // replaced at creation by the scene's line
+  vx::Weak<vx::SceneObject> ContinueUI;  // the prompt panel, hidden on accept
+  vx::Weak<Basic::MainLine> MainLine;    // replaced at creation by the scene's line
 
   void OnCreate() override;
   // Bound to the accept button.
