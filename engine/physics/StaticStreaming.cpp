@@ -14,8 +14,10 @@ namespace {
 
 // A static collider spanning more cells than this is not filed but always simulated.
 constexpr size_t kLargeCellCount = 512;
-// Statics within this distance of a body's bounds, grown by its travel over
-// kReachSteps steps, are simulated: nothing it can reach during the step is missing.
+// Statics within this distance of the box a body sweeps over the next
+// kReachSteps steps at its present velocity are simulated: nothing it can
+// reach during the step is missing. The margin covers what the velocity does
+// not show (a body moved by translation, as the line is).
 constexpr float kNearMargin = 1.0f;
 constexpr float kReachSteps = 4.0f;
 // A static stays simulated this many steps after the last body left it, so a
@@ -131,9 +133,10 @@ void PhysicsScene::BringNearStaticsIn(float stepSeconds) {
     if (!b.rigidbody || b.collider == 0) continue;
     btVector3 lo, hi;
     b.body->getCollisionShape()->getAabb(b.body->getWorldTransform(), lo, hi);
-    const float reach = kNearMargin + kReachSteps * b.body->getLinearVelocity().length() * stepSeconds;
-    const Vec3 nearMin = FromBullet(lo) - Vec3(reach);
-    const Vec3 nearMax = FromBullet(hi) + Vec3(reach);
+    // The swept box, not a cube around the body: a fast fall looks down, not sideways.
+    const Vec3 travel = FromBullet(b.body->getLinearVelocity()) * (kReachSteps * stepSeconds);
+    const Vec3 nearMin = glm::min(FromBullet(lo), FromBullet(lo) + travel) - Vec3(kNearMargin);
+    const Vec3 nearMax = glm::max(FromBullet(hi), FromBullet(hi) + travel) + Vec3(kNearMargin);
     grid_.ForEachIn(grid_.CellsOverlapping(nearMin, nearMax), [&](uint32_t id) {
       ColliderRecord& r = colliders_[id];
       if (r.wantedStep == step_) return;

@@ -170,5 +170,24 @@ INSTANTIATE_TEST_SUITE_P(Ways, RaisedTileTest,
                                            RaiseCase{"NewParentRaised", Raise::NewParentRaised}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A falling body brings in what lies below it, not what it falls past: after a
+// long fall beside a wall of statics it lands on the floor below, having
+// simulated only the floor.
+TEST_F(StaticIndexTest, AFallingBodyLooksAlongItsFall) {
+  StaticBox("floor", Vec3(0.0f, -1.0f, 0.0f), Vec3(6.0f, 2.0f, 6.0f));
+  for (int i = 0; i < 100; ++i)
+    StaticBox(fmt::format("wall{}", i), Vec3(3.0f, 2.0f + 3.0f * static_cast<float>(i), 0.0f));
+  SceneObject* body = BodyBox("body", Vec3(0.0f, 320.0f, 0.0f));
+  BodyOf(body).FreezeRotation = true;
+  size_t most = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    Frames(1);
+    most = std::max(most, physics.GetCounts().staticsSimulated);
+  }
+  EXPECT_NEAR(body->GetTransform().Position().y, 0.5f, 0.02f);
+  EXPECT_LE(most, 3u) << "statics beside the fall were simulated";
+  EXPECT_EQ(Entries("CollisionBegin", "body").size(), 1u);
+}
+
 }  // namespace
 }  // namespace vx::test
