@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -37,6 +39,10 @@ struct FieldInfo {
   std::function<void(void* record, const RefRemap& remap)> remap;
   // Names the event lists held by the field ("prefix.field"); empty when it holds none.
   std::function<void(void* record, const std::string& prefix)> label;
+  // For authoring tools: the note shown beside the field, and the span an
+  // editor keeps a number in (scene data is not clamped to it).
+  std::string help;
+  std::optional<std::pair<float, float>> range;
 };
 
 struct RecordLayout {
@@ -59,6 +65,7 @@ class ComponentType {
  public:
   std::string name;
   int priority = 0;        // lower ticks earlier; ties go by creation order
+  int creationOrder = 0;   // lower runs OnCreate earlier among objects entering together; ties by creation order
   bool ticks = false;      // overrides Tick
   bool lateTicks = false;  // overrides LateTick
   std::unique_ptr<Component> (*create)() = nullptr;

@@ -12,7 +12,17 @@ SceneObject::SceneObject(World& world, std::string name, bool isTemplate)
 SceneObject::~SceneObject() {
   // Children first, then components: a component's destructor may still look at
   // its object, never at the world (the world unregistered everything already).
+  // The subtree is laid out level by level and freed from the deepest end, so
+  // each object goes without children and a deep chain does not recurse.
+  std::vector<std::unique_ptr<SceneObject>> doomed;
+  for (auto& c : children_) doomed.push_back(std::move(c));
   children_.clear();
+  for (size_t i = 0; i < doomed.size(); ++i) {
+    SceneObject* o = doomed[i].get();
+    for (auto& c : o->children_) doomed.push_back(std::move(c));
+    o->children_.clear();
+  }
+  while (!doomed.empty()) doomed.pop_back();
   components_.clear();
 }
 

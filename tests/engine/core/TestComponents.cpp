@@ -20,6 +20,9 @@ void EarlyRecorder::Describe(TypeBuilder<EarlyRecorder>& t) {
   t.Field("Label", &EarlyRecorder::Label).Operation("Bump", &EarlyRecorder::Bump).Priority(-10);
 }
 
+VX_DEFINE_COMPONENT(FirstCreated)
+void FirstCreated::Describe(TypeBuilder<FirstCreated>& t) { t.Field("Label", &FirstCreated::Label).CreationOrder(-5); }
+
 VX_DEFINE_COMPONENT(RefHolder)
 void RefHolder::Describe(TypeBuilder<RefHolder>& t) {
   t.Field("Object", &RefHolder::Object)

@@ -38,6 +38,11 @@ class EarlyRecorder : public Recorder {
   VX_COMPONENT(EarlyRecorder)
 };
 
+// Created before Recorder when both enter the scene together.
+class FirstCreated : public Recorder {
+  VX_COMPONENT(FirstCreated)
+};
+
 // Holds references of every kind, for copy remapping.
 class RefHolder : public Component {
   VX_COMPONENT(RefHolder)
