@@ -2,6 +2,9 @@
 
 #include "engine/core/ComponentType.h"
 #include "game/UI/CanvasAlpha.h"
+#include "game/UI/Continue.h"
+#include "game/UI/ExitContinue.h"
+#include "game/UI/GameOver.h"
 #include "game/UI/LRButton.h"
 #include "game/UI/LevelInformation.h"
 #include "game/UI/LoadingBlock.h"
@@ -10,6 +13,7 @@
 #include "game/UI/PlayLevel.h"
 #include "game/UI/QualitySetting.h"
 #include "game/UI/Quit.h"
+#include "game/UI/RevivalPercentage.h"
 #include "game/UI/SceneLoader.h"
 #include "game/UI/Setting.h"
 #include "game/UI/ToText.h"
@@ -21,7 +25,8 @@ namespace VornexTemplate::UI {
 
 void RegisterUIComponents() {
   for (const vx::ComponentType* type :
-       {&CanvasAlpha::StaticType(), &LevelInformation::StaticType(), &LoadingBlock::StaticType(),
+       {&CanvasAlpha::StaticType(), &Continue::StaticType(), &ExitContinue::StaticType(), &GameOver::StaticType(),
+        &RevivalPercentage::StaticType(), &LevelInformation::StaticType(), &LoadingBlock::StaticType(),
         &LowerSetting::StaticType(), &LRButton::StaticType(), &MenuSettings::StaticType(), &openurl::StaticType(),
         &PlayLevel::StaticType(), &QualitySetting::StaticType(), &Quit::StaticType(), &SceneLoader::StaticType(),
         &Setting::StaticType(), &Trip::StaticType(), &::ToText::StaticType(), &::post::StaticType()})
