@@ -12,6 +12,7 @@ namespace vx {
 
 class Component;
 class ComponentType;
+struct RequiredComponent;
 class World;
 
 // An entity of the scene: name, tag, own active flag, pose, parent and children,
@@ -62,7 +63,15 @@ class SceneObject : public Trackable {
   T* AddComponent() {
     return static_cast<T*>(AddComponent(T::StaticType()));
   }
+  // Adds the components the type requires that the object lacks, then the
+  // component itself.
   Component* AddComponent(const ComponentType& type);
+  // Only the required components the object lacks (the scene reader, once an
+  // object's listed components are all there).
+  void AddRequiredComponents(const ComponentType& type);
+  // Another component of this object that needs `component` (it is the last of
+  // a required kind), or nullptr.
+  const Component* RequiredBy(const Component& component) const;
   // Adds a copy made elsewhere (used by World::Copy and the scene loader).
   Component* AdoptComponent(std::unique_ptr<Component> component);
 
@@ -97,6 +106,7 @@ class SceneObject : public Trackable {
   friend class Component;
 
   static bool IsRemoved(const Component& c);
+  bool HasMatch(const RequiredComponent& r, const Component* except) const;
 
   World* world_;
   Transform transform_{*this};

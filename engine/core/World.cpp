@@ -176,6 +176,11 @@ void World::Destroy(SceneObject& object, double delay) {
 
 void World::Destroy(Component& component) {
   if (component.destroying_) return;
+  if (const Component* needs = component.Object().RequiredBy(component)) {
+    LogError("cannot destroy {} on \"{}\": {} requires it", component.Type().name, component.Object().Name(),
+             needs->Type().name);
+    return;
+  }
   component.destroying_ = true;
   markedComponents_.push_back(&component);
 }

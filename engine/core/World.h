@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/ComponentView.h"
 #include "engine/core/DelayedCalls.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/ObjectView.h"
@@ -64,6 +65,11 @@ class World {
     std::vector<T*> out;
     for (Component* c : FindAll(T::StaticType())) out.push_back(static_cast<T*>(c));
     return out;
+  }
+  // A live view of what FindAll<T>() would return, at no cost until walked.
+  template <class T>
+  ComponentView<T> ComponentsOf() const {
+    return ComponentView<T>(&byType_, T::StaticType().id);
   }
   Component* FindFirst(const ComponentType& type) const;
   std::vector<Component*> FindAll(const ComponentType& type) const;

@@ -107,6 +107,31 @@ TEST(RegistryTest, LookupsFollowCreateDestroyTagAndActivation) {
   EXPECT_EQ(world.ObjectsWithTag("LineTail").FromEnd(0), made[197]);
 }
 
+TEST(RegistryTest, AComponentViewKeptAcrossFramesSeesWhatIsLiveWhenWalked) {
+  World world;
+  auto names = [](const ComponentView<Recorder>& view) {
+    std::vector<std::string> out;
+    for (Recorder& r : view) out.push_back(r.Label);
+    return out;
+  };
+  // Taken before the type was ever used.
+  const ComponentView<Recorder> view = world.ComponentsOf<Recorder>();
+  EXPECT_EQ(view.Count(), 0u);
+  SceneObject* a = world.CreateObject("a");
+  a->AddComponent<Recorder>()->Label = "a";
+  SceneObject* b = world.CreateObject("b");
+  b->AddComponent<Recorder>()->Label = "b";
+  world.CreateObject("c")->AddComponent<Recorder>()->Label = "c";
+  world.CreateObject("early")->AddComponent<EarlyRecorder>();  // another exact type
+  EXPECT_EQ(names(view), (std::vector<std::string>{"a", "b", "c"}));
+  b->SetActive(false);
+  world.Destroy(*a);
+  EXPECT_EQ(names(view), (std::vector<std::string>{"c"}));
+  world.Frame(1.0f / 60);
+  b->SetActive(true);
+  EXPECT_EQ(names(view), (std::vector<std::string>{"b", "c"}));
+}
+
 TEST(RegistryTest, ChildByNameAndComponentsOfObject) {
   World world;
   SceneObject* root = world.CreateObject("root");
