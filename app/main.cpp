@@ -4,6 +4,7 @@
 //   vornex run SCENE ...   plays a scene headless and writes a report (docs/runner.md)
 //   vornex sample          runs the code-built sample scene headless and prints its report
 #include "app/GameModules.h"
+#include "app/GuideRecording.h"
 #include "app/Runner.h"
 #include "app/Screenshot.h"
 #include "app/WindowPlayer.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
   CLI::App cli{"Vornex: a one-button music runner"};
   cli.require_subcommand(0, 1);
   vx::app::RegisterGameTypes();
-  vx::app::AddRunCommand(cli, AddHeadlessModules, TakeScreenshot);
+  vx::app::AddRunCommand(cli, AddHeadlessModules, TakeScreenshot, vx::app::MakeGuideRecorder());
 
   vx::PlayerOptions play;
   play.song = LevelSong;
