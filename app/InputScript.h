@@ -62,7 +62,7 @@ class InputScript {
     int32_t key = 0;               // keys
     std::optional<Vec2> position;  // taps and holds: where the pointer goes down
   };
-  void CheckCall(const ScriptedCall& call, const std::string& where) const;
+  void CheckCall(const ScriptedCall& call, const std::string& where, bool knownOperation) const;
   std::vector<Press> presses_;
   std::vector<ScriptedCall> calls_;
 };

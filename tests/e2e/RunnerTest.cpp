@@ -107,6 +107,13 @@ TEST_F(RunnerTest, BadArgumentsAreRefusedBeforeTheRun) {
        "override Probe.Speed=\"fast\": field Speed: expected a number"},
       {[](auto& o) { o.trace = {"Button/Probe.Nope"}; }, 2, "Probe has no field \"Nope\""},
       {[](auto& o) { o.seconds = -1; }, 2, "--seconds -1 is not a duration"},
+      {[](auto& o) { o.frames = UINT64_MAX; }, 2, "--frames 18446744073709551615 is out of range"},
+      {[](auto& o) { o.taps = {"infs"}; }, 2, "\"infs\" is not a time"},
+      {[](auto& o) { o.holds = {"30..10"}; }, 2, "the hold ends (frame 10) before it starts (frame 30)"},
+      {[](auto& o) { o.calls = {"Button/Nope@3"}; }, 2, "no component type has an operation \"Nope\""},
+      {[](auto& o) { o.calls = {"Button/Add@3"}; }, 2, "no component type has an operation \"Add\" that takes 0"},
+      {[](auto& o) { o.fields = {"Button/Probe.Config.Nope"}; }, 2, "Probe.Config has no field \"Nope\""},
+      {[](auto& o) { o.fields = {"Button/Probe.Speed.Deeper"}; }, 2, "Probe.Speed has no field \"Deeper\""},
   };
   for (const Case& c : cases) {
     app::RunOptions o = options;
@@ -117,6 +124,30 @@ TEST_F(RunnerTest, BadArgumentsAreRefusedBeforeTheRun) {
     } catch (const app::RunError& e) {
       EXPECT_EQ(e.status, c.status) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(RunnerTest, BadInputScriptsAreRefusedWithTheEventNamed) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::pair<std::string, const char*> cases[] = {
+      {R"({"events": [{"frame": 1, "key": 4294967297}]})", "events[0]: key code 4294967297 is out of range"},
+      {R"({"events": [{"frame": 1, "key": -3}]})", "events[0]: key code -3 is out of range"},
+      {R"({"events": [{"frame": 9, "hold": {"frame": 4}}]})", "events[0]: the hold ends (frame 4) before it starts"},
+      {R"({"events": [{"frame": 1, "tap": true, "at": [1e39, 0]}]})", "events[0]: \"at\" is a screen position"},
+      {R"({"events": [{"seconds": 1e400, "tap": true}]})", "a number does not fit a double"},
+      {R"({"events": [{"frame": 1, "call": "Button/Add", "args": )" + deep + "}]}", "JSON nested deeper than 128"},
+  };
+  for (const auto& [text, message] : cases) {
+    content.Write("bad.input.json", text);
+    app::RunOptions o = options;
+    o.inputScript = content.Root() / "bad.input.json";
+    try {
+      app::RunHeadless(o);
+      ADD_FAILURE() << "accepted: " << message;
+    } catch (const app::RunError& e) {
+      EXPECT_EQ(e.status, 2) << e.what();
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
     }
   }
 }
