@@ -53,7 +53,8 @@ Request ParseRequest(const std::string& text) {
   r.text = text;
   const size_t slash = text.rfind('/');
   const size_t dot = slash == std::string::npos ? std::string::npos : text.find('.', slash);
-  if (slash == std::string::npos || slash == 0 || dot == std::string::npos || dot == slash + 1 || dot + 1 == text.size())
+  if (slash == std::string::npos || slash == 0 || dot == std::string::npos || dot == slash + 1 ||
+      dot + 1 == text.size())
     throw RunError(2, fmt::format("capture \"{}\" needs the form Object/Type.Capture", text));
   r.object = text.substr(0, slash);
   const std::string type = text.substr(slash + 1, dot - slash - 1);
@@ -62,8 +63,8 @@ Request ParseRequest(const std::string& text) {
   if (!r.type) throw RunError(2, fmt::format("capture \"{}\": unknown component type \"{}\"", text, type));
   r.capture = FindAuthoringCapture(type, name);
   if (!r.capture)
-    throw RunError(2, fmt::format("capture \"{}\": {} has no capture \"{}\" (it has: {})", text, type, name,
-                                  KnownCaptures(type)));
+    throw RunError(
+        2, fmt::format("capture \"{}\": {} has no capture \"{}\" (it has: {})", text, type, name, KnownCaptures(type)));
   return r;
 }
 
@@ -78,10 +79,12 @@ void Locate(Request& r, const Json& scene, const std::string& label) {
         if (found++ == 0) r.objectIndex = i;
       }
     }
-  if (found == 0) throw RunError(2, fmt::format("capture \"{}\": {} has no object named \"{}\"", r.text, label, r.object));
+  if (found == 0)
+    throw RunError(2, fmt::format("capture \"{}\": {} has no object named \"{}\"", r.text, label, r.object));
   if (found > 1)
-    throw RunError(2, fmt::format("capture \"{}\": {} objects of {} are named \"{}\"; give the object a name of its own",
-                                  r.text, found, label, r.object));
+    throw RunError(
+        2, fmt::format("capture \"{}\": {} objects of {} are named \"{}\"; give the object a name of its own", r.text,
+                       found, label, r.object));
   const Json& object = (*objects)[r.objectIndex];
   if (object.contains("components") && object["components"].is_array()) {
     const Json& components = object["components"];
@@ -91,7 +94,8 @@ void Locate(Request& r, const Json& scene, const std::string& label) {
         return;
       }
   }
-  throw RunError(2, fmt::format("capture \"{}\": object \"{}\" of {} has no {}", r.text, r.object, label, r.type->name));
+  throw RunError(2,
+                 fmt::format("capture \"{}\": object \"{}\" of {} has no {}", r.text, r.object, label, r.type->name));
 }
 
 // Every leaf (a value that is not an object) that differs, with its path.
@@ -195,8 +199,8 @@ int Capture(const CaptureOptions& options) {
       SceneObject* object = FindObjectByNameAnywhere(world, r.object);
       Component* component = object ? object->GetComponent(*r.type) : nullptr;
       if (!component) {
-        failures.push_back(fmt::format("{}: no {} on an object named \"{}\" at the end of the run", r.text,
-                                       r.type->name, r.object));
+        failures.push_back(
+            fmt::format("{}: no {} on an object named \"{}\" at the end of the run", r.text, r.type->name, r.object));
         continue;
       }
       WriteContext ctx;
@@ -208,9 +212,12 @@ int Capture(const CaptureOptions& options) {
         failures.push_back(fmt::format("{}: {}", r.text, line));
         captureLines.insert(line);
       }
-      std::vector<std::string> at;
+      // In the order the component declares its fields, as a designer reads them.
       std::vector<std::pair<std::vector<std::string>, Json>> diffs;
-      Diff(before, after, at, diffs);
+      for (const FieldInfo& field : r.type->layout.fields) {
+        std::vector<std::string> at = {field.name};
+        Diff(before[field.name], after[field.name], at, diffs);
+      }
       for (auto& [fieldPath, value] : diffs) {
         Change change;
         change.label = fmt::format("{}/{}", r.object, r.type->name);

@@ -20,8 +20,8 @@ class App;
 namespace vx::app {
 
 struct CaptureOptions {
-  RunOptions run;                     // scene, content, frames (default 0), input; report and trace unused
-  std::vector<std::string> captures;  // Object/Type.Capture, by menu name or the component's operation name
+  RunOptions run;                            // scene, content, frames (default 0), input; report and trace unused
+  std::vector<std::string> captures;         // Object/Type.Capture, by menu name or the component's operation name
   std::optional<std::filesystem::path> out;  // default: the scene file itself
   bool dryRun = false;                       // print the changes, write nothing
 };
