@@ -367,13 +367,27 @@ void ScriptedCalls::ReadInput(World& world) {
   }
 }
 
-SceneObject* FindObjectByNameAnywhere(const World& world, std::string_view name) {
+namespace {
+SceneObject* FindNthByName(const World& world, std::string_view name, size_t n) {
   SceneObject* found = nullptr;
   for (size_t i = 0; i < world.RootCount() && !found; ++i)
     ForEachInTree(world.Root(i), [&](SceneObject& o) {
-      if (!found && !o.IsDestroying() && o.Name() == name) found = &o;
+      if (!found && !o.IsDestroying() && o.Name() == name && --n == 0) found = &o;
     });
   return found;
+}
+}  // namespace
+
+SceneObject* FindObjectByNameAnywhere(const World& world, std::string_view name) {
+  if (SceneObject* exact = FindNthByName(world, name, 1)) return exact;
+  const size_t hash = name.rfind('#');
+  if (hash == std::string_view::npos || hash == 0 || hash + 1 == name.size()) return nullptr;
+  size_t n = 0;
+  for (const char c : name.substr(hash + 1)) {
+    if (c < '0' || c > '9' || n > 1'000'000) return nullptr;
+    n = n * 10 + static_cast<size_t>(c - '0');
+  }
+  return n == 0 ? nullptr : FindNthByName(world, name.substr(0, hash), n);
 }
 
 }  // namespace vx::app

@@ -81,7 +81,9 @@ class ScriptedCalls final : public Subsystem {
 };
 
 // The first object of the scene (not of a template) with this name, active or
-// not, in tree order; null when there is none.
+// not, in tree order; null when there is none. "NAME#N" (N from 1), when no
+// object is called that, is the N-th object named NAME: copies of a template
+// share its name, and the line's body pieces are told apart this way.
 SceneObject* FindObjectByNameAnywhere(const World& world, std::string_view name);
 
 }  // namespace vx::app

@@ -167,6 +167,9 @@ Json RunHeadless(const RunOptions& options) {
   } catch (const std::invalid_argument& e) {
     throw RunError(2, e.what());
   }
+  if (options.store && std::filesystem::is_directory(*options.store))
+    throw RunError(2, fmt::format("--store {} is a folder: give the path of a file (such as {})",
+                                  options.store->string(), (*options.store / "store.sqlite").string()));
   for (const auto& f : options.fields) fieldProbes.push_back(ParseProbe(f, "--field"));
   for (const auto& t : options.trace) traceProbes.push_back(ParseProbe(t, "--trace"));
   struct Shot {

@@ -135,6 +135,24 @@ class TypeBuilder {
     return *this;
   }
 
+  // Declares that a T needs a `Required` on its object; when the object has
+  // none, an `Added` (by default the required kind itself) is put there first.
+  // `kind` names the required kind in messages (an abstract base has no type name).
+  template <class Required, class Added = Required>
+  requires std::is_base_of_v<Component, Required> && std::is_base_of_v<Required, Added> TypeBuilder& Requires(
+      std::string kind = {}) {
+    static_assert(!std::is_abstract_v<Added>, "an abstract required kind needs a concrete type to add");
+    RequiredComponent r;
+    r.matches = [](const Component& c) { return dynamic_cast<const Required*>(&c) != nullptr; };
+    r.added = []() -> const ComponentType& { return Added::StaticType(); };
+    if (kind.empty()) {
+      if constexpr (requires { Required::kTypeName; }) kind = std::string(Required::kTypeName);
+    }
+    r.name = kind.empty() ? std::string(Added::kTypeName) : std::move(kind);
+    if (type_) type_->required.push_back(std::move(r));
+    return *this;
+  }
+
   // Authoring notes on the field described last (see FieldInfo).
   TypeBuilder& Help(std::string text) {
     if (!layout_.fields.empty()) layout_.fields.back().help = std::move(text);

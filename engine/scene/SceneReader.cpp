@@ -303,8 +303,13 @@ void SceneReader::CreateObjects() {
       if (!ct) EntryError(i, fmt::format("unknown component type \"{}\"", typeName));
       if (auto en = cj.find("enabled"); en != cj.end() && !en->is_boolean())
         EntryError(i, fmt::format("component {}: \"enabled\" must be a boolean", typeName));
-      components_.push_back({i, obj.AddComponent(*ct), &cj});
+      // Listed components first, as listed; what they require and the file
+      // does not list comes after them all, with its defaults.
+      components_.push_back({i, obj.AdoptComponent(ct->create()), &cj});
     }
+    std::vector<const ComponentType*> listed;
+    for (const auto& c : obj.Components()) listed.push_back(&c->Type());
+    for (const ComponentType* type : listed) obj.AddRequiredComponents(*type);
   }
 }
 

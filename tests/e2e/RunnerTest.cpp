@@ -83,6 +83,23 @@ TEST_F(RunnerTest, ScriptedCallsFireEventsAndTheReportShowsThem) {
   EXPECT_EQ(app::RunHeadless(options), report);
 }
 
+// Copies of a template share its name: "NAME#N" reaches the N-th, unless an
+// object is called exactly that.
+TEST_F(RunnerTest, ObjectsSharingANameAreReachedByTheirOrdinal) {
+  content.Write("scenes/panel.json", R"({"objects": [
+      {"id": 1, "name": "Tile", "position": [1, 0, 0]},
+      {"id": 2, "name": "Tile", "position": [2, 0, 0]},
+      {"id": 3, "name": "Tile#1", "position": [9, 0, 0]}]})");
+  options.frames = 1;
+  options.objects = {"Tile", "Tile#2", "Tile#1", "Tile#3", "Tile#0", "Tile#", "Tile#x"};
+  const Json report = app::RunHeadless(options);
+  const Json& o = report["objects"];
+  EXPECT_EQ(o["Tile"]["position"][0], 1.0);
+  EXPECT_EQ(o["Tile#2"]["position"][0], 2.0);
+  EXPECT_EQ(o["Tile#1"]["position"][0], 9.0);  // the exact name wins
+  for (const char* none : {"Tile#3", "Tile#0", "Tile#", "Tile#x"}) EXPECT_TRUE(o[none].is_null()) << none;
+}
+
 TEST_F(RunnerTest, AQuitRequestEndsTheRunAfterItsFrame) {
   options.calls = {"Exit/Quitter.Quit@5"};
   options.seconds = 60;
@@ -108,6 +125,7 @@ TEST_F(RunnerTest, BadArgumentsAreRefusedBeforeTheRun) {
       {[](auto& o) { o.trace = {"Button/Probe.Nope"}; }, 2, "Probe has no field \"Nope\""},
       {[](auto& o) { o.seconds = -1; }, 2, "--seconds -1 is not a duration"},
       {[](auto& o) { o.frames = UINT64_MAX; }, 2, "--frames 18446744073709551615 is out of range"},
+      {[](auto& o) { o.store = o.content; }, 2, "is a folder: give the path of a file"},
       {[](auto& o) { o.taps = {"infs"}; }, 2, "\"infs\" is not a time"},
       {[](auto& o) { o.holds = {"30..10"}; }, 2, "the hold ends (frame 10) before it starts (frame 30)"},
       {[](auto& o) { o.calls = {"Button/Nope@3"}; }, 2, "no component type has an operation \"Nope\""},

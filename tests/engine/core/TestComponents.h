@@ -64,4 +64,28 @@ class Ticker : public Component {
   }
 };
 
+// A kind with no type of its own and two concrete shapes, for required components.
+class Shape : public Component {
+ public:
+  float Size = 1.0f;
+};
+class BoxShape : public Shape {
+  VX_COMPONENT(BoxShape)
+};
+class BallShape : public Shape {
+  VX_COMPONENT(BallShape)
+};
+// Requires a Shape (a BoxShape when there is none) and notes at creation
+// whether it found one.
+class NeedsShape : public Component {
+  VX_COMPONENT(NeedsShape)
+ public:
+  bool shapeAtCreate = false;
+  void OnCreate() override { shapeAtCreate = GetComponent<Shape>() != nullptr; }
+};
+// Requires a NeedsShape, which requires a Shape in turn.
+class NeedsNeeder : public Component {
+  VX_COMPONENT(NeedsNeeder)
+};
+
 }  // namespace vx::test

@@ -186,6 +186,22 @@ TEST_F(SceneFileTest, SiblingsKeepTheOrderOfTheFile) {
   EXPECT_EQ(p->Child(2).Name(), "C");
 }
 
+TEST_F(SceneFileTest, RequiredComponentsTheFileOmitsAreAddedAfterTheListedOnes) {
+  // Listed after the one that needs it, the file's Marker is the only one;
+  // where the file lists none, one with its defaults follows the listed components.
+  Build(world, R"({"objects": [
+    {"id": 1, "name": "Listed", "components": [{"type": "MarkerUser"}, {"type": "Marker", "fields": {"Value": 5}}]},
+    {"id": 2, "name": "Omitted", "components": [{"type": "MarkerUser"}, {"type": "Probe"}]}
+  ]})");
+  SceneObject* listed = Named(world, "Listed");
+  ASSERT_EQ(listed->GetComponents<Marker>().size(), 1u);
+  EXPECT_EQ(listed->GetComponent<Marker>()->Value, 5);
+  SceneObject* omitted = Named(world, "Omitted");
+  ASSERT_EQ(omitted->Components().size(), 3u);
+  EXPECT_EQ(omitted->Components()[2]->Type().name, "Marker");
+  EXPECT_EQ(omitted->GetComponent<Marker>()->Value, 1);
+}
+
 struct BadFile {
   const char* what;
   const char* text;
