@@ -35,8 +35,9 @@ class SceneryRunTest : public testing::Test {
 
   // What a dry-run capture after `frames` frames (tap at frame 5) would change.
   std::string CaptureAt(const std::string& capture, int frames, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"scenery", capture, "--content", content_.string(), "--tap", "5", "--frames",
-                                     std::to_string(frames), "--dry-run"};
+    std::vector<std::string> args = {"scenery",  capture, "--content", content_.string(),
+                                     "--tap",    "5",     "--frames",  std::to_string(frames),
+                                     "--dry-run"};
     args.insert(args.end(), extra.begin(), extra.end());
     const auto r = vx::test::RunVornexCommand("capture", args, dir_, dir_ / "capture.txt");
     EXPECT_EQ(r.status, 0) << r.err;
@@ -53,13 +54,25 @@ void ExpectNear(const Json& value, std::vector<double> expected, double toleranc
 }
 
 TEST_F(SceneryRunTest, EveryComponentActsWhereTheCoursePutsIt) {
-  const std::vector<std::string> probes = {
-      "Main Camera/Camera.clearFlags", "Main Camera/Camera.orthographic", "Main Camera/Camera.fieldOfView",
-      "Main Camera/Camera.orthographicSize", "Main Camera/Camera.backgroundColor", "Lamp/Light.type",
-      "Lamp/Light.color", "Banner/Image.color", "Beacon/position", "Gate Block/rotation", "Gate Block/scale",
-      "Shuttle/position", "Turner/rotation", "Pulser/scale", "Riser 0L/position", "Blades/rotation"};
-  std::vector<std::string> args = {"scenery", "--content", content_.string(), "--tap", "5", "--frames", "1120",
-                                   "--report", (dir_ / "report.json").string()};
+  const std::vector<std::string> probes = {"Main Camera/Camera.clearFlags",
+                                           "Main Camera/Camera.orthographic",
+                                           "Main Camera/Camera.fieldOfView",
+                                           "Main Camera/Camera.orthographicSize",
+                                           "Main Camera/Camera.backgroundColor",
+                                           "Lamp/Light.type",
+                                           "Lamp/Light.color",
+                                           "Banner/Image.color",
+                                           "Beacon/position",
+                                           "Gate Block/rotation",
+                                           "Gate Block/scale",
+                                           "Shuttle/position",
+                                           "Turner/rotation",
+                                           "Pulser/scale",
+                                           "Riser 0L/position",
+                                           "Blades/rotation"};
+  std::vector<std::string> args = {"scenery", "--content", content_.string(),
+                                   "--tap",   "5",         "--frames",
+                                   "1120",    "--report",  (dir_ / "report.json").string()};
   for (const auto& p : probes) args.insert(args.end(), {"--trace", p});
   const auto r = vx::test::RunVornex(args, dir_);
   ASSERT_EQ(r.status, 0) << r.err;
