@@ -66,44 +66,25 @@ class CrownRunTest : public ::testing::Test {
 TEST_F(CrownRunTest, AcceptTwiceAtTheSameCrownThenDecline) {
   // Deaths at 386, 476 and 556; accepted at 420 (a call) and 501 (a tap on the
   // button, clicked on its release); declined at 580.
-  const Json r = Play("course-revive.json", {"--frames",
-                                             "600",
-                                             "--trace",
-                                             "Line/MainLine.CrownCount",
-                                             "--trace",
-                                             "Line/MainLine.DiamondCount",
-                                             "--trace",
-                                             "Line/MainLine.start",
-                                             "--trace",
-                                             "Line/MainLine.Over",
-                                             "--trace",
-                                             "Line/MainLine.Is_Stop",
-                                             "--trace",
-                                             "Line/MainLine.mainObjects.Percentage",
-                                             "--trace",
-                                             "Line/position",
-                                             "--trace",
-                                             "Line Body/active",
-                                             "--trace",
-                                             "Crown 3/Crown.RevivalAudioTime",
-                                             "--trace",
-                                             "Crown 3/Crown.RevivalPercentage",
-                                             "--trace",
-                                             "Revival Prompt/active",
-                                             "--trace",
-                                             "Revival Prompt/CanvasGroup.alpha",
-                                             "--object",
-                                             "Result Screen",
-                                             "--object",
-                                             "Diamond 1",
-                                             "--object",
-                                             "Diamond 9",
-                                             "--object",
-                                             "Result Normal Crown 1",
-                                             "--object",
-                                             "Result Normal Crown 2",
-                                             "--object",
-                                             "Result Normal Crown 3"});
+  const Json r = Play("course-revive.json", {"--frames", "600",
+                                             "--trace",  "Line/MainLine.CrownCount",
+                                             "--trace",  "Line/MainLine.DiamondCount",
+                                             "--trace",  "Line/MainLine.start",
+                                             "--trace",  "Line/MainLine.Over",
+                                             "--trace",  "Line/MainLine.Is_Stop",
+                                             "--trace",  "Line/MainLine.mainObjects.Percentage",
+                                             "--trace",  "Line/position",
+                                             "--trace",  "Line Body/active",
+                                             "--trace",  "Crown 3/Crown.RevivalAudioTime",
+                                             "--trace",  "Crown 3/Crown.RevivalPercentage",
+                                             "--trace",  "Revival Prompt/active",
+                                             "--trace",  "Revival Prompt/CanvasGroup.alpha",
+                                             "--object", "Result Screen",
+                                             "--object", "Diamond 1",
+                                             "--object", "Diamond 9",
+                                             "--object", "Result Normal Crown 1",
+                                             "--object", "Result Normal Crown 2",
+                                             "--object", "Result Normal Crown 3"});
   EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
   EXPECT_EQ(FramesOf(r, "Line/MainLine.gameEvents.OnGameOver"), (std::vector<int>{386, 476, 556}));
 
@@ -162,10 +143,14 @@ TEST_F(CrownRunTest, AcceptTwiceAtTheSameCrownThenDecline) {
 }
 
 TEST_F(CrownRunTest, APerfectWinShowsThePerfectStyleAndBadgeAndTheNextRunTheStyleAlone) {
-  const std::vector<std::string> screen = {
-      "--frames",  "521",          "--object", "Perfect Badge",         "--object", "Result Perfect Crown 1",
-      "--object",  "Result Perfect Crown 2", "--object", "Result Perfect Crown 3", "--object", "Result Normal Crown 1",
-      "--field",   "Line/MainLine.CrownCount", "--field",  "Line/MainLine.DiamondCount"};
+  const std::vector<std::string> screen = {"--frames", "521",
+                                           "--object", "Perfect Badge",
+                                           "--object", "Result Perfect Crown 1",
+                                           "--object", "Result Perfect Crown 2",
+                                           "--object", "Result Perfect Crown 3",
+                                           "--object", "Result Normal Crown 1",
+                                           "--field",  "Line/MainLine.CrownCount",
+                                           "--field",  "Line/MainLine.DiamondCount"};
   std::vector<std::string> perfectArgs = screen;
   perfectArgs.insert(perfectArgs.end(), {"--set", "MainLine.mainObjects.Percentage=100"});
   const Json perfect = Play("course-perfect.json", perfectArgs);
