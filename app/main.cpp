@@ -16,6 +16,7 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Store.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Basic/MainLine.h"
 
 #include <fmt/format.h>
@@ -33,9 +34,15 @@ const std::filesystem::path kContent = "content";
 constexpr const char* kHeadlessDemoScene = "course";
 constexpr const char* kHeadlessDemoScript = "content/scripts/course-win.json";
 
+// Headless runs lay out and hit-test the interface on a screen of the
+// screenshots' size, so a press at a pixel meets what the screenshot shows there.
+constexpr int kHeadlessWidth = 1280;
+constexpr int kHeadlessHeight = 720;
+
 void AddHeadlessModules(vx::World& world) {
   if (auto* assets = world.Get<vx::AssetLibrary>()) vx::app::RegisterAssetLoaders(*assets);
   vx::app::AddGameModules(world, {.audioDevice = false});
+  vx::UiSystem::Of(world).SetScreenSize({kHeadlessWidth, kHeadlessHeight});
 }
 
 bool LoadIntoWindow(vx::World& world, const std::string& scene) {
@@ -65,7 +72,7 @@ bool LoadIntoWindow(vx::World& world, const std::string& scene) {
 }
 
 bool TakeScreenshot(vx::World& world, const std::filesystem::path& png) {
-  return vx::RenderScreenshot(world, 1280, 720, png);
+  return vx::RenderScreenshot(world, kHeadlessWidth, kHeadlessHeight, png);
 }
 
 // The level's song is the line's own audio source.
