@@ -88,7 +88,10 @@ void RegisterAssetLoaders(AssetLibrary& assets) {
     }
     return material;
   });
-  RegisterFileLoader<Mesh>(assets);
+  // Models name further files (buffers, images): they stay inside the content folder too.
+  assets.RegisterLoader(std::string(Mesh::kAssetKind), [&assets](const AssetSource& s) -> std::unique_ptr<Asset> {
+    return Mesh::Load(s.name, FileOf(s), assets.ContentRoot());
+  });
   RegisterFileLoader<Texture>(assets);
   RegisterFileLoader<Sprite>(assets);
   RegisterFileLoader<Font>(assets);

@@ -1,6 +1,8 @@
 #include "app/InputScript.h"
 
 #include "engine/core/ComponentType.h"
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -9,6 +11,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -21,8 +24,19 @@ namespace {
 
 [[noreturn]] void Bad(const std::string& message) { throw std::invalid_argument(message); }
 
+// Scripts are written by hand; megabytes would already be a mistake.
+constexpr size_t kMaxScriptBytes = size_t{64} << 20;
+// Screen positions far off any screen are typing errors (and 1e39 would be infinity).
+constexpr double kMaxPixel = 1e6;
+
 std::string WhenText(const ScriptedInput::When& w) {
   return w.inSeconds ? fmt::format("{}s", w.at) : fmt::format("frame {}", static_cast<uint64_t>(w.at));
+}
+
+// A hold must not end before it starts (only comparable in the same unit).
+void CheckHold(const ScriptedInput::When& from, const ScriptedInput::When& until, const std::string& where) {
+  if (from.inSeconds == until.inSeconds && until.at < from.at)
+    Bad(fmt::format("{}: the hold ends ({}) before it starts ({})", where, WhenText(until), WhenText(from)));
 }
 
 // "Object/Type.Operation" or "Object/Operation".
@@ -46,10 +60,30 @@ ScriptedCall ParseCallTarget(std::string_view text) {
   return call;
 }
 
+// Depth first in order, with a stack of its own: scenes may nest deeper than the call stack.
 template <class F>
 void ForEachInTree(SceneObject& root, F&& f) {
-  f(root);
-  for (size_t i = 0; i < root.ChildCount(); ++i) ForEachInTree(root.Child(i), f);
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject& o = *stack.back();
+    stack.pop_back();
+    f(o);
+    for (size_t i = o.ChildCount(); i-- > 0;) stack.push_back(&o.Child(i));
+  }
+}
+
+// "640,360": a screen position in pixels.
+Vec2 ParsePosition(std::string_view text, std::string_view flag) {
+  const size_t comma = text.find(',');
+  float xy[2] = {0.0f, 0.0f};
+  const std::string_view parts[2] = {text.substr(0, comma),
+                                     comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1)};
+  for (int i = 0; i < 2; ++i) {
+    auto [end, ec] = std::from_chars(parts[i].data(), parts[i].data() + parts[i].size(), xy[i]);
+    if (parts[i].empty() || ec != std::errc() || end != parts[i].data() + parts[i].size())
+      Bad(fmt::format("--tap \"{}\": the position after @ is X,Y in pixels (640,360)", flag));
+  }
+  return {xy[0], xy[1]};
 }
 
 }  // namespace
@@ -60,7 +94,9 @@ ScriptedInput::When ParseWhen(std::string_view text) {
   if (seconds) {
     double value = 0;
     auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (number.empty() || ec != std::errc() || end != number.data() + number.size() || value < 0)
+    // from_chars reads "nan" and "inf" too: neither is a time.
+    if (number.empty() || ec != std::errc() || end != number.data() + number.size() || !(value >= 0) ||
+        !std::isfinite(value))
       Bad(fmt::format("\"{}\" is not a time: give a frame (30) or seconds (1.5s)", text));
     return ScriptedInput::AtSeconds(value);
   }
@@ -88,12 +124,15 @@ int32_t ParseKey(std::string_view text) {
 }
 
 InputScript InputScript::FromFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) Bad(fmt::format("{}: cannot open the input script", file.string()));
-  std::stringstream text;
-  text << in.rdbuf();
-  Json doc = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) Bad(fmt::format("{}: malformed JSON", file.string()));
+  std::string why;
+  const auto text = ReadRegularFile(file, kMaxScriptBytes, &why);
+  if (!text) Bad(fmt::format("{}: cannot read the input script: {}", file.string(), why));
+  Json doc;
+  try {
+    doc = ParseJsonText(*text);
+  } catch (const JsonTextError& e) {
+    Bad(fmt::format("{}: {}", file.string(), e.what()));
+  }
   return FromJson(doc, file.string());
 }
 
@@ -119,6 +158,14 @@ InputScript InputScript::FromJson(const Json& script, const std::string& label) 
         Bad(fmt::format("{}: \"seconds\" must be 0 or more", where));
       when = ScriptedInput::AtSeconds(e["seconds"].get<double>());
     }
+    std::optional<Vec2> at;
+    if (e.contains("at")) {
+      const Json& xy = e["at"];
+      if (!xy.is_array() || xy.size() != 2 || !xy[0].is_number() || !xy[1].is_number() ||
+          !(std::fabs(xy[0].get<double>()) <= kMaxPixel) || !(std::fabs(xy[1].get<double>()) <= kMaxPixel))
+        Bad(fmt::format("{}: \"at\" is a screen position [x, y] in pixels", where));
+      at = Vec2{xy[0].get<float>(), xy[1].get<float>()};
+    }
     int actions = 0;
     for (const auto& [key, value] : e.items()) {
       if (key == "frame" || key == "seconds") continue;
@@ -126,11 +173,16 @@ InputScript InputScript::FromJson(const Json& script, const std::string& label) 
         if (!e.contains("call")) Bad(fmt::format("{}: \"args\" belongs to a call", where));
         continue;
       }
+      if (key == "at") {
+        if (!e.contains("tap") && !e.contains("hold")) Bad(fmt::format("{}: \"at\" belongs to a tap or a hold", where));
+        continue;
+      }
       ++actions;
       if (key == "tap") {
         Press p;
         p.kind = Press::kTap;
         p.at = when;
+        p.position = at;
         if (value.is_boolean() && value.get<bool>())
           p.frames = 1;
         else if (value.is_number_unsigned() && value.get<uint64_t>() >= 1 && value.get<uint64_t>() <= 1'000'000)
@@ -142,12 +194,14 @@ InputScript InputScript::FromJson(const Json& script, const std::string& label) 
         Press p;
         p.kind = Press::kHold;
         p.at = when;
+        p.position = at;
         if (value.is_object() && value.size() == 1 && value.contains("frame") && value["frame"].is_number_unsigned())
           p.until = ScriptedInput::AtFrame(value["frame"].get<uint64_t>());
         else if (value.is_object() && value.size() == 1 && value.contains("seconds") && value["seconds"].is_number())
           p.until = ScriptedInput::AtSeconds(value["seconds"].get<double>());
         else
           Bad(fmt::format("{}: \"hold\" gives its end: {{\"frame\": N}} or {{\"seconds\": S}}", where));
+        CheckHold(p.at, p.until, where);
         out.presses_.push_back(p);
       } else if (key == "key") {
         Press p;
@@ -155,6 +209,8 @@ InputScript InputScript::FromJson(const Json& script, const std::string& label) 
         p.at = when;
         try {
           if (value.is_number_integer()) {
+            if (value.is_number_unsigned() ? value.get<uint64_t>() > INT32_MAX : value.get<int64_t>() < 0)
+              Bad(fmt::format("key code {} is out of range (0 to {})", value.dump(), INT32_MAX));
             p.key = value.get<int32_t>();
           } else if (value.is_string()) {
             p.key = ParseKey(value.get<std::string>());
@@ -178,7 +234,7 @@ InputScript InputScript::FromJson(const Json& script, const std::string& label) 
           if (!e["args"].is_array()) Bad(fmt::format("{}: \"args\" must be an array", where));
           call.args = std::make_shared<const Json>(e["args"]);
         }
-        out.CheckCall(call, where);
+        out.CheckCall(call, where, false);
         out.calls_.push_back(std::move(call));
       } else {
         Bad(fmt::format("{}: unknown key \"{}\"", where, key));
@@ -189,8 +245,22 @@ InputScript InputScript::FromJson(const Json& script, const std::string& label) 
   return out;
 }
 
-void InputScript::CheckCall(const ScriptedCall& call, const std::string& where) const {
-  if (call.component.empty()) return;  // found by operation when the call is made
+void InputScript::CheckCall(const ScriptedCall& call, const std::string& where, bool knownOperation) const {
+  if (call.component.empty()) {
+    // The component is found by operation when the call is made. A script's
+    // call may name an operation of a type this build lacks (an error line
+    // when it is due); a flag's must exist with that many arguments.
+    if (!knownOperation) return;
+    bool named = false;
+    for (const ComponentType* type : ComponentType::Registered())
+      if (const OperationInfo* op = type->FindOperation(call.operation)) {
+        if (op->arity == call.args->size()) return;
+        named = true;
+      }
+    if (!named) Bad(fmt::format("{}: no component type has an operation \"{}\"", where, call.operation));
+    Bad(fmt::format("{}: no component type has an operation \"{}\" that takes {} argument(s)", where, call.operation,
+                    call.args->size()));
+  }
   const ComponentType* type = ComponentType::Find(call.component);
   if (!type) Bad(fmt::format("{}: unknown component type \"{}\"", where, call.component));
   const OperationInfo* op = type->FindOperation(call.operation);
@@ -203,7 +273,9 @@ void InputScript::CheckCall(const ScriptedCall& call, const std::string& where) 
 void InputScript::AddTap(std::string_view flag) {
   Press p;
   p.kind = Press::kTap;
-  p.at = ParseWhen(flag);
+  const size_t at = flag.find('@');
+  p.at = ParseWhen(flag.substr(0, at));
+  if (at != std::string_view::npos) p.position = ParsePosition(flag.substr(at + 1), flag);
   presses_.push_back(p);
 }
 
@@ -215,6 +287,7 @@ void InputScript::AddHold(std::string_view flag) {
   p.kind = Press::kHold;
   p.at = ParseWhen(flag.substr(0, dots));
   p.until = ParseWhen(flag.substr(dots + 2));
+  CheckHold(p.at, p.until, fmt::format("--hold {}", flag));
   presses_.push_back(p);
 }
 
@@ -234,7 +307,7 @@ void InputScript::AddCall(std::string_view flag) {
   if (at == std::string_view::npos) Bad(fmt::format("--call \"{}\" needs the form Object/Type.Operation@WHEN", flag));
   ScriptedCall call = ParseCallTarget(flag.substr(0, at));
   call.when = ParseWhen(flag.substr(at + 1));
-  CheckCall(call, fmt::format("--call {}", flag));
+  CheckCall(call, fmt::format("--call {}", flag), true);
   calls_.push_back(std::move(call));
 }
 
@@ -247,10 +320,10 @@ void InputScript::FeedInto(ScriptedInput& input) const {
   for (const Press& p : presses_) {
     switch (p.kind) {
       case Press::kTap:
-        input.Tap(p.at, p.frames);
+        input.Tap(p.at, p.frames, p.position);
         break;
       case Press::kHold:
-        input.Hold(p.at, p.until);
+        input.Hold(p.at, p.until, p.position);
         break;
       case Press::kKey:
         input.Key(p.at, p.key);
@@ -294,13 +367,27 @@ void ScriptedCalls::ReadInput(World& world) {
   }
 }
 
-SceneObject* FindObjectByNameAnywhere(const World& world, std::string_view name) {
+namespace {
+SceneObject* FindNthByName(const World& world, std::string_view name, size_t n) {
   SceneObject* found = nullptr;
   for (size_t i = 0; i < world.RootCount() && !found; ++i)
     ForEachInTree(world.Root(i), [&](SceneObject& o) {
-      if (!found && !o.IsDestroying() && o.Name() == name) found = &o;
+      if (!found && !o.IsDestroying() && o.Name() == name && --n == 0) found = &o;
     });
   return found;
+}
+}  // namespace
+
+SceneObject* FindObjectByNameAnywhere(const World& world, std::string_view name) {
+  if (SceneObject* exact = FindNthByName(world, name, 1)) return exact;
+  const size_t hash = name.rfind('#');
+  if (hash == std::string_view::npos || hash == 0 || hash + 1 == name.size()) return nullptr;
+  size_t n = 0;
+  for (const char c : name.substr(hash + 1)) {
+    if (c < '0' || c > '9' || n > 1'000'000) return nullptr;
+    n = n * 10 + static_cast<size_t>(c - '0');
+  }
+  return n == 0 ? nullptr : FindNthByName(world, name.substr(0, hash), n);
 }
 
 }  // namespace vx::app

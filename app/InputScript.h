@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,7 @@ class InputScript {
   static InputScript FromJson(const nlohmann::json& script, const std::string& label);
   static InputScript FromFile(const std::filesystem::path& file);
 
-  // Command-line forms: --tap WHEN, --hold FROM..UNTIL, --key KEY@WHEN,
+  // Command-line forms: --tap WHEN[@X,Y], --hold FROM..UNTIL, --key KEY@WHEN,
   // --call OBJECT/Type.Operation@WHEN (no arguments; the script takes them).
   void AddTap(std::string_view flag);
   void AddHold(std::string_view flag);
@@ -56,11 +57,12 @@ class InputScript {
   struct Press {
     enum Kind { kTap, kHold, kKey } kind = kTap;
     ScriptedInput::When at;
-    ScriptedInput::When until;  // holds
-    uint32_t frames = 1;        // taps
-    int32_t key = 0;            // keys
+    ScriptedInput::When until;     // holds
+    uint32_t frames = 1;           // taps
+    int32_t key = 0;               // keys
+    std::optional<Vec2> position;  // taps and holds: where the pointer goes down
   };
-  void CheckCall(const ScriptedCall& call, const std::string& where) const;
+  void CheckCall(const ScriptedCall& call, const std::string& where, bool knownOperation) const;
   std::vector<Press> presses_;
   std::vector<ScriptedCall> calls_;
 };
@@ -79,7 +81,9 @@ class ScriptedCalls final : public Subsystem {
 };
 
 // The first object of the scene (not of a template) with this name, active or
-// not, in tree order; null when there is none.
+// not, in tree order; null when there is none. "NAME#N" (N from 1), when no
+// object is called that, is the N-th object named NAME: copies of a template
+// share its name, and the line's body pieces are told apart this way.
 SceneObject* FindObjectByNameAnywhere(const World& world, std::string_view name);
 
 }  // namespace vx::app

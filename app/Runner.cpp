@@ -19,6 +19,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -66,9 +67,23 @@ Probe ParseProbe(const std::string& text, const char* flag) {
     throw RunError(2, fmt::format("{} \"{}\" needs the form Object/Type.Field or Object/position", flag, text));
   p.type = ComponentType::Find(parts[0]);
   if (!p.type) throw RunError(2, fmt::format("{} \"{}\": unknown component type \"{}\"", flag, text, parts[0]));
-  if (!p.type->FindField(parts[1]))
-    throw RunError(2, fmt::format("{} \"{}\": {} has no field \"{}\"", flag, text, parts[0], parts[1]));
+  const FieldInfo* field = p.type->FindField(parts[1]);
+  if (!field) throw RunError(2, fmt::format("{} \"{}\": {} has no field \"{}\"", flag, text, parts[0], parts[1]));
   p.path.assign(parts.begin() + 1, parts.end());
+  if (p.path.size() > 1) {
+    // Nested record fields are checked on a default component: its value
+    // has every field of the record.
+    const std::unique_ptr<Component> sample = p.type->create();
+    WriteContext ctx;
+    Json value = field->write(p.type->record(*sample), ctx);
+    std::string at = parts[0] + "." + parts[1];
+    for (size_t i = 1; i < p.path.size(); ++i) {
+      if (!value.is_object() || !value.contains(p.path[i]))
+        throw RunError(2, fmt::format("{} \"{}\": {} has no field \"{}\"", flag, text, at, p.path[i]));
+      value = Json(value[p.path[i]]);
+      at += "." + p.path[i];
+    }
+  }
   return p;
 }
 
@@ -117,9 +132,16 @@ struct ObserverGuard {
   ~ObserverGuard() { EventList::SetObserver(nullptr); }
 };
 
+// A run of more frames than this (four months at 1000 fps) is a typing error.
+constexpr uint64_t kMaxFrames = 10'000'000'000;
+
 uint64_t FrameLimit(const RunOptions& o) {
   if (o.frames && o.seconds) throw RunError(2, "give --frames or --seconds, not both");
-  if (o.frames) return *o.frames;
+  if (o.frames) {
+    if (*o.frames > kMaxFrames)
+      throw RunError(2, fmt::format("--frames {} is out of range (0 to {})", *o.frames, kMaxFrames));
+    return *o.frames;
+  }
   const double seconds = o.seconds.value_or(10.0);
   if (!(seconds >= 0) || seconds > 1e7) throw RunError(2, fmt::format("--seconds {} is not a duration", seconds));
   return static_cast<uint64_t>(std::ceil(seconds * o.fps - 1e-9));
@@ -145,6 +167,9 @@ Json RunHeadless(const RunOptions& options) {
   } catch (const std::invalid_argument& e) {
     throw RunError(2, e.what());
   }
+  if (options.store && std::filesystem::is_directory(*options.store))
+    throw RunError(2, fmt::format("--store {} is a folder: give the path of a file (such as {})",
+                                  options.store->string(), (*options.store / "store.sqlite").string()));
   for (const auto& f : options.fields) fieldProbes.push_back(ParseProbe(f, "--field"));
   for (const auto& t : options.trace) traceProbes.push_back(ParseProbe(t, "--trace"));
   struct Shot {
@@ -165,6 +190,8 @@ Json RunHeadless(const RunOptions& options) {
     }
   }
   Json screenshots = Json::array();
+  if (options.recordGuides && (!options.guideRecorder.arm || !options.guideRecorder.write))
+    throw RunError(2, "--record-guides: this program cannot record guide markers");
 
   ErrorCapture errors;
   Json events = Json::array();
@@ -195,16 +222,21 @@ Json RunHeadless(const RunOptions& options) {
   if (options.setup) options.setup(world);
 
   Random::Seed(options.seed);
+  std::filesystem::path sceneFile;
   try {
-    if (const auto index = buildList.IndexOf(options.scene))
+    if (const auto index = buildList.IndexOf(options.scene)) {
+      sceneFile = buildList.At(static_cast<size_t>(*index)).path;
       loader.LoadNow(*index);
-    else if (std::filesystem::is_regular_file(options.scene))
+    } else if (std::filesystem::is_regular_file(options.scene)) {
+      sceneFile = options.scene;
       loader.LoadFileNow(options.scene);
-    else
+    } else {
       throw RunError(2, fmt::format("no scene \"{}\": not in {} and not a file", options.scene, buildFile.string()));
+    }
   } catch (const SceneError& e) {
     throw RunError(1, e.what());
   }
+  if (options.recordGuides) options.guideRecorder.arm(world);
 
   const float dt = 1.0f / static_cast<float>(options.fps);
   Json trace = Json::array();
@@ -230,6 +262,7 @@ Json RunHeadless(const RunOptions& options) {
                    static_cast<unsigned long long>(frames + 1), static_cast<unsigned long long>(limit));
   }
   if (options.progress) std::fprintf(stderr, "\n");
+  if (options.finish) options.finish(world);
 
   Json report;
   report["scene"] = loader.ActiveSceneName();
@@ -258,6 +291,10 @@ Json RunHeadless(const RunOptions& options) {
   report["storeFile"] = store.File().string();
   if (!traceProbes.empty()) report["trace"] = std::move(trace);
   if (!shots.empty()) report["screenshots"] = std::move(screenshots);
+  if (options.recordGuides) {
+    const size_t markers = options.guideRecorder.write(world, sceneFile, *options.recordGuides);
+    report["guides"] = {{"file", options.recordGuides->string()}, {"markers", markers}};
+  }
   report["errors"] = errors.Lines();
   return report;
 }
@@ -270,7 +307,9 @@ int RunAndReport(const RunOptions& options) {
     std::fprintf(stderr, "vornex run: %s\n", e.what());
     return e.status;
   }
-  const std::string text = report.dump(2) + "\n";
+  // Names, probes, store keys and paths may hold bytes that are not UTF-8
+  // (written by another program): they are replaced, never a reason to lose the report.
+  const std::string text = report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
   if (!options.report) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
@@ -285,21 +324,41 @@ int RunAndReport(const RunOptions& options) {
   return 0;
 }
 
+namespace {
+
+// Digits only, and within 64 bits.
+const CLI::Validator kUnsignedInteger(
+    [](const std::string& text) -> std::string {
+      uint64_t value = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return fmt::format("\"{}\" is not a whole number from 0 to {}", text, UINT64_MAX);
+      return {};
+    },
+    "UINT");
+
+}  // namespace
+
 void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
-                   std::function<bool(World&, const std::filesystem::path&)> screenshot) {
+                   std::function<bool(World&, const std::filesystem::path&)> screenshot, GuideRecorder guideRecorder) {
   auto options = std::make_shared<RunOptions>();
   options->setup = std::move(setup);
   options->screenshot = std::move(screenshot);
+  options->guideRecorder = std::move(guideRecorder);
   CLI::App* run = cli.add_subcommand("run", "Play a scene headless and write a JSON report of the run");
   run->add_option("scene", options->scene, "Scene name from the build list, or a scene file")->required();
   run->add_option("--content", options->content, "Content folder (holds build.json)")->capture_default_str();
   run->add_option("--fps", options->fps, "Frames per second of game time")->capture_default_str();
-  auto* frames = run->add_option("--frames", options->frames, "Frames to run");
+  // Counts are checked as text: converted directly, "-1" would wrap to 2^64 - 1.
+  auto* frames = run->add_option("--frames", options->frames, "Frames to run")->check(kUnsignedInteger);
   run->add_option("--seconds", options->seconds, "Seconds of game time to run (default 10)")->excludes(frames);
-  run->add_option("--seed", options->seed, "Seed of the random numbers")->capture_default_str();
+  run->add_option("--seed", options->seed, "Seed of the random numbers")
+      ->capture_default_str()
+      ->check(kUnsignedInteger);
   run->add_option("--store", options->store, "Key-value store file (default: $VORNEX_STORE or the user's data folder)");
   run->add_option("--input", options->inputScript, "Input script (JSON)")->check(CLI::ExistingFile);
-  run->add_option("--tap", options->taps, "Tap at FRAME or SECONDSs (30, 1.5s)");
+  run->add_option("--tap", options->taps,
+                  "Tap at FRAME or SECONDSs (30, 1.5s), at a screen position with @X,Y (30@640,360)");
   run->add_option("--hold", options->holds, "Hold the pointer FROM..UNTIL (30..60, 1s..2s)");
   run->add_option("--key", options->keys, "Press KEY@WHEN (space@30, escape@2s)");
   run->add_option("--call", options->calls, "Call Object/Type.Operation@WHEN");
@@ -308,6 +367,8 @@ void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
   run->add_option("--field", options->fields, "Report Object/Type.Field");
   run->add_option("--trace", options->trace, "Record Object/Type.Field (or Object/position) every frame");
   run->add_option("--report", options->report, "Write the report here instead of standard output");
+  run->add_option("--record-guides", options->recordGuides,
+                  "Write the scene file again as OUT with a guide marker at each turn of the run");
   run->add_option("--screenshot", options->screenshots,
                   "Draw the frame at WHEN offscreen into FILE.png (WHEN:FILE.png)");
   run->callback([options] {

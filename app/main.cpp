@@ -2,8 +2,11 @@
 //   vornex [play [SCENE]]  plays in a window (the first scene of the build list by default);
 //                          without a display, plays the demo level headless and prints the report
 //   vornex run SCENE ...   plays a scene headless and writes a report (docs/runner.md)
+//   vornex capture SCENE CAPTURE...  stores engine state in a scene's components (docs/runner.md)
 //   vornex sample          runs the code-built sample scene headless and prints its report
+#include "app/CaptureCommand.h"
 #include "app/GameModules.h"
+#include "app/GuideRecording.h"
 #include "app/Runner.h"
 #include "app/Screenshot.h"
 #include "app/WindowPlayer.h"
@@ -16,6 +19,7 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Store.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Basic/MainLine.h"
 
 #include <fmt/format.h>
@@ -33,9 +37,15 @@ const std::filesystem::path kContent = "content";
 constexpr const char* kHeadlessDemoScene = "course";
 constexpr const char* kHeadlessDemoScript = "content/scripts/course-win.json";
 
+// Headless runs lay out and hit-test the interface on a screen of the
+// screenshots' size, so a press at a pixel meets what the screenshot shows there.
+constexpr int kHeadlessWidth = 1280;
+constexpr int kHeadlessHeight = 720;
+
 void AddHeadlessModules(vx::World& world) {
   if (auto* assets = world.Get<vx::AssetLibrary>()) vx::app::RegisterAssetLoaders(*assets);
   vx::app::AddGameModules(world, {.audioDevice = false});
+  vx::UiSystem::Of(world).SetScreenSize({kHeadlessWidth, kHeadlessHeight});
 }
 
 bool LoadIntoWindow(vx::World& world, const std::string& scene) {
@@ -65,7 +75,7 @@ bool LoadIntoWindow(vx::World& world, const std::string& scene) {
 }
 
 bool TakeScreenshot(vx::World& world, const std::filesystem::path& png) {
-  return vx::RenderScreenshot(world, 1280, 720, png);
+  return vx::RenderScreenshot(world, kHeadlessWidth, kHeadlessHeight, png);
 }
 
 // The level's song is the line's own audio source.
@@ -83,7 +93,8 @@ int main(int argc, char** argv) {
   CLI::App cli{"Vornex: a one-button music runner"};
   cli.require_subcommand(0, 1);
   vx::app::RegisterGameTypes();
-  vx::app::AddRunCommand(cli, AddHeadlessModules, TakeScreenshot);
+  vx::app::AddRunCommand(cli, AddHeadlessModules, TakeScreenshot, vx::app::MakeGuideRecorder());
+  vx::app::AddCaptureCommand(cli, AddHeadlessModules);
 
   vx::PlayerOptions play;
   play.song = LevelSong;

@@ -62,6 +62,8 @@ class Component : public Trackable {
   bool IsActiveAndEnabled() const;
   bool Created() const { return created_; }
   bool Started() const { return started_; }
+  // Marked for destruction at the end of the frame.
+  bool IsDestroying() const { return destroying_; }
   uint64_t Serial() const { return serial_; }
 
   // Delayed calls of this component's registered operations, in game time.

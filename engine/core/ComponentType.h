@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -14,7 +16,9 @@ namespace vx {
 using Json = nlohmann::json;
 
 class Component;
+class ComponentType;
 class ReadContext;
+class SceneObject;
 class WriteContext;
 class RefRemap;
 
@@ -37,6 +41,10 @@ struct FieldInfo {
   std::function<void(void* record, const RefRemap& remap)> remap;
   // Names the event lists held by the field ("prefix.field"); empty when it holds none.
   std::function<void(void* record, const std::string& prefix)> label;
+  // For authoring tools: the note shown beside the field, and the span an
+  // editor keeps a number in (scene data is not clamped to it).
+  std::string help;
+  std::optional<std::pair<float, float>> range;
 };
 
 struct RecordLayout {
@@ -52,6 +60,17 @@ struct OperationInfo {
   std::function<void(Component&, const Json& args)> call;
 };
 
+// A component that a type needs beside it on the same object (a pickup zone
+// needs a collider). `matches` says whether a component is of the required
+// kind (or derived from it); `added` is the type put on the object when it has
+// none, the required kind itself or, for an abstract kind, the default the
+// declaring type chose.
+struct RequiredComponent {
+  bool (*matches)(const Component& component) = nullptr;
+  const ComponentType& (*added)() = nullptr;
+  std::string name;  // the required kind, for messages
+};
+
 // Everything the engine knows about one component class: how to make and copy
 // one, its execution-order priority, its fields and its operations. Built once
 // per class from T::Describe; see VX_COMPONENT.
@@ -59,6 +78,7 @@ class ComponentType {
  public:
   std::string name;
   int priority = 0;        // lower ticks earlier; ties go by creation order
+  int creationOrder = 0;   // lower runs OnCreate earlier among objects entering together; ties by creation order
   bool ticks = false;      // overrides Tick
   bool lateTicks = false;  // overrides LateTick
   std::unique_ptr<Component> (*create)() = nullptr;
@@ -66,6 +86,9 @@ class ComponentType {
   void* (*record)(Component&) = nullptr;  // the derived object's address, for fields
   RecordLayout layout;
   std::vector<OperationInfo> operations;
+  // Added with the type when the object lacks them (SceneObject::AddComponent,
+  // the scene reader); not destroyed while a component that needs them lives.
+  std::vector<RequiredComponent> required;
   uint32_t id = 0;  // dense index, assigned on first use
 
   const OperationInfo* FindOperation(std::string_view operation) const;

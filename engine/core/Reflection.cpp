@@ -53,7 +53,7 @@ void ReadFloats(float* out, size_t count, size_t minCount, const Json& j, ReadCo
   }
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) ctx.Fail(fmt::format("expected numbers, got {}", j.dump()));
-    out[i] = j[i].get<float>();
+    out[i] = ReadFloatingPoint<float>(j[i], ctx);
   }
 }
 

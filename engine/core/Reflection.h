@@ -18,9 +18,13 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <concepts>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -88,7 +92,7 @@ concept HasLabel = requires(T& v, const std::string& p) {
 template <class T>
 const RecordLayout& LayoutOf();
 
-// Lists the fields (and, for components, the operations and priority) of T.
+// Lists the fields (and, for components, the operations, priority and creation order) of T.
 template <class T>
 class TypeBuilder {
  public:
@@ -131,8 +135,45 @@ class TypeBuilder {
     return *this;
   }
 
+  // Declares that a T needs a `Required` on its object; when the object has
+  // none, an `Added` (by default the required kind itself) is put there first.
+  // `kind` names the required kind in messages (an abstract base has no type name).
+  template <class Required, class Added = Required>
+  requires std::is_base_of_v<Component, Required> && std::is_base_of_v<Required, Added> TypeBuilder& Requires(
+      std::string kind = {}) {
+    static_assert(!std::is_abstract_v<Added>, "an abstract required kind needs a concrete type to add");
+    RequiredComponent r;
+    r.matches = [](const Component& c) { return dynamic_cast<const Required*>(&c) != nullptr; };
+    r.added = []() -> const ComponentType& { return Added::StaticType(); };
+    if (kind.empty()) {
+      if constexpr (requires { Required::kTypeName; }) kind = std::string(Required::kTypeName);
+    }
+    r.name = kind.empty() ? std::string(Added::kTypeName) : std::move(kind);
+    if (type_) type_->required.push_back(std::move(r));
+    return *this;
+  }
+
+  // Authoring notes on the field described last (see FieldInfo).
+  TypeBuilder& Help(std::string text) {
+    if (!layout_.fields.empty()) layout_.fields.back().help = std::move(text);
+    return *this;
+  }
+  TypeBuilder& Range(float min, float max) {
+    if (!layout_.fields.empty()) layout_.fields.back().range = std::pair(min, max);
+    return *this;
+  }
+
   TypeBuilder& Priority(int priority) {
     if (type_) type_->priority = priority;
+    return *this;
+  }
+
+  // When objects enter the scene together (a loaded scene, a copy, the end of
+  // a build scope), creation hooks run by this order, lower first, then in
+  // creation order: a type whose OnCreate others read at their own creation
+  // declares a lower one.
+  TypeBuilder& CreationOrder(int order) {
+    if (type_) type_->creationOrder = order;
     return *this;
   }
 
@@ -181,22 +222,41 @@ struct FieldCodec<bool> {
   static Json Write(bool v, WriteContext&) { return v; }
 };
 
+// The JSON integer `j` as a T, refused (never wrapped) when it does not fit
+// between `lo` and `hi`.
+template <class T>
+T ReadIntegerIn(const Json& j, T lo, T hi, std::string_view what, ReadContext& ctx) {
+  if (!j.is_number_integer()) ctx.Fail(fmt::format("expected {}, got {}", what, JsonTypeName(j)));
+  const bool fits = j.is_number_unsigned()
+                        ? j.get<uint64_t>() <= static_cast<uint64_t>(hi)
+                        : std::cmp_greater_equal(j.get<int64_t>(), lo) && std::cmp_less_equal(j.get<int64_t>(), hi);
+  if (!fits) ctx.Fail(fmt::format("{} does not fit: expected {} from {} to {}", j.dump(), what, lo, hi));
+  return static_cast<T>(j.is_number_unsigned() ? static_cast<T>(j.get<uint64_t>()) : static_cast<T>(j.get<int64_t>()));
+}
+
 template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
   static void Read(T& v, const Json& j, ReadContext& ctx) {
-    if (!j.is_number_integer()) ctx.Fail(fmt::format("expected an integer, got {}", JsonTypeName(j)));
-    v = j.get<T>();
+    v = ReadIntegerIn<T>(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), "an integer", ctx);
   }
   static Json Write(T v, WriteContext&) { return v; }
 };
 
+// A JSON number as a float or double; beyond the type's range it is refused
+// rather than turned into infinity (and then NaN poses).
+template <class T>
+T ReadFloatingPoint(const Json& j, ReadContext& ctx) {
+  if (!j.is_number()) ctx.Fail(fmt::format("expected a number, got {}", JsonTypeName(j)));
+  const double d = j.get<double>();
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max())))
+    ctx.Fail(fmt::format("{} does not fit a {}", j.dump(), sizeof(T) == sizeof(float) ? "float" : "double"));
+  return static_cast<T>(d);
+}
+
 template <class T>
 requires std::is_floating_point_v<T>
 struct FieldCodec<T> {
-  static void Read(T& v, const Json& j, ReadContext& ctx) {
-    if (!j.is_number()) ctx.Fail(fmt::format("expected a number, got {}", JsonTypeName(j)));
-    v = j.get<T>();
-  }
+  static void Read(T& v, const Json& j, ReadContext& ctx) { v = ReadFloatingPoint<T>(j, ctx); }
   static Json Write(T v, WriteContext&) { return v; }
 };
 
@@ -205,8 +265,13 @@ template <class T>
 requires std::is_enum_v<T>
 struct FieldCodec<T> {
   static void Read(T& v, const Json& j, ReadContext& ctx) {
-    if (!j.is_number_integer()) ctx.Fail(fmt::format("expected an enumeration number, got {}", JsonTypeName(j)));
-    v = static_cast<T>(j.get<int32_t>());
+    using U = std::underlying_type_t<T>;
+    // The narrower of 32 bits and the enumeration's own type.
+    const int64_t lo = std::max<int64_t>(std::numeric_limits<int32_t>::min(), std::numeric_limits<U>::min());
+    const int64_t hi = std::min<int64_t>(
+        std::numeric_limits<int32_t>::max(),
+        static_cast<int64_t>(std::min<uint64_t>(std::numeric_limits<U>::max(), std::numeric_limits<int64_t>::max())));
+    v = static_cast<T>(ReadIntegerIn<int64_t>(j, lo, hi, "an enumeration number", ctx));
   }
   static Json Write(T v, WriteContext&) { return static_cast<int32_t>(v); }
 };

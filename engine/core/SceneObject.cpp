@@ -12,7 +12,17 @@ SceneObject::SceneObject(World& world, std::string name, bool isTemplate)
 SceneObject::~SceneObject() {
   // Children first, then components: a component's destructor may still look at
   // its object, never at the world (the world unregistered everything already).
+  // The subtree is laid out level by level and freed from the deepest end, so
+  // each object goes without children and a deep chain does not recurse.
+  std::vector<std::unique_ptr<SceneObject>> doomed;
+  for (auto& c : children_) doomed.push_back(std::move(c));
   children_.clear();
+  for (size_t i = 0; i < doomed.size(); ++i) {
+    SceneObject* o = doomed[i].get();
+    for (auto& c : o->children_) doomed.push_back(std::move(c));
+    o->children_.clear();
+  }
+  while (!doomed.empty()) doomed.pop_back();
   components_.clear();
 }
 
@@ -54,12 +64,16 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   const Vec3 position = transform_.Position();
   const Quat rotation = transform_.Rotation();
   const Vec3 scale = transform_.WorldScale();
+  for (SceneObject* o = parent_; o; o = o->parent_) o->poseWatchers_ -= poseWatchers_;
   std::unique_ptr<SceneObject> self = world_->DetachFromOwner(*this);
   parent_ = parent;
   if (parent)
     parent->children_.push_back(std::move(self));
   else
     world_->AttachRoot(std::move(self));
+  for (SceneObject* o = parent_; o; o = o->parent_) o->poseWatchers_ += poseWatchers_;
+  // Without a kept pose the world pose changed with no transform call.
+  if (poseWatchers_ != 0) PoseChanged();
   if (keepWorldPose) {
     transform_.SetPosition(position);
     transform_.SetRotation(rotation);
@@ -71,11 +85,54 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   world_->ActivationChanged(*this);
 }
 
+void SceneObject::WatchPose() {
+  for (SceneObject* o = this; o; o = o->parent_) ++o->poseWatchers_;
+}
+
+void SceneObject::UnwatchPose() {
+  for (SceneObject* o = this; o; o = o->parent_) --o->poseWatchers_;
+}
+
+void SceneObject::PoseChanged() { world_->PoseChanged(*this); }
+
 void SceneObject::DetachChildren() {
   while (!children_.empty()) children_.back()->SetParent(nullptr, true);
 }
 
-Component* SceneObject::AddComponent(const ComponentType& type) { return AdoptComponent(type.create()); }
+Component* SceneObject::AddComponent(const ComponentType& type) {
+  // The required ones first, so that the new component's creation hook finds them.
+  AddRequiredComponents(type);
+  return AdoptComponent(type.create());
+}
+
+void SceneObject::AddRequiredComponents(const ComponentType& type) {
+  // Types requiring each other in a ring would add without end; a chain this
+  // deep is such a ring.
+  static int depth = 0;
+  if (depth > 16) {
+    LogError("\"{}\": the components required by {} require each other in a ring", name_, type.name);
+    return;
+  }
+  ++depth;
+  for (const RequiredComponent& r : type.required)
+    if (!HasMatch(r, nullptr)) AddComponent(r.added());
+  --depth;
+}
+
+bool SceneObject::HasMatch(const RequiredComponent& r, const Component* except) const {
+  for (const auto& c : components_)
+    if (c.get() != except && !IsRemoved(*c) && r.matches(*c)) return true;
+  return false;
+}
+
+const Component* SceneObject::RequiredBy(const Component& component) const {
+  for (const auto& c : components_) {
+    if (c.get() == &component || IsRemoved(*c)) continue;
+    for (const RequiredComponent& r : c->Type().required)
+      if (r.matches(component) && !HasMatch(r, &component)) return c.get();
+  }
+  return nullptr;
+}
 
 Component* SceneObject::AdoptComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();

@@ -12,6 +12,7 @@ namespace vx {
 
 class Component;
 class ComponentType;
+struct RequiredComponent;
 class World;
 
 // An entity of the scene: name, tag, own active flag, pose, parent and children,
@@ -58,11 +59,29 @@ class SceneObject : public Trackable {
   void DetachChildren();
   bool IsAncestorOf(const SceneObject& other) const;
 
+  // Pose watching, for subsystems that mirror world poses without polling
+  // them (static colliders): while an object is watched, every change of its
+  // world pose (its own transform or an ancestor's, or a reparenting) is
+  // reported at once to the world's PoseListeners, naming the object whose
+  // transform or parent changed; the listener looks for what it watches in
+  // that object's subtree (SubtreeWatched prunes the walk). Calls pair up.
+  void WatchPose();
+  void UnwatchPose();
+  bool SubtreeWatched() const { return poseWatchers_ != 0; }
+
   template <class T>
   T* AddComponent() {
     return static_cast<T*>(AddComponent(T::StaticType()));
   }
+  // Adds the components the type requires that the object lacks, then the
+  // component itself.
   Component* AddComponent(const ComponentType& type);
+  // Only the required components the object lacks (the scene reader, once an
+  // object's listed components are all there).
+  void AddRequiredComponents(const ComponentType& type);
+  // Another component of this object that needs `component` (it is the last of
+  // a required kind), or nullptr.
+  const Component* RequiredBy(const Component& component) const;
   // Adds a copy made elsewhere (used by World::Copy and the scene loader).
   Component* AdoptComponent(std::unique_ptr<Component> component);
 
@@ -97,6 +116,8 @@ class SceneObject : public Trackable {
   friend class Component;
 
   static bool IsRemoved(const Component& c);
+  bool HasMatch(const RequiredComponent& r, const Component* except) const;
+  void PoseChanged();
 
   World* world_;
   Transform transform_{*this};
@@ -110,11 +131,12 @@ class SceneObject : public Trackable {
   bool isTemplate_ = false;
   bool destroying_ = false;  // marked; destroyed at the end of the frame
   bool keepAcrossLoads_ = false;
-  bool registered_ = false;  // in the world's registries (scene objects only)
-  bool dormant_ = false;     // built in an open World::BuildScope; not in the scene yet
-  uint64_t serial_ = 0;      // creation order across the world
-  uint32_t tagIndex_ = 0;    // index in the world's registry for tag_
-  uint32_t rootIndex_ = 0;   // index among the world's roots, while a root
+  bool registered_ = false;    // in the world's registries (scene objects only)
+  bool dormant_ = false;       // built in an open World::BuildScope; not in the scene yet
+  uint64_t serial_ = 0;        // creation order across the world
+  uint32_t tagIndex_ = 0;      // index in the world's registry for tag_
+  uint32_t rootIndex_ = 0;     // index among the world's roots, while a root
+  uint32_t poseWatchers_ = 0;  // WatchPose calls on this object and its descendants
 };
 
 }  // namespace vx

@@ -16,10 +16,18 @@ bool ComputeActive(const SceneObject& object) {
   return true;
 }
 
+// Depth first, parents before children, siblings in order; with a stack of
+// its own, so a chain of any depth cannot overflow the call stack. `f` must
+// not change the tree.
 template <class F>
 void ForEachInTree(SceneObject& root, F&& f) {
-  f(root);
-  for (size_t i = 0; i < root.ChildCount(); ++i) ForEachInTree(root.Child(i), f);
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject& o = *stack.back();
+    stack.pop_back();
+    f(o);
+    for (size_t i = o.ChildCount(); i-- > 0;) stack.push_back(&o.Child(i));
+  }
 }
 
 class CopyRemap final : public RefRemap {
@@ -52,6 +60,17 @@ World::~World() {
   calls_.Clear();
   routines_.Clear();
   while (!subsystems_.empty()) subsystems_.pop_back();
+}
+
+void World::AddPoseListener(PoseListener& listener) {
+  if (std::find(poseListeners_.begin(), poseListeners_.end(), &listener) == poseListeners_.end())
+    poseListeners_.push_back(&listener);
+}
+
+void World::RemovePoseListener(PoseListener& listener) { std::erase(poseListeners_, &listener); }
+
+void World::PoseChanged(SceneObject& object) {
+  for (PoseListener* l : poseListeners_) l->PoseChanged(object);
 }
 
 // ---- objects ----------------------------------------------------------------
@@ -168,21 +187,46 @@ void World::Destroy(SceneObject& object, double delay) {
 
 void World::Destroy(Component& component) {
   if (component.destroying_) return;
+  if (const Component* needs = component.Object().RequiredBy(component)) {
+    LogError("cannot destroy {} on \"{}\": {} requires it", component.Type().name, component.Object().Name(),
+             needs->Type().name);
+    return;
+  }
   component.destroying_ = true;
   markedComponents_.push_back(&component);
 }
 
 void World::DestroyTree(SceneObject& object) {
-  for (size_t i = 0; i < object.components_.size(); ++i) {
-    Component& c = *object.components_[i];
-    c.destroying_ = true;
-    GoDormant(c);
-    if (c.created_) c.OnDestroy();
+  // Destroy hooks parents first, unregistering children first; walked with a
+  // stack of its own so that deep chains do not overflow the call stack.
+  struct Step {
+    SceneObject* object;
+    size_t nextChild;
+  };
+  auto enter = [this](SceneObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+      Component& c = *o.components_[i];
+      c.destroying_ = true;
+      GoDormant(c);
+      if (c.created_) c.OnDestroy();
+    }
+    o.destroying_ = true;
+  };
+  enter(object);
+  std::vector<Step> stack{{&object, 0}};
+  while (!stack.empty()) {
+    Step& top = stack.back();
+    if (top.nextChild < top.object->ChildCount()) {
+      SceneObject& child = top.object->Child(top.nextChild++);
+      enter(child);
+      stack.push_back({&child, 0});
+      continue;
+    }
+    SceneObject& done = *top.object;
+    stack.pop_back();
+    for (auto& c : done.components_) Unregister(*c);
+    Unregister(done);
   }
-  object.destroying_ = true;
-  for (size_t i = 0; i < object.ChildCount(); ++i) DestroyTree(object.Child(i));
-  for (auto& c : object.components_) Unregister(*c);
-  Unregister(object);
 }
 
 void World::DestroyImmediate(SceneObject& object) {
@@ -361,14 +405,23 @@ void World::GoDormant(Component& c) {
 void World::ActivationChanged(SceneObject& object) {
   if (object.isTemplate_ || object.dormant_) return;
   // First settle every flag in the subtree, then run hooks: a hook may change the tree.
+  // Each object's chain (itself and its ancestors active, none a template)
+  // follows from its parent's, so the walk is linear however deep the tree.
   std::vector<Weak<SceneObject>> changed;
-  ForEachInTree(object, [&](SceneObject& o) {
-    const bool active = !o.destroying_ && ComputeActive(o);
-    if (active != o.activeInHierarchy_) {
-      o.activeInHierarchy_ = active;
-      changed.push_back(&o);
+  std::vector<std::pair<SceneObject*, bool>> stack{{&object, ComputeActive(object)}};
+  while (!stack.empty()) {
+    auto [o, chain] = stack.back();
+    stack.pop_back();
+    const bool active = !o->destroying_ && chain;
+    if (active != o->activeInHierarchy_) {
+      o->activeInHierarchy_ = active;
+      changed.push_back(o);
     }
-  });
+    for (size_t i = o->ChildCount(); i-- > 0;) {
+      SceneObject& child = o->Child(i);
+      stack.emplace_back(&child, chain && child.activeSelf_ && !child.isTemplate_);
+    }
+  }
   for (auto& weak : changed) {
     SceneObject* o = weak.Get();
     if (!o) continue;
@@ -423,17 +476,34 @@ void World::EnterStaged() {
   auto staged = std::move(staged_);
   staged_.clear();
   std::vector<Component*> components;
-  for (auto& weak : staged)
-    if (SceneObject* o = weak.Get()) o->dormant_ = false;
+  // Parents are staged before their children (a child is made under an
+  // existing parent), so a child's flag follows from its parent's: linear for
+  // a chain of any depth. A parent still dormant (moved under a later object)
+  // or being destroyed is walked up instead.
   for (auto& weak : staged) {
     SceneObject* o = weak.Get();
     if (!o) continue;
-    o->activeInHierarchy_ = !o->destroying_ && ComputeActive(*o);
+    const SceneObject* parent = o->parent_;
+    bool chain;
+    if (!parent)
+      chain = o->activeSelf_ && !o->isTemplate_;
+    else if (!parent->dormant_ && !parent->destroying_)
+      chain = parent->activeInHierarchy_ && o->activeSelf_ && !o->isTemplate_;
+    else
+      chain = ComputeActive(*o);
+    o->activeInHierarchy_ = !o->destroying_ && chain;
+    o->dormant_ = false;
+  }
+  for (auto& weak : staged) {
+    SceneObject* o = weak.Get();
+    if (!o) continue;
     for (auto& c : o->components_)
       if (!c->created_) components.push_back(c.get());
   }
-  std::sort(components.begin(), components.end(),
-            [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
+  std::sort(components.begin(), components.end(), [](const Component* a, const Component* b) {
+    const int orderA = a->Type().creationOrder, orderB = b->Type().creationOrder;
+    return orderA != orderB ? orderA < orderB : a->serial_ < b->serial_;
+  });
   components.erase(std::unique(components.begin(), components.end()), components.end());
   std::vector<Weak<Component>> order(components.begin(), components.end());
   for (auto& weak : order)

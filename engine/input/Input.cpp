@@ -57,17 +57,19 @@ void QueuedInput::Poll(const FrameTime&, InputFrame& out) {
 
 // ---- ScriptedInput ------------------------------------------------------------
 
-void ScriptedInput::Tap(When when, uint32_t frames) {
+void ScriptedInput::Tap(When when, uint32_t frames, std::optional<Vec2> position) {
   Press p;
   p.from = when;
   p.frames = std::max<uint32_t>(1, frames);
+  p.position = position;
   presses_.push_back(p);
 }
 
-void ScriptedInput::Hold(When from, When until) {
+void ScriptedInput::Hold(When from, When until, std::optional<Vec2> position) {
   Press p;
   p.from = from;
   p.until = until;
+  p.position = position;
   presses_.push_back(p);
 }
 
@@ -88,7 +90,10 @@ void ScriptedInput::Poll(const FrameTime& time, InputFrame& out) {
   bool held = false;
   for (Press& p : presses_) {
     if (p.done || !Reached(p.from, time)) continue;
-    if (p.startedAt < 0) p.startedAt = frame;
+    if (p.startedAt < 0) {
+      p.startedAt = frame;
+      if (p.position) position_ = *p.position;
+    }
     if (p.key >= 0) {
       out.keysPressed.push_back(p.key);
       out.keysHeld.push_back(p.key);
@@ -102,6 +107,7 @@ void ScriptedInput::Poll(const FrameTime& time, InputFrame& out) {
     }
     held = true;
   }
+  out.pointerPosition = position_;
   out.pointerHeld = held;
   out.pointerPressed = held && !lastHeld_;
   out.pointerReleased = !held && lastHeld_;

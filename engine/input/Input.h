@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vx {
@@ -93,9 +94,11 @@ class ScriptedInput final : public InputSource {
   static When AtSeconds(double seconds) { return {true, seconds}; }
 
   // Pointer down at `when`, held for `frames` frames (at least 1), then up.
-  void Tap(When when, uint32_t frames = 1);
+  // With a position (screen pixels, origin bottom left) the pointer goes down
+  // and up there; without one it stays where the last press left it.
+  void Tap(When when, uint32_t frames = 1, std::optional<Vec2> position = std::nullopt);
   // Pointer down from `from` until (not including) `until`.
-  void Hold(When from, When until);
+  void Hold(When from, When until, std::optional<Vec2> position = std::nullopt);
   void Key(When when, int32_t key);
   void Poll(const FrameTime& time, InputFrame& out) override;
   bool Finished() const;
@@ -103,15 +106,17 @@ class ScriptedInput final : public InputSource {
  private:
   struct Press {
     When from;
-    When until;              // pointer holds
-    uint32_t frames = 0;     // taps: frames to hold once started
-    int32_t key = -1;        // key presses; -1 for the pointer
-    int64_t startedAt = -1;  // frame the press began, once it has
+    When until;                    // pointer holds
+    uint32_t frames = 0;           // taps: frames to hold once started
+    int32_t key = -1;              // key presses; -1 for the pointer
+    std::optional<Vec2> position;  // where the pointer goes down, if given
+    int64_t startedAt = -1;        // frame the press began, once it has
     bool done = false;
   };
   static bool Reached(const When& w, const FrameTime& time);
   std::vector<Press> presses_;
   bool lastHeld_ = false;
+  Vec2 position_{0.0f};  // the pointer's position, kept between presses
 };
 
 }  // namespace vx

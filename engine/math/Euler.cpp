@@ -5,8 +5,11 @@
 namespace vx {
 
 namespace {
-constexpr float kPoleLimit = 0.99999f;
-}
+// Below this horizontal length of the forward axis (pitch within about 0.00006
+// degrees of a pole) yaw and roll are no longer separable in a float rotation:
+// the rounding of its components decides them. Above it they are computed.
+constexpr double kPoleHorizontal = 1e-6;
+}  // namespace
 
 float WrapDegrees(float degrees) {
   float d = std::fmod(degrees, 360.0f);
@@ -25,22 +28,26 @@ Quat FromEuler(const Vec3& degrees) {
 }
 
 Vec3 ToEuler(const Quat& q) {
-  const Quat n = glm::normalize(q);
-  const Vec3 forward = n * kForward;
-  const Vec3 right = n * kRight;
-  const Vec3 up = n * kUp;
-  float x, y, z;
-  const float sinX = -forward.y;
-  if (std::abs(sinX) < kPoleLimit) {
-    x = std::asin(sinX);
+  // In double: near the poles yaw and roll come from small differences of
+  // the rotation's entries, which float arithmetic would round away.
+  const glm::dquat n = glm::normalize(glm::dquat(q));
+  const glm::dvec3 forward = n * glm::dvec3(0.0, 0.0, 1.0);
+  const glm::dvec3 right = n * glm::dvec3(1.0, 0.0, 0.0);
+  const glm::dvec3 up = n * glm::dvec3(0.0, 1.0, 0.0);
+  const double horizontal = std::hypot(forward.x, forward.z);
+  // atan2 rather than asin: exact near +-90, where asin of a sine close to 1 is not.
+  double x = std::atan2(-forward.y, horizontal);
+  double y, z;
+  if (horizontal > kPoleHorizontal) {
     y = std::atan2(forward.x, forward.z);
     z = std::atan2(right.y, up.y);
   } else {
-    x = sinX > 0.0f ? glm::half_pi<float>() : -glm::half_pi<float>();
-    z = 0.0f;
+    x = forward.y < 0.0 ? glm::half_pi<double>() : -glm::half_pi<double>();
+    z = 0.0;
     y = std::atan2(-right.z, right.x);
   }
-  return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
+  const auto degrees = [](double radians) { return WrapDegrees(static_cast<float>(glm::degrees(radians))); };
+  return {degrees(x), degrees(y), degrees(z)};
 }
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {

@@ -50,24 +50,31 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 }
 
 Vec3 Slerp(const Vec3& a, const Vec3& b, float t) {
-  t = std::clamp(t, 0.0f, 1.0f);
+  if (t >= 1.0f) return b;
+  t = std::max(t, 0.0f);
   const float lenA = glm::length(a);
   const float lenB = glm::length(b);
   if (lenA < 1e-6f || lenB < 1e-6f) return Lerp(a, b, t);
   const Vec3 dirA = a / lenA;
   const Vec3 dirB = b / lenB;
-  const float cosAngle = std::clamp(glm::dot(dirA, dirB), -1.0f, 1.0f);
+  const float cosAngle = glm::dot(dirA, dirB);
+  const Vec3 normal = glm::cross(dirA, dirB);
+  const float sinAngle = glm::length(normal);
   const float length = lenA + (lenB - lenA) * t;
-  if (cosAngle > 0.99999f) return Lerp(a, b, t);
+  // The plane of the turn is undefined only where the cross product is lost in
+  // rounding; anywhere else it is the plane of a and b, however close to
+  // opposite they are.
+  constexpr float kNoPlane = 1e-6f;
+  if (sinAngle < kNoPlane && cosAngle > 0.0f) return Lerp(a, b, t);
   Vec3 axis;
-  if (cosAngle < -0.99999f) {
+  if (sinAngle < kNoPlane) {
     // Opposite: any axis perpendicular to a.
-    axis = glm::cross(dirA, std::abs(dirA.x) < 0.9f ? kRight : kUp);
+    axis = glm::normalize(glm::cross(dirA, std::abs(dirA.x) < 0.9f ? kRight : kUp));
   } else {
-    axis = glm::cross(dirA, dirB);
+    axis = normal / sinAngle;
   }
-  axis = glm::normalize(axis);
-  const float angle = std::acos(cosAngle) * t;
+  // atan2 keeps the angle exact near 0 and 180 degrees, where acos loses it.
+  const float angle = std::atan2(sinAngle, cosAngle) * t;
   return glm::angleAxis(angle, axis) * dirA * length;
 }
 

@@ -15,9 +15,10 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 // Spherical interpolation of two position vectors taken from the origin, t
 // clamped to 0..1: the direction turns from a's towards b's by t times the angle
-// between them, the length goes linearly from |a| to |b|. Near-zero length or
-// parallel directions fall back to a straight-line interpolation; opposite
-// directions turn about an axis perpendicular to a.
+// between them, the length goes linearly from |a| to |b|; t of 1 or more gives b
+// exactly. Near-zero length or parallel directions fall back to a straight-line
+// interpolation; directions opposite to within rounding (no plane of turn)
+// turn about an axis perpendicular to a.
 Vec3 Slerp(const Vec3& a, const Vec3& b, float t);
 
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }

@@ -4,49 +4,25 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/ColliderShapes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SeamFilter.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+// The scene's tables and rigid bodies, and the order of a step. Static
+// streaming is in StaticStreaming.cpp, ray casts and point tests in
+// ShapeQueries.cpp, contact collection in ContactCollection.cpp.
 
 namespace vx {
 
 namespace {
 
-// A static grid cell is about four floor tiles wide: small enough that a body
-// pulls in only what is around it, large enough that most pieces fit one cell.
-constexpr float kCellSize = 4.0f;
-// A static collider spanning more cells than this is not filed but always simulated.
-constexpr size_t kLargeCellCount = 512;
-// Statics within this distance of a body's bounds (plus two steps of its travel)
-// are simulated: nothing it can reach during the step is missing.
-constexpr float kNearMargin = 1.0f;
-// A static stays simulated this many steps after the last body left it, so a
-// body moving along a boundary does not add and remove it every step.
-constexpr uint64_t kLingerSteps = 30;
-// Far statics looked at per step for direct moves: their grid cells follow
-// within (static count / this) steps; near ones are looked at every step.
-constexpr uint32_t kSweepPerStep = 64;
+bool ValidMass(float mass) { return std::isfinite(mass) && mass > 0.0f; }
 
-// Collision groups of our own: bodies meet bodies and statics; statics meet only bodies.
-constexpr int kBodyGroup = 1 << 6;
-constexpr int kStaticGroup = 1 << 7;
+}  // namespace
 
-// Boxes are resized in place (setImplicitShapeDimensions), so a resize keeps
-// the pair's contact cache. Their margin is zero: every pair we make (box-box,
-// sphere-box, sphere-sphere) uses exact shapes, and a zero margin allows the
-// thin needles trigger volumes are sometimes made of.
-std::unique_ptr<btBoxShape> MakeBox(const Vec3& halfExtents) {
-  auto box = std::make_unique<btBoxShape>(ToBullet(halfExtents));
-  box->setMargin(0.0f);
-  box->setImplicitShapeDimensions(ToBullet(halfExtents));
-  return box;
-}
-
-// Identity of an object's world pose: changes whenever the object or any
-// ancestor changes its local pose or the chain of parents changes.
 uint64_t PoseStamp(const SceneObject& object) {
   uint64_t h = 1469598103934665603ull;
   const auto mix = [&h](uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
@@ -56,19 +32,6 @@ uint64_t PoseStamp(const SceneObject& object) {
   }
   return h;
 }
-
-btTransform ShapeTransform(const Vec3& position, const Quat& rotation, const ColliderGeometry& g) {
-  return btTransform(ToBullet(rotation), ToBullet(position + rotation * g.center));
-}
-
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
-  if (g.kind == ColliderGeometry::Kind::Sphere) return std::make_unique<btSphereShape>(g.radius);
-  return MakeBox(g.halfExtents);
-}
-
-bool ValidMass(float mass) { return std::isfinite(mass) && mass > 0.0f; }
-
-}  // namespace
 
 PhysicsScene::PhysicsScene() : gravity_(0.0f, -9.81f, 0.0f), grid_(kCellSize) {
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -98,6 +61,7 @@ PhysicsScene::PhysicsScene() : gravity_(0.0f, -9.81f, 0.0f), grid_(kCellSize) {
 }
 
 PhysicsScene::~PhysicsScene() {
+  if (sceneWorld_) sceneWorld_->RemovePoseListener(*this);
   // Colliders and bodies unhook themselves in OnDisable; anything left goes with the world.
   for (auto& b : bodies_)
     if (b.body && b.body->isInWorld()) world_->removeRigidBody(b.body.get());
@@ -189,103 +153,8 @@ void PhysicsScene::Detach(Collider& collider) {
 // In place, so that the pairs of a body or simulated static keep their contact
 // caches. A collider class always gives the same kind of shape.
 void PhysicsScene::ResizeShape(ColliderRecord& r, const ColliderGeometry& g) {
-  if (g.kind == ColliderGeometry::Kind::Box)
-    static_cast<btBoxShape*>(r.shape.get())->setImplicitShapeDimensions(ToBullet(g.halfExtents));
-  else
-    static_cast<btSphereShape*>(r.shape.get())->setUnscaledRadius(g.radius);
+  vx::ResizeShape(*r.shape, g);
   r.geometry = g;
-}
-
-void PhysicsScene::MakeStatic(uint32_t id) {
-  ColliderRecord& r = colliders_[id];
-  r.body = 0;
-  r.ignored = false;
-  r.object = std::make_unique<btCollisionObject>();
-  r.object->setCollisionShape(r.shape.get());
-  r.object->setUserIndex(static_cast<int>(id + 1));
-  int flags = btCollisionObject::CF_STATIC_OBJECT;
-  if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  r.object->setCollisionFlags(flags);
-  r.object->setActivationState(ISLAND_SLEEPING);
-  ++staticCount_;
-  PlaceStatic(id);
-}
-
-// Sets the Bullet transform and bounds from the scene and files the collider.
-void PhysicsScene::PlaceStatic(uint32_t id) {
-  ColliderRecord& r = colliders_[id];
-  const Transform& t = r.collider->GetTransform();
-  r.poseStamp = PoseStamp(r.collider->Object());
-  const btTransform pose = ShapeTransform(t.Position(), t.Rotation(), r.geometry);
-  r.object->setWorldTransform(pose);
-  r.object->setInterpolationWorldTransform(pose);
-  btVector3 lo, hi;
-  r.shape->getAabb(pose, lo, hi);
-  r.boundsMin = FromBullet(lo);
-  r.boundsMax = FromBullet(hi);
-
-  const CellRange cells = grid_.CellsOverlapping(r.boundsMin, r.boundsMax);
-  const bool large = cells.Count() > kLargeCellCount;
-  if (!r.large && !(cells == r.cells)) {
-    grid_.Remove(id, r.cells);
-    r.cells = CellRange{};
-  }
-  r.large = large;
-  if (large) {
-    if (!r.simulated) Simulate(id);
-  } else if (r.cells.Count() == 0) {
-    r.cells = cells;
-    grid_.Insert(id, cells);
-  }
-  if (r.simulated) world_->updateSingleAabb(r.object.get());
-}
-
-void PhysicsScene::DropStatic(uint32_t id) {
-  ColliderRecord& r = colliders_[id];
-  if (r.simulated) Unsimulate(id);
-  grid_.Remove(id, r.cells);
-  r.cells = CellRange{};
-  r.large = false;
-  r.object.reset();
-}
-
-void PhysicsScene::Simulate(uint32_t id) {
-  ColliderRecord& r = colliders_[id];
-  world_->addCollisionObject(r.object.get(), kStaticGroup, kBodyGroup);
-  r.simulated = true;
-  simulatedStatics_.push_back(id);
-}
-
-void PhysicsScene::Unsimulate(uint32_t id) {
-  ColliderRecord& r = colliders_[id];
-  world_->removeCollisionObject(r.object.get());
-  r.simulated = false;
-  auto it = std::find(simulatedStatics_.begin(), simulatedStatics_.end(), id);
-  if (it != simulatedStatics_.end()) {
-    *it = simulatedStatics_.back();
-    simulatedStatics_.pop_back();
-  }
-}
-
-void PhysicsScene::RefreshStatic(uint32_t id) {
-  ColliderRecord& r = colliders_[id];
-  Collider& c = *r.collider;
-  bool moved = false;
-  if (const uint64_t stamp = PoseStamp(c.Object()); stamp != r.poseStamp) {
-    r.scale = c.GetTransform().WorldScale();
-    moved = true;
-  }
-  if (const ColliderGeometry g = c.Geometry(r.scale); !(g == r.geometry)) {
-    ResizeShape(r, g);
-    moved = true;
-  }
-  if (c.IsTrigger != r.trigger) {
-    r.trigger = c.IsTrigger;
-    const int flags = r.object->getCollisionFlags();
-    r.object->setCollisionFlags(r.trigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
-                                          : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  }
-  if (moved) PlaceStatic(id);
 }
 
 // ---- bodies ------------------------------------------------------------------
@@ -487,186 +356,16 @@ void PhysicsScene::Step(float seconds) {
   ++step_;
   for (BodyRecord& b : bodies_)
     if (b.rigidbody) SyncBody(b);
+  RefileMovedStatics();
+  // Field changes (size, centre, trigger) are not reported: those near bodies are looked at every step.
   for (size_t i = 0; i < simulatedStatics_.size(); ++i) RefreshStatic(simulatedStatics_[i]);
-  SweepFarStatics();
-  BringNearStaticsIn();
+  BringNearStaticsIn(seconds);
 
   world_->stepSimulation(seconds, 0);
 
   for (BodyRecord& b : bodies_)
     if (b.rigidbody) WriteBack(b);
   CollectContacts();
-}
-
-void PhysicsScene::BringNearStaticsIn() {
-  for (const BodyRecord& b : bodies_) {
-    if (!b.rigidbody || b.collider == 0) continue;
-    btVector3 lo, hi;
-    b.body->getCollisionShape()->getAabb(b.body->getWorldTransform(), lo, hi);
-    const float reach = kNearMargin + 2.0f * b.body->getLinearVelocity().length() * (1.0f / 30.0f);
-    const Vec3 nearMin = FromBullet(lo) - Vec3(reach);
-    const Vec3 nearMax = FromBullet(hi) + Vec3(reach);
-    grid_.ForEachIn(grid_.CellsOverlapping(nearMin, nearMax), [&](uint32_t id) {
-      ColliderRecord& r = colliders_[id];
-      if (r.wantedStep == step_) return;
-      if (glm::any(glm::lessThan(r.boundsMax, nearMin)) || glm::any(glm::greaterThan(r.boundsMin, nearMax))) return;
-      r.wantedStep = step_;
-      if (r.simulated) return;
-      RefreshStatic(id);  // it may have moved while far
-      if (!r.simulated) Simulate(id);
-    });
-  }
-  for (size_t i = 0; i < simulatedStatics_.size();) {
-    const uint32_t id = simulatedStatics_[i];
-    const ColliderRecord& r = colliders_[id];
-    if (!r.large && step_ - r.wantedStep > kLingerSteps)
-      Unsimulate(id);  // swaps the last one in here
-    else
-      ++i;
-  }
-}
-
-void PhysicsScene::SweepFarStatics() {
-  const uint32_t count = static_cast<uint32_t>(colliders_.size());
-  for (uint32_t n = 0; n < kSweepPerStep && n < count; ++n) {
-    if (sweepCursor_ >= count) sweepCursor_ = 0;
-    const uint32_t id = sweepCursor_++;
-    const ColliderRecord& r = colliders_[id];
-    if (r.collider && r.body == 0 && !r.simulated) RefreshStatic(id);
-  }
-}
-
-// A solid contact needs a dynamic body on one side; an overlap with a trigger
-// volume needs any rigid body (the collision groups already rule out two statics).
-void PhysicsScene::CollectContacts() {
-  events_.clear();
-  touching_.clear();
-  const int manifolds = dispatcher_->getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    if (m->getNumContacts() == 0) continue;
-    const ColliderRecord* ra = RecordOf(*m->getBody0());
-    const ColliderRecord* rb = RecordOf(*m->getBody1());
-    if (!ra || !rb) continue;
-    const bool trigger = ra->trigger || rb->trigger;
-    if (trigger) {
-      // Trigger manifolds keep points a little past separation; count only true overlap.
-      bool overlapping = false;
-      for (int p = 0; p < m->getNumContacts() && !overlapping; ++p)
-        overlapping = m->getContactPoint(p).getDistance() < 0.0f;
-      if (!overlapping) continue;
-    } else {
-      const auto dynamic = [this](const ColliderRecord& r) { return r.body != 0 && !bodies_[r.body - 1].kinematic; };
-      if (!dynamic(*ra) && !dynamic(*rb)) continue;
-    }
-    ContactPair pair;
-    Collider* a = ra->collider;
-    Collider* b = rb->collider;
-    if (b->Serial() < a->Serial()) std::swap(a, b);
-    pair.serialA = a->Serial();
-    pair.serialB = b->Serial();
-    pair.a = a;
-    pair.b = b;
-    pair.trigger = trigger;
-    touching_.push_back(pair);
-  }
-  tracker_.Update(touching_, events_);
-}
-
-// ---- queries -------------------------------------------------------------------
-
-namespace {
-
-bool ShapeContains(const ColliderRecord& r, const btTransform& pose, const Vec3& point) {
-  const btVector3 local = pose.invXform(ToBullet(point));
-  if (r.geometry.kind == ColliderGeometry::Kind::Sphere)
-    return local.length2() <= r.geometry.radius * r.geometry.radius;
-  const Vec3& h = r.geometry.halfExtents;
-  return std::abs(local.x()) <= h.x && std::abs(local.y()) <= h.y && std::abs(local.z()) <= h.z;
-}
-
-// Where a ray from outside first meets a box or sphere within `length`. Exact
-// tests rather than Bullet's convex casts, whose tolerance grows with the ray.
-bool RayMeets(const ColliderGeometry& g, const btTransform& pose, const btVector3& from, const btVector3& direction,
-              float length, float& distance, btVector3& normal) {
-  if (g.kind == ColliderGeometry::Kind::Box) {
-    const btVector3 localFrom = pose.invXform(from);
-    const btVector3 localTo = pose.invXform(from + direction * length);
-    const btVector3 h = ToBullet(g.halfExtents);
-    btScalar fraction = 1.0f;
-    btVector3 localNormal;
-    if (!btRayAabb(localFrom, localTo, -h, h, fraction, localNormal)) return false;
-    distance = fraction * length;
-    normal = -(pose.getBasis() * localNormal);  // btRayAabb gives the normal along the ray
-    return true;
-  }
-  const btVector3 toCentre = pose.getOrigin() - from;
-  const float along = toCentre.dot(direction);
-  const float missSq = toCentre.length2() - along * along;
-  const float radiusSq = g.radius * g.radius;
-  if (along < 0.0f || missSq > radiusSq) return false;
-  distance = along - std::sqrt(radiusSq - missSq);
-  if (distance > length) return false;
-  normal = (from + direction * distance - pose.getOrigin()).normalized();
-  return true;
-}
-
-}  // namespace
-
-bool PhysicsScene::InsideStaticSolid(const Vec3& point, const ColliderRecord& except) const {
-  bool inside = false;
-  grid_.ForEachIn(grid_.CellsOverlapping(point, point), [&](uint32_t id) {
-    const ColliderRecord& r = colliders_[id];
-    if (inside || &r == &except || r.trigger || !r.object) return;
-    inside = ShapeContains(r, r.object->getWorldTransform(), point);
-  });
-  if (inside) return true;
-  for (uint32_t id : simulatedStatics_) {
-    const ColliderRecord& r = colliders_[id];
-    if (r.large && &r != &except && !r.trigger && ShapeContains(r, r.object->getWorldTransform(), point)) return true;
-  }
-  return false;
-}
-
-std::optional<RaycastHit> PhysicsScene::Raycast(const Vec3& origin, const Vec3& unitDirection, float length,
-                                                bool hitTriggers) {
-  ++rayVisit_;
-  const btVector3 from = ToBullet(origin);
-  std::optional<RaycastHit> best;
-  float bestDistance = length;
-
-  const auto test = [&](ColliderRecord& r, btCollisionObject& object) {
-    if (r.trigger && !hitTriggers) return;
-    const btTransform& pose = object.getWorldTransform();
-    if (ShapeContains(r, pose, origin)) return;
-    float distance = 0.0f;
-    btVector3 normal;
-    if (!RayMeets(r.geometry, pose, from, ToBullet(unitDirection), bestDistance, distance, normal)) return;
-    if (best && distance >= bestDistance) return;
-    bestDistance = distance;
-    best = RaycastHit{r.collider, origin + unitDirection * distance, FromBullet(normal), distance};
-  };
-
-  for (BodyRecord& b : bodies_)
-    if (b.rigidbody && b.collider != 0) test(colliders_[b.collider - 1], *b.body);
-  for (size_t i = 0; i < simulatedStatics_.size(); ++i) {
-    ColliderRecord& r = colliders_[simulatedStatics_[i]];
-    if (r.large) test(r, *r.object);
-  }
-  grid_.ForEachAlongRay(origin, unitDirection, length, [&](const std::vector<uint32_t>& ids, float entry) {
-    if (best && entry > bestDistance) return false;
-    // Testing may refile a moved collider and so change this very list: test a copy.
-    const std::vector<uint32_t> here = ids;
-    for (uint32_t id : here) {
-      ColliderRecord& r = colliders_[id];
-      if (r.rayVisit == rayVisit_ || !r.collider) continue;
-      r.rayVisit = rayVisit_;
-      RefreshStatic(id);
-      test(r, *r.object);
-    }
-    return true;
-  });
-  return best;
 }
 
 }  // namespace vx

@@ -5,8 +5,15 @@
 // and enter the Bullet world only while a rigid body is near: Bullet's step
 // visits every object it holds, so a course of tens of thousands of pieces
 // would otherwise cost every step what the whole course holds.
+//
+// The class is defined over several files, one per concept: PhysicsScene.cpp
+// (tables, rigid bodies, the step), StaticStreaming.cpp (statics in and out of
+// the Bullet world), ShapeQueries.cpp (rays and point tests) and
+// ContactCollection.cpp (touching pairs for the ContactTracker). What depends on
+// a collider's kind of shape is in ColliderShapes.cpp.
 #pragma once
 
+#include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Collider.h"
@@ -24,7 +31,6 @@
 namespace vx {
 
 class Rigidbody;
-class SceneObject;
 
 struct ColliderRecord {
   Collider* collider = nullptr;             // the component; null while the slot is free
@@ -41,6 +47,8 @@ struct ColliderRecord {
   CellRange cells;                        // where the grid files it (empty when large)
   bool large = false;                     // too big to file: always in the Bullet world
   bool simulated = false;                 // in the Bullet world now
+  bool watched = false;                   // its object's pose is watched (SceneObject::WatchPose)
+  bool moved = false;                     // on the moved list, to be refiled before the next step or ray
   uint64_t wantedStep = 0;                // last step a rigid body was near
   uint64_t rayVisit = 0;                  // last ray cast that tested it
 };
@@ -57,7 +65,11 @@ struct BodyRecord {
   Vec3 scale{1.0f};        // the object's world scale when last placed
 };
 
-class PhysicsScene {
+// Identity of an object's world pose: changes whenever the object or any
+// ancestor changes its local pose or the chain of parents changes.
+uint64_t PoseStamp(const SceneObject& object);
+
+class PhysicsScene final : public PoseListener {
  public:
   PhysicsScene();
   ~PhysicsScene();
@@ -87,6 +99,9 @@ class PhysicsScene {
   size_t StaticCount() const { return staticCount_; }
   size_t StaticsSimulated() const { return simulatedStatics_.size(); }
 
+  // A watched object (or an ancestor) moved: its statics are refiled before the next step or ray.
+  void PoseChanged(SceneObject& moved) override;
+
   // For the seam filter: the record behind a Bullet object, or null.
   const ColliderRecord* RecordOf(const btCollisionObject& object) const;
   bool IsMovingSolid(const ColliderRecord& record) const;
@@ -94,6 +109,13 @@ class PhysicsScene {
   bool InsideStaticSolid(const Vec3& point, const ColliderRecord& except) const;
 
  private:
+  // A static grid cell is about four floor tiles wide: small enough that a body
+  // pulls in only what is around it, large enough that most pieces fit one cell.
+  static constexpr float kCellSize = 4.0f;
+  // Collision groups of our own: bodies meet bodies and statics; statics meet only bodies.
+  static constexpr int kBodyGroup = 1 << 6;
+  static constexpr int kStaticGroup = 1 << 7;
+
   uint32_t NewColliderSlot();
   uint32_t NewBodySlot();
   void ResizeShape(ColliderRecord& record, const ColliderGeometry& geometry);
@@ -107,8 +129,8 @@ class PhysicsScene {
   void ApplySettings(BodyRecord& body);
   void SyncBody(BodyRecord& body);
   void WriteBack(BodyRecord& body);
-  void BringNearStaticsIn();
-  void SweepFarStatics();
+  void BringNearStaticsIn(float stepSeconds);
+  void RefileMovedStatics();
   void CollectContacts();
 
   Vec3 gravity_;
@@ -129,7 +151,8 @@ class PhysicsScene {
   StaticGrid grid_;
   std::vector<uint32_t> simulatedStatics_;  // static collider ids now in the Bullet world
   uint64_t step_ = 0;                       // fixed steps taken
-  uint32_t sweepCursor_ = 0;                // next collider slot the far-static sweep looks at
+  std::vector<uint32_t> movedStatics_;      // static collider ids whose objects moved since the last refile
+  World* sceneWorld_ = nullptr;             // the world whose moves this scene listens to, once a static is known
   uint64_t rayVisit_ = 0;
 
   ContactTracker tracker_;

@@ -1,6 +1,7 @@
 #include "engine/physics/SeamFilter.h"
 
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/ColliderShapes.h"
 #include "engine/physics/PhysicsScene.h"
 
 #include <array>
@@ -13,15 +14,6 @@ namespace {
 // How far past a face the covering test looks: well above float noise at
 // course coordinates, well below the thickness of any tile.
 constexpr float kProbe = 0.02f;
-
-// Half the extent of `other` along the unit axis `axis`.
-float HalfSpan(const ColliderRecord& other, const btTransform& pose, const btVector3& axis) {
-  if (other.geometry.kind == ColliderGeometry::Kind::Sphere) return other.geometry.radius;
-  const btMatrix3x3& basis = pose.getBasis();
-  const Vec3& h = other.geometry.halfExtents;
-  return std::abs(axis.dot(basis.getColumn(0))) * h.x + std::abs(axis.dot(basis.getColumn(1))) * h.y +
-         std::abs(axis.dot(basis.getColumn(2))) * h.z;
-}
 
 struct Face {
   btVector3 normal;  // outward, world space
@@ -37,7 +29,7 @@ std::array<Face, 6> FacesOf(const ColliderRecord& box, const btTransform& boxPos
   for (int axis = 0; axis < 3; ++axis) {
     const btVector3 a = boxPose.getBasis().getColumn(axis);
     const float h = box.geometry.halfExtents[axis];
-    const float span = HalfSpan(other, otherPose, a);
+    const float span = HalfSpan(other.geometry, otherPose, a);
     const float along = between.dot(a);
     faces[static_cast<size_t>(2 * axis)] = {a, h - (along - span), h};
     faces[static_cast<size_t>(2 * axis + 1)] = {-a, h - (-along - span), h};
@@ -101,9 +93,7 @@ void FilterManifold(btPersistentManifold& m, bool boxIsBody0, const ColliderReco
   }
 }
 
-bool IsStaticSolidBox(const ColliderRecord& r) {
-  return r.body == 0 && !r.trigger && r.geometry.kind == ColliderGeometry::Kind::Box;
-}
+bool IsStaticSolidBox(const ColliderRecord& r) { return r.body == 0 && !r.trigger && HasBoxFaces(r.geometry); }
 
 }  // namespace
 

@@ -38,7 +38,11 @@ class Mesh : public Asset {
   // Reads a glTF model (.gltf or .glb): every triangle primitive of the default
   // scene, with node transforms applied, merged into one mesh. A file that
   // cannot be read logs one error naming it and gives the placeholder mesh.
+  // Files the model names (buffers, images) are read only from inside
+  // `contentRoot`; without one, from inside the model's own folder.
   static std::unique_ptr<Mesh> Load(std::string name, const std::filesystem::path& file);
+  static std::unique_ptr<Mesh> Load(std::string name, const std::filesystem::path& file,
+                                    const std::filesystem::path& contentRoot);
   // What a missing model draws: a cube, so the gap is visible.
   static std::unique_ptr<Mesh> Placeholder(std::string name);
 

@@ -1,3 +1,5 @@
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/scene/AssetLibrary.h"
@@ -34,6 +36,9 @@ struct PendingComponent {
 };
 
 constexpr size_t kNone = SIZE_MAX;
+
+// Far above any real scene (20,000 objects take 4 MB), far below memory.
+constexpr size_t kMaxSceneFileBytes = size_t{256} << 20;
 
 std::string IdText(const Json& id) { return id.dump(); }
 
@@ -74,6 +79,7 @@ class SceneReader final : public ReadContext {
 
   size_t Lookup(const Json& id) const {
     if (id.is_number_integer()) {
+      if (id.is_number_unsigned() && id.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return kNone;
       auto it = intIds_.find(id.get<int64_t>());
       return it == intIds_.end() ? kNone : it->second;
     }
@@ -159,6 +165,9 @@ void SceneReader::CollectEntries(const Json& list, bool isTemplate) {
     const Json& id = o["id"];
     if (!id.is_number_integer() && !(id.is_string() && !id.get_ref<const std::string&>().empty()))
       FileError(fmt::format("{}[{}]: \"id\" must be an integer or a non-empty string, got {}", section, i, id.dump()));
+    // Integer ids are kept in 64 bits; a larger one would wrap onto another id.
+    if (id.is_number_unsigned() && id.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+      FileError(fmt::format("{}[{}]: \"id\" {} does not fit 64 bits", section, i, id.dump()));
     const size_t index = entries_.size();
     const bool fresh = id.is_number_integer() ? intIds_.emplace(id.get<int64_t>(), index).second
                                               : stringIds_.emplace(id.get<std::string>(), index).second;
@@ -294,8 +303,13 @@ void SceneReader::CreateObjects() {
       if (!ct) EntryError(i, fmt::format("unknown component type \"{}\"", typeName));
       if (auto en = cj.find("enabled"); en != cj.end() && !en->is_boolean())
         EntryError(i, fmt::format("component {}: \"enabled\" must be a boolean", typeName));
-      components_.push_back({i, obj.AddComponent(*ct), &cj});
+      // Listed components first, as listed; what they require and the file
+      // does not list comes after them all, with its defaults.
+      components_.push_back({i, obj.AdoptComponent(ct->create()), &cj});
     }
+    std::vector<const ComponentType*> listed;
+    for (const auto& c : obj.Components()) listed.push_back(&c->Type());
+    for (const ComponentType* type : listed) obj.AddRequiredComponents(*type);
   }
 }
 
@@ -353,23 +367,18 @@ ParsedScene ParseSceneText(std::string_view text, std::string label) {
   ParsedScene out;
   out.label = std::move(label);
   try {
-    out.json = std::make_shared<const Json>(Json::parse(text));
-  } catch (const Json::parse_error& e) {
-    // nlohmann's message starts with "[json.exception.parse_error.101] "; the rest says where.
-    std::string what = e.what();
-    if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
-    throw SceneError(fmt::format("{}: malformed JSON: {}", out.label, what));
+    out.json = std::make_shared<const Json>(ParseJsonText(text));
+  } catch (const JsonTextError& e) {
+    throw SceneError(fmt::format("{}: {}", out.label, e.what()));
   }
   return out;
 }
 
 ParsedScene ParseSceneFile(const std::filesystem::path& file, std::string label) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneError(fmt::format("{}: cannot open the file", label));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw SceneError(fmt::format("{}: cannot read the file", label));
-  return ParseSceneText(text.str(), std::move(label));
+  std::string why;
+  const auto text = ReadRegularFile(file, kMaxSceneFileBytes, &why);
+  if (!text) throw SceneError(fmt::format("{}: cannot read the file: {}", label, why));
+  return ParseSceneText(*text, std::move(label));
 }
 
 BuiltScene BuildScene(World& world, const ParsedScene& scene, const SceneBuildOptions& options) {

@@ -128,9 +128,29 @@ void CanvasRenderer::DrawOverlay(World& world, Renderer& renderer, int width, in
         tex = gpu.TextureFor(*s->GetTexture());
         q.uv = s->Uv();
       }
-      const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
-      q.rect.max.x = q.rect.min.x + q.rect.Size().x * fill;
-      q.uv.z = q.uv.x + (q.uv.z - q.uv.x) * fill;
+      if (!(image->fillAmount > 0.0f)) return;  // empty, or not a number
+      const float fill = std::min(image->fillAmount, 1.0f);
+      const bool fromFar = image->fillOrigin == Image::FillOrigin::RightOrTop;
+      if (image->fillMethod == Image::FillMethod::Vertical) {
+        // uv.y is the top row, uv.w the bottom one.
+        const float filled = q.rect.Size().y * fill, rows = (q.uv.w - q.uv.y) * fill;
+        if (fromFar) {
+          q.rect.min.y = q.rect.max.y - filled;
+          q.uv.w = q.uv.y + rows;
+        } else {
+          q.rect.max.y = q.rect.min.y + filled;
+          q.uv.y = q.uv.w - rows;
+        }
+      } else {
+        const float filled = q.rect.Size().x * fill, columns = (q.uv.z - q.uv.x) * fill;
+        if (fromFar) {
+          q.rect.min.x = q.rect.max.x - filled;
+          q.uv.x = q.uv.z - columns;
+        } else {
+          q.rect.max.x = q.rect.min.x + filled;
+          q.uv.z = q.uv.x + columns;
+        }
+      }
       Draw(renderer, q, tex);
     } else if (const auto* raw = dynamic_cast<const RawImage*>(g)) {
       const Texture* t = raw->texture.Get();

@@ -7,12 +7,21 @@
 namespace vx {
 
 // A sprite (or, with none, a plain rectangle) tinted by its colour. The fill
-// amount shows only the left part of it, 0 nothing .. 1 all: progress bars.
+// amount shows only a part of it, 0 nothing .. 1 all, cut across the fill
+// direction: progress bars. The sprite is cut with the rect, not squeezed.
 class Image : public Graphic {
   VX_COMPONENT(Image)
  public:
+  // Numbered as scene data stores them.
+  enum class FillMethod : int32_t { Horizontal = 0, Vertical = 1 };
+  // Where a partial fill starts: the left (horizontal) or bottom (vertical)
+  // edge, or the opposite one.
+  enum class FillOrigin : int32_t { LeftOrBottom = 0, RightOrTop = 1 };
+
   Weak<Sprite> sprite;
-  float fillAmount = 1.0f;
+  float fillAmount = 1.0f;  // taken as 0 .. 1; not a number draws nothing
+  FillMethod fillMethod = FillMethod::Horizontal;
+  FillOrigin fillOrigin = FillOrigin::LeftOrBottom;
 };
 
 }  // namespace vx

@@ -54,6 +54,10 @@ void LineBase::Tick() {
     const auto* input = GetWorld().Get<vx::Input>();
     if (input && (input->KeyPressed(vx::Key::Space) || input->PointerPressed())) Launch();
   }
+  FindPreviewSong();
+}
+
+void LineBase::FindPreviewSong() {
   vx::SceneObject* music = GetWorld().FirstWithTag("DontDestroyOnLoad");
   Audio = music ? music->GetComponent<vx::AudioSource>() : nullptr;
 }
@@ -76,7 +80,9 @@ void LineBase::Launch() {
       world.Destroy(*world.Copy(*effect, at, vx::FromEuler({90.0f, 0.0f, 0.0f})), kLandEffectSeconds);
     }
   }
-  // Ends the preview song the menu kept alive across the load.
+  // Ends the preview song the menu kept alive across the load. Looked up here
+  // too: a launch in the level's first frame comes before any tick found it.
+  FindPreviewSong();
   if (vx::AudioSource* music = Audio.Get()) world.Destroy(music->Object());
   Invoke("Starting", DownTime);
   Done = true;

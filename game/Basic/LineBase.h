@@ -44,6 +44,7 @@ class LineBase : public vx::Component {
  private:
   void Launch();
   void KillPoseTweens();
+  void FindPreviewSong();  // Audio <- the song on the object tagged "DontDestroyOnLoad"
   Camera::CameraFollower* Follower() const;
 };
 

@@ -100,7 +100,8 @@ void MainLine::Describe(vx::TypeBuilder<MainLine>& t) {
       .Operation("CreateLineBody", &MainLine::CreateLineBody)
       .Operation("EndTurn", &MainLine::EndTurn)
       .Operation("SetPercentage", &MainLine::SetPercentage)
-      .Operation("GameOver", &MainLine::GameOver);
+      .Operation("GameOver", &MainLine::GameOver)
+      .Operation("GameRevival", &MainLine::GameRevival);
 }
 
 // ---- set-up -----------------------------------------------------------------

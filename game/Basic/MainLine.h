@@ -106,7 +106,7 @@ class MainLine : public vx::Component {
   bool IsGrounded();
   void SetPercentage();
   void GameOver(bool win, bool stop);
-  // Revives at the last collected crown; defined with the crowns.
+  // Revives at the last collected crown; defined with the crowns (Crown.cpp).
   void GameRevival();
 
   // The three screen fades, each a plain read and write of a canvas group's alpha.

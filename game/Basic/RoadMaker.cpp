@@ -22,6 +22,8 @@ void RoadMaker::Tick() {
   MainLine* line = MainLineCom.Get();
   vx::SceneObject* piece = cube.Get();
   if (!line || !piece) return;
+  // Before the start LineBody is the body template, not a piece being laid.
+  if (!line->start) return;
   vx::SceneObject* body = line->LineBody.Get();
   const auto* input = GetWorld().Get<vx::Input>();
   if (!body || !input) return;

@@ -1,6 +1,8 @@
 // Lays a flat road piece under the line's current body piece when a press
-// arrives while the line's turn latch is clear. Ticks before the line, so the
-// press that turns the line still finds the latch clear.
+// arrives while the line's turn latch is clear, once the run has started
+// (before it the line's body is its template, under which nothing belongs).
+// Ticks before the line, so the press that turns the line still finds the
+// latch clear.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -34,6 +34,9 @@ void CameraProjectionDynamicChanging::Tick() {
     // A request made while a change runs is dropped.
     ChangeProjection = false;
   } else if (ChangeProjection) {
+    // Cleared here, not a frame later: a change that ends in its first late
+    // tick would otherwise find the request still set and start again.
+    ChangeProjection = false;
     _changing = true;
     _currentT = 0.0f;
   }
@@ -56,12 +59,17 @@ void CameraProjectionDynamicChanging::BlendStep() {
   const vx::Mat4 to = camera->ProjectionMatrix();
   camera->orthographic = wasOrthographic;
 
-  _currentT += GetWorld().Time().deltaTime / (ProjectionChangeTime * 10.0f);
+  // A time factor of 0 or less ends the change at once: a negative one would
+  // never reach 1, and its curve would take the root of a negative progress.
+  if (ProjectionChangeTime > 0.0f)
+    _currentT += GetWorld().Time().deltaTime / (ProjectionChangeTime * 10.0f);
+  else
+    _currentT = 1.0f;
   if (_currentT < 1.0f) {
     const float f = wasOrthographic ? _currentT * _currentT : std::sqrt(_currentT);
     camera->SetProjectionMatrix(MatrixLerp(from, to, f));
   } else {
-    // Also reached when the time factor is 0 (an infinite or undefined step).
+    // Also reached when the progress is not a number.
     _changing = false;
     camera->orthographic = !wasOrthographic;
     camera->ResetProjectionMatrix();

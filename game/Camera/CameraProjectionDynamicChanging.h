@@ -12,7 +12,7 @@ class CameraProjectionDynamicChanging : public vx::Component {
   VX_COMPONENT(CameraProjectionDynamicChanging)
  public:
   bool ChangeProjection = false;      // a change is requested
-  float ProjectionChangeTime = 1.0f;  // a change lasts 10 x this many seconds
+  float ProjectionChangeTime = 1.0f;  // a change lasts 10 x this many seconds; 0 or less ends at once
 
   // Element by element from + (to - from) * t, with t clamped to 0..1.
   static vx::Mat4 MatrixLerp(const vx::Mat4& from, const vx::Mat4& to, float t);

@@ -83,6 +83,23 @@ TEST_F(RunnerTest, ScriptedCallsFireEventsAndTheReportShowsThem) {
   EXPECT_EQ(app::RunHeadless(options), report);
 }
 
+// Copies of a template share its name: "NAME#N" reaches the N-th, unless an
+// object is called exactly that.
+TEST_F(RunnerTest, ObjectsSharingANameAreReachedByTheirOrdinal) {
+  content.Write("scenes/panel.json", R"({"objects": [
+      {"id": 1, "name": "Tile", "position": [1, 0, 0]},
+      {"id": 2, "name": "Tile", "position": [2, 0, 0]},
+      {"id": 3, "name": "Tile#1", "position": [9, 0, 0]}]})");
+  options.frames = 1;
+  options.objects = {"Tile", "Tile#2", "Tile#1", "Tile#3", "Tile#0", "Tile#", "Tile#x"};
+  const Json report = app::RunHeadless(options);
+  const Json& o = report["objects"];
+  EXPECT_EQ(o["Tile"]["position"][0], 1.0);
+  EXPECT_EQ(o["Tile#2"]["position"][0], 2.0);
+  EXPECT_EQ(o["Tile#1"]["position"][0], 9.0);  // the exact name wins
+  for (const char* none : {"Tile#3", "Tile#0", "Tile#", "Tile#x"}) EXPECT_TRUE(o[none].is_null()) << none;
+}
+
 TEST_F(RunnerTest, AQuitRequestEndsTheRunAfterItsFrame) {
   options.calls = {"Exit/Quitter.Quit@5"};
   options.seconds = 60;
@@ -107,6 +124,14 @@ TEST_F(RunnerTest, BadArgumentsAreRefusedBeforeTheRun) {
        "override Probe.Speed=\"fast\": field Speed: expected a number"},
       {[](auto& o) { o.trace = {"Button/Probe.Nope"}; }, 2, "Probe has no field \"Nope\""},
       {[](auto& o) { o.seconds = -1; }, 2, "--seconds -1 is not a duration"},
+      {[](auto& o) { o.frames = UINT64_MAX; }, 2, "--frames 18446744073709551615 is out of range"},
+      {[](auto& o) { o.store = o.content; }, 2, "is a folder: give the path of a file"},
+      {[](auto& o) { o.taps = {"infs"}; }, 2, "\"infs\" is not a time"},
+      {[](auto& o) { o.holds = {"30..10"}; }, 2, "the hold ends (frame 10) before it starts (frame 30)"},
+      {[](auto& o) { o.calls = {"Button/Nope@3"}; }, 2, "no component type has an operation \"Nope\""},
+      {[](auto& o) { o.calls = {"Button/Add@3"}; }, 2, "no component type has an operation \"Add\" that takes 0"},
+      {[](auto& o) { o.fields = {"Button/Probe.Config.Nope"}; }, 2, "Probe.Config has no field \"Nope\""},
+      {[](auto& o) { o.fields = {"Button/Probe.Speed.Deeper"}; }, 2, "Probe.Speed has no field \"Deeper\""},
   };
   for (const Case& c : cases) {
     app::RunOptions o = options;
@@ -117,6 +142,30 @@ TEST_F(RunnerTest, BadArgumentsAreRefusedBeforeTheRun) {
     } catch (const app::RunError& e) {
       EXPECT_EQ(e.status, c.status) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(RunnerTest, BadInputScriptsAreRefusedWithTheEventNamed) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::pair<std::string, const char*> cases[] = {
+      {R"({"events": [{"frame": 1, "key": 4294967297}]})", "events[0]: key code 4294967297 is out of range"},
+      {R"({"events": [{"frame": 1, "key": -3}]})", "events[0]: key code -3 is out of range"},
+      {R"({"events": [{"frame": 9, "hold": {"frame": 4}}]})", "events[0]: the hold ends (frame 4) before it starts"},
+      {R"({"events": [{"frame": 1, "tap": true, "at": [1e39, 0]}]})", "events[0]: \"at\" is a screen position"},
+      {R"({"events": [{"seconds": 1e400, "tap": true}]})", "a number does not fit a double"},
+      {R"({"events": [{"frame": 1, "call": "Button/Add", "args": )" + deep + "}]}", "JSON nested deeper than 128"},
+  };
+  for (const auto& [text, message] : cases) {
+    content.Write("bad.input.json", text);
+    app::RunOptions o = options;
+    o.inputScript = content.Root() / "bad.input.json";
+    try {
+      app::RunHeadless(o);
+      ADD_FAILURE() << "accepted: " << message;
+    } catch (const app::RunError& e) {
+      EXPECT_EQ(e.status, 2) << e.what();
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
     }
   }
 }

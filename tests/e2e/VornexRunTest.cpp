@@ -108,6 +108,19 @@ TEST_F(VornexRunTest, BadScenesAndArgumentsExitNonZeroWithAClearMessage) {
        2,
        "events[0]: \"tap\" is true or the number"},
       {{"demo", "--content", c, "--field", "Line"}, 2, "needs the form Object/Type.Field"},
+      // Counts are whole numbers: "-1" once wrapped to 2^64 - 1 frames. The option parser refuses them (its code).
+      {{"demo", "--content", c, "--frames", "-1"}, 105, "--frames: \"-1\" is not a whole number"},
+      {{"demo", "--content", c, "--seed", "-1"}, 105, "--seed: \"-1\" is not a whole number"},
+      {{"demo", "--content", c, "--seed", "18446744073709551616"}, 105, "is not a whole number"},
+      {{"demo", "--content", c, "--frames", "99999999999"}, 2, "--frames 99999999999 is out of range"},
+      {{"demo", "--content", c, "--tap", "nans"}, 2, "\"nans\" is not a time"},
+      {{"demo", "--content", c, "--hold", "2s..1s"}, 2, "the hold ends (1s) before it starts (2s)"},
+      {{"demo", "--content", c, "--call", "Line/NoSuchThing@3"},
+       2,
+       "no component type has an operation \"NoSuchThing\""},
+      {{"demo", "--content", c, "--field", "Line/MainLine.mainObjects.Nope"},
+       2,
+       "MainLine.mainObjects has no field \"Nope\""},
   };
   for (const Case& k : cases) {
     const Result r = Run(k.args);
@@ -115,6 +128,23 @@ TEST_F(VornexRunTest, BadScenesAndArgumentsExitNonZeroWithAClearMessage) {
     EXPECT_NE(r.err.find(k.message), std::string::npos) << r.err;
   }
   EXPECT_NE(Run({"demo", "--content", c, "--frames", "1", "--seconds", "1"}).status, 0);
+}
+
+// Probes and store paths may hold bytes that are not UTF-8 (typed in another
+// encoding, or a folder another program made): the report replaces them and
+// is still written.
+TEST_F(VornexRunTest, TextThatIsNotUtf8DoesNotLoseTheReport) {
+  const std::string bad = "Box\xff\xfe";
+  const fs::path report = dir / "latin.report.json";
+  const fs::path store = dir / ("store-" + bad + ".sqlite");
+  const Result r = Run({"demo", "--content", content.string(), "--frames", "2", "--object", bad, "--store",
+                        store.string(), "--report", report.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json j = Json::parse(ReadText(report));
+  EXPECT_EQ(j["frames"], 2);
+  const std::string replaced = "Box\xEF\xBF\xBD\xEF\xBF\xBD";
+  EXPECT_TRUE(j["objects"].contains(replaced)) << j["objects"].dump();
+  EXPECT_NE(j["storeFile"].get<std::string>().find("store-" + replaced), std::string::npos);
 }
 
 TEST_F(VornexRunTest, ReportGoesToStandardOutputByDefault) {

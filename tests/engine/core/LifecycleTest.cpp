@@ -124,5 +124,30 @@ TEST_F(LifecycleTest, BuildScopeDefersHooksAndAbandonLeavesNothing) {
   EXPECT_EQ(world.FindAll<Recorder>().size(), 1u);
 }
 
+TEST_F(LifecycleTest, ObjectsEnteringTogetherCreateByTypeOrderThenCreationOrder) {
+  const auto build = [&](SceneObject* parent) {
+    SceneObject* root = world.CreateObject("root", parent);
+    root->AddComponent<Recorder>()->Label = "a";
+    SceneObject* child = world.CreateObject("child", root);
+    child->AddComponent<FirstCreated>()->Label = "f1";
+    child->AddComponent<Recorder>()->Label = "b";
+    world.CreateObject("late", root)->AddComponent<FirstCreated>()->Label = "f2";
+    return root;
+  };
+  SceneObject* built = nullptr;
+  {
+    World::BuildScope scope(world);
+    built = build(nullptr);
+  }
+  const Lines ordered = {"f1:Create", "f1:Enable", "f2:Create", "f2:Enable",
+                         "a:Create",  "a:Enable",  "b:Create",  "b:Enable"};
+  EXPECT_EQ(Journal(), ordered);
+
+  // A copy enters as a whole too.
+  Journal().clear();
+  world.Copy(*built);
+  EXPECT_EQ(Journal(), ordered);
+}
+
 }  // namespace
 }  // namespace vx::test

@@ -20,6 +20,9 @@ void EarlyRecorder::Describe(TypeBuilder<EarlyRecorder>& t) {
   t.Field("Label", &EarlyRecorder::Label).Operation("Bump", &EarlyRecorder::Bump).Priority(-10);
 }
 
+VX_DEFINE_COMPONENT(FirstCreated)
+void FirstCreated::Describe(TypeBuilder<FirstCreated>& t) { t.Field("Label", &FirstCreated::Label).CreationOrder(-5); }
+
 VX_DEFINE_COMPONENT(RefHolder)
 void RefHolder::Describe(TypeBuilder<RefHolder>& t) {
   t.Field("Object", &RefHolder::Object)
@@ -31,5 +34,14 @@ void RefHolder::Describe(TypeBuilder<RefHolder>& t) {
 
 VX_DEFINE_COMPONENT(Ticker)
 void Ticker::Describe(TypeBuilder<Ticker>&) {}
+
+VX_DEFINE_COMPONENT(BoxShape)
+void BoxShape::Describe(TypeBuilder<BoxShape>& t) { t.Field("Size", &BoxShape::Size); }
+VX_DEFINE_COMPONENT(BallShape)
+void BallShape::Describe(TypeBuilder<BallShape>& t) { t.Field("Size", &BallShape::Size); }
+VX_DEFINE_COMPONENT(NeedsShape)
+void NeedsShape::Describe(TypeBuilder<NeedsShape>& t) { t.Requires<Shape, BoxShape>("Shape"); }
+VX_DEFINE_COMPONENT(NeedsNeeder)
+void NeedsNeeder::Describe(TypeBuilder<NeedsNeeder>& t) { t.Requires<NeedsShape>(); }
 
 }  // namespace vx::test

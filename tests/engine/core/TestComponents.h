@@ -38,6 +38,11 @@ class EarlyRecorder : public Recorder {
   VX_COMPONENT(EarlyRecorder)
 };
 
+// Created before Recorder when both enter the scene together.
+class FirstCreated : public Recorder {
+  VX_COMPONENT(FirstCreated)
+};
+
 // Holds references of every kind, for copy remapping.
 class RefHolder : public Component {
   VX_COMPONENT(RefHolder)
@@ -57,6 +62,30 @@ class Ticker : public Component {
   void Tick() override {
     if (OnTick) OnTick(*this);
   }
+};
+
+// A kind with no type of its own and two concrete shapes, for required components.
+class Shape : public Component {
+ public:
+  float Size = 1.0f;
+};
+class BoxShape : public Shape {
+  VX_COMPONENT(BoxShape)
+};
+class BallShape : public Shape {
+  VX_COMPONENT(BallShape)
+};
+// Requires a Shape (a BoxShape when there is none) and notes at creation
+// whether it found one.
+class NeedsShape : public Component {
+  VX_COMPONENT(NeedsShape)
+ public:
+  bool shapeAtCreate = false;
+  void OnCreate() override { shapeAtCreate = GetComponent<Shape>() != nullptr; }
+};
+// Requires a NeedsShape, which requires a Shape in turn.
+class NeedsNeeder : public Component {
+  VX_COMPONENT(NeedsNeeder)
 };
 
 }  // namespace vx::test

@@ -40,6 +40,24 @@ TEST(ScriptedInputTest, TapsHoldsAndKeysHappenAtTheirFrames) {
   }
 }
 
+TEST(ScriptedInputTest, PressesGoDownAndUpWhereTheyAreGiven) {
+  World world;
+  Input& input = world.AddSubsystem<Input>();
+  auto script = std::make_unique<ScriptedInput>();
+  script->Tap(ScriptedInput::AtFrame(1), 1, Vec2{640, 360});
+  script->Tap(ScriptedInput::AtFrame(4));  // no position: where the last press left it
+  script->Hold(ScriptedInput::AtFrame(6), ScriptedInput::AtFrame(8), Vec2{10, 20});
+  input.SetSource(std::move(script));
+  std::vector<Vec2> positions;
+  for (int i = 0; i < 10; ++i) {
+    world.Frame(1.0f / 60);
+    positions.push_back(input.PointerPosition());
+  }
+  const std::vector<Vec2> expected = {{0, 0},     {640, 360}, {640, 360}, {640, 360}, {640, 360},
+                                      {640, 360}, {10, 20},   {10, 20},   {10, 20},   {10, 20}};
+  EXPECT_EQ(positions, expected);  // frame 2 and 8: released where they went down
+}
+
 TEST(QueuedInputTest, PressAndReleaseInsideOneFrameStillCount) {
   World world;
   Input& input = world.AddSubsystem<Input>();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vx {
 namespace {
 
@@ -10,6 +12,12 @@ void ExpectNear(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
   EXPECT_NEAR(a.x, b.x, tol);
   EXPECT_NEAR(a.y, b.y, tol);
   EXPECT_NEAR(a.z, b.z, tol);
+}
+
+// Angle in degrees of the rotation that takes a to b.
+double DegreesBetween(const Quat& a, const Quat& b) {
+  const glm::dquat d = glm::dquat(b) * glm::inverse(glm::dquat(a));
+  return glm::degrees(2.0 * std::atan2(glm::length(glm::dvec3(d.x, d.y, d.z)), std::abs(d.w)));
 }
 
 struct AxisCase {
@@ -57,10 +65,31 @@ TEST(EulerTest, RoundTripsReadBackInZeroTo360) {
 }
 
 TEST(EulerTest, PolesGiveTheWholeTurnToYaw) {
-  const Vec3 back = ToEuler(FromEuler({90, 30, 20}));
-  EXPECT_NEAR(back.x, 90.0f, 1e-3f);
-  EXPECT_NEAR(back.z, 0.0f, 1e-3f);
-  EXPECT_NEAR(std::abs(glm::dot(FromEuler(back), FromEuler({90, 30, 20}))), 1.0f, 1e-5f);
+  for (const Vec3 euler : {Vec3(90, 30, 20), Vec3(-90, 30, 20), Vec3(89.99999f, 30, 20)}) {
+    SCOPED_TRACE(euler.x);
+    const Vec3 back = ToEuler(FromEuler(euler));
+    EXPECT_NEAR(back.x, WrapDegrees(euler.x > 0 ? 90.0f : -90.0f), 1e-3f);
+    EXPECT_NEAR(back.z, 0.0f, 1e-3f);
+    // At +90 only yaw - roll counts, at -90 yaw + roll.
+    EXPECT_NEAR(back.y, euler.x > 0 ? 10.0f : 50.0f, 1e-3f);
+    EXPECT_LT(DegreesBetween(FromEuler(back), FromEuler(euler)), 1e-3);
+  }
+}
+
+// Near the poles yaw and roll are still read back, not folded into yaw, so a
+// rotation read back and rebuilt is the same rotation: a tween starting there
+// does not jump.
+TEST(EulerTest, RoundTripsCloseToThePoles) {
+  for (const float pitch : {85.0f, 89.0f, 89.9f, 89.99f, -85.0f, -89.0f, -89.9f, -89.99f}) {
+    SCOPED_TRACE(pitch);
+    const Vec3 euler{pitch, 30.0f, 20.0f};
+    const Quat q = FromEuler(euler);
+    const Vec3 back = ToEuler(q);
+    EXPECT_LT(DegreesBetween(FromEuler(back), q), 1e-4);
+    // Float rounding of q alone moves yaw and roll by up to ~0.02 degrees at 89.99.
+    const float tolerance = std::abs(pitch) > 89.95f ? 0.05f : 2e-3f;
+    ExpectNear(back, {WrapDegrees(pitch), 30.0f, 20.0f}, tolerance);
+  }
 }
 
 TEST(EulerTest, WrapDegreesStaysInRange) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vx {
 namespace {
 
@@ -59,6 +61,36 @@ TEST(SlerpTest, TurnsAboutTheOriginAndFallsBackWhereDegenerate) {
     EXPECT_NEAR(r.x, c.expected.x, 1e-4f);
     EXPECT_NEAR(r.y, c.expected.y, 1e-4f);
     EXPECT_NEAR(r.z, c.expected.z, 1e-4f);
+  }
+}
+
+// The result lands on the target exactly at t = 1, however the two relate.
+TEST(SlerpTest, ReachesTheTargetExactlyAtOne) {
+  const float nearlyOpposite = glm::radians(0.2f);
+  const Vec3 targets[] = {{0, 0, 10},
+                          {-3, 0.01f, 0},
+                          {-10 * std::cos(nearlyOpposite), 0, 10 * std::sin(nearlyOpposite)},
+                          {-7, 0, 0},
+                          {4.5f, 0, 0}};
+  for (const Vec3& b : targets) {
+    SCOPED_TRACE(testing::Message() << b.x << "," << b.y << "," << b.z);
+    EXPECT_EQ(Slerp({10, 0, 0}, b, 1.0f), b);
+    EXPECT_EQ(Slerp({10, 0, 0}, b, 1.5f), b);
+  }
+}
+
+// A fraction of a degree from opposite the plane of the turn is still defined:
+// the path stays in the plane of a and b, on b's side.
+TEST(SlerpTest, NearlyOppositeDirectionsTurnInTheirOwnPlane) {
+  for (const float degreesShort : {0.2f, 0.05f, 0.01f}) {
+    SCOPED_TRACE(degreesShort);
+    const float e = glm::radians(degreesShort);
+    const Vec3 a{10, 0, 0};
+    const Vec3 b{-10 * std::cos(e), 0, 10 * std::sin(e)};
+    const Vec3 half = Slerp(a, b, 0.5f);
+    EXPECT_NEAR(half.y, 0.0f, 1e-4f);  // not turned about an arbitrary axis
+    EXPECT_NEAR(half.z, 10.0f, 1e-3f);
+    EXPECT_NEAR(half.x, 10 * std::sin(e / 2), 1e-3f);
   }
 }
 

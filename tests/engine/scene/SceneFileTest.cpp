@@ -186,6 +186,22 @@ TEST_F(SceneFileTest, SiblingsKeepTheOrderOfTheFile) {
   EXPECT_EQ(p->Child(2).Name(), "C");
 }
 
+TEST_F(SceneFileTest, RequiredComponentsTheFileOmitsAreAddedAfterTheListedOnes) {
+  // Listed after the one that needs it, the file's Marker is the only one;
+  // where the file lists none, one with its defaults follows the listed components.
+  Build(world, R"({"objects": [
+    {"id": 1, "name": "Listed", "components": [{"type": "MarkerUser"}, {"type": "Marker", "fields": {"Value": 5}}]},
+    {"id": 2, "name": "Omitted", "components": [{"type": "MarkerUser"}, {"type": "Probe"}]}
+  ]})");
+  SceneObject* listed = Named(world, "Listed");
+  ASSERT_EQ(listed->GetComponents<Marker>().size(), 1u);
+  EXPECT_EQ(listed->GetComponent<Marker>()->Value, 5);
+  SceneObject* omitted = Named(world, "Omitted");
+  ASSERT_EQ(omitted->Components().size(), 3u);
+  EXPECT_EQ(omitted->Components()[2]->Type().name, "Marker");
+  EXPECT_EQ(omitted->GetComponent<Marker>()->Value, 1);
+}
+
 struct BadFile {
   const char* what;
   const char* text;
@@ -298,6 +314,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"absolute asset path",
                 R"({"assets": [{"kind": "note", "name": "N", "file": "/etc/passwd"}], "objects": [)" GOOD R"(]})",
                 {"note \"N\"", "absolute"}},
+        BadFile{"number beyond a double",
+                R"({"objects": [)" GOOD
+                R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Speed": 1e400}}]}]})",
+                {"a number does not fit a double", "1e400"}},
+        BadFile{"float beyond the float range",
+                R"({"objects": [)" GOOD
+                R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Speed": -1e39}}]}]})",
+                {"object 1 \"Box\"", "field Speed", "does not fit a float"}},
+        BadFile{"pose beyond the float range",
+                R"({"objects": [)" GOOD R"(, {"id": 1, "name": "A", "scale": [1, 1e300, 1]}]})",
+                {"object 1 \"A\"", "field scale", "does not fit a float"}},
+        BadFile{"integer that does not fit its field",
+                R"({"objects": [)" GOOD
+                R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Count": 4294967296}}]}]})",
+                {"field Count", "4294967296 does not fit", "-2147483648 to 2147483647"}},
+        BadFile{
+            "negative integer that does not fit",
+            R"({"objects": [)" GOOD
+            R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Steps": [1, -2147483649]}}]}]})",
+            {"field Steps[1]", "does not fit"}},
+        BadFile{"enumeration beyond 32 bits",
+                R"({"objects": [)" GOOD
+                R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Mode": 4294967299}}]}]})",
+                {"field Mode", "does not fit", "enumeration number"}},
+        BadFile{"id beyond 64 bits",
+                R"({"objects": [)" GOOD R"(, {"id": 18446744073709551615, "name": "A"}]})",
+                {"18446744073709551615 does not fit 64 bits"}},
         BadFile{"unknown asset kind",
                 R"({"assets": [{"kind": "hologram", "name": "H"}], "objects": [)" GOOD R"(]})",
                 {"unknown asset kind \"hologram\""}}),

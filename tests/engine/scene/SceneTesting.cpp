@@ -44,9 +44,13 @@ void Probe::OnCreate() {
 VX_DEFINE_COMPONENT(Marker)
 void Marker::Describe(TypeBuilder<Marker>& t) { t.Field("Value", &Marker::Value).Operation("Bump", &Marker::Bump); }
 
+VX_DEFINE_COMPONENT(MarkerUser)
+void MarkerUser::Describe(TypeBuilder<MarkerUser>& t) { t.Requires<Marker>(); }
+
 void RegisterTestComponents() {
   ComponentType::Register(Probe::StaticType());
   ComponentType::Register(Marker::StaticType());
+  ComponentType::Register(MarkerUser::StaticType());
 }
 
 void RegisterNoteLoader(AssetLibrary& library) {

@@ -75,6 +75,11 @@ class Marker : public Component {
   void Bump() { ++Value; }
 };
 
+// Requires a Marker on its object.
+class MarkerUser : public Component {
+  VX_COMPONENT(MarkerUser)
+};
+
 void RegisterTestComponents();
 // Registers the "note" kind: a file's text, or params {"text": "..."}.
 void RegisterNoteLoader(vx::AssetLibrary& library);

@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/OffscreenFixture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRenderer.h"
@@ -8,6 +10,8 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+
+#include <cmath>
 
 namespace vx {
 namespace {
@@ -68,13 +72,62 @@ TEST_F(CanvasDrawing, CanvasGroupAlphaBlendsAnImageHalfWay) {
   EXPECT_NEAR(Draw().AtFraction(0.5f, 0.5f).r, 0.25f, 0.02f);
 }
 
-TEST_F(CanvasDrawing, FillAmountShowsTheLeftPart) {
-  auto* image = Widget(canvas, {100, 40})->AddComponent<Image>();
-  image->fillAmount = 0.5f;
-  const Pixels p = Draw();
-  const int row = kHeight / 2;
-  EXPECT_GT(Pixels::Brightness(p.At(kWidth / 2 - 10, row)), 0.9f);
-  EXPECT_LT(Pixels::Brightness(p.At(kWidth / 2 + 10, row)), 0.1f);
+TEST_F(CanvasDrawing, FillAmountDrawsThePartOfTheSpriteOnItsOriginsSide) {
+  // A 100 x 80 image of a sprite whose left half is red and right half blue,
+  // top half bright and bottom half dim (so a cut sprite is told from a squeezed one).
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) {
+      const uint8_t level = y == 0 ? 255 : 128;
+      rgba.insert(rgba.end(), {x == 0 ? level : uint8_t(0), 0, x == 1 ? level : uint8_t(0), 255});
+    }
+  Texture texture("quarters", 2, 2, std::move(rgba));
+  Sprite sprite("quarters", texture);
+  auto* image = Widget(canvas, {100, 80})->AddComponent<Image>();
+  image->sprite = &sprite;
+
+  using M = Image::FillMethod;
+  using O = Image::FillOrigin;
+  struct Case {
+    const char* what;
+    M method;
+    O origin;
+    float amount;
+    // Expected colour (r, b) at the image's quarter points: left/right x top/bottom; -1 means dark.
+    float leftTopRed, rightTopBlue, leftBottomRed, rightBottomBlue;
+  };
+  const Case cases[] = {
+      {"whole", M::Horizontal, O::LeftOrBottom, 1.0f, 1, 1, 0.5f, 0.5f},
+      {"left half", M::Horizontal, O::LeftOrBottom, 0.5f, 1, -1, 0.5f, -1},
+      {"right half", M::Horizontal, O::RightOrTop, 0.5f, -1, 1, -1, 0.5f},
+      {"bottom half", M::Vertical, O::LeftOrBottom, 0.5f, -1, -1, 0.5f, 0.5f},
+      {"top half", M::Vertical, O::RightOrTop, 0.5f, 1, 1, -1, -1},
+      {"none", M::Horizontal, O::LeftOrBottom, 0.0f, -1, -1, -1, -1},
+      {"above one is whole", M::Vertical, O::LeftOrBottom, 7.0f, 1, 1, 0.5f, 0.5f},
+      {"below zero is none", M::Horizontal, O::RightOrTop, -2.0f, -1, -1, -1, -1},
+      {"not a number is none", M::Horizontal, O::LeftOrBottom, std::nanf(""), -1, -1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    image->fillMethod = c.method;
+    image->fillOrigin = c.origin;
+    image->fillAmount = c.amount;
+    const Pixels p = Draw();
+    const int left = kWidth / 2 - 25, right = kWidth / 2 + 25, top = kHeight / 2 - 20, bottom = kHeight / 2 + 20;
+    auto expect = [&](int x, int y, float level, bool red) {
+      const Color at = p.At(x, y);
+      if (level < 0) {
+        EXPECT_LT(Pixels::Brightness(at), 0.02f) << x << "," << y;
+      } else {
+        EXPECT_NEAR(red ? at.r : at.b, level, 0.03f) << x << "," << y;
+        EXPECT_NEAR(red ? at.b : at.r, 0.0f, 0.03f) << x << "," << y;
+      }
+    };
+    expect(left, top, c.leftTopRed, true);
+    expect(right, top, c.rightTopBlue, false);
+    expect(left, bottom, c.leftBottomRed, true);
+    expect(right, bottom, c.rightBottomBlue, false);
+  }
 }
 
 TEST_F(CanvasDrawing, ChineseTextDrawsGlyphsInsideItsRect) {

@@ -104,15 +104,31 @@ TEST(CameraProjectionDynamicChangingTest, AChangeLastsTenTimesItsTimeFactorThenF
   }
 }
 
+// A change that ends in its first late tick ends for good: the camera keeps
+// its new mode and its implicit matrix on the following frames.
+TEST(CameraProjectionDynamicChangingTest, ATimeFactorOfZeroOrLessEndsAtOnceAndOnlyOnce) {
+  for (const float time : {0.0f, -1.0f, -0.001f, 1e-6f}) {
+    SCOPED_TRACE(time);
+    BlendWorld s;
+    s.blend->ProjectionChangeTime = time;
+    s.Enter(*s.blend);
+    for (int frame = 1; frame <= 10; ++frame) {
+      s.Frames(1);
+      EXPECT_TRUE(s.camera->orthographic) << "frame " << frame;
+      EXPECT_FALSE(s.camera->HasExplicitProjection()) << "frame " << frame;
+      ExpectMatrixNear(s.camera->ProjectionMatrix(), s.Implicit(true));
+    }
+    EXPECT_FALSE(s.blend->ChangeProjection);
+  }
+}
+
 TEST(CameraProjectionDynamicChangingTest, ARequestDuringAChangeIsDroppedOneAfterItChangesBack) {
   BlendWorld s;
   s.blend->ProjectionChangeTime = 0.1f;  // 1 s
   s.Enter(*s.blend);
   s.Frames(1);
-  EXPECT_TRUE(s.blend->ChangeProjection);  // cleared in the next frame
-  s.Frames(1);
-  EXPECT_FALSE(s.blend->ChangeProjection);
-  s.Frames(20);
+  EXPECT_FALSE(s.blend->ChangeProjection);  // taken up by the change
+  s.Frames(21);
   s.Enter(*s.blend);  // dropped: the change runs on and ends on time
   // Sixty float steps of 1/60 fall a hair short of 1: the 61st step ends a 1 s change.
   EXPECT_EQ(22 + s.FramesUntilFlip(100), 61);

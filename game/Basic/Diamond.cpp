@@ -1,0 +1,41 @@
+#include "game/Basic/Diamond.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/Basic/EnteringLine.h"
+#include "game/Basic/MainLine.h"
+
+namespace VornexTemplate::Basic {
+
+VX_DEFINE_COMPONENT(Diamond)
+
+void Diamond::Describe(vx::TypeBuilder<Diamond>& t) { t.Field("GetEffect", &Diamond::GetEffect); }
+
+void Diamond::Tick() {
+  // About its own up axis, hidden or not, so a revived diamond shows its current angle.
+  GetTransform().Rotate({0.0f, kSpinDegreesPerSecond * GetWorld().Time().deltaTime, 0.0f});
+}
+
+void Diamond::OnTriggerEnter(vx::Collider& other) {
+  MainLine* line = EnteringLine(other);
+  if (!line) return;
+  ++line->DiamondCount;
+  line->gameEvents.OnPickGem.Invoke();
+  // The disabled collider reports nothing more: no second pickup until a revival.
+  if (auto* gem = GetComponent<vx::MeshRenderer>()) gem->SetEnabled(false);
+  if (auto* zone = GetComponent<vx::SphereCollider>()) zone->SetEnabled(false);
+  if (vx::SceneObject* effect = GetEffect.Get()) {
+    vx::World& world = GetWorld();
+    world.Destroy(*world.Copy(*effect, GetTransform().Position(), vx::FromEuler({-90.0f, 0.0f, 0.0f})), kEffectSeconds);
+  }
+}
+
+bool Diamond::Shown() const {
+  const auto* gem = GetComponent<vx::MeshRenderer>();
+  const auto* zone = GetComponent<vx::SphereCollider>();
+  return gem && gem->Enabled() && zone && zone->Enabled();
+}
+
+}  // namespace VornexTemplate::Basic

@@ -1,0 +1,17 @@
+// A trigger volume that sets the line's speed factor (the head travels
+// Speed × 5 units per second) on every entry.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace VornexTemplate::Basic {
+
+class SpeedChanger : public vx::Component {
+  VX_COMPONENT(SpeedChanger)
+ public:
+  float Speed = 2.4f;  // the line's new speed factor
+
+  void OnTriggerEnter(vx::Collider& other) override;
+};
+
+}  // namespace VornexTemplate::Basic

@@ -1,0 +1,192 @@
+#include "MenuFixture.h"
+
+#include "engine/tween/Tweens.h"
+
+#include <gtest/gtest.h>
+
+namespace VornexTemplate::UI::test {
+namespace {
+
+using vx::Color;
+using vx::Vec3;
+
+const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+const Color kWhite{1, 1, 1, 1}, kGrey{150.0f / 255, 150.0f / 255, 150.0f / 255, 1};
+
+void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+void ExpectColor(const Color& actual, const Color& expected) {
+  EXPECT_TRUE(vx::Approximately(actual, expected)) << actual.r << " " << actual.g << " " << actual.b << " " << actual.a;
+}
+
+TEST(MenuSettingsTest, OpensOnTheSelectedLevelWithItsCarouselPlaceColourAndSong) {
+  // The menu reopens on the level last selected; the descriptors work out their
+  // positions first although the menu's object comes first in the scene.
+  MenuFixture m({{1, 10, kRed}, {2, 10, kGreen}, {3, 10, kBlue}}, 2);
+  ExpectNear(m.levels[0]->ModelPosition, {0, 0, 0});
+  ExpectNear(m.levels[2]->ModelPosition, {-20, 0, 0});
+  ExpectNear(m.holder->GetTransform().Position(), {-20, 0, 0});
+  ExpectColor(m.designerCamera->backgroundColor, kBlue);  // the designer-set camera, before it is replaced
+  EXPECT_EQ(m.menu->MainCamera.Get(), m.camera);
+  EXPECT_EQ(m.menu->PlayButton.Get(), m.play);
+  EXPECT_EQ(m.menu->AudioPlayer.Get(), m.player);
+  EXPECT_EQ(m.player->Clip.Get(), m.songs[2].get());
+  EXPECT_TRUE(m.player->IsPlaying());
+  EXPECT_TRUE(m.effect->IsPlaying());
+
+  m.Frames(1);
+  EXPECT_EQ(m.name->text, "Level 2");
+  EXPECT_EQ(m.menu->SceneName, "level2");
+  EXPECT_EQ(m.menu->NowRecordId, 3);
+  ExpectNear(m.menu->LV3Last, {-10, 0, 0});
+  ExpectNear(m.menu->LV3Next, {0, 0, 0});  // no next level: keeps its last value
+
+  // Kept across loads from its start on; the rest of the menu goes.
+  m.world.DestroyLoadedScene();
+  EXPECT_EQ(m.world.FirstWithTag("DontDestroyOnLoad"), &m.player->Object());
+  EXPECT_TRUE(m.player->IsPlaying());
+}
+
+TEST(MenuSettingsTest, ArrowsAreWhiteAndUsableOnlyWhereThereIsALevelThatWay) {
+  const struct {
+    int count, selected;
+    bool left, right;
+  } cases[] = {{1, 0, false, false}, {3, 0, false, true}, {3, 1, true, true}, {3, 2, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " levels, selected " << c.selected);
+    MenuFixture m(std::vector<MenuFixture::Level>(static_cast<size_t>(c.count)), c.selected);
+    m.Frames(1);
+    EXPECT_EQ(MenuFixture::Clickable(m.left), c.left);
+    EXPECT_EQ(MenuFixture::Clickable(m.right), c.right);
+    ExpectColor(MenuFixture::Tint(m.left), c.left ? kWhite : kGrey);
+    ExpectColor(MenuFixture::Tint(m.right), c.right ? kWhite : kGrey);
+  }
+}
+
+TEST(MenuSettingsTest, ShowsTheStoredBestsOfTheSelectedLevelEveryFrame) {
+  MenuFixture m({{7, 10}, {-2, 12}});
+  m.Frames(1);
+  EXPECT_EQ(m.diamonds->text, "0/10");  // nothing stored yet
+  EXPECT_EQ(m.percentage->text, "0%");
+  EXPECT_EQ(m.CrownsShown(0), "0000");
+
+  m.Records(7, 40, 3, 1);
+  m.Records(-2, 90, 11, 2);
+  m.Frames(1);
+  EXPECT_EQ(m.diamonds->text, "3/10");
+  EXPECT_EQ(m.percentage->text, "40%");
+  EXPECT_EQ(m.CrownsShown(0), "1000");
+
+  m.right->click();
+  m.Frames(1);
+  EXPECT_EQ(m.diamonds->text, "11/12");  // keys of a negative record id start with the minus sign
+  EXPECT_EQ(m.percentage->text, "90%");
+  EXPECT_EQ(m.CrownsShown(1), "1100");
+  EXPECT_EQ(m.CrownsShown(0), "1000");  // the level left behind keeps what it was last given
+}
+
+TEST(MenuSettingsTest, ThePerfectCrownNeedsAllTheLevelsOwnDiamonds) {
+  // Against the level's total: a fixed 10 would crown a 12-diamond level at 10
+  // and never a 5-diamond one. Bests may come from different runs.
+  const struct {
+    int total, percentage, diamonds, crowns;
+    const char* shown;  // models 1..3, perfect crown
+  } cases[] = {
+      {10, 100, 10, 3, "0001"}, {12, 100, 10, 3, "1110"}, {12, 100, 12, 3, "0001"},
+      {5, 100, 5, 3, "0001"},   {10, 99, 10, 3, "1110"},  {10, 100, 10, 2, "1100"},
+      {10, 100, 9, 3, "1110"},  {10, 0, 0, 0, "0000"},    {10, 100, 10, 5, "0001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.total << " diamonds in all; records " << c.percentage << "% " << c.diamonds
+                                    << " " << c.crowns);
+    MenuFixture m({{1, c.total}});
+    m.Records(1, c.percentage, c.diamonds, c.crowns);
+    m.Frames(1);
+    EXPECT_EQ(m.CrownsShown(0), c.shown);
+  }
+}
+
+TEST(MenuSettingsTest, TheCrownHolderShowsOnlyForLevelsWithCrowns) {
+  MenuFixture m({{1, 10}, {2, 10}});
+  m.levels[1]->HasCrown = false;
+  m.Frames(1);
+  EXPECT_TRUE(m.levels[0]->ThisLevelCrownHolder.Get()->ActiveSelf());
+  EXPECT_FALSE(m.levels[1]->ThisLevelCrownHolder.Get()->ActiveSelf());
+}
+
+TEST(MenuSettingsTest, AClickMovesOneStepAndBlocksPlayTabsAndSongForHalfASecond) {
+  MenuFixture m({{1, 10, kRed}, {2, 10, kGreen}, {3, 10, kBlue}});
+  m.Frames(1);
+  ASSERT_TRUE(m.player->IsPlaying());
+  m.right->click();
+  EXPECT_EQ(MenuSettings::NowLevelId, 1);
+  EXPECT_FALSE(MenuFixture::Clickable(m.play));
+  EXPECT_FALSE(MenuFixture::Clickable(m.trip));
+  EXPECT_FALSE(MenuFixture::Clickable(m.setting));
+  EXPECT_FALSE(m.player->IsPlaying());
+  EXPECT_TRUE(MenuFixture::Clickable(m.right));  // the arrows stay usable
+
+  m.Frames(1);
+  EXPECT_EQ(m.player->Clip.Get(), m.songs[1].get());
+  EXPECT_EQ(m.name->text, "Level 1");
+  m.Seconds(0.4);
+  EXPECT_FALSE(MenuFixture::Clickable(m.play));
+  EXPECT_FALSE(m.player->IsPlaying());
+  m.Seconds(0.1);
+  EXPECT_TRUE(MenuFixture::Clickable(m.play));
+  EXPECT_TRUE(MenuFixture::Clickable(m.trip));
+  EXPECT_TRUE(MenuFixture::Clickable(m.setting));
+  EXPECT_TRUE(m.player->IsPlaying());  // now the new level's song
+  ExpectNear(m.holder->GetTransform().Position(), {-10, 0, 0});
+  ExpectColor(m.camera->backgroundColor, kGreen);
+
+  m.left->click();
+  m.Seconds(0.6);
+  EXPECT_EQ(MenuSettings::NowLevelId, 0);
+  ExpectNear(m.holder->GetTransform().Position(), {0, 0, 0});
+  ExpectColor(m.camera->backgroundColor, kRed);
+}
+
+TEST(MenuSettingsTest, ABlockedClickStillPausesTheMenuRetintsAndRestartsTheSong) {
+  MenuFixture m({{1, 10, kRed}, {2, 10, kGreen}});
+  m.Frames(1);
+  m.camera->backgroundColor = kBlue;
+  m.left->click();  // already at the first level: called without the widget
+  EXPECT_EQ(MenuSettings::NowLevelId, 0);
+  EXPECT_FALSE(MenuFixture::Clickable(m.play));
+  EXPECT_FALSE(m.player->IsPlaying());
+  m.Seconds(0.5);
+  EXPECT_TRUE(MenuFixture::Clickable(m.play));
+  EXPECT_TRUE(m.player->IsPlaying());
+  EXPECT_LT(m.player->Time(), 0.1);  // from the start again
+  ExpectColor(m.camera->backgroundColor, kRed);
+  ExpectNear(m.holder->GetTransform().Position(), {0, 0, 0});
+}
+
+TEST(MenuSettingsTest, TwoQuickClicksGoOnFromMidWayAndTheFirstRoutineReenablesEarly) {
+  MenuFixture m({{1, 10}, {2, 10}, {3, 10}});
+  m.Frames(1);
+  m.right->click();
+  m.Seconds(0.25);
+  const float midWay = m.holder->GetTransform().Position().x;
+  EXPECT_LT(midWay, -1.0f);
+  EXPECT_GT(midWay, -10.0f + 1.0f);
+  m.right->click();  // kills the first move where it is
+  EXPECT_EQ(MenuSettings::NowLevelId, 2);
+  EXPECT_EQ(vx::Tweens::Of(m.world).RunningCount(), 2u);  // the second move and its camera tint
+  m.Frames(1);
+  EXPECT_LT(m.holder->GetTransform().Position().x, midWay);  // on from there, towards -20
+  m.Seconds(0.25);
+  // The first click's half second is over: its routine opens the menu again,
+  // although the second click's is not.
+  EXPECT_TRUE(MenuFixture::Clickable(m.play));
+  EXPECT_TRUE(m.player->IsPlaying());
+  m.Seconds(0.25);
+  ExpectNear(m.holder->GetTransform().Position(), {-20, 0, 0});
+}
+
+}  // namespace
+}  // namespace VornexTemplate::UI::test
