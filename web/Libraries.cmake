@@ -45,3 +45,7 @@ add_library(vx_web_tinygltf STATIC "${CMAKE_CURRENT_LIST_DIR}/TinyGltf.cpp")
 target_include_directories(vx_web_tinygltf SYSTEM PUBLIC "${_inc}")
 target_link_libraries(vx_web_tinygltf PUBLIC nlohmann_json::nlohmann_json)
 add_library(TinyGLTF::TinyGLTF ALIAS vx_web_tinygltf)
+
+# libc++ 13 has coroutines only as the Coroutines TS (engine/core/Routine.h),
+# which clang 14 accepts with a deprecation warning on every co_ statement.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
