@@ -105,9 +105,11 @@ void RenderIndex::Remove(MeshRenderer& renderer) {
 
 void RenderIndex::PoseChanged(SceneObject& moved) {
   if (!moved.SubtreeWatched()) return;
+  // By exact type, as the renderers' registry counts them: cheaper than a cast on every move.
   for (const auto& component : moved.Components())
-    if (const auto* r = dynamic_cast<const MeshRenderer*>(component.get()); r && *r->indexSlot_ != 0)
-      MarkMoved(*r->indexSlot_ - 1);
+    if (&component->Type() == &MeshRenderer::StaticType())
+      if (const auto* r = static_cast<const MeshRenderer*>(component.get()); *r->indexSlot_ != 0)
+        MarkMoved(*r->indexSlot_ - 1);
   for (size_t i = 0; i < moved.ChildCount(); ++i) PoseChanged(moved.Child(i));
 }
 
