@@ -364,5 +364,21 @@ TEST_F(RendererTest, StillPieceOutOfViewCastsItsShadowIntoIt) {
   EXPECT_EQ(RenderIndex::Of(world).StillCount(), 2u);
 }
 
+// A still piece whose mesh is swapped is taken out of the index the first
+// frame it is gathered, drawn with the new mesh, and filed again with the new
+// mesh's bounds once it has kept still.
+TEST_F(RendererTest, StillPieceWithASwappedMeshIsRefiled) {
+  MeshRenderer* piece = AddCube({0, 0, 6}, unlitWhite);
+  for (int i = 0; i < 2; ++i) Draw();
+  RenderIndex& index = RenderIndex::Of(world);
+  ASSERT_EQ(index.StillCount(), 1u);
+  piece->mesh = BuiltinMesh("Sphere");
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {1, 1, 1, 1}), 0.05f);
+  EXPECT_EQ(index.WalkedCount(), 1u);
+  for (int i = 0; i < 40; ++i) Draw();
+  EXPECT_EQ(index.StillCount(), 1u);
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {1, 1, 1, 1}), 0.05f);
+}
+
 }  // namespace
 }  // namespace vx
