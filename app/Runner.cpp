@@ -255,6 +255,7 @@ Json RunHeadless(const RunOptions& options) {
                    static_cast<unsigned long long>(frames + 1), static_cast<unsigned long long>(limit));
   }
   if (options.progress) std::fprintf(stderr, "\n");
+  if (options.finish) options.finish(world);
 
   Json report;
   report["scene"] = loader.ActiveSceneName();
