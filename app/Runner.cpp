@@ -167,6 +167,9 @@ Json RunHeadless(const RunOptions& options) {
   } catch (const std::invalid_argument& e) {
     throw RunError(2, e.what());
   }
+  if (options.store && std::filesystem::is_directory(*options.store))
+    throw RunError(2, fmt::format("--store {} is a folder: give the path of a file (such as {})",
+                                  options.store->string(), (*options.store / "store.sqlite").string()));
   for (const auto& f : options.fields) fieldProbes.push_back(ParseProbe(f, "--field"));
   for (const auto& t : options.trace) traceProbes.push_back(ParseProbe(t, "--trace"));
   struct Shot {
@@ -252,6 +255,7 @@ Json RunHeadless(const RunOptions& options) {
                    static_cast<unsigned long long>(frames + 1), static_cast<unsigned long long>(limit));
   }
   if (options.progress) std::fprintf(stderr, "\n");
+  if (options.finish) options.finish(world);
 
   Json report;
   report["scene"] = loader.ActiveSceneName();

@@ -47,6 +47,9 @@ struct RunOptions {
   // Adds the modules of the game to the world (physics, rendering, asset
   // loaders) before the scene loads.
   std::function<void(World&)> setup;
+  // Called after the last frame, before the report is made (the capture
+  // command reads the world here).
+  std::function<void(World&)> finish;
 };
 
 // Bad arguments (exit status 2) or a scene that cannot be loaded (1).

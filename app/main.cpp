@@ -2,7 +2,9 @@
 //   vornex [play [SCENE]]  plays in a window (the first scene of the build list by default);
 //                          without a display, plays the demo level headless and prints the report
 //   vornex run SCENE ...   plays a scene headless and writes a report (docs/runner.md)
+//   vornex capture SCENE CAPTURE...  stores engine state in a scene's components (docs/runner.md)
 //   vornex sample          runs the code-built sample scene headless and prints its report
+#include "app/CaptureCommand.h"
 #include "app/GameModules.h"
 #include "app/Runner.h"
 #include "app/Screenshot.h"
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
   cli.require_subcommand(0, 1);
   vx::app::RegisterGameTypes();
   vx::app::AddRunCommand(cli, AddHeadlessModules, TakeScreenshot);
+  vx::app::AddCaptureCommand(cli, AddHeadlessModules);
 
   vx::PlayerOptions play;
   play.song = LevelSong;

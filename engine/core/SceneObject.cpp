@@ -64,12 +64,16 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   const Vec3 position = transform_.Position();
   const Quat rotation = transform_.Rotation();
   const Vec3 scale = transform_.WorldScale();
+  for (SceneObject* o = parent_; o; o = o->parent_) o->poseWatchers_ -= poseWatchers_;
   std::unique_ptr<SceneObject> self = world_->DetachFromOwner(*this);
   parent_ = parent;
   if (parent)
     parent->children_.push_back(std::move(self));
   else
     world_->AttachRoot(std::move(self));
+  for (SceneObject* o = parent_; o; o = o->parent_) o->poseWatchers_ += poseWatchers_;
+  // Without a kept pose the world pose changed with no transform call.
+  if (poseWatchers_ != 0) PoseChanged();
   if (keepWorldPose) {
     transform_.SetPosition(position);
     transform_.SetRotation(rotation);
@@ -80,6 +84,16 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   }
   world_->ActivationChanged(*this);
 }
+
+void SceneObject::WatchPose() {
+  for (SceneObject* o = this; o; o = o->parent_) ++o->poseWatchers_;
+}
+
+void SceneObject::UnwatchPose() {
+  for (SceneObject* o = this; o; o = o->parent_) --o->poseWatchers_;
+}
+
+void SceneObject::PoseChanged() { world_->PoseChanged(*this); }
 
 void SceneObject::DetachChildren() {
   while (!children_.empty()) children_.back()->SetParent(nullptr, true);

@@ -59,6 +59,16 @@ class SceneObject : public Trackable {
   void DetachChildren();
   bool IsAncestorOf(const SceneObject& other) const;
 
+  // Pose watching, for subsystems that mirror world poses without polling
+  // them (static colliders): while an object is watched, every change of its
+  // world pose (its own transform or an ancestor's, or a reparenting) is
+  // reported at once to the world's PoseListeners, naming the object whose
+  // transform or parent changed; the listener looks for what it watches in
+  // that object's subtree (SubtreeWatched prunes the walk). Calls pair up.
+  void WatchPose();
+  void UnwatchPose();
+  bool SubtreeWatched() const { return poseWatchers_ != 0; }
+
   template <class T>
   T* AddComponent() {
     return static_cast<T*>(AddComponent(T::StaticType()));
@@ -107,6 +117,7 @@ class SceneObject : public Trackable {
 
   static bool IsRemoved(const Component& c);
   bool HasMatch(const RequiredComponent& r, const Component* except) const;
+  void PoseChanged();
 
   World* world_;
   Transform transform_{*this};
@@ -120,11 +131,12 @@ class SceneObject : public Trackable {
   bool isTemplate_ = false;
   bool destroying_ = false;  // marked; destroyed at the end of the frame
   bool keepAcrossLoads_ = false;
-  bool registered_ = false;  // in the world's registries (scene objects only)
-  bool dormant_ = false;     // built in an open World::BuildScope; not in the scene yet
-  uint64_t serial_ = 0;      // creation order across the world
-  uint32_t tagIndex_ = 0;    // index in the world's registry for tag_
-  uint32_t rootIndex_ = 0;   // index among the world's roots, while a root
+  bool registered_ = false;    // in the world's registries (scene objects only)
+  bool dormant_ = false;       // built in an open World::BuildScope; not in the scene yet
+  uint64_t serial_ = 0;        // creation order across the world
+  uint32_t tagIndex_ = 0;      // index in the world's registry for tag_
+  uint32_t rootIndex_ = 0;     // index among the world's roots, while a root
+  uint32_t poseWatchers_ = 0;  // WatchPose calls on this object and its descendants
 };
 
 }  // namespace vx

@@ -9,19 +9,26 @@ Transform* Transform::Parent() const {
   return p ? &p->GetTransform() : nullptr;
 }
 
+// Systems watching a pose in this subtree hear of the move at once
+// (SceneObject::WatchPose); everyone else pays one test.
+void Transform::Changed() {
+  ++version_;
+  if (owner_->poseWatchers_ != 0) owner_->PoseChanged();
+}
+
 void Transform::SetLocalPosition(const Vec3& p) {
   localPosition_ = p;
-  ++version_;
+  Changed();
 }
 
 void Transform::SetLocalRotation(const Quat& r) {
   localRotation_ = glm::normalize(r);
-  ++version_;
+  Changed();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
   localScale_ = s;
-  ++version_;
+  Changed();
 }
 
 Vec3 Transform::Position() const {

@@ -61,6 +61,8 @@ class Transform {
   uint64_t Version() const { return version_; }
 
  private:
+  void Changed();
+
   SceneObject* owner_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -62,6 +62,17 @@ World::~World() {
   while (!subsystems_.empty()) subsystems_.pop_back();
 }
 
+void World::AddPoseListener(PoseListener& listener) {
+  if (std::find(poseListeners_.begin(), poseListeners_.end(), &listener) == poseListeners_.end())
+    poseListeners_.push_back(&listener);
+}
+
+void World::RemovePoseListener(PoseListener& listener) { std::erase(poseListeners_, &listener); }
+
+void World::PoseChanged(SceneObject& object) {
+  for (PoseListener* l : poseListeners_) l->PoseChanged(object);
+}
+
 // ---- objects ----------------------------------------------------------------
 
 SceneObject* World::NewObject(std::string name, SceneObject* parent, bool isTemplate) {

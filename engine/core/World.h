@@ -23,6 +23,16 @@
 
 namespace vx {
 
+// Hears of moves of watched objects (SceneObject::WatchPose). `moved` is the
+// object whose transform or parent changed; what moved with it is its subtree.
+class PoseListener {
+ public:
+  virtual void PoseChanged(SceneObject& moved) = 0;
+
+ protected:
+  ~PoseListener() = default;
+};
+
 // The live scene and its frame loop. One world per running game (tests make
 // their own). Everything runs on the thread that calls Frame().
 class World {
@@ -125,6 +135,10 @@ class World {
     return it == subsystemsByType_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
+  // Told of every change of a watched world pose (SceneObject::WatchPose).
+  void AddPoseListener(PoseListener& listener);
+  void RemovePoseListener(PoseListener& listener);
+
   DelayedCalls& Calls() { return calls_; }
   RoutineRunner& Routines() { return routines_; }
 
@@ -148,6 +162,7 @@ class World {
   void GoLive(Component& c);
   void GoDormant(Component& c);
   void ActivationChanged(SceneObject& object);
+  void PoseChanged(SceneObject& object);
   void EnterStaged();
   void RunStarts();
   void RunTicks(bool late);
@@ -181,6 +196,7 @@ class World {
 
   DelayedCalls calls_;
   RoutineRunner routines_;
+  std::vector<PoseListener*> poseListeners_;  // outlives the subsystems, which may be listeners
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::map<std::type_index, Subsystem*> subsystemsByType_;
 };

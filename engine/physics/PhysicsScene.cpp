@@ -61,6 +61,7 @@ PhysicsScene::PhysicsScene() : gravity_(0.0f, -9.81f, 0.0f), grid_(kCellSize) {
 }
 
 PhysicsScene::~PhysicsScene() {
+  if (sceneWorld_) sceneWorld_->RemovePoseListener(*this);
   // Colliders and bodies unhook themselves in OnDisable; anything left goes with the world.
   for (auto& b : bodies_)
     if (b.body && b.body->isInWorld()) world_->removeRigidBody(b.body.get());
@@ -355,8 +356,9 @@ void PhysicsScene::Step(float seconds) {
   ++step_;
   for (BodyRecord& b : bodies_)
     if (b.rigidbody) SyncBody(b);
+  RefileMovedStatics();
+  // Field changes (size, centre, trigger) are not reported: those near bodies are looked at every step.
   for (size_t i = 0; i < simulatedStatics_.size(); ++i) RefreshStatic(simulatedStatics_[i]);
-  SweepFarStatics();
   BringNearStaticsIn(seconds);
 
   world_->stepSimulation(seconds, 0);

@@ -13,6 +13,7 @@
 // a collider's kind of shape is in ColliderShapes.cpp.
 #pragma once
 
+#include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Collider.h"
@@ -30,7 +31,6 @@
 namespace vx {
 
 class Rigidbody;
-class SceneObject;
 
 struct ColliderRecord {
   Collider* collider = nullptr;             // the component; null while the slot is free
@@ -47,6 +47,8 @@ struct ColliderRecord {
   CellRange cells;                        // where the grid files it (empty when large)
   bool large = false;                     // too big to file: always in the Bullet world
   bool simulated = false;                 // in the Bullet world now
+  bool watched = false;                   // its object's pose is watched (SceneObject::WatchPose)
+  bool moved = false;                     // on the moved list, to be refiled before the next step or ray
   uint64_t wantedStep = 0;                // last step a rigid body was near
   uint64_t rayVisit = 0;                  // last ray cast that tested it
 };
@@ -67,7 +69,7 @@ struct BodyRecord {
 // ancestor changes its local pose or the chain of parents changes.
 uint64_t PoseStamp(const SceneObject& object);
 
-class PhysicsScene {
+class PhysicsScene final : public PoseListener {
  public:
   PhysicsScene();
   ~PhysicsScene();
@@ -97,6 +99,9 @@ class PhysicsScene {
   size_t StaticCount() const { return staticCount_; }
   size_t StaticsSimulated() const { return simulatedStatics_.size(); }
 
+  // A watched object (or an ancestor) moved: its statics are refiled before the next step or ray.
+  void PoseChanged(SceneObject& moved) override;
+
   // For the seam filter: the record behind a Bullet object, or null.
   const ColliderRecord* RecordOf(const btCollisionObject& object) const;
   bool IsMovingSolid(const ColliderRecord& record) const;
@@ -125,7 +130,7 @@ class PhysicsScene {
   void SyncBody(BodyRecord& body);
   void WriteBack(BodyRecord& body);
   void BringNearStaticsIn(float stepSeconds);
-  void SweepFarStatics();
+  void RefileMovedStatics();
   void CollectContacts();
 
   Vec3 gravity_;
@@ -146,7 +151,8 @@ class PhysicsScene {
   StaticGrid grid_;
   std::vector<uint32_t> simulatedStatics_;  // static collider ids now in the Bullet world
   uint64_t step_ = 0;                       // fixed steps taken
-  uint32_t sweepCursor_ = 0;                // next collider slot the far-static sweep looks at
+  std::vector<uint32_t> movedStatics_;      // static collider ids whose objects moved since the last refile
+  World* sceneWorld_ = nullptr;             // the world whose moves this scene listens to, once a static is known
   uint64_t rayVisit_ = 0;
 
   ContactTracker tracker_;

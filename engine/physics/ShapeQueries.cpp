@@ -25,6 +25,7 @@ bool PhysicsScene::InsideStaticSolid(const Vec3& point, const ColliderRecord& ex
 
 std::optional<RaycastHit> PhysicsScene::Raycast(const Vec3& origin, const Vec3& unitDirection, float length,
                                                 bool hitTriggers) {
+  RefileMovedStatics();  // a static moved since the last step is looked for where it is now
   ++rayVisit_;
   const btVector3 from = ToBullet(origin);
   std::optional<RaycastHit> best;

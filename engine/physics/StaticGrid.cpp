@@ -36,7 +36,11 @@ CellRange StaticGrid::CellsOverlapping(const Vec3& lo, const Vec3& hi) const {
 void StaticGrid::Insert(uint32_t id, const CellRange& cells) {
   for (int x = cells.min.x; x <= cells.max.x; ++x)
     for (int y = cells.min.y; y <= cells.max.y; ++y)
-      for (int z = cells.min.z; z <= cells.max.z; ++z) cells_[Key({x, y, z})].push_back(id);
+      for (int z = cells.min.z; z <= cells.max.z; ++z) {
+        std::vector<uint32_t>& ids = cells_[Key({x, y, z})];
+        if (ids.empty()) ++blocks_[Key({BlockOf(x), BlockOf(y), BlockOf(z)})];
+        ids.push_back(id);
+      }
 }
 
 void StaticGrid::Remove(uint32_t id, const CellRange& cells) {
@@ -50,7 +54,10 @@ void StaticGrid::Remove(uint32_t id, const CellRange& cells) {
         if (found == ids.end()) continue;
         *found = ids.back();
         ids.pop_back();
-        if (ids.empty()) cells_.erase(it);
+        if (!ids.empty()) continue;
+        cells_.erase(it);
+        auto block = blocks_.find(Key({BlockOf(x), BlockOf(y), BlockOf(z)}));
+        if (--block->second == 0) blocks_.erase(block);
       }
 }
 

@@ -1,12 +1,15 @@
 // Internal to engine/physics. A uniform grid of static colliders by the cells
 // their bounds overlap, so that "what is near this body" and "what lies along
-// this ray" cost what is near, not what the course holds.
+// this ray" cost what is near, not what the course holds. Cells are grouped in
+// blocks of kBlockCells³ with a count of the occupied cells in each, so a long
+// range (the swept box of a fast body) skips empty space a block at a time.
 #pragma once
 
 #include "engine/math/Vector.h"
 
 #include <glm/vec3.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,31 +35,66 @@ class StaticGrid {
   void Insert(uint32_t id, const CellRange& cells);
   void Remove(uint32_t id, const CellRange& cells);
 
-  // Calls f(id) for every id filed in the range; an id in several cells comes
-  // once per cell.
+  // Calls f(id) for every id filed in the range, cells in x, then y, then z
+  // order; an id in several cells comes once per cell. Costs the occupied
+  // blocks the range touches, not its volume.
   template <class F>
-  void ForEachIn(const CellRange& cells, F&& f) const {
-    for (int x = cells.min.x; x <= cells.max.x; ++x)
-      for (int y = cells.min.y; y <= cells.max.y; ++y)
-        for (int z = cells.min.z; z <= cells.max.z; ++z) {
-          auto it = cells_.find(Key({x, y, z}));
-          if (it == cells_.end()) continue;
-          for (uint32_t id : it->second) f(id);
-        }
-  }
+  void ForEachIn(const CellRange& cells, F&& f) const;
 
   // Visits the cells a ray crosses, nearest first, as f(ids, entryDistance);
   // stops when f returns false or the ray's length is used up.
   template <class F>
   void ForEachAlongRay(const Vec3& origin, const Vec3& unitDirection, float length, F&& f) const;
 
+  size_t OccupiedCells() const { return cells_.size(); }
+  size_t OccupiedBlocks() const { return blocks_.size(); }
+
  private:
+  static constexpr int kBlockShift = 3;  // blocks of 8 × 8 × 8 cells
+  static constexpr int kBlockCells = 1 << kBlockShift;
+
   static uint64_t Key(const glm::ivec3& cell);
+  static int BlockOf(int cell) { return cell >> kBlockShift; }  // floors negative cells too
+  bool BlockOccupied(int bx, int by, int bz) const { return blocks_.contains(Key({bx, by, bz})); }
   int CellOf(float coordinate) const;
 
   float cellSize_;
   std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+  std::unordered_map<uint64_t, uint32_t> blocks_;  // occupied cells per block; only blocks holding some
 };
+
+template <class F>
+void StaticGrid::ForEachIn(const CellRange& cells, F&& f) const {
+  if (cells.Count() == 0) return;
+  const glm::ivec3 lo{BlockOf(cells.min.x), BlockOf(cells.min.y), BlockOf(cells.min.z)};
+  const glm::ivec3 hi{BlockOf(cells.max.x), BlockOf(cells.max.y), BlockOf(cells.max.z)};
+  // Whether any block in x block `bx`, y blocks [byFrom, byTo] and the range's z blocks is occupied.
+  const auto anyIn = [&](int bx, int byFrom, int byTo) {
+    for (int by = byFrom; by <= byTo; ++by)
+      for (int bz = lo.z; bz <= hi.z; ++bz)
+        if (BlockOccupied(bx, by, bz)) return true;
+    return false;
+  };
+  for (int bx = lo.x; bx <= hi.x; ++bx) {
+    if (!anyIn(bx, lo.y, hi.y)) continue;
+    const int xTo = std::min(cells.max.x, bx * kBlockCells + kBlockCells - 1);
+    for (int x = std::max(cells.min.x, bx * kBlockCells); x <= xTo; ++x)
+      for (int by = lo.y; by <= hi.y; ++by) {
+        if (!anyIn(bx, by, by)) continue;
+        const int yTo = std::min(cells.max.y, by * kBlockCells + kBlockCells - 1);
+        for (int y = std::max(cells.min.y, by * kBlockCells); y <= yTo; ++y)
+          for (int bz = lo.z; bz <= hi.z; ++bz) {
+            if (!BlockOccupied(bx, by, bz)) continue;
+            const int zTo = std::min(cells.max.z, bz * kBlockCells + kBlockCells - 1);
+            for (int z = std::max(cells.min.z, bz * kBlockCells); z <= zTo; ++z) {
+              auto it = cells_.find(Key({x, y, z}));
+              if (it == cells_.end()) continue;
+              for (uint32_t id : it->second) f(id);
+            }
+          }
+      }
+  }
+}
 
 // Grid traversal of Amanatides and Woo: step into whichever neighbouring cell
 // the ray reaches first.

@@ -14,16 +14,15 @@ namespace {
 
 // A static collider spanning more cells than this is not filed but always simulated.
 constexpr size_t kLargeCellCount = 512;
-// Statics within this distance of a body's bounds, grown by its travel over
-// kReachSteps steps, are simulated: nothing it can reach during the step is missing.
+// Statics within this distance of the box a body sweeps over the next
+// kReachSteps steps at its present velocity are simulated: nothing it can
+// reach during the step is missing. The margin covers what the velocity does
+// not show (a body moved by translation, as the line is).
 constexpr float kNearMargin = 1.0f;
 constexpr float kReachSteps = 4.0f;
 // A static stays simulated this many steps after the last body left it, so a
 // body moving along a boundary does not add and remove it every step.
 constexpr uint64_t kLingerSteps = 30;
-// Far statics looked at per step for direct moves: their grid cells follow
-// within (static count / this) steps; near ones are looked at every step.
-constexpr uint32_t kSweepPerStep = 64;
 
 }  // namespace
 
@@ -39,6 +38,13 @@ void PhysicsScene::MakeStatic(uint32_t id) {
   r.object->setCollisionFlags(flags);
   r.object->setActivationState(ISLAND_SLEEPING);
   ++staticCount_;
+  SceneObject& object = r.collider->Object();
+  if (!sceneWorld_) {
+    sceneWorld_ = &object.GetWorld();
+    sceneWorld_->AddPoseListener(*this);
+  }
+  object.WatchPose();
+  r.watched = true;
   PlaceStatic(id);
 }
 
@@ -78,6 +84,9 @@ void PhysicsScene::DropStatic(uint32_t id) {
   r.cells = CellRange{};
   r.large = false;
   r.object.reset();
+  if (r.watched) r.collider->Object().UnwatchPose();
+  r.watched = false;
+  r.moved = false;
 }
 
 void PhysicsScene::Simulate(uint32_t id) {
@@ -118,14 +127,16 @@ void PhysicsScene::RefreshStatic(uint32_t id) {
   }
   if (moved) PlaceStatic(id);
 }
+
 void PhysicsScene::BringNearStaticsIn(float stepSeconds) {
   for (const BodyRecord& b : bodies_) {
     if (!b.rigidbody || b.collider == 0) continue;
     btVector3 lo, hi;
     b.body->getCollisionShape()->getAabb(b.body->getWorldTransform(), lo, hi);
-    const float reach = kNearMargin + kReachSteps * b.body->getLinearVelocity().length() * stepSeconds;
-    const Vec3 nearMin = FromBullet(lo) - Vec3(reach);
-    const Vec3 nearMax = FromBullet(hi) + Vec3(reach);
+    // The swept box, not a cube around the body: a fast fall looks down, not sideways.
+    const Vec3 travel = FromBullet(b.body->getLinearVelocity()) * (kReachSteps * stepSeconds);
+    const Vec3 nearMin = glm::min(FromBullet(lo), FromBullet(lo) + travel) - Vec3(kNearMargin);
+    const Vec3 nearMax = glm::max(FromBullet(hi), FromBullet(hi) + travel) + Vec3(kNearMargin);
     grid_.ForEachIn(grid_.CellsOverlapping(nearMin, nearMax), [&](uint32_t id) {
       ColliderRecord& r = colliders_[id];
       if (r.wantedStep == step_) return;
@@ -146,14 +157,32 @@ void PhysicsScene::BringNearStaticsIn(float stepSeconds) {
   }
 }
 
-void PhysicsScene::SweepFarStatics() {
-  const uint32_t count = static_cast<uint32_t>(colliders_.size());
-  for (uint32_t n = 0; n < kSweepPerStep && n < count; ++n) {
-    if (sweepCursor_ >= count) sweepCursor_ = 0;
-    const uint32_t id = sweepCursor_++;
-    const ColliderRecord& r = colliders_[id];
-    if (r.collider && r.body == 0 && !r.simulated) RefreshStatic(id);
+// Moves are reported as they happen (PoseChanged) and acted on here, so a
+// static moved while far is filed where it now is before any body or ray can
+// miss it there.
+void PhysicsScene::RefileMovedStatics() {
+  for (size_t i = 0; i < movedStatics_.size(); ++i) {
+    const uint32_t id = movedStatics_[i];
+    ColliderRecord& r = colliders_[id];
+    if (!r.moved) continue;  // left the scene (its slot may be reused) or already refiled
+    r.moved = false;
+    RefreshStatic(id);
   }
+  movedStatics_.clear();
+}
+
+void PhysicsScene::PoseChanged(SceneObject& moved) {
+  if (!moved.SubtreeWatched()) return;
+  for (const auto& component : moved.Components()) {
+    const auto* collider = dynamic_cast<const Collider*>(component.get());
+    if (!collider || *collider->slot_ == 0) continue;
+    const uint32_t id = *collider->slot_ - 1;
+    ColliderRecord& r = colliders_[id];
+    if (!r.watched || r.moved) continue;
+    r.moved = true;
+    movedStatics_.push_back(id);
+  }
+  for (size_t i = 0; i < moved.ChildCount(); ++i) PoseChanged(moved.Child(i));
 }
 
 }  // namespace vx

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -15,6 +16,7 @@ void RegisterRenderComponents() {
   ComponentType::Register(MeshRenderer::StaticType());
   ComponentType::Register(ParticleSystem::StaticType());
   ComponentType::Register(Animator::StaticType());
+  ComponentType::Register(Environment::StaticType());
 }
 
 }  // namespace vx

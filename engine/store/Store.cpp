@@ -12,9 +12,15 @@ namespace vx {
 
 namespace fs = std::filesystem;
 
-Store::Store(fs::path file) : file_(std::move(file)), connection_(StoreConnection::Open(file_)) {
-  if (!connection_) return;
+Store::Store(fs::path file) : file_(std::move(file)) {
   std::vector<std::pair<std::string, int>> stored;
+  connection_ = StoreConnection::Open(file_, stored);
+  if (!connection_) {
+    // Memory only; whatever could be read from a file left in place is this session's start.
+    for (auto& [key, value] : stored) records_.emplace(std::move(key), value);
+    return;
+  }
+  stored.clear();
   sqlite::Result read = connection_->ReadAll(stored);
   if (!read.Ok()) {
     // Half a set of records would look like progress lost; show none, touch nothing.

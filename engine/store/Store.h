@@ -25,9 +25,12 @@ class StoreConnection;
 // A world service: add it with world.AddSubsystem<Store>(path), find it with world.Get<Store>().
 class Store final : public Subsystem {
  public:
-  // Opens the store at `file`, or creates it and its parent folders. A file that is
-  // not a valid store is renamed to `<file>.bad-<UTC date-time>` with one error-log
-  // line naming both paths, and a fresh store is started in its place.
+  // Opens the store at `file`, or creates it and its parent folders. A file whose
+  // content is not a valid store is renamed to `<file>.bad-<UTC date-time>` with
+  // one error-log line naming both paths, and a fresh store is started in its
+  // place. A file that cannot be used now (no permission, a read-only folder, a
+  // full disk, a folder at the path) is left as it is: its records are read if
+  // they can be and the session keeps them in memory (one error-log line).
   explicit Store(std::filesystem::path file);
   ~Store() override;
   Store(const Store&) = delete;

@@ -26,12 +26,19 @@ sqlite::Database OpenForWriting(const fs::path& file, sqlite::Result& result) {
   return result.Ok() ? std::move(db) : nullptr;
 }
 
+// What a file left in place still holds, for this session's memory.
+void Salvage(const fs::path& file, std::vector<std::pair<std::string, int>>& salvaged) {
+  salvaged.clear();
+  if (!store_file::ReadRecordsOnly(file, salvaged).Ok()) salvaged.clear();
+}
+
 }  // namespace
 
 StoreConnection::StoreConnection(sqlite::Database db, sqlite::Statement upsert)
     : db_(std::move(db)), upsert_(std::move(upsert)) {}
 
-std::unique_ptr<StoreConnection> StoreConnection::Open(const fs::path& file) {
+std::unique_ptr<StoreConnection> StoreConnection::Open(const fs::path& file,
+                                                       std::vector<std::pair<std::string, int>>& salvaged) {
   std::error_code error;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
   if (error) {
@@ -50,6 +57,11 @@ std::unique_ptr<StoreConnection> StoreConnection::Open(const fs::path& file) {
       return nullptr;
     case Verdict::Locked:
       LogError("store {}: {}; left as it is, {}", file.string(), found.reason, kMemoryOnly);
+      return nullptr;
+    case Verdict::Unusable:
+      Salvage(file, salvaged);
+      LogError("store {}: {}; left as it is, {} ({} records read from it)", file.string(), found.reason, kMemoryOnly,
+               salvaged.size());
       return nullptr;
     case Verdict::NotAStore: {
       fs::path aside = store_file::MoveAside(file, error);
@@ -73,25 +85,18 @@ std::unique_ptr<StoreConnection> StoreConnection::Open(const fs::path& file) {
                              "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                              result);
   if (!upsert) {
-    LogError("store {}: cannot be opened for writing ({}); {}", file.string(), result.message, kMemoryOnly);
+    db.reset();
+    // A valid store that cannot be written now (a full disk, a read-only folder) is still read.
+    if (found.verdict == Verdict::Store) Salvage(file, salvaged);
+    LogError("store {}: cannot be opened for writing ({}); {}{}", file.string(), result.message, kMemoryOnly,
+             found.verdict == Verdict::Store ? fmt::format(" ({} records read from it)", salvaged.size()) : "");
     return nullptr;
   }
   return std::unique_ptr<StoreConnection>(new StoreConnection(std::move(db), std::move(upsert)));
 }
 
 sqlite::Result StoreConnection::ReadAll(std::vector<std::pair<std::string, int>>& records) {
-  sqlite::Result result;
-  sqlite::Statement select = sqlite::Prepare(db_.get(), "SELECT key, value FROM records", result);
-  if (!select) return result;
-  int code;
-  while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
-    const unsigned char* key = sqlite3_column_text(select.get(), 0);
-    int bytes = sqlite3_column_bytes(select.get(), 0);
-    // The table's CHECK keeps every value within int.
-    records.emplace_back(std::string(reinterpret_cast<const char*>(key), static_cast<size_t>(bytes)),
-                         sqlite3_column_int(select.get(), 1));
-  }
-  return code == SQLITE_DONE ? sqlite::Result{} : sqlite::LastError(db_.get(), code);
+  return store_file::ReadRecords(db_.get(), records);
 }
 
 sqlite::Result StoreConnection::Write(std::string_view key, int value) {

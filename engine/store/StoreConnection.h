@@ -19,8 +19,10 @@ class StoreConnection {
   // Opens the store at `file`, creating its folder and a fresh store where there
   // is none; a file that is not a valid store is moved aside first (one error-log
   // line naming both paths). Null when the records can live only in memory this
-  // session; the reason has then been logged, once.
-  static std::unique_ptr<StoreConnection> Open(const std::filesystem::path& file);
+  // session; the reason has then been logged, once, and `salvaged` holds what
+  // could still be read from the file left in place (all of it, or nothing).
+  static std::unique_ptr<StoreConnection> Open(const std::filesystem::path& file,
+                                               std::vector<std::pair<std::string, int>>& salvaged);
 
   // Every record in the file.
   sqlite::Result ReadAll(std::vector<std::pair<std::string, int>>& records);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <ctime>
 
 namespace vx::store_file {
@@ -29,8 +30,9 @@ bool AnyExists(const fs::path& file) {
   return false;
 }
 
-// Turns a failed read into a verdict. A lock held elsewhere says nothing about the
-// file, so it must not get the file moved aside.
+// Turns a failed read into a verdict. Only SQLite finding that the bytes are
+// not a database earns moving the file aside: a lock, a permission, a full
+// disk or an I/O error says nothing about what the file holds.
 Inspection FromReadError(const sqlite::Result& failed) {
   switch (failed.code & 0xff) {
     case SQLITE_BUSY:
@@ -41,24 +43,53 @@ Inspection FromReadError(const sqlite::Result& failed) {
     case SQLITE_CORRUPT:
       return {Verdict::NotAStore, fmt::format("is a damaged SQLite database ({})", failed.message)};
     default:
-      return {Verdict::NotAStore, fmt::format("cannot be read ({})", failed.message)};
+      return {Verdict::Unusable, fmt::format("cannot be read ({})", failed.message)};
   }
 }
+
+// SQLite's code for a hot journal that a read-only connection cannot roll back.
+bool NeedsRollback(const sqlite::Result& r) { return r.code == SQLITE_READONLY_ROLLBACK; }
+
+Inspection InspectWith(const fs::path& file, int flags, bool& needsRollback);
 
 }  // namespace
 
 Inspection Inspect(const fs::path& file) {
   std::error_code error;
-  if (!fs::exists(fs::symlink_status(file, error))) return {Verdict::Blank, {}};
+  const fs::file_status status = fs::symlink_status(file, error);
+  if (!fs::exists(status)) return {Verdict::Blank, {}};
+  if (fs::is_directory(fs::status(file, error)))
+    return {Verdict::Unusable, "is a folder, not a file (give the path of a file inside it)"};
+  bool needsRollback = false;
+  Inspection found = InspectWith(file, SQLITE_OPEN_READONLY, needsRollback);
+  // A write cut short left a hot journal: a read-write connection rolls it
+  // back on its first read, which is what every normal open would do.
+  if (needsRollback) {
+    found = InspectWith(file, SQLITE_OPEN_READWRITE, needsRollback);
+    if (needsRollback) found = {Verdict::Unusable, "has a write cut short that cannot be rolled back here"};
+  }
+  return found;
+}
 
+namespace {
+
+Inspection InspectWith(const fs::path& file, int flags, bool& needsRollback) {
+  needsRollback = false;
   sqlite::Result result;
-  sqlite::Database db = sqlite::Open(file, SQLITE_OPEN_READONLY, result);
-  if (!db) return {Verdict::NotAStore, fmt::format("cannot be opened ({})", result.message)};
+  sqlite::Database db = sqlite::Open(file, flags, result);
+  if (!db) {
+    if ((result.code & 0xff) == SQLITE_NOTADB) return {Verdict::NotAStore, "is not an SQLite database"};
+    return {Verdict::Unusable, fmt::format("cannot be opened ({})", result.message)};
+  }
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
   // The integrity check reads every page first, so what follows reads sound data.
   std::string integrity;
   result = sqlite::QueryText(db.get(), "PRAGMA integrity_check(1)", integrity);
+  if (NeedsRollback(result)) {
+    needsRollback = true;
+    return {Verdict::Unusable, {}};
+  }
   if (!result.Ok()) return FromReadError(result);
   if (integrity != "ok") {
     std::replace(integrity.begin(), integrity.end(), '\n', ' ');  // the log takes one line per error
@@ -91,6 +122,62 @@ Inspection Inspect(const fs::path& file) {
             recordsSql.empty() ? std::string("has no records table") : "has a records table of another layout",
             schemaVersion};
   return {Verdict::Store, {}, schemaVersion};
+}
+
+// A file URI for `file`: every byte but unreserved ones percent-encoded.
+std::string FileUri(const fs::path& file) {
+  std::string uri = "file:";
+  for (unsigned char c : fs::absolute(file).string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+      uri += static_cast<char>(c);
+    else
+      uri += fmt::format("%{:02X}", c);
+  }
+  return uri;
+}
+
+}  // namespace
+
+sqlite::Result ReadRecords(sqlite3* db, std::vector<std::pair<std::string, int>>& records) {
+  sqlite::Result result;
+  sqlite::Statement select = sqlite::Prepare(db, "SELECT key, value FROM records", result);
+  if (!select) return result;
+  int code;
+  while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+    const unsigned char* key = sqlite3_column_text(select.get(), 0);
+    int bytes = sqlite3_column_bytes(select.get(), 0);
+    // The table's CHECK keeps every value within int.
+    records.emplace_back(std::string(key ? reinterpret_cast<const char*>(key) : "", static_cast<size_t>(bytes)),
+                         sqlite3_column_int(select.get(), 1));
+  }
+  return code == SQLITE_DONE ? sqlite::Result{} : sqlite::LastError(db, code);
+}
+
+sqlite::Result ReadRecordsOnly(const fs::path& file, std::vector<std::pair<std::string, int>>& records) {
+  sqlite::Result result;
+  {
+    sqlite::Database db = sqlite::Open(file, SQLITE_OPEN_READONLY, result);
+    if (db) {
+      sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+      result = ReadRecords(db.get(), records);
+      if (result.Ok()) return result;
+      records.clear();
+    }
+  }
+  // In a read-only folder a store in WAL mode cannot make its shared-memory
+  // file. With no log beside it, the main file holds every record, and it can
+  // be read as immutable.
+  std::error_code error;
+  if (fs::exists(WithSuffix(file, "-wal"), error)) return result;
+  sqlite::Result immutable;
+  sqlite::Database db = sqlite::Open(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, immutable);
+  if (!db) return result;
+  immutable = ReadRecords(db.get(), records);
+  if (!immutable.Ok()) {
+    records.clear();
+    return result;
+  }
+  return immutable;
 }
 
 sqlite::Result CreateSchema(sqlite3* db) {

@@ -3,12 +3,14 @@
 //
 // A valid store is an SQLite file whose header carries our application id and
 // schema version and whose `records` table is exactly kRecordsTableSql. Judged
-// "not a valid store", and moved aside: a file SQLite cannot open or read (a
-// text file, a folder, a damaged header), one that fails SQLite's integrity
-// check, an SQLite file of anything else (another application id, or tables
-// without ours), and a file with our id but an unknown older version or a
-// `records` table of another layout. A file of a newer schema is a valid store
-// of a newer game: it is left exactly as it is.
+// "not a valid store", and moved aside: a file that is not an SQLite database
+// (text, a damaged header), one that fails SQLite's integrity check, an SQLite
+// file of anything else (another application id, or tables without ours), and
+// a file with our id but an unknown older version or a `records` table of
+// another layout. Only what the file holds can earn that: a file that cannot
+// be read now (no permission, disk full, a read-only folder, a folder in its
+// place) says nothing about its content and is left as it is. A file of a
+// newer schema is a valid store of a newer game: it is left exactly as it is.
 #pragma once
 
 #include "engine/store/Sqlite.h"
@@ -17,6 +19,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace vx::store_file {
 
@@ -35,17 +39,27 @@ enum class Verdict {
   Blank,      // nothing to keep: no file yet, or an SQLite file without any table (an empty file)
   Newer,      // a store of a newer schema: not ours to change
   Locked,     // another process holds a lock on it: not ours to judge
-  NotAStore,  // anything else; `reason` says what was wrong
+  Unusable,   // cannot be opened or read now (permissions, I/O, a folder): not ours to judge
+  NotAStore,  // its content is not a store; `reason` says what was wrong
 };
 
 struct Inspection {
   Verdict verdict = Verdict::Blank;
-  std::string reason;         // for NotAStore and Locked, a phrase to follow the file's name
+  std::string reason;         // for NotAStore, Unusable and Locked, a phrase to follow the file's name
   int64_t schemaVersion = 0;  // the file's PRAGMA user_version, when it could be read
 };
 
-// Reads `file` through a read-only connection; nothing on disk changes.
+// Reads `file` through a read-only connection; nothing on disk changes, except
+// that a hot rollback journal (a write cut short) is rolled back, as any
+// normal open of the file would.
 Inspection Inspect(const std::filesystem::path& file);
+
+// Every record of `file` through a read-only connection (for a file that
+// cannot be written this session), or an error; never changes the file.
+sqlite::Result ReadRecordsOnly(const std::filesystem::path& file, std::vector<std::pair<std::string, int>>& records);
+
+// Every record through an open connection.
+sqlite::Result ReadRecords(sqlite3* db, std::vector<std::pair<std::string, int>>& records);
 
 // Lays out a blank file as a store of this schema, in one transaction.
 sqlite::Result CreateSchema(sqlite3* db);

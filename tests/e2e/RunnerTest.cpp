@@ -125,6 +125,7 @@ TEST_F(RunnerTest, BadArgumentsAreRefusedBeforeTheRun) {
       {[](auto& o) { o.trace = {"Button/Probe.Nope"}; }, 2, "Probe has no field \"Nope\""},
       {[](auto& o) { o.seconds = -1; }, 2, "--seconds -1 is not a duration"},
       {[](auto& o) { o.frames = UINT64_MAX; }, 2, "--frames 18446744073709551615 is out of range"},
+      {[](auto& o) { o.store = o.content; }, 2, "is a folder: give the path of a file"},
       {[](auto& o) { o.taps = {"infs"}; }, 2, "\"infs\" is not a time"},
       {[](auto& o) { o.holds = {"30..10"}; }, 2, "the hold ends (frame 10) before it starts (frame 30)"},
       {[](auto& o) { o.calls = {"Button/Nope@3"}; }, 2, "no component type has an operation \"Nope\""},

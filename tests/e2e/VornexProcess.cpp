@@ -22,7 +22,12 @@ std::string ReadText(const std::filesystem::path& p) {
 
 Result RunVornex(std::vector<std::string> args, const std::filesystem::path& dir,
                  const std::filesystem::path& stdoutFile) {
-  args.insert(args.begin(), {VX_VORNEX_BINARY, "run"});
+  return RunVornexCommand("run", std::move(args), dir, stdoutFile);
+}
+
+Result RunVornexCommand(const std::string& command, std::vector<std::string> args, const std::filesystem::path& dir,
+                        const std::filesystem::path& stdoutFile) {
+  args.insert(args.begin(), {VX_VORNEX_BINARY, command});
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -18,5 +18,8 @@ std::string ReadText(const std::filesystem::path& p);
 // standard output to `stdoutFile` and standard error kept in DIR.
 Result RunVornex(std::vector<std::string> args, const std::filesystem::path& dir,
                  const std::filesystem::path& stdoutFile = "/dev/null");
+// The same for another subcommand (`vornex capture ARGS`).
+Result RunVornexCommand(const std::string& command, std::vector<std::string> args, const std::filesystem::path& dir,
+                        const std::filesystem::path& stdoutFile = "/dev/null");
 
 }  // namespace vx::test

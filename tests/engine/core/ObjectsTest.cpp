@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace vx::test {
 namespace {
 
@@ -57,6 +60,51 @@ TEST(TransformTest, ParentingUnderOwnDescendantIsRefused) {
   EXPECT_EQ(a->Parent(), nullptr);
   EXPECT_EQ(b->Parent(), a);
   EXPECT_TRUE(errors.Contains("descendant"));
+}
+
+// Records which objects were reported moved.
+struct MoveLog final : PoseListener {
+  std::vector<std::string> moved;
+  void PoseChanged(SceneObject& object) override { moved.push_back(object.Name()); }
+};
+
+// A watched object's world pose changes are reported at once, whoever causes
+// them; objects with nothing watched in their subtree are never reported.
+TEST(TransformTest, WatchedPoseChangesAreReportedAtOnce) {
+  World world;
+  MoveLog log;
+  world.AddPoseListener(log);
+  SceneObject* course = world.CreateObject("course");
+  SceneObject* tile = world.CreateObject("tile", course);
+  SceneObject* other = world.CreateObject("other");
+  SceneObject* camera = world.CreateObject("camera");
+  tile->WatchPose();
+  EXPECT_TRUE(course->SubtreeWatched());
+  EXPECT_FALSE(other->SubtreeWatched());
+
+  tile->GetTransform().SetLocalScale({2, 2, 2});
+  course->GetTransform().SetPosition({0, 5, 0});
+  camera->GetTransform().SetPosition({1, 1, 1});  // nothing watched there
+  EXPECT_EQ(log.moved, (std::vector<std::string>{"tile", "course"}));
+
+  // Reparented without keeping its pose: reported, and the count moves with it.
+  log.moved.clear();
+  tile->SetParent(other, false);
+  EXPECT_EQ(log.moved, (std::vector<std::string>{"tile"}));
+  EXPECT_FALSE(course->SubtreeWatched());
+  EXPECT_TRUE(other->SubtreeWatched());
+  log.moved.clear();
+  course->GetTransform().SetPosition({0, 0, 0});
+  other->GetTransform().SetPosition({0, 1, 0});
+  EXPECT_EQ(log.moved, (std::vector<std::string>{"other"}));
+
+  tile->UnwatchPose();
+  log.moved.clear();
+  tile->GetTransform().SetPosition({3, 0, 0});
+  other->GetTransform().SetPosition({0, 2, 0});
+  EXPECT_TRUE(log.moved.empty());
+  EXPECT_FALSE(other->SubtreeWatched());
+  world.RemovePoseListener(log);
 }
 
 TEST(RegistryTest, LookupsFollowCreateDestroyTagAndActivation) {

@@ -1,6 +1,9 @@
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Environment.h"
 #include "engine/render/Fog.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +87,27 @@ TEST(QualityLevels, RiseInCost) {
     EXPECT_GE(levels[i].antiAliasing, levels[i - 1].antiAliasing);
     EXPECT_GE(static_cast<int>(levels[i].maxShadows), static_cast<int>(levels[i - 1].maxShadows));
   }
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// Each load of a scene with an Environment starts from its settings, whatever
+// an earlier load left in the world's.
+TEST(EnvironmentTest, CreationPutsTheScenesSettingsInPlace) {
+  World world;
+  RenderSettings& settings = world.AddSubsystem<RenderSettings>();
+  settings.fog = {.enabled = true, .mode = FogMode::Linear, .color = {1, 0, 0, 1}, .start = 3, .end = 9, .density = 1};
+  settings.ambientLight = {1, 1, 1, 1};
+  auto* environment = world.CreateObject("Environment")->AddComponent<Environment>();
+  EXPECT_FALSE(settings.fog.enabled);
+  EXPECT_EQ(settings.fog.mode, FogMode::ExponentialSquared);
+  EXPECT_EQ(settings.fog.end, 300.0f);
+  EXPECT_EQ(settings.ambientLight, environment->ambientLight);
+  EXPECT_EQ(settings.skyHorizon, RenderSettings().skyHorizon);
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <map>
+#include <random>
+#include <thread>
 
 namespace vx {
 namespace {
@@ -117,6 +121,48 @@ TEST(StoreDurability, AKillDuringAStreamOfWritesLosesNothingAcknowledged) {
     EXPECT_GE(stored, last);
     EXPECT_LE(stored, last + 1);
     floor = stored;
+  }
+}
+
+// Dozens of kills at random moments, some between writes and some in the
+// middle of one: every acknowledged record of every round is there
+// afterwards, and the file passes SQLite's integrity check each time.
+TEST(StoreDurability, KillsAtRandomMomentsLoseNoAcknowledgedRecordAndNeverDamageTheFile) {
+  TempFolder folder;
+  fs::path file = folder / "store.sqlite";
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE(::testing::Message() << "seed " << seed);
+  std::mt19937 random(seed);
+  std::map<std::string, int> acknowledged;  // every record any round was told is on disk
+  constexpr int kRounds = 30;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    int32_t last = 0;
+    {
+      // Round r writes r-1, r-2, ... with the value of the count, and moves a shared counter along.
+      Writer writer(file, [round](Store& store, auto acknowledge) {
+        for (int32_t v = 1;; ++v) {
+          store.SetInt(fmt::format("r{}-{}", round, v), v);
+          store.SetInt("counter", round * 1000000 + v);
+          acknowledge(v);
+        }
+      });
+      const int writes = std::uniform_int_distribution<int>(0, 30)(random);
+      for (int seen = 0; seen < writes; ++seen) ASSERT_NE(writer.NextAcknowledged(), -1);
+      // Then a pause of up to half a millisecond: the kill lands anywhere in a write.
+      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 500)(random)));
+      last = writer.KillAndWait();
+    }
+    for (int32_t v = 1; v <= last; ++v) acknowledged[fmt::format("r{}-{}", round, v)] = v;
+    {
+      test::RawDatabase raw(file, SQLITE_OPEN_READONLY);
+      EXPECT_EQ(raw.Column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    }
+    ErrorCapture errors;
+    Store reopened(file);
+    EXPECT_TRUE(errors.Lines().empty()) << errors.Lines().front();
+    for (const auto& [key, value] : acknowledged) ASSERT_EQ(reopened.GetInt(key), value) << key;
+    if (last > 0) EXPECT_GE(reopened.GetInt("counter"), round * 1000000 + last);
   }
 }
 

@@ -7,6 +7,11 @@
 
 #include <fmt/format.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
 
 namespace vx {
@@ -107,18 +112,21 @@ TEST(StoreFile, AFileThatIsNotAStoreIsMovedAsideUntouchedAndAFreshStoreStarted) 
   }
 }
 
-TEST(StoreFile, AFolderInTheWayIsMovedAside) {
+// A folder at the path is nobody's broken save: it stays exactly where it is.
+TEST(StoreFile, AFolderInTheWayIsLeftAsItIs) {
   TempFolder folder;
   fs::path file = folder / "store.sqlite";
   fs::create_directory(file);
   test::WriteBytes(file / "keep.txt", "mine");
   ErrorCapture errors;
-  Store(file).SetInt("k", 1);
-  std::vector<fs::path> aside = test::AsideFiles(file);
-  ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(test::ReadBytes(aside[0] / "keep.txt"), "mine");
-  EXPECT_EQ(errors.Lines().size(), 1u);
-  EXPECT_EQ(Store(file).GetInt("k"), 1);
+  Store store(file);
+  store.SetInt("k", 1);
+  EXPECT_EQ(store.GetInt("k"), 1);
+  EXPECT_TRUE(test::AsideFiles(file).empty());
+  EXPECT_EQ(test::ReadBytes(file / "keep.txt"), "mine");
+  ASSERT_EQ(errors.Lines().size(), 1u);
+  EXPECT_TRUE(errors.Contains("is a folder"));
+  EXPECT_TRUE(errors.Contains("in memory only"));
 }
 
 // The write-ahead log may hold a file's latest content: it must go aside with its file, and
@@ -216,6 +224,118 @@ TEST(StoreFile, AFileLockedByAnotherProcessIsNotMovedAside) {
   EXPECT_TRUE(test::AsideFiles(file).empty());
   store.SetInt("k", 2);
   EXPECT_EQ(store.GetInt("k"), 2);
+}
+
+// A write cut short in rollback-journal mode leaves a hot journal; opening the
+// file normally rolls it back. It is a valid store, not a damaged one.
+TEST(StoreFile, AHotJournalIsRolledBackAndTheStoreKept) {
+  TempFolder folder;
+  fs::path file = folder / "store.sqlite";
+  BuildLargeStore(file);
+  const pid_t child = fork();
+  if (child == 0) {
+    // Spills changed pages into the file itself (a one-page cache), then dies mid-transaction.
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const char* sql = "PRAGMA journal_mode = DELETE; PRAGMA cache_size = 1; BEGIN; UPDATE records SET value = -value;";
+    _exit(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_GT(test::SizeOrZero(fs::path(file.string() + "-journal")), 0u) << "the journal is hot";
+
+  ErrorCapture errors;
+  Store store(file);
+  EXPECT_TRUE(errors.Lines().empty()) << errors.Lines().front();
+  EXPECT_TRUE(test::AsideFiles(file).empty());
+  EXPECT_EQ(store.All().size(), 3000u);
+  EXPECT_EQ(store.GetInt("key7"), 7) << "the cut-short write is undone";
+}
+
+// Runs `check` in a child process that cannot override file permissions (as
+// root, it becomes nobody); a non-empty result is a failure message.
+void WithoutPrivileges(const std::function<std::string()>& check) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    std::string result;
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      result = "cannot drop privileges";
+    if (result.empty()) result = check();
+    if (::write(ends[1], result.data(), result.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  close(ends[1]);
+  std::string message;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<size_t>(n));
+  close(ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(message, "");
+}
+
+// The folder as the unprivileged child sees it: its own when `writable`.
+void PrepareFolder(const fs::path& folder, bool writable) {
+  if (geteuid() == 0 && writable) ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(folder.c_str(), writable ? 0755 : 0555), 0);
+}
+
+// Neither a file the player may not read nor a folder they may not write says
+// anything about the save: it stays where it is, what can be read is read,
+// and the session runs in memory.
+TEST(StoreFile, AFileThatCannotBeUsedNowIsLeftAsItIsAndReadIfItCanBe) {
+  {
+    SCOPED_TRACE("a file it may not read");
+    TempFolder folder;
+    fs::path file = folder / "store.sqlite";
+    Store(file).SetInt("7Percentage", 40);
+    const std::string original = test::ReadBytes(file);
+    ASSERT_EQ(chmod(file.c_str(), 0), 0);
+    PrepareFolder(folder.Path(), true);
+    WithoutPrivileges([&]() -> std::string {
+      ErrorCapture errors;
+      Store store(file);
+      store.SetInt("k", 1);
+      if (store.GetInt("k") != 1) return "the session does not keep records in memory";
+      if (errors.Lines().size() != 1 || !errors.Contains("left as it is")) return "expected one error line";
+      return {};
+    });
+    EXPECT_TRUE(test::AsideFiles(file).empty());
+    EXPECT_EQ(test::ReadBytes(file), original);
+  }
+  {
+    SCOPED_TRACE("a read-only folder");
+    TempFolder folder;
+    fs::path file = folder / "store.sqlite";
+    {
+      Store store(file);
+      store.SetInt("7Percentage", 40);
+      store.SetInt("7CrownCount", 2);
+    }
+    ASSERT_FALSE(fs::exists(file.string() + "-wal")) << "closed cleanly";
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    PrepareFolder(folder.Path(), false);
+    WithoutPrivileges([&]() -> std::string {
+      ErrorCapture errors;
+      Store store(file);
+      if (store.GetInt("7Percentage") != 40 || store.GetInt("7CrownCount") != 2)
+        return fmt::format("the records were not read ({} of 2)", store.All().size());
+      store.SetInt("7Percentage", 55);
+      if (store.GetInt("7Percentage") != 55) return "the session does not keep records in memory";
+      if (errors.Lines().size() != 1 || !errors.Contains("in memory only"))
+        return "expected one error line, got " + std::to_string(errors.Lines().size());
+      return {};
+    });
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    EXPECT_TRUE(test::AsideFiles(file).empty());
+    test::RawDatabase reader(file, SQLITE_OPEN_READONLY);
+    EXPECT_EQ(reader.Column("SELECT value FROM records WHERE key = '7Percentage'"), std::vector<std::string>{"40"});
+  }
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+// The static grid skips empty blocks but must visit exactly what a plain walk
+// of every cell in the range visits, in the same order (the order statics join
+// the Bullet world in, which a repeatable run depends on).
+#include "engine/physics/StaticGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace vx {
+namespace {
+
+std::vector<uint32_t> Visited(const StaticGrid& grid, const CellRange& range) {
+  std::vector<uint32_t> out;
+  grid.ForEachIn(range, [&](uint32_t id) { out.push_back(id); });
+  return out;
+}
+
+// Every cell of the range, one at a time.
+std::vector<uint32_t> Walked(const StaticGrid& grid, const CellRange& range) {
+  std::vector<uint32_t> out;
+  for (int x = range.min.x; x <= range.max.x; ++x)
+    for (int y = range.min.y; y <= range.max.y; ++y)
+      for (int z = range.min.z; z <= range.max.z; ++z)
+        grid.ForEachIn(CellRange{{x, y, z}, {x, y, z}}, [&](uint32_t id) { out.push_back(id); });
+  return out;
+}
+
+TEST(StaticGridTest, SkippingEmptyBlocksVisitsWhatAPlainWalkVisits) {
+  StaticGrid grid(4.0f);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> coordinate(-40, 40), extent(0, 3);
+  std::vector<CellRange> filed;
+  for (uint32_t id = 0; id < 400; ++id) {
+    const glm::ivec3 lo{coordinate(random), coordinate(random), coordinate(random)};
+    const CellRange cells{lo, lo + glm::ivec3(extent(random), extent(random), extent(random))};
+    grid.Insert(id, cells);
+    filed.push_back(cells);
+  }
+  for (uint32_t id = 0; id < 400; id += 3) grid.Remove(id, filed[id]);  // blocks empty out again
+
+  const std::vector<CellRange> ranges = {
+      {{-40, -40, -40}, {43, 43, 43}},  // everything
+      {{-9, -9, -9}, {-1, -1, -1}},     // negative cells, across block edges
+      {{0, -40, 0}, {1, 43, 1}},        // a tall column: a fall
+      {{-40, 2, 2}, {43, 3, 3}},        // a long row
+      {{5, 5, 5}, {5, 5, 5}},           // one cell
+      {{3, 3, 3}, {2, 2, 2}},           // empty
+  };
+  size_t total = 0;
+  for (const CellRange& r : ranges) {
+    const std::vector<uint32_t> visited = Visited(grid, r);
+    EXPECT_EQ(visited, Walked(grid, r)) << "range from " << r.min.x << "," << r.min.y << "," << r.min.z;
+    total += visited.size();
+  }
+  EXPECT_GT(total, 0u);
+
+  for (uint32_t id = 0; id < 400; ++id)
+    if (id % 3 != 0) grid.Remove(id, filed[id]);
+  EXPECT_EQ(grid.OccupiedCells(), 0u);
+  EXPECT_EQ(grid.OccupiedBlocks(), 0u) << "a block whose cells all emptied is forgotten";
+}
+
+}  // namespace
+}  // namespace vx
