@@ -79,16 +79,18 @@ class MenuRunTest : public ::testing::Test {
 };
 
 TEST_F(MenuRunTest, TheCarouselStepsOnePerClickStopsAtTheEndsAndTakesTwoQuickClicks) {
-  const Json r =
-      Play({Tap(10, kRightArrow), Tap(60, kRightArrow), Tap(100, kLeftArrow), Tap(106, kRightArrow)}, 150,
-           {"--trace", "Menu/MenuSettings.SceneName", "--trace", "Level Models/position", "--trace",
-            "Right Arrow/Image.color", "--trace", "Left Arrow/Image.color", "--trace", "Preview Song/AudioSource.Clip",
-            "--trace", "Main Camera/Camera.backgroundColor", "--trace", "Level Name/Text.text"});
+  const Json r = Play(
+      {Tap(10, kRightArrow), Tap(60, kRightArrow), Tap(100, kRightArrow), Tap(130, kLeftArrow), Tap(136, kRightArrow)},
+      180,
+      {"--trace", "Menu/MenuSettings.SceneName", "--trace", "Level Models/position", "--trace",
+       "Right Arrow/Image.color", "--trace", "Left Arrow/Image.color", "--trace", "Preview Song/AudioSource.Clip",
+       "--trace", "Main Camera/Camera.backgroundColor", "--trace", "Level Name/Text.text"});
   EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
   EXPECT_EQ(r["scene"], "menu");
   EXPECT_EQ(r["buildIndex"], 0);
   const Json& trace = r["trace"];
   const auto at = [&](int frame, const char* key) -> const Json& { return trace[frame]["values"][key]; };
+  const auto x = [&](int frame) { return at(frame, "Level Models/position")[0].get<double>(); };
   const Json grey = {150.0 / 255, 150.0 / 255, 150.0 / 255, 1.0};
   const auto near = [](const Json& a, const Json& b) {
     for (size_t i = 0; i < a.size(); ++i)
@@ -97,31 +99,36 @@ TEST_F(MenuRunTest, TheCarouselStepsOnePerClickStopsAtTheEndsAndTakesTwoQuickCli
   };
 
   // Opens on the first level, the left arrow grey; the click (press and
-  // release at frames 10 and 11) moves to the next, whose song and name follow.
+  // release at frames 10 and 11) moves to the next, whose song and name
+  // follow in the same frame, and the carousel slides there in half a second.
   EXPECT_EQ(at(5, "Menu/MenuSettings.SceneName"), "triggers");
   EXPECT_TRUE(near(at(5, "Left Arrow/Image.color"), grey));
   EXPECT_TRUE(near(at(5, "Right Arrow/Image.color"), {1, 1, 1, 1}));
   EXPECT_EQ(at(5, "Preview Song/AudioSource.Clip"), "GlassCanyon");
-  EXPECT_EQ(at(12, "Menu/MenuSettings.SceneName"), "course");
-  EXPECT_EQ(at(12, "Level Name/Text.text"), "测试赛道");
-  EXPECT_EQ(at(12, "Preview Song/AudioSource.Clip"), "NeonSteps");
-  EXPECT_NEAR(at(45, "Level Models/position")[0].get<double>(), -7.0, 1e-3);
+  EXPECT_EQ(at(11, "Menu/MenuSettings.SceneName"), "course");
+  EXPECT_EQ(at(11, "Level Name/Text.text"), "测试赛道");
+  EXPECT_EQ(at(11, "Preview Song/AudioSource.Clip"), "NeonSteps");
+  EXPECT_TRUE(near(at(11, "Left Arrow/Image.color"), {1, 1, 1, 1}));
+  EXPECT_GT(x(20), -7.0);
+  EXPECT_NEAR(x(45), -7.0, 1e-3);
   EXPECT_TRUE(near(at(45, "Main Camera/Camera.backgroundColor"), {0.36, 0.55, 0.78, 1}));
 
   // At the last level the right arrow is grey and takes no click.
-  EXPECT_TRUE(near(at(45, "Right Arrow/Image.color"), grey));
-  EXPECT_EQ(Clicks(r), (std::vector<std::string>{"Right Arrow@11", "Left Arrow@101", "Right Arrow@107"}));
+  EXPECT_NEAR(x(95), -14.0, 1e-3);
+  EXPECT_TRUE(near(at(95, "Right Arrow/Image.color"), grey));
+  EXPECT_EQ(Clicks(r),
+            (std::vector<std::string>{"Right Arrow@11", "Right Arrow@61", "Left Arrow@131", "Right Arrow@137"}));
 
   // Back left, and right again before that move is done: the second move
   // starts from where the first stopped and ends on the last level.
-  const double midWay = at(107, "Level Models/position")[0].get<double>();
-  EXPECT_GT(midWay, -7.0);
-  EXPECT_LT(midWay, -1.0);
-  EXPECT_LT(at(108, "Level Models/position")[0].get<double>(), midWay);
-  EXPECT_NEAR(at(149, "Level Models/position")[0].get<double>(), -7.0, 1e-3);
-  EXPECT_EQ(at(149, "Menu/MenuSettings.SceneName"), "course");
-  const std::vector<int> scenes = {11, 101, 107};  // refreshed in the frame of the click
+  const double midWay = x(137);
+  EXPECT_GT(midWay, -14.0);
+  EXPECT_LT(midWay, -8.0);
+  EXPECT_LT(x(138), midWay);
+  EXPECT_NEAR(x(179), -14.0, 1e-3);
+  const std::vector<int> scenes = {11, 61, 131, 137};
   EXPECT_EQ(Changes(trace, "Menu/MenuSettings.SceneName"), scenes);
+  EXPECT_EQ(at(179, "Menu/MenuSettings.SceneName"), "scenery");
 }
 
 TEST_F(MenuRunTest, RecordsShowThePreviewPlaysIntoTheLevelUntilLaunchAndTheMenuComesBackOnIt) {
