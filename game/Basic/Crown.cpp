@@ -96,18 +96,22 @@ vx::Routine Crown::EfectShoot() {
     }
     const vx::Vec3 target = icon->GetTransform().Position();
     // Without an effect to fly, the light comes on at once.
-    float d = 0.0f;
+    bool arrived = true;
     if (effect) {
       vx::Transform& t = effect->GetTransform();
       t.SetRotation(vx::LookRotation(target - t.Position(), vx::kUp));
-      d = glm::distance(t.Position(), target);
+      const float d = glm::distance(t.Position(), target);
       const float r = std::min(1.0f, d / DistanceToTarget);
       // A negative pitch lifts the forward direction: a climb that flattens as it closes in.
       const float a = std::clamp(-r * ShootAngle, -ShootAngle, ShootAngle);
       t.SetRotation(t.Rotation() * vx::FromEuler({a, 0.0f, 0.0f}));
       t.Translate({0.0f, 0.0f, std::min(MoveSpeed * GetWorld().Time().deltaTime, d)});
+      // Close enough before the move, or brought there by it: an icon that moves
+      // more than the arrival distance each frame (one riding with the camera)
+      // is never within it before the move, only after.
+      arrived = d <= kArrivalDistance || glm::distance(t.Position(), target) <= kArrivalDistance;
     }
-    if (d <= kArrivalDistance) {
+    if (arrived) {
       ParticleRunning = false;
       FadeOverlay(1.0f);
       if (effect) GetWorld().Destroy(*effect, kEffectLifetimeAfterArrival);

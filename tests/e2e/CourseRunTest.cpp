@@ -53,7 +53,7 @@ class CourseRunTest : public ::testing::Test {
 TEST_F(CourseRunTest, LostRunTurnsFallsLandsDiesAndRecordsBests) {
   const Json r = Play({"--input",  Script("course-lose.json"),
                        "--frames", "520",
-                       "--set",    "MainLine.DiamondCount=3",
+                       "--set",    "CrownTrigger.TargetCrown=null",
                        "--field",  "Line/MainLine.Over",
                        "--field",  "Line/MainLine.Is_Stop",
                        "--field",  "Line/MainLine.start",
@@ -66,9 +66,13 @@ TEST_F(CourseRunTest, LostRunTurnsFallsLandsDiesAndRecordsBests) {
   // The first tap launches the start platform, which lets the line go 1.5 s
   // later; then start on the next tap, a turn on each later one, leave the upper floor,
   // land on the lower one, die on the wall (kinematic from then on: contacts end).
+  // Ten diamonds on the way (OnPickGem); the crowns' zones are switched off
+  // here, so the loss shows the result screen.
   const std::vector<std::string> expected = {
-      "OnGameStart@110",   "OnChangeDirection@160", "OnLeaveGround@166", "OnChangeDirection@210", "OnLeaveGround@217",
-      "OnLeaveGround@269", "OnTouchGround@316",     "OnGameOver@386",    "OnLeaveGround@387",     "OnLeaveGround@387"};
+      "OnGameStart@110",   "OnPickGem@122", "OnPickGem@132",  "OnPickGem@150",         "OnChangeDirection@160",
+      "OnLeaveGround@166", "OnPickGem@172", "OnPickGem@182",  "OnChangeDirection@210", "OnLeaveGround@217",
+      "OnPickGem@223",     "OnPickGem@238", "OnPickGem@253",  "OnLeaveGround@269",     "OnPickGem@309",
+      "OnTouchGround@316", "OnPickGem@327", "OnGameOver@386", "OnLeaveGround@387",     "OnLeaveGround@387"};
   EXPECT_EQ(Events(r), expected);
 
   const Json& line = r["objects"]["Line"];
@@ -83,7 +87,7 @@ TEST_F(CourseRunTest, LostRunTurnsFallsLandsDiesAndRecordsBests) {
   // fall in the run (frames 110 to 386), and the text shows one tick late.
   EXPECT_EQ(line["fields"]["MainLine.mainObjects.Percentage"], 2);
   EXPECT_EQ(r["objects"]["Percentage"]["components"][1]["fields"]["text"], "2%");
-  EXPECT_EQ(r["store"], (Json{{"1Percentage", 2}, {"1DiamondCount", 3}}));
+  EXPECT_EQ(r["store"], (Json{{"1Percentage", 2}, {"1DiamondCount", 10}}));
 
   EXPECT_TRUE(r["objects"]["Die Cubes"].is_object());
   const Json& screen = r["objects"]["Result Screen"];
@@ -113,6 +117,7 @@ TEST_F(CourseRunTest, ReplayKeyReloadsTheLevelInEveryState) {
     const char* state;
     std::vector<std::string> input;  // what happens before the key
     int keyFrame;
+    bool reloads = true;
   };
   // While waiting (let go by the platform, not started yet), a turn (which
   // does not check the run state) marks the old line: a reloaded line faces
@@ -122,6 +127,10 @@ TEST_F(CourseRunTest, ReplayKeyReloadsTheLevelInEveryState) {
       {"waiting", {"--tap", "10", "--call", "Line/MainLine.ChangeDirection@103"}, 105},
       {"running", {"--input", Script("course-lose.json")}, 200},
       {"lost", {"--input", Script("course-lose.json")}, 420},
+      {"running, with the replay key switched off",
+       {"--input", Script("course-lose.json"), "--set", "MainLine.mainObjects.EnableReplay=false"},
+       200,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
@@ -133,8 +142,9 @@ TEST_F(CourseRunTest, ReplayKeyReloadsTheLevelInEveryState) {
       args.push_back(a);
     const Json r = Play(args);
     const Json& line = r["objects"]["Line"];
-    EXPECT_EQ(line["fields"]["MainLine.start"], false);
-    EXPECT_EQ(line["fields"]["MainLine.Over"], true);
+    EXPECT_EQ(line["fields"]["MainLine.start"], !c.reloads);
+    EXPECT_EQ(line["fields"]["MainLine.Over"], c.reloads);
+    if (!c.reloads) continue;
     EXPECT_NEAR(line["position"][0].get<double>(), 0.0, 1e-4);
     EXPECT_NEAR(line["position"][2].get<double>(), 0.0, 1e-4);
     EXPECT_NEAR(line["rotation"][1].get<double>(), 90.0, 1e-3);

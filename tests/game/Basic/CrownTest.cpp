@@ -182,18 +182,26 @@ TEST(CrownTest, IconsShareMaterialsButEachFadesItsOwnOverlay) {
   EXPECT_TRUE(renderers(white).second->HasOwnMaterial());
 }
 
-TEST(CrownTest, TheEffectFollowsAMovingIcon) {
-  CrownLevel level;
-  Crown* crown = level.AddCrown(3.0f);
-  level.Start();
-  for (int i = 0; i < 30 && !level.f.line->Crown1; ++i) level.f.Frame();
-  level.f.Frame(10);
-  vx::Transform& icon = crown->CrownIcon->GetTransform();
-  icon.SetPosition(icon.Position() + vx::Vec3(4, 0, -3));
-  for (int i = 0; i < 180 && CrownLevel::Field(*crown, "ParticleRunning"); ++i) level.f.Frame();
-  EXPECT_FALSE(CrownLevel::Field(*crown, "ParticleRunning"));
-  level.f.Frame(61);
-  EXPECT_FLOAT_EQ(CrownLevel::OverlayAlpha(*crown), 1.0f);
+TEST(CrownTest, TheEffectFollowsAMovingIconAndLightsIt) {
+  // Moved once in flight, or every frame by more than the arrival distance
+  // (an icon riding with the camera behind a line at full speed).
+  for (const float perFrame : {0.0f, 0.2f}) {
+    SCOPED_TRACE(perFrame);
+    CrownLevel level;
+    Crown* crown = level.AddCrown(3.0f, level.AddIcon({3, 16, 20}));  // far: a fast flight
+    level.Start();
+    for (int i = 0; i < 30 && !level.f.line->Crown1; ++i) level.f.Frame();
+    level.f.Frame(10);
+    vx::Transform& icon = crown->CrownIcon->GetTransform();
+    icon.SetPosition(icon.Position() + vx::Vec3(4, 0, -3));
+    for (int i = 0; i < 180 && CrownLevel::Field(*crown, "ParticleRunning"); ++i) {
+      icon.SetPosition(icon.Position() + vx::Vec3(perFrame, 0, 0));
+      level.f.Frame();
+    }
+    EXPECT_FALSE(CrownLevel::Field(*crown, "ParticleRunning"));
+    level.f.Frame(61);
+    EXPECT_FLOAT_EQ(CrownLevel::OverlayAlpha(*crown), 1.0f);
+  }
 }
 
 TEST(CrownTest, RevivalPutsTheLineBackAtTheCrownAndChargesItOnce) {
