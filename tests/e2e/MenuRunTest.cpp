@@ -27,7 +27,8 @@ constexpr int kTripTab[] = {515, 74};
 constexpr int kSettingTab[] = {765, 74};
 constexpr int kQuality[] = {640, 450};
 constexpr int kQuit[] = {640, 270};
-constexpr int kCourseMenuButton[] = {510, 220};  // on the test course's result screen
+constexpr int kCourseExitButton[] = {820, 210};  // the test course's revival prompt: give up
+constexpr int kCourseMenuButton[] = {480, 90};   // and its result screen: back to the menu
 
 Json Tap(int frame, const int (&at)[2]) { return {{"frame", frame}, {"tap", true}, {"at", {at[0], at[1]}}}; }
 Json Tap(int frame) { return {{"frame", frame}, {"tap", true}, {"at", {640, 420}}}; }
@@ -142,13 +143,15 @@ TEST_F(MenuRunTest, RecordsShowThePreviewPlaysIntoTheLevelUntilLaunchAndTheMenuC
   }
   // Right to the test course, play it, launch its platform, lose the run as
   // the course's own script does (its taps 100, 150 and 200 frames after the
-  // launch), go back to the menu from the result screen, then quit from the settings.
-  const Json r = Play({Tap(10, kRightArrow), Tap(50, kPlay), Tap(60), Tap(160), Tap(210), Tap(260),
-                       Tap(480, kCourseMenuButton), Tap(520, kSettingTab), Tap(560, kQuit)},
-                      700,
-                      {"--trace", "Menu/MenuSettings.SceneName", "--trace", "Percentage/Text.text", "--trace",
-                       "Diamonds/Text.text", "--trace", "Crown 1#2/active", "--trace", "Crown 3#2/active", "--trace",
-                       "Preview Song/active", "--trace", "Line/MainLine.Over", "--trace", "Level Models/position"});
+  // launch), give up at the revival prompt, go back to the menu from the
+  // result screen, then quit from the settings.
+  const Json r =
+      Play({Tap(10, kRightArrow), Tap(50, kPlay), Tap(60), Tap(160), Tap(210), Tap(260), Tap(470, kCourseExitButton),
+            Tap(500, kCourseMenuButton), Tap(540, kSettingTab), Tap(580, kQuit)},
+           700,
+           {"--trace", "Menu/MenuSettings.SceneName", "--trace", "Percentage/Text.text", "--trace",
+            "Diamonds/Text.text", "--trace", "Crown 1#2/active", "--trace", "Crown 3#2/active", "--trace",
+            "Preview Song/active", "--trace", "Line/MainLine.Over", "--trace", "Level Models/position"});
   EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
   const Json& trace = r["trace"];
   const auto at = [&](int frame, const char* key) -> const Json& { return trace[frame]["values"][key]; };
@@ -170,14 +173,14 @@ TEST_F(MenuRunTest, RecordsShowThePreviewPlaysIntoTheLevelUntilLaunchAndTheMenuC
   EXPECT_TRUE(at(60, "Preview Song/active").is_null());
   // The line appears waiting (Over), starts on the tap 100 frames after the
   // launch, dies on the wall; the menu then replaces the course.
-  const std::vector<int> over = {52, 160, 436, 483};
+  const std::vector<int> over = {52, 160, 436, 503};
   EXPECT_EQ(Changes(trace, "Line/MainLine.Over"), over);
   EXPECT_EQ(at(436, "Line/MainLine.Over"), true);
 
   // The result screen's menu button loads the menu in the background; it
   // opens on the level just played, its song playing again.
   const int back = Changes(trace, "Menu/MenuSettings.SceneName").back();
-  EXPECT_EQ(back, 483);  // clicked at 481, parsed by 483
+  EXPECT_EQ(back, 503);  // clicked at 501, parsed by 503
   EXPECT_EQ(at(back, "Menu/MenuSettings.SceneName"), "course");
   EXPECT_NEAR(at(back, "Level Models/position")[0].get<double>(), -7.0, 1e-3);
   EXPECT_EQ(at(back, "Preview Song/active"), true);
@@ -185,7 +188,7 @@ TEST_F(MenuRunTest, RecordsShowThePreviewPlaysIntoTheLevelUntilLaunchAndTheMenuC
   // Quit from the settings screen ends the run; the lost run's best
   // percentage is in the store after the process has ended.
   EXPECT_TRUE(r["quit"]);
-  EXPECT_EQ(r["frames"], 562);
+  EXPECT_EQ(r["frames"], 582);
   vx::Store store(StoreFile());
   const int best = store.GetInt("1Percentage");
   EXPECT_GT(best, 2);
