@@ -41,11 +41,10 @@ class Registry {
   // appended during iteration (iterate by index, not by iterator).
   size_t SlotCount() const { return items_.size(); }
   T* SlotAt(size_t i) const { return items_[i]; }
-  size_t LiveCount() const { return live_; }
 
  private:
   std::vector<T*> items_;
-  size_t live_ = 0;
+  size_t live_ = 0;  // non-null slots; Compact squeezes when holes outgrow them
 };
 
 }  // namespace vx

@@ -6,7 +6,6 @@
 #include "engine/math/Quaternion.h"
 
 #include <cmath>
-#include <stdexcept>
 
 namespace vx {
 
@@ -87,7 +86,7 @@ TweenSequence& TweenSequence::AppendWait(float seconds) {
 
 Tweens& Tweens::Of(World& world) {
   if (Tweens* tweens = world.Get<Tweens>()) return *tweens;
-  throw std::logic_error("this world has no tween library; add one with world.AddSubsystem<vx::Tweens>()");
+  return world.AddSubsystem<Tweens>();
 }
 
 uint32_t Tweens::Acquire() {

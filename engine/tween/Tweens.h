@@ -47,11 +47,9 @@ class Tweens final : public Subsystem, public Trackable {
   Tweens(const Tweens&) = delete;
   Tweens& operator=(const Tweens&) = delete;
 
-  // The world's tween library. The program adds it when it builds the world
-  // (world.AddSubsystem<vx::Tweens>()); a world without one is a set-up error
-  // and throws std::logic_error. It is not added here on demand: a first call
-  // from inside a subsystem phase (a trigger callback) would change the list
-  // of subsystems the world is walking.
+  // The world's tween library, added on first use like every module's Of().
+  // A first use inside a frame phase is fine: a subsystem added then joins
+  // that phase at once (docs/frame.md).
   static Tweens& Of(World& world);
 
   // ---- through a getter and a setter --------------------------------------

@@ -117,6 +117,7 @@ TEST_F(CourseRunTest, ReplayKeyReloadsTheLevelInEveryState) {
     const char* state;
     std::vector<std::string> input;  // what happens before the key
     int keyFrame;
+    bool reloads = true;
   };
   // While waiting (let go by the platform, not started yet), a turn (which
   // does not check the run state) marks the old line: a reloaded line faces
@@ -126,6 +127,10 @@ TEST_F(CourseRunTest, ReplayKeyReloadsTheLevelInEveryState) {
       {"waiting", {"--tap", "10", "--call", "Line/MainLine.ChangeDirection@103"}, 105},
       {"running", {"--input", Script("course-lose.json")}, 200},
       {"lost", {"--input", Script("course-lose.json")}, 420},
+      {"running, with the replay key switched off",
+       {"--input", Script("course-lose.json"), "--set", "MainLine.mainObjects.EnableReplay=false"},
+       200,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
@@ -137,8 +142,9 @@ TEST_F(CourseRunTest, ReplayKeyReloadsTheLevelInEveryState) {
       args.push_back(a);
     const Json r = Play(args);
     const Json& line = r["objects"]["Line"];
-    EXPECT_EQ(line["fields"]["MainLine.start"], false);
-    EXPECT_EQ(line["fields"]["MainLine.Over"], true);
+    EXPECT_EQ(line["fields"]["MainLine.start"], !c.reloads);
+    EXPECT_EQ(line["fields"]["MainLine.Over"], c.reloads);
+    if (!c.reloads) continue;
     EXPECT_NEAR(line["position"][0].get<double>(), 0.0, 1e-4);
     EXPECT_NEAR(line["position"][2].get<double>(), 0.0, 1e-4);
     EXPECT_NEAR(line["rotation"][1].get<double>(), 90.0, 1e-3);

@@ -1,6 +1,9 @@
 #include "LineFixture.h"
 
 #include "engine/core/Random.h"
+#include "engine/math/Interpolation.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tweens.h"
 #include "game/Basic/ObjectFollower.h"
 #include "game/Basic/ProgressRecords.h"
 #include "game/Basic/RoadMaker.h"
@@ -39,6 +42,43 @@ TEST(ObjectFollowerTest, ConvergesOnTheOffsetWithoutOvershootAndTurnsOnceAtStart
   EXPECT_NEAR(p.y, 2.0f, 1e-3f);
   EXPECT_NEAR(p.z, -3.0f, 1e-3f);
   EXPECT_NEAR(follower->GetTransform().Euler().y, 90.0f, 1e-3f);  // once, not every frame
+}
+
+// The smoothing time is SmoothTime x (frame delta x 45): 0.375 s at 60 frames
+// per second, 0.75 s at 30.
+TEST(ObjectFollowerTest, ItsSmoothingTimeGrowsWithTheFrameTime) {
+  const struct { float delta, smoothing; } cases[] = {{1.0f / 60, 0.375f}, {1.0f / 30, 0.75f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.delta);
+    vx::World world;
+    vx::SceneObject* target = world.CreateObject("Target");
+    target->GetTransform().SetPosition({10, 0, 0});
+    auto* follower = world.CreateObject("Follower")->AddComponent<ObjectFollower>();
+    follower->FollowObject = target;
+    follower->Position = {0, 1, 0};
+    vx::Vec3 position{0, 0, 0}, velocity{0, 0, 0};
+    for (int frame = 0; frame < 5; ++frame) {
+      world.Frame(c.delta);
+      position = vx::SmoothDamp(position, {10, 1, 0}, velocity, c.smoothing, c.delta);
+      const vx::Vec3 p = follower->GetTransform().Position();
+      EXPECT_NEAR(p.x, position.x, 1e-5f) << "frame " << frame;
+      EXPECT_NEAR(p.y, position.y, 1e-5f) << "frame " << frame;
+      EXPECT_NEAR(follower->Velocity.x, velocity.x, 1e-4f) << "frame " << frame;
+    }
+  }
+}
+
+// Moving fast towards its target, the follower would pass it: it stops on it.
+TEST(ObjectFollowerTest, AStepThatWouldOvershootLandsOnTheTarget) {
+  vx::World world;
+  vx::SceneObject* target = world.CreateObject("Target");
+  target->GetTransform().SetPosition({1, 0, 0});
+  auto* follower = world.CreateObject("Follower")->AddComponent<ObjectFollower>();
+  follower->FollowObject = target;
+  follower->Velocity = {300, 0, 0};
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(follower->GetTransform().Position(), vx::Vec3(1, 0, 0));
+  EXPECT_EQ(follower->Velocity, vx::Vec3(0, 0, 0));
 }
 
 TEST(RoadMakerTest, LaysOneWidenedPieceBelowTheBodyPerTap) {
@@ -95,6 +135,31 @@ TEST(RoadMakerTest, LaysNothingBeforeTheRunStarts) {
   EXPECT_FALSE(maker->road);
 }
 
+// A piece takes the body piece's rotation; with turning off the line never
+// sets its latch, so a held pointer lays a piece in every frame.
+TEST(RoadMakerTest, FollowsTheBodysRotationAndLaysAPiecePerFrameWhileHeldWithTurningOff) {
+  LineFixture f;
+  auto* maker = f.line->Object().AddComponent<RoadMaker>();
+  maker->cube = f.world.CreateTemplate("Road");
+  f.Frame(2);
+  f.Tap();
+  f.Frame(2);
+  f.line->mainObjects.EnableTurn = false;
+  f.line->LineBody->GetTransform().SetEuler({0, 30, 0});  // a body piece turned some other way
+  f.PressPointer();
+  std::vector<const vx::SceneObject*> laid;
+  for (int frame = 0; frame < 5; ++frame) {
+    f.Frame();
+    laid.push_back(maker->road.Get());
+  }
+  for (size_t i = 0; i < laid.size(); ++i) {
+    ASSERT_NE(laid[i], nullptr);
+    if (i > 0) EXPECT_NE(laid[i], laid[i - 1]) << "frame " << i;
+    EXPECT_NEAR(laid[i]->GetTransform().Euler().y, 30.0f, 1e-3f);
+  }
+  EXPECT_EQ(f.line->mainObjects.Forward, vx::Vec3(0, 90, 0));
+}
+
 TEST(ScaleSelfTest, ShrinksToNothingBetweenItsEarliestAndLatestTimes) {
   for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
     SCOPED_TRACE(seed);
@@ -108,6 +173,38 @@ TEST(ScaleSelfTest, ShrinksToNothingBetweenItsEarliestAndLatestTimes) {
       if (firstShrink < 0 && thing->GetTransform().LocalScale().x < 1.0f) firstShrink = frame;
     }
     EXPECT_GE(firstShrink, static_cast<int>(2.25 * 60));
+    EXPECT_EQ(thing->GetTransform().LocalScale(), vx::Vec3(0, 0, 0));
+  }
+}
+
+// Two draws from the shared generator: the first sets the delay (3 s +- 0.75),
+// the second the duration (1.5 s +- 0.75); the shrink uses the default ease.
+TEST(ScaleSelfTest, DrawsItsDelayAndThenItsDurationAndShrinksWithTheDefaultEase) {
+  for (uint64_t seed : {11u, 12u, 13u}) {
+    SCOPED_TRACE(seed);
+    vx::Random::Seed(seed);
+    const float delay = 3.0f + vx::Random::Range(-0.75f, 0.75f);
+    const float duration = 1.5f + vx::Random::Range(-0.75f, 0.75f);
+    vx::Random::Seed(seed);
+    vx::World world;
+    world.AddSubsystem<vx::Tweens>();
+    vx::SceneObject* thing = world.CreateObject("Thing");
+    thing->GetTransform().SetLocalScale({2, 2, 2});
+    thing->AddComponent<ScaleSelf>();
+    constexpr float kFrame = 1.0f / 60;
+    int first = -1;
+    for (int frame = 1; frame <= 7 * 60; ++frame) {
+      world.Frame(kFrame);
+      const float x = thing->GetTransform().LocalScale().x;
+      if (first < 0 && x < 2.0f) first = frame;
+      if (first < 0) continue;
+      // The call comes in the frame its delay ends; the tween steps in that frame too.
+      const float expected = 2.0f * (1.0f - vx::ApplyEase(vx::kDefaultEase, (frame - first + 1) * kFrame / duration));
+      EXPECT_NEAR(x, expected, 1e-4f) << "frame " << frame;
+    }
+    // Started in the first frame (game time 1/60): due from then plus its delay.
+    EXPECT_GE(first * kFrame, kFrame + delay - 1e-4f);
+    EXPECT_LT(first * kFrame, 2 * kFrame + delay + 1e-4f);
     EXPECT_EQ(thing->GetTransform().LocalScale(), vx::Vec3(0, 0, 0));
   }
 }

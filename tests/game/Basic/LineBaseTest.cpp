@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/tween/Ease.h"
 #include "game/Basic/LineBase.h"
 
 namespace VornexTemplate::test {
@@ -134,6 +135,29 @@ TEST(LineBaseTest, SinksTurnsTheLineAndPlacesTheLaunchEffect) {
   ExpectNear(s.line->GetTransform().LocalEuler(), {0, 45, 0}, 1e-3f);
   s.Frames(3 * 60 - 90 + 1);
   EXPECT_TRUE(s.Effects().empty());  // destroyed 3 s after the launch
+}
+
+// Halfway through the default 1.5 s (default ease: 3/4 of the way) the
+// platform is 3/4 of the way down and the line 3/4 of the way round, the
+// short way: from yaw 90 to 350 it turns back through 0, not forward through 180.
+TEST(LineBaseTest, HalfwayTheLineHasTurnedTheShortWayAndThePlatformSunkByTheEase) {
+  const struct {
+    float downYaw;
+    float halfwayYaw;
+  } cases[] = {{350.0f, 15.0f}, {200.0f, 172.5f}, {-100.0f, 217.5f}};
+  const float eased = vx::ApplyEase(vx::kDefaultEase, 0.5f);
+  ASSERT_FLOAT_EQ(eased, 0.75f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.downYaw);
+    PlatformWorld s(false);
+    s.platform->DownRotation = {0, c.downYaw, 0};
+    s.Frames(1);
+    ExpectNear(s.line->GetTransform().LocalEuler(), {0, 90, 0}, 1e-3f);
+    s.input->tap = true;
+    s.Frames(45);  // the launch frame and 44 more: 0.75 s of tween steps
+    ExpectNear(s.line->GetTransform().LocalEuler(), {0, c.halfwayYaw, 0}, 1e-3f);
+    ExpectNear(s.platform->GetTransform().LocalPosition(), {3 - 3 * eased, 5 - 2.01f * eased, 4 - 4 * eased}, 1e-4f);
+  }
 }
 
 TEST(LineBaseTest, LetsTheLineGoAfterDownTimeFacingItsFirstHeading) {

@@ -1,7 +1,14 @@
 #include "LineFixture.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +164,186 @@ TEST(MainLineTest, ASongOfLengthZeroStartsNoTimer) {
   f.Frame(10);
   EXPECT_FALSE(f.line->IsInvoking("SetPercentage"));
   EXPECT_EQ(f.world.Calls().Count(), 0u);
+}
+
+int Count(const std::vector<std::string>& fired, const std::string& event) {
+  return static_cast<int>(std::count(fired.begin(), fired.end(), event));
+}
+
+// Roots of the world with this name (copies of a template keep its name).
+int CopiesNamed(const vx::World& world, const std::string& name) {
+  int n = 0;
+  for (size_t i = 0; i < world.RootCount(); ++i) n += world.Root(i).Name() == name;
+  return n;
+}
+
+TEST(MainLineTest, CreationClearsTheTweensSetsGravityAndTheMaterialColours) {
+  vx::World world;
+  vx::Tweens& tweens = world.AddSubsystem<vx::Tweens>();
+  auto& physics = world.AddSubsystem<vx::Physics>();
+  vx::SceneObject* mover = world.CreateObject("Mover");
+  const vx::TweenHandle running = tweens.MoveTo(mover->GetTransform(), {10, 0, 0}, 5.0f);
+  world.Frame(1.0f / 60);
+  ASSERT_TRUE(running.IsRunning());
+
+  vx::Material lineMaterial("line"), diamondMaterial("diamond");
+  vx::SceneObject* tail = world.CreateTemplate("Tail");
+  MainLine* line;
+  {
+    vx::World::BuildScope build(world);
+    line = world.CreateObject("Line")->AddComponent<MainLine>();
+    line->mainObjects.Tail = tail;
+    line->mainObjects.LineColor = {1, 0, 0, 1};
+    line->mainObjects.DiamondColor = {0, 0, 1, 0.5f};
+    line->mainObjects.Gravity = {0, -20, 3};
+    line->mainObjects.TurnForward1 = {0, 45, 0};
+    line->LineMaterial = &lineMaterial;
+    line->DiamondMaterial = &diamondMaterial;
+    EXPECT_TRUE(running.IsRunning());  // nothing happens before the creation hook
+  }
+  EXPECT_FALSE(running.IsRunning());  // killed, not completed
+  const float moved = mover->GetTransform().Position().x;
+  EXPECT_LT(moved, 1.0f);
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(mover->GetTransform().Position().x, moved);
+  EXPECT_EQ(physics.Gravity(), vx::Vec3(0, -20, 3));
+  EXPECT_EQ(lineMaterial.color, (vx::Color{1, 0, 0, 1}));
+  EXPECT_EQ(diamondMaterial.color, (vx::Color{0, 0, 1, 0.5f}));
+  EXPECT_EQ(line->LineBody.Get(), tail);
+  EXPECT_EQ(line->mainObjects.Forward, vx::Vec3(0, 45, 0));
+  EXPECT_NEAR(line->GetTransform().Euler().y, 45.0f, 1e-3f);
+}
+
+// The run starts on a press in this frame only: a pointer already down (held
+// through the platform's wait) does not start it until pressed again.
+TEST(MainLineTest, APointerHeldFromBeforeDoesNotStartTheRun) {
+  LineFixture f;
+  f.line->SetEnabled(false);  // as on the start platform
+  f.Frame(2);
+  f.PressPointer();
+  f.Frame();
+  f.line->SetEnabled(true);
+  f.Frame(30);
+  EXPECT_FALSE(f.line->start);
+  f.ReleasePointer();
+  f.Frame();
+  f.PressPointer();
+  f.Frame();
+  EXPECT_TRUE(f.line->start);
+}
+
+TEST(MainLineTest, WithTurningSwitchedOffTapsDoNotTurn) {
+  LineFixture f;
+  StartRunning(f);
+  f.line->mainObjects.EnableTurn = false;
+  for (int i = 0; i < 3; ++i) {
+    f.Frame();
+    f.Tap();
+    f.PressSpace();
+    f.Frame();
+  }
+  EXPECT_EQ(f.line->mainObjects.Forward, Vec3(0, 90, 0));
+  EXPECT_EQ(Count(f.Fired(), "OnChangeDirection"), 0);
+  EXPECT_EQ(f.BodyPieces(), 1u);
+}
+
+// Contacts before the first tap (or before the tap after a revival) are the
+// line settling on the course: no body piece, no landing effect.
+TEST(MainLineTest, ContactsBeforeTheStartLayNoBodyAndNoLanding) {
+  LineFixture::Options options;
+  options.linePosition = {0, 4, 0};  // dropped onto the floor
+  LineFixture f(options);
+  f.line->mainObjects.LandEffect = f.world.CreateTemplate("Land");
+  f.Frame(90);
+  EXPECT_FALSE(f.line->isFall);  // it has landed
+  EXPECT_EQ(f.BodyPieces(), 0u);
+  EXPECT_EQ(Count(f.Fired(), "OnTouchGround"), 0);
+  EXPECT_EQ(CopiesNamed(f.world, "Land"), 0);
+
+  // Revived and waiting for the tap (Over clear): a contact still lays nothing.
+  f.line->Over = false;
+  f.line->Is_Stop = true;
+  f.line->isFall = true;
+  f.line->OnCollisionBegin(*f.floor->GetComponent<vx::Collider>());
+  EXPECT_EQ(f.BodyPieces(), 0u);
+  EXPECT_EQ(Count(f.Fired(), "OnTouchGround"), 0);
+  EXPECT_EQ(CopiesNamed(f.world, "Land"), 0);
+}
+
+// A landing after a fall during the run: the effect sits 0.2 above the line's
+// lower face, turned (90, 0, 0), for one second; no effect, no event.
+TEST(MainLineTest, ALandingPlacesTheEffectForOneSecondAndOnlyWithOneFiresTheEvent) {
+  for (const bool withEffect : {true, false}) {
+    SCOPED_TRACE(withEffect ? "with a landing effect" : "without one");
+    LineFixture f;
+    if (withEffect) f.line->mainObjects.LandEffect = f.world.CreateTemplate("Land");
+    StartRunning(f);
+    f.line->GetComponent<vx::Rigidbody>()->IsKinematic = true;  // held in the air: no real landing follows
+    f.line->GetTransform().SetLocalScale({1, 3, 1});
+    f.line->GetTransform().SetPosition({5, 7, 2});
+    f.line->isFall = true;
+    const size_t pieces = f.BodyPieces();
+    f.line->OnCollisionBegin(*f.floor->GetComponent<vx::Collider>());
+    EXPECT_FALSE(f.line->isFall);
+    EXPECT_EQ(f.BodyPieces(), pieces + 1);  // every contact of a run begins a piece
+    EXPECT_EQ(Count(f.Fired(), "OnTouchGround"), withEffect ? 1 : 0);
+    if (!withEffect) continue;
+
+    ASSERT_EQ(CopiesNamed(f.world, "Land"), 1);
+    const vx::SceneObject* effect = nullptr;
+    for (size_t i = 0; i < f.world.RootCount(); ++i)
+      if (f.world.Root(i).Name() == "Land") effect = &f.world.Root(i);
+    const vx::Vec3 at = effect->GetTransform().Position();
+    EXPECT_NEAR(at.x, 5.0f, 1e-5f);
+    EXPECT_NEAR(at.y, 7.0f - 1.5f + 0.2f, 1e-5f);
+    EXPECT_NEAR(at.z, 2.0f, 1e-5f);
+    const vx::Vec3 turn = effect->GetTransform().Euler();
+    EXPECT_NEAR(turn.x, 90.0f, 1e-3f);
+    EXPECT_NEAR(turn.z, 0.0f, 1e-3f);
+    // A second contact without a fall in between is no landing.
+    f.line->OnCollisionBegin(*f.floor->GetComponent<vx::Collider>());
+    EXPECT_EQ(Count(f.Fired(), "OnTouchGround"), 1);
+    f.Frame(57);  // 0.95 s
+    EXPECT_EQ(CopiesNamed(f.world, "Land"), 1);
+    f.Frame(6);  // 1.05 s
+    EXPECT_EQ(CopiesNamed(f.world, "Land"), 0);
+  }
+}
+
+TEST(MainLineTest, WithoutAPercentageTextNoTimerRuns) {
+  LineFixture::Options options;
+  options.percentageText = false;
+  LineFixture f(options);
+  StartRunning(f);
+  f.Frame(5 * 72);
+  EXPECT_FALSE(f.line->IsInvoking("SetPercentage"));
+  EXPECT_EQ(f.line->mainObjects.Percentage, 0);
+}
+
+// One tick of the timer in each state of a run: it shows the value before the
+// tick, counts only while started and not over, and is held at 100 after a win.
+TEST(MainLineTest, APercentageTickCountsOnlyWhileRunningAndHoldsAWinAtOneHundred) {
+  const struct {
+    const char* state;
+    bool start, over, win;
+    int before, after;
+  } cases[] = {
+      {"running", true, false, false, 40, 41},     {"running at the top", true, false, false, 100, 100},
+      {"waiting", false, true, false, 40, 40},     {"revived, waiting for a tap", false, false, false, 40, 40},
+      {"lost", true, true, false, 40, 40},         {"won", true, false, true, 40, 100},
+      {"won and over", true, true, true, 40, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    LineFixture f;
+    f.line->start = c.start;
+    f.line->Over = c.over;
+    f.line->Win = c.win;
+    f.line->mainObjects.Percentage = c.before;
+    f.line->SetPercentage();
+    EXPECT_EQ(f.line->mainObjects.Percentage, c.after);
+    EXPECT_EQ(f.line->gUIObjects.PercentageText->text, std::to_string(c.before) + "%");
+  }
 }
 
 TEST(MainLineTest, EndTurnTrimsTheTwoNewestPiecesOnly) {

@@ -3,8 +3,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/store/Store.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/Basic/ProgressRecords.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +107,138 @@ TEST(RunEndTest, LostRunRaisesBestPercentageAndDiamondsEveryFrameOnly) {
   f.Frame();
   EXPECT_EQ(f.Stored(percentage), 45);
   EXPECT_EQ(f.Stored(crowns), 0);  // a loss never writes the crowns
+}
+
+// The song is paused where the line died, not stopped: the position read in
+// the frame before the hit is still there long after it.
+TEST(RunEndTest, ALossPausesTheSongAtThePositionOfTheHit) {
+  LineFixture f;
+  AddWall(f, 4.0f);
+  f.Frame(2);
+  f.Tap();
+  double beforeHit = 0.0;
+  for (int frame = 0; frame < 60 && !f.line->Over; ++frame) {
+    beforeHit = f.line->start_audio->Time();
+    f.Frame();
+  }
+  ASSERT_TRUE(f.line->Over);
+  ASSERT_GT(beforeHit, 0.1);
+  f.Frame(30);
+  EXPECT_FALSE(f.line->start_audio->IsPlaying());
+  EXPECT_NEAR(f.line->start_audio->Time(), beforeHit, 1.0 / 60 + 1e-6);
+  f.line->start_audio->Play();  // as a revival would: it goes on from there
+  EXPECT_NEAR(f.line->start_audio->Time(), beforeHit, 1.0 / 60 + 1e-6);
+}
+
+// Every screen fades in from 0 to 1 over 2 s with the library's default ease,
+// whichever branch shows it.
+TEST(RunEndTest, EachScreenFadesInOverTwoSecondsWithTheDefaultEase) {
+  const struct {
+    const char* name;
+    bool win, crown;
+    bool revivalShown;
+  } cases[] = {
+      {"lost without a crown: the result screen", false, false, false},
+      {"lost with a crown: the revival prompt", false, true, true},
+      {"won: the result screen", true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LineFixture f;
+    RunInto(f, 5);
+    if (c.crown) f.line->Crown1 = f.world.CreateObject("Crown");
+    f.line->GameOver(c.win, true);
+    const vx::Weak<vx::SceneObject>& shown =
+        c.revivalShown ? f.line->gUIObjects.RevivalInterface : f.line->gUIObjects.GameOverInterface;
+    const vx::Weak<vx::SceneObject>& hidden =
+        c.revivalShown ? f.line->gUIObjects.GameOverInterface : f.line->gUIObjects.RevivalInterface;
+    EXPECT_TRUE(shown->ActiveSelf());
+    EXPECT_EQ(Alpha(shown), 0.0f);
+    for (int frame = 1; frame <= 130; ++frame) {
+      f.Frame();
+      if (frame % 15 != 0) continue;
+      const float expected = vx::ApplyEase(vx::kDefaultEase, std::min(frame / 60.0f / 2.0f, 1.0f));
+      EXPECT_NEAR(Alpha(shown), expected, 1e-5f) << "frame " << frame;
+    }
+    EXPECT_FALSE(hidden->ActiveSelf());
+  }
+}
+
+// A missing screen shows nothing in its place, and a win without a result
+// screen still stores its records and ends the run.
+TEST(RunEndTest, AMissingScreenShowsNothingElseAndAWinStillStoresItsRecords) {
+  const struct {
+    const char* name;
+    bool win, crown;
+    bool dropRevival, dropResult;
+  } cases[] = {
+      {"lost with a crown, no revival prompt", false, true, true, false},
+      {"lost without a crown, no result screen", false, false, false, true},
+      {"won, no result screen", true, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LineFixture f;
+    vx::SceneObject* revival = f.line->gUIObjects.RevivalInterface.Get();
+    vx::SceneObject* result = f.line->gUIObjects.GameOverInterface.Get();
+    if (c.dropRevival) f.line->gUIObjects.RevivalInterface.Reset();
+    if (c.dropResult) f.line->gUIObjects.GameOverInterface.Reset();
+    RunInto(f, 5);
+    if (c.crown) f.line->Crown1 = f.world.CreateObject("Crown");
+    f.line->mainObjects.Percentage = 30;
+    f.line->DiamondCount = 2;
+    f.line->CrownCount = 1;
+    f.line->GameOver(c.win, true);
+    f.Frame(10);
+    EXPECT_FALSE(revival->ActiveSelf());
+    EXPECT_FALSE(result->ActiveSelf());
+    EXPECT_TRUE(f.line->Is_Stop);
+    EXPECT_EQ(f.line->Win, c.win);
+    if (c.win) {
+      EXPECT_EQ(f.Stored("0Percentage"), 30);
+      EXPECT_EQ(f.Stored("0DiamondCount"), 2);
+      EXPECT_EQ(f.Stored("0CrownCount"), 1);
+    }
+  }
+}
+
+// The record step writes only for a lost, frozen line (Over and Is_Stop both),
+// and only values that beat the stored ones: an equal value or a 0 adds nothing.
+TEST(RunEndTest, RecordsAreRaisedEveryFrameOnlyWhileLostAndFrozen) {
+  const struct {
+    const char* state;
+    bool start, over, stop;
+    bool writes;
+  } cases[] = {
+      {"waiting", false, true, false, false},      {"running", true, false, false, false},
+      {"won", true, false, true, false},           {"revived, waiting for a tap", false, false, true, false},
+      {"lost and frozen", true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    LineFixture f;
+    f.line->GetComponent<vx::Rigidbody>()->IsKinematic = true;  // nothing moves it: the flags alone count
+    f.line->start = c.start;
+    f.line->Over = c.over;
+    f.line->Is_Stop = c.stop;
+    f.line->mainObjects.Percentage = 40;
+    f.line->DiamondCount = 4;
+    f.Frame();
+    EXPECT_EQ(f.Stored("0Percentage"), c.writes ? 40 : 0);
+    EXPECT_EQ(f.Stored("0DiamondCount"), c.writes ? 4 : 0);
+  }
+
+  LineFixture f;
+  f.line->GetComponent<vx::Rigidbody>()->IsKinematic = true;
+  f.line->start = f.line->Over = f.line->Is_Stop = true;
+  f.Store("0Percentage", 40);
+  f.line->mainObjects.Percentage = 40;
+  f.line->DiamondCount = 0;
+  f.Frame(3);
+  EXPECT_EQ(f.Stored("0Percentage"), 40);
+  const auto* store = f.world.Get<vx::Store>();
+  EXPECT_FALSE(store->HasKey("0DiamondCount"));  // a 0 creates no key
+  EXPECT_EQ(store->All().size(), 1u);
 }
 
 TEST(RunEndTest, WonRunStoresBestsAndThePerfectRecordByTheRule) {

@@ -113,6 +113,40 @@ TEST(CameraShakeTest, TimersDoNotCancelEachOtherTheFirstToExpireEndsTheShake) {
   }
 }
 
+// The scene's setup: the shake on the camera of a following rig, whose follow
+// step rewrites the camera's local position every tick. The shake steps after
+// every tick, so each rendered frame shows an offset, whichever of the two
+// components ticks first; once the shake ends the follower puts the camera back.
+TEST(CameraShakeTest, AFollowedCameraShakesWhicheverComponentTicksFirst) {
+  for (const bool shakeFirst : {true, false}) {
+    SCOPED_TRACE(shakeFirst ? "shake created before the follower" : "follower created first");
+    RigWorld s;
+    vx::Random::Seed(3);
+    Basic::MainLine* line = s.MakeLine({4, 0, 9});
+    vx::SceneObject* rig = s.world.CreateObject("Camera Rig");
+    vx::SceneObject* camera = s.world.CreateObject("Main Camera", rig);
+    camera->AddComponent<vx::Camera>();
+    Camera::CameraShake* shake = nullptr;
+    if (shakeFirst) shake = camera->AddComponent<Camera::CameraShake>();
+    auto* follower = rig->AddComponent<Camera::CameraFollower>();
+    follower->Player = line;
+    if (!shakeFirst) shake = camera->AddComponent<Camera::CameraShake>();
+    const Vec3 home{0, 0, -follower->DistanceFromObject};
+
+    s.Frames(2);
+    shake->ShakeFor(0.25f, 2.0f);
+    for (int frame = 1; frame <= 15; ++frame) {
+      s.Frames(1);
+      const float offset = glm::length(camera->GetTransform().LocalPosition() - home);
+      EXPECT_GT(offset, 0.0f) << "frame " << frame;
+      EXPECT_LE(offset, 2 * 2.0f / 5 + 1e-5f) << "frame " << frame;  // this step's offset minus the last
+    }
+    s.Frames(5);
+    EXPECT_FALSE(shake->startShake);
+    EXPECT_EQ(camera->GetTransform().LocalPosition(), home);
+  }
+}
+
 TEST(CameraShakeTest, TheTriggerStartsAShakeWithItsOwnValuesForTheLineOnly) {
   ShakeWorld s;
   auto* trigger = s.world.CreateObject("Shake Trigger")->AddComponent<Camera::CameraShakeTrigger>();
