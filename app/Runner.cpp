@@ -190,6 +190,8 @@ Json RunHeadless(const RunOptions& options) {
     }
   }
   Json screenshots = Json::array();
+  if (options.recordGuides && (!options.guideRecorder.arm || !options.guideRecorder.write))
+    throw RunError(2, "--record-guides: this program cannot record guide markers");
 
   ErrorCapture errors;
   Json events = Json::array();
@@ -220,16 +222,21 @@ Json RunHeadless(const RunOptions& options) {
   if (options.setup) options.setup(world);
 
   Random::Seed(options.seed);
+  std::filesystem::path sceneFile;
   try {
-    if (const auto index = buildList.IndexOf(options.scene))
+    if (const auto index = buildList.IndexOf(options.scene)) {
+      sceneFile = buildList.At(static_cast<size_t>(*index)).path;
       loader.LoadNow(*index);
-    else if (std::filesystem::is_regular_file(options.scene))
+    } else if (std::filesystem::is_regular_file(options.scene)) {
+      sceneFile = options.scene;
       loader.LoadFileNow(options.scene);
-    else
+    } else {
       throw RunError(2, fmt::format("no scene \"{}\": not in {} and not a file", options.scene, buildFile.string()));
+    }
   } catch (const SceneError& e) {
     throw RunError(1, e.what());
   }
+  if (options.recordGuides) options.guideRecorder.arm(world);
 
   const float dt = 1.0f / static_cast<float>(options.fps);
   Json trace = Json::array();
@@ -284,6 +291,10 @@ Json RunHeadless(const RunOptions& options) {
   report["storeFile"] = store.File().string();
   if (!traceProbes.empty()) report["trace"] = std::move(trace);
   if (!shots.empty()) report["screenshots"] = std::move(screenshots);
+  if (options.recordGuides) {
+    const size_t markers = options.guideRecorder.write(world, sceneFile, *options.recordGuides);
+    report["guides"] = {{"file", options.recordGuides->string()}, {"markers", markers}};
+  }
   report["errors"] = errors.Lines();
   return report;
 }
@@ -329,10 +340,11 @@ const CLI::Validator kUnsignedInteger(
 }  // namespace
 
 void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
-                   std::function<bool(World&, const std::filesystem::path&)> screenshot) {
+                   std::function<bool(World&, const std::filesystem::path&)> screenshot, GuideRecorder guideRecorder) {
   auto options = std::make_shared<RunOptions>();
   options->setup = std::move(setup);
   options->screenshot = std::move(screenshot);
+  options->guideRecorder = std::move(guideRecorder);
   CLI::App* run = cli.add_subcommand("run", "Play a scene headless and write a JSON report of the run");
   run->add_option("scene", options->scene, "Scene name from the build list, or a scene file")->required();
   run->add_option("--content", options->content, "Content folder (holds build.json)")->capture_default_str();
@@ -355,6 +367,8 @@ void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
   run->add_option("--field", options->fields, "Report Object/Type.Field");
   run->add_option("--trace", options->trace, "Record Object/Type.Field (or Object/position) every frame");
   run->add_option("--report", options->report, "Write the report here instead of standard output");
+  run->add_option("--record-guides", options->recordGuides,
+                  "Write the scene file again as OUT with a guide marker at each turn of the run");
   run->add_option("--screenshot", options->screenshots,
                   "Draw the frame at WHEN offscreen into FILE.png (WHEN:FILE.png)");
   run->callback([options] {

@@ -25,6 +25,15 @@ class World;
 
 namespace vx::app {
 
+// What `--record-guides OUT` needs from the program that knows the game.
+struct GuideRecorder {
+  // Once the scene has loaded, before the first frame: switches recording on. Throws RunError.
+  std::function<void(World&)> arm;
+  // After the last frame: writes `out`, the scene file `scene` with a marker for each
+  // turn the run made, and returns how many. Throws RunError.
+  std::function<size_t(const World&, const std::filesystem::path& scene, const std::filesystem::path& out)> write;
+};
+
 struct RunOptions {
   std::string scene;                          // a build-list name or a scene file
   std::filesystem::path content = "content";  // holds build.json and every asset
@@ -44,6 +53,8 @@ struct RunOptions {
   std::vector<std::string> screenshots;               // WHEN:FILE.png, the frame drawn offscreen
   // Draws the world and writes a PNG (the player's offscreen renderer); false when it could not.
   std::function<bool(World&, const std::filesystem::path&)> screenshot;
+  std::optional<std::filesystem::path> recordGuides;  // --record-guides OUT
+  GuideRecorder guideRecorder;                        // set by the program; empty: it cannot record
   // Adds the modules of the game to the world (physics, rendering, asset
   // loaders) before the scene loads.
   std::function<void(World&)> setup;
@@ -67,6 +78,7 @@ int RunAndReport(const RunOptions& options);
 // Adds the `run` subcommand to the program's command line. `setup` is passed
 // to every run (see RunOptions::setup).
 void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup = {},
-                   std::function<bool(World&, const std::filesystem::path&)> screenshot = {});
+                   std::function<bool(World&, const std::filesystem::path&)> screenshot = {},
+                   GuideRecorder guideRecorder = {});
 
 }  // namespace vx::app

@@ -6,6 +6,7 @@
 //   vornex sample          runs the code-built sample scene headless and prints its report
 #include "app/CaptureCommand.h"
 #include "app/GameModules.h"
+#include "app/GuideRecording.h"
 #include "app/Runner.h"
 #include "app/Screenshot.h"
 #include "app/WindowPlayer.h"
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
   CLI::App cli{"Vornex: a one-button music runner"};
   cli.require_subcommand(0, 1);
   vx::app::RegisterGameTypes();
-  vx::app::AddRunCommand(cli, AddHeadlessModules, TakeScreenshot);
+  vx::app::AddRunCommand(cli, AddHeadlessModules, TakeScreenshot, vx::app::MakeGuideRecorder());
   vx::app::AddCaptureCommand(cli, AddHeadlessModules);
 
   vx::PlayerOptions play;

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 #include <sndfile.h>
@@ -52,10 +53,18 @@ std::unique_ptr<AudioClip> AudioClip::Load(std::string name, const std::filesyst
     return std::make_unique<AudioClip>(std::move(name));
   };
 
+  if (const std::string problem = RegularFileProblem(file); !problem.empty()) return silent(problem);
   SF_INFO info{};
   std::unique_ptr<SNDFILE, SndFileCloser> sf(sf_open(file.c_str(), SFM_READ, &info));
   if (!sf) return silent(sf_strerror(nullptr));
   if (info.samplerate <= 0 || info.channels <= 0) return silent("no audio stream");
+  if (info.channels > kMaxChannels)
+    return silent(fmt::format("{} channels are more than {}", info.channels, kMaxChannels));
+  if (info.samplerate > kMaxSampleRate)
+    return silent(fmt::format("a sample rate of {} Hz is above {} Hz", info.samplerate, kMaxSampleRate));
+  const int64_t maxFrames = kMaxSeconds * info.samplerate;
+  auto tooLong = [&] { return silent(fmt::format("longer than {} seconds", kMaxSeconds)); };
+  if (info.frames > maxFrames) return tooLong();
 
   // Read as normalised floats, whatever the file holds: libsndfile leaves
   // float data unscaled when asked for 16-bit samples (float WAVs would read
@@ -69,9 +78,10 @@ std::unique_ptr<AudioClip> AudioClip::Load(std::string name, const std::filesyst
     pcm.reserve(static_cast<size_t>(info.frames) * static_cast<size_t>(channels));
   constexpr sf_count_t kChunkFrames = 4096;
   std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * static_cast<size_t>(channels));
-  for (;;) {
+  for (int64_t frames = 0;;) {
     const sf_count_t got = sf_readf_float(sf.get(), chunk.data(), kChunkFrames);
     if (got <= 0) break;
+    if ((frames += got) > maxFrames) return tooLong();
     for (size_t i = 0; i < static_cast<size_t>(got) * static_cast<size_t>(channels); ++i)
       pcm.push_back(static_cast<int16_t>(std::clamp(std::lround(chunk[i] * 32768.0f), -32768L, 32767L)));
   }

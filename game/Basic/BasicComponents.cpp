@@ -6,7 +6,12 @@
 #include "game/Basic/CrownIcon.h"
 #include "game/Basic/CrownTrigger.h"
 #include "game/Basic/Diamond.h"
+#include "game/Basic/Ending.h"
+#include "game/Basic/EndingInvokeTrigger.h"
+#include "game/Basic/EndingOpenTrigger.h"
 #include "game/Basic/GravityChanger.h"
+#include "game/Basic/GuideTap.h"
+#include "game/Basic/GuideTapMaker.h"
 #include "game/Basic/JumpTrigger.h"
 #include "game/Basic/LineBase.h"
 #include "game/Basic/MainLine.h"
@@ -21,11 +26,27 @@
 namespace VornexTemplate::Basic {
 
 void RegisterBasicComponents() {
-  for (const vx::ComponentType* type :
-       {&ChangeDirection::StaticType(), &Crown::StaticType(), &CrownIcon::StaticType(), &CrownTrigger::StaticType(),
-        &Diamond::StaticType(), &GravityChanger::StaticType(), &JumpTrigger::StaticType(), &LineBase::StaticType(),
-        &MainLine::StaticType(), &ObjectFollower::StaticType(), &RoadMaker::StaticType(), &ScaleSelf::StaticType(),
-        &SetActive::StaticType(), &SetTurnForward::StaticType(), &SpeedChanger::StaticType(), &Teleport::StaticType()})
+  for (const vx::ComponentType* type : {&ChangeDirection::StaticType(),
+                                        &Crown::StaticType(),
+                                        &CrownIcon::StaticType(),
+                                        &CrownTrigger::StaticType(),
+                                        &Diamond::StaticType(),
+                                        &Ending::StaticType(),
+                                        &EndingInvokeTrigger::StaticType(),
+                                        &EndingOpenTrigger::StaticType(),
+                                        &GravityChanger::StaticType(),
+                                        &GuideTap::StaticType(),
+                                        &GuideTapMaker::StaticType(),
+                                        &JumpTrigger::StaticType(),
+                                        &LineBase::StaticType(),
+                                        &MainLine::StaticType(),
+                                        &ObjectFollower::StaticType(),
+                                        &RoadMaker::StaticType(),
+                                        &ScaleSelf::StaticType(),
+                                        &SetActive::StaticType(),
+                                        &SetTurnForward::StaticType(),
+                                        &SpeedChanger::StaticType(),
+                                        &Teleport::StaticType()})
     vx::ComponentType::Register(*type);
 }
 

@@ -95,20 +95,55 @@ TEST_F(CourseRunTest, LostRunTurnsFallsLandsDiesAndRecordsBests) {
   EXPECT_EQ(screen["components"][0]["fields"]["alpha"], 1.0);  // faded in over 2 s
 }
 
-TEST_F(CourseRunTest, WonRunStoresBestsAndThePerfectRecord) {
-  const Json r =
-      Play({"--input", Script("course-win.json"), "--frames", "520", "--set", "MainLine.CrownCount=3", "--set",
-            "MainLine.DiamondCount=10", "--set", "MainLine.mainObjects.Percentage=100", "--field", "Line/MainLine.Win",
-            "--field", "Line/MainLine.Is_Stop", "--field", "Line/MainLine.Over", "--object", "Result Screen"});
+// The last tap turns onto the finish run: the doors part, the win zone shows
+// 100 % and fires the win event at once, and a second later the line wins.
+TEST_F(CourseRunTest, WonRunReachesTheFinishGateStoresBestsAndThePerfectRecord) {
+  const Json r = Play({"--input",  Script("course-win.json"),
+                       "--frames", "520",
+                       "--set",    "MainLine.CrownCount=3",
+                       "--set",    "MainLine.DiamondCount=10",
+                       "--field",  "Line/MainLine.Win",
+                       "--field",  "Line/MainLine.Is_Stop",
+                       "--field",  "Line/MainLine.Over",
+                       "--field",  "Line/MainLine.mainObjects.EnableTurn",
+                       "--field",  "Camera Rig/CameraFollower.Following",
+                       "--trace",  "Line/MainLine.mainObjects.Percentage",
+                       "--trace",  "Line/MainLine.Win",
+                       "--object", "Ending_Left",
+                       "--object", "Ending_Right",
+                       "--object", "Crowns 3",
+                       "--object", "Crowns 1",
+                       "--object", "Result Screen"});
   EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
   const Json& line = r["objects"]["Line"];
   EXPECT_EQ(line["fields"]["MainLine.Win"], true);
   EXPECT_EQ(line["fields"]["MainLine.Is_Stop"], true);
   EXPECT_EQ(line["fields"]["MainLine.Over"], false);
-  EXPECT_LT(line["position"][0].get<double>(), 44.0);  // no longer driven: it never reached the wall
+  EXPECT_EQ(line["fields"]["MainLine.mainObjects.EnableTurn"], false);
+  EXPECT_EQ(r["objects"]["Camera Rig"]["fields"]["CameraFollower.Following"], false);
+  EXPECT_NEAR(line["position"][0].get<double>(), 35.8, 1e-3);  // on the finish run, past the gate
+  EXPECT_GT(line["position"][2].get<double>(), 28.0);
+
+  std::vector<int> wins;
+  for (const auto& e : r["events"]) {
+    EXPECT_NE(e["event"], "Line/MainLine.gameEvents.OnGameOver");
+    if (e["event"] == "Line/MainLine.gameEvents.OnGameWin") wins.push_back(e["frame"].get<int>());
+  }
+  ASSERT_EQ(wins.size(), 1u);
+  const int entered = wins[0];
+  EXPECT_EQ(r["trace"][entered]["values"]["Line/MainLine.mainObjects.Percentage"], 100);  // at once
+  EXPECT_LT(r["trace"][entered - 1]["values"]["Line/MainLine.mainObjects.Percentage"].get<int>(), 100);
+  EXPECT_EQ(r["trace"][entered + 59]["values"]["Line/MainLine.Win"], false);
+  EXPECT_EQ(r["trace"][entered + 60]["values"]["Line/MainLine.Win"], true);  // the gate's second
+
+  // Doors parted to local z -/+0.1 (a unit each way on the gate's scale), the three-crown celebration at the zone.
+  EXPECT_NEAR(r["objects"]["Ending_Left"]["position"][0].get<double>(), 35.8 - 1.0, 1e-4);
+  EXPECT_NEAR(r["objects"]["Ending_Right"]["position"][0].get<double>(), 35.8 + 1.0, 1e-4);
+  ASSERT_TRUE(r["objects"]["Crowns 3"].is_object());
+  EXPECT_NEAR(r["objects"]["Crowns 3"]["position"][2].get<double>(), 28.0, 1e-4);
+  EXPECT_TRUE(r["objects"]["Crowns 1"].is_null());
   EXPECT_EQ(r["store"],
             (Json{{"1CrownCount", 3}, {"1DiamondCount", 10}, {"1Percentage", 100}, {"1_Perfect_HasCrown", 1}}));
-  for (const auto& e : r["events"]) EXPECT_NE(e["event"], "Line/MainLine.gameEvents.OnGameOver");
   EXPECT_EQ(r["objects"]["Result Screen"]["active"], true);
 }
 

@@ -9,10 +9,18 @@
 #include "game/Animations/ScaleMax.h"
 #include "game/Animations/TransformAnimation.h"
 
+#include <cmath>
+
 namespace VornexTemplate::Animations::test {
 namespace {
 
 using vx::Vec3;
+
+// Degrees from b to a the short way round, in [0, 180].
+float AngleBetween(float a, float b) {
+  const float d = std::fmod(std::fabs(a - b), 360.0f);
+  return d > 180.0f ? 360.0f - d : d;
+}
 
 void ExpectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
   EXPECT_NEAR(a.x, b.x, tolerance);
@@ -115,7 +123,7 @@ TEST(TransformAnimationTest, LocalSpaceAndTheShortestTurn) {
   s.animation->Rotation = {.Rotation = {0, 10, 0}, .Ease = vx::Ease::Linear, .Time = 1, .SpaceWorld = false};
   s.animation->LaunchAnimation();
   s.Frames(30);
-  EXPECT_NEAR(s.T().LocalEuler().y, 0.0f + (s.T().LocalEuler().y > 180 ? 360 : 0), 1e-3f);  // through 0, not 180
+  EXPECT_LT(AngleBetween(s.T().LocalEuler().y, 0.0f), 1e-3f);  // halfway through 0, not through 180
   s.Frames(30);
   EXPECT_EQ(s.T().Position(), Vec3(1, 10, 0));
   EXPECT_NEAR(s.T().LocalEuler().y, 10.0f, 1e-3f);
@@ -159,8 +167,8 @@ TEST(KeyframeChainTest, EachKindDrivesItsPose) {
   s.EnterLine(*turn);
   s.EnterLine(*shrink);
   s.Frames(30);
-  const float y = box->GetTransform().Euler().y;
-  EXPECT_NEAR(y, 0.0f + (y > 180 ? 360 : 0), 1e-3f);  // 350 to 10 turns 20 degrees, through 0
+  // 350 to 10 turns 20 degrees: halfway is 0, not 180.
+  EXPECT_LT(AngleBetween(box->GetTransform().Euler().y, 0.0f), 1e-3f);
   s.Frames(30);
   EXPECT_NEAR(box->GetTransform().Euler().y, 10.0f, 1e-3f);  // world angles under the turned parent
   EXPECT_EQ(box->GetTransform().LocalScale(), Vec3(0, 0, 0));

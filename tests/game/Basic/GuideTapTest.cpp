@@ -1,0 +1,163 @@
+// Guide markers and their maker on the test line: hints that burst on a tap
+// over them, autoplay needles that turn the line once, and the maker that
+// drops a marker under the running, grounded line at each press.
+#include "LineFixture.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "game/Basic/GuideTap.h"
+#include "game/Basic/GuideTapMaker.h"
+
+#include <gtest/gtest.h>
+
+namespace VornexTemplate::Basic::test {
+namespace {
+
+using vx::Vec3;
+
+struct GuideCourse : LineFixture {
+  GuideCourse() {
+    effect = world.CreateTemplate("Tap Burst");
+    marker = world.CreateTemplate("Guide");
+    marker->AddComponent<vx::BoxCollider>()->IsTrigger = true;
+    marker->AddComponent<GuideTap>()->PlayEffect = effect;
+  }
+  // A marker as the maker drops it: below the line's centre, local +z down.
+  GuideTap* Marker(const Vec3& at, bool autoPlay) {
+    marker->GetComponent<GuideTap>()->AutoPlay = autoPlay;
+    vx::SceneObject* o = world.Copy(*marker, at, vx::FromEuler({90, 0, 0}));
+    return o->GetComponent<GuideTap>();
+  }
+  void Run() {
+    Frame(2);
+    Tap();
+  }
+  size_t Count(const std::string& name) const {
+    size_t n = 0;
+    for (size_t i = 0; i < world.RootCount(); ++i) n += world.Root(i).Name() == name && !world.Root(i).IsDestroying();
+    return n;
+  }
+  int Turns() const { return static_cast<int>(std::count(Fired().begin(), Fired().end(), "OnChangeDirection")); }
+  vx::Collider& LineCollider() const { return *line->GetComponent<vx::Collider>(); }
+
+  vx::SceneObject* effect = nullptr;
+  vx::SceneObject* marker = nullptr;
+};
+
+TEST(GuideTapTest, ZoneIsAHintOrANeedleRewrittenEveryFrame) {
+  GuideCourse c;
+  GuideTap* tap = c.Marker({30, 0.55f, 30}, false);
+  auto* zone = tap->GetComponent<vx::BoxCollider>();
+  c.Frame();
+  EXPECT_EQ(zone->Size, Vec3(1, 1, 1.5f));
+  tap->AutoPlay = true;
+  c.Frame();
+  EXPECT_EQ(zone->Size, Vec3(0.001f, 0.001f, 1.5f));
+  zone->Size = {5, 5, 5};
+  c.Frame();
+  EXPECT_EQ(zone->Size, Vec3(0.001f, 0.001f, 1.5f));
+}
+
+TEST(GuideTapTest, AutoplayMarkerTurnsTheLineOnceAtItsCentreAndBursts) {
+  for (const int fps : {60, 30}) {
+    SCOPED_TRACE(fps);
+    GuideCourse c;
+    c.Marker({4, 0.55f, 0}, true);
+    c.Run();
+    for (int i = 0; i < 60 * 30 / fps && c.Turns() == 0; ++i) c.world.Frame(1.0f / static_cast<float>(fps));
+    ASSERT_EQ(c.Turns(), 1);
+    // Turned as its front crossed the needle: within one frame's travel past the front's touching it.
+    const float x = c.line->GetTransform().Position().x;
+    EXPECT_GT(x, 3.5f);
+    EXPECT_LE(x, 3.5f + 12.0f / static_cast<float>(fps) + 1e-3f);
+    EXPECT_EQ(c.line->mainObjects.Forward, Vec3(0, 0, 0));
+    EXPECT_EQ(c.Count("Guide"), 0u);
+    ASSERT_EQ(c.Count("Tap Burst"), 1u);
+    EXPECT_EQ(c.world.FindObjectByName("Tap Burst")->GetTransform().Position(), Vec3(4, 0.55f, 0));
+    c.Frame(60);
+    EXPECT_EQ(c.Turns(), 1);
+  }
+}
+
+TEST(GuideTapTest, AutoplayMarkerTurnsOnceHoweverManyReportsArriveBeforeItGoes) {
+  GuideCourse c;
+  GuideTap* tap = c.Marker({30, 0.55f, 30}, true);
+  c.Run();
+  for (int i = 0; i < 4; ++i) tap->OnTriggerStay(c.LineCollider());
+  EXPECT_TRUE(tap->Done);
+  EXPECT_EQ(c.Turns(), 1);
+  EXPECT_EQ(c.Count("Tap Burst"), 1u);
+}
+
+TEST(GuideTapTest, HintBurstsOnlyOnATapOverItAndNeverTurnsTheLineItself) {
+  GuideCourse c;
+  GuideTap* far = c.Marker({30, 0.55f, 30}, false);
+  c.Marker({6, 0.55f, 0}, false);
+  c.Run();
+  c.Frame(5);
+  c.Tap();  // over neither: the line turns on its own, the markers stay
+  EXPECT_EQ(c.Turns(), 1);
+  EXPECT_EQ(c.Count("Guide"), 2u);
+  c.line->ChangeDirection();  // back along +x, towards the near marker
+  c.Frame(25);                // over it now
+  // Staying over it without a tap consumes nothing.
+  EXPECT_EQ(c.Count("Guide"), 2u);
+  const int before = c.Turns();
+  c.PressSpace();
+  c.Frame();
+  EXPECT_EQ(c.Count("Guide"), 1u);
+  EXPECT_EQ(c.Count("Tap Burst"), 1u);
+  EXPECT_EQ(c.Turns(), before + 1);  // the line's own turn for that press, and no other
+  EXPECT_FALSE(far->Object().IsDestroying());
+}
+
+TEST(GuideTapTest, BodiesWithoutALineNeverConsumeAMarker) {
+  GuideCourse c;
+  GuideTap* hint = c.Marker({30, 0.55f, 30}, false);
+  GuideTap* needle = c.Marker({30, 0.55f, 34}, true);
+  vx::Collider& stranger = *c.world.CreateObject("Die Cube")->AddComponent<vx::BoxCollider>();
+  c.Run();
+  c.PressPointer();
+  c.Frame();
+  hint->OnTriggerStay(stranger);
+  needle->OnTriggerStay(stranger);
+  EXPECT_FALSE(hint->Object().IsDestroying());
+  EXPECT_FALSE(needle->Object().IsDestroying());
+  EXPECT_FALSE(needle->Done);
+  EXPECT_EQ(c.Count("Tap Burst"), 0u);
+}
+
+TEST(GuideTapTest, MakerDropsAMarkerUnderItselfAtEachPressOfARunningGroundedLine) {
+  for (const bool autoPlay : {false, true}) {
+    SCOPED_TRACE(autoPlay);
+    GuideCourse c;
+    c.marker->GetComponent<GuideTap>()->AutoPlay = autoPlay;
+    vx::SceneObject* makerObject = c.world.CreateObject("Guide Maker", &c.line->Object());
+    makerObject->GetTransform().SetLocalPosition({0, 0, 0.5f});
+    auto* maker = makerObject->AddComponent<GuideTapMaker>();
+    maker->GuideTap = c.marker;
+    c.Frame(2);
+    c.Tap();  // the start: nothing
+    EXPECT_EQ(c.Count("Guide"), 0u);
+    c.Frame(10);
+    const Vec3 at = makerObject->GetTransform().Position();
+    c.Tap();
+    ASSERT_EQ(c.Count("Guide"), 1u);
+    const vx::SceneObject* dropped = c.world.FindObjectByName("Guide");
+    EXPECT_EQ(dropped->GetTransform().Position(), Vec3(at.x, at.y - 0.45f, at.z));
+    EXPECT_NEAR(dropped->GetTransform().Forward().y, -1.0f, 1e-5f);  // local +z down
+    EXPECT_NEAR(dropped->GetTransform().Up().z, 1.0f, 1e-5f);        // local +y along world +z
+    EXPECT_EQ(dropped->GetComponent<GuideTap>()->AutoPlay, autoPlay);
+    EXPECT_EQ(maker->Dropped(), std::vector<Vec3>{dropped->GetTransform().Position()});
+
+    // In the air: nothing.
+    c.line->GetTransform().SetPosition({0, 30, 0});
+    c.Frame(3);
+    ASSERT_TRUE(c.line->isFall);
+    c.Tap();
+    EXPECT_EQ(maker->Dropped().size(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace VornexTemplate::Basic::test
