@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/ClipDecoder.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -46,15 +47,37 @@ std::unique_ptr<AudioClip> AudioClip::Load(std::string name, const std::filesyst
     return std::make_unique<AudioClip>(std::move(name));
   };
 
-  DecodedClip decoded;
+  if (const std::string problem = RegularFileProblem(file); !problem.empty()) return silent(problem);
   std::string why;
-  if (!DecodeClipFile(file, decoded, why)) return silent(why);
-  if (decoded.pcm.empty()) return silent("the file holds no samples");
+  std::unique_ptr<ClipDecoder> decoder = ClipDecoder::Open(file, why);
+  if (!decoder) return silent(why);
+  const int rate = decoder->SampleRate();
+  const int channels = decoder->Channels();
+  if (rate <= 0 || channels <= 0) return silent("no audio stream");
+  if (channels > kMaxChannels) return silent(fmt::format("{} channels are more than {}", channels, kMaxChannels));
+  if (rate > kMaxSampleRate) return silent(fmt::format("a sample rate of {} Hz is above {} Hz", rate, kMaxSampleRate));
+  const int64_t maxFrames = kMaxSeconds * rate;
+  auto tooLong = [&] { return silent(fmt::format("longer than {} seconds", kMaxSeconds)); };
+  if (decoder->FramesHint() > maxFrames) return tooLong();
 
+  // Read until the decoder stops rather than trusting the header's length:
+  // some MP3 and OGG streams report an estimate.
   ClipSamples s;
-  s.sampleRate = decoded.sampleRate;
-  const int channels = decoded.channels;
-  std::vector<int16_t>& pcm = decoded.pcm;
+  s.sampleRate = rate;
+  std::vector<int16_t> pcm;
+  if (const int64_t hint = decoder->FramesHint(); hint > 0 && hint < (int64_t{1} << 31))
+    pcm.reserve(static_cast<size_t>(hint) * static_cast<size_t>(channels));
+  constexpr int64_t kChunkFrames = 4096;
+  std::vector<int16_t> chunk(static_cast<size_t>(kChunkFrames) * static_cast<size_t>(channels));
+  for (int64_t frames = 0;;) {
+    const int64_t got = decoder->Read(chunk.data(), kChunkFrames, why);
+    if (got < 0) return silent(why);
+    if (got == 0) break;
+    if ((frames += got) > maxFrames) return tooLong();
+    pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got * channels));
+  }
+  if (pcm.empty()) return silent("the file holds no samples");
+
   s.channels = channels > 2 ? 2 : channels;
   s.pcm = channels > 2 ? KeepFirstTwoChannels(pcm, channels) : std::move(pcm);
   return std::make_unique<AudioClip>(std::move(name), std::move(s));

@@ -37,8 +37,14 @@ class AudioClip : public Asset {
 
   // Decodes an OGG Vorbis, WAV, FLAC or MP3 file (anything libsndfile reads).
   // A missing or unreadable file gives one error-log line naming it and a
-  // silent clip of length 0; never throws for bad files.
+  // silent clip of length 0; never throws for bad files. So does a file that
+  // is not a regular file, or that decodes to more than kMaxSeconds or at a
+  // rate above kMaxSampleRate, or with more than kMaxChannels (decoding stops there: a small file may
+  // declare hours of sound).
   static std::unique_ptr<AudioClip> Load(std::string name, const std::filesystem::path& file);
+  static constexpr int64_t kMaxSeconds = 600;  // ten minutes: 110 MB of 48 kHz stereo
+  static constexpr int kMaxSampleRate = 192000;
+  static constexpr int kMaxChannels = 8;
 
   std::string_view Kind() const override { return kAssetKind; }
 

@@ -4,52 +4,51 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <vector>
 
 namespace vx {
 
 namespace {
-struct SndFileCloser {
-  void operator()(SNDFILE* f) const { sf_close(f); }
-};
-}  // namespace
 
-bool DecodeClipFile(const std::filesystem::path& file, DecodedClip& out, std::string& why) {
-  SF_INFO info{};
-  std::unique_ptr<SNDFILE, SndFileCloser> sf(sf_open(file.c_str(), SFM_READ, &info));
-  if (!sf) {
-    why = sf_strerror(nullptr);
-    return false;
+class SndfileDecoder final : public ClipDecoder {
+ public:
+  SndfileDecoder(SNDFILE* file, const SF_INFO& info) : file_(file) {
+    sampleRate_ = info.samplerate;
+    channels_ = info.channels;
+    framesHint_ = info.frames > 0 ? info.frames : 0;
   }
-  if (info.samplerate <= 0 || info.channels <= 0) {
-    why = "no audio stream";
-    return false;
-  }
+  ~SndfileDecoder() override { sf_close(file_); }
 
   // Read as normalised floats, whatever the file holds: libsndfile leaves
   // float data unscaled when asked for 16-bit samples (float WAVs would read
-  // as silence). Read until the decoder stops rather than trusting
-  // info.frames: some MP3 and OGG streams report an estimate.
-  out.sampleRate = info.samplerate;
-  out.channels = info.channels;
-  const int channels = info.channels;
-  std::vector<int16_t>& pcm = out.pcm;
-  pcm.clear();
-  if (info.frames > 0 && info.frames < (int64_t{1} << 31))
-    pcm.reserve(static_cast<size_t>(info.frames) * static_cast<size_t>(channels));
-  constexpr sf_count_t kChunkFrames = 4096;
-  std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * static_cast<size_t>(channels));
-  for (;;) {
-    const sf_count_t got = sf_readf_float(sf.get(), chunk.data(), kChunkFrames);
-    if (got <= 0) break;
-    for (size_t i = 0; i < static_cast<size_t>(got) * static_cast<size_t>(channels); ++i)
-      pcm.push_back(static_cast<int16_t>(std::clamp(std::lround(chunk[i] * 32768.0f), -32768L, 32767L)));
+  // as silence).
+  int64_t Read(int16_t* out, int64_t frames, std::string& why) override {
+    chunk_.resize(static_cast<size_t>(frames) * static_cast<size_t>(channels_));
+    const sf_count_t got = sf_readf_float(file_, chunk_.data(), frames);
+    if (got < 0 || sf_error(file_) != SF_ERR_NO_ERROR) {
+      why = sf_strerror(file_);
+      return -1;
+    }
+    for (size_t i = 0; i < static_cast<size_t>(got) * static_cast<size_t>(channels_); ++i)
+      out[i] = static_cast<int16_t>(std::clamp(std::lround(chunk_[i] * 32768.0f), -32768L, 32767L));
+    return got;
   }
-  if (sf_error(sf.get()) != SF_ERR_NO_ERROR) {
-    why = sf_strerror(sf.get());
-    return false;
+
+ private:
+  SNDFILE* file_;
+  std::vector<float> chunk_;
+};
+
+}  // namespace
+
+std::unique_ptr<ClipDecoder> ClipDecoder::Open(const std::filesystem::path& file, std::string& why) {
+  SF_INFO info{};
+  SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
+  if (!sf) {
+    why = sf_strerror(nullptr);
+    return nullptr;
   }
-  return true;
+  return std::make_unique<SndfileDecoder>(sf, info);
 }
 
 }  // namespace vx

@@ -1,5 +1,6 @@
 #include "engine/render/AnimationClip.h"
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -47,6 +48,11 @@ Vec3 ReadVec3(const nlohmann::json& key, const char* field, Vec3 fallback) {
 }  // namespace
 
 std::unique_ptr<AnimationClip> AnimationClip::Load(std::string name, const std::filesystem::path& file) {
+  // A FIFO or a device would block the open below.
+  if (const std::string problem = RegularFileProblem(file); !problem.empty()) {
+    LogError("animation {}: cannot read {}: {}", name, file.string(), problem);
+    return std::make_unique<AnimationClip>(std::move(name), std::vector<PoseKey>{}, false);
+  }
   std::ifstream in(file);
   if (!in) {
     LogError("animation {}: cannot read {}", name, file.string());

@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 
@@ -33,7 +34,14 @@ void ParticleSystem::OnCreate() {
 void ParticleSystem::Play() {
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
   const Vec3 origin = GetTransform().Position();
-  for (int i = 0; i < burstCount; ++i) {
+  const int room = kMaxParticles - static_cast<int>(state_->particles.size());
+  const int count = std::clamp(burstCount, 0, std::max(room, 0));
+  if (count < burstCount && !state_->capped) {
+    state_->capped = true;
+    LogError("particle system of \"{}\": a burst of {} goes past {} live particles; only {} emitted", Object().Name(),
+             burstCount, kMaxParticles, count);
+  }
+  for (int i = 0; i < count; ++i) {
     Vec3 dir;
     do {
       dir = {unit(state_->random), unit(state_->random), unit(state_->random)};

@@ -20,9 +20,14 @@ namespace vx {
 // `startColor` to `endColor` over `lifetime` seconds of game time. Particles
 // live in world space, so moving the emitter after a burst leaves them behind.
 // Drawn as small instances of `mesh` (a cube when none) with `material`.
+// A system holds at most kMaxParticles live particles: a burst beyond that
+// (a typing error, or 2^31 in a file) emits only what fits, with one error
+// line per system.
 class ParticleSystem : public Component {
   VX_COMPONENT(ParticleSystem)
  public:
+  static constexpr int kMaxParticles = 10000;
+
   int burstCount = 30;
   float lifetime = 1.0f;
   float speed = 5.0f;
@@ -56,6 +61,7 @@ class ParticleSystem : public Component {
   struct State {
     std::vector<Particle> particles;
     std::minstd_rand random{1u};  // own generator: effects must not shift the game's random sequence
+    bool capped = false;          // the cap has been reported
   };
   NotCopied<State> state_;
 };

@@ -21,8 +21,13 @@ class Texture : public Asset {
   Texture(std::string name, int width, int height, std::vector<uint8_t> rgba);
 
   // Reads a PNG, JPEG, ... file. A file that cannot be read logs one error
-  // naming it and gives the placeholder image, so the game goes on.
+  // naming it and gives the placeholder image, so the game goes on. So does
+  // one that is not a regular file, or larger than the limits below (PNG,
+  // JPEG and GIF are measured from their headers, before decoding).
   static std::unique_ptr<Texture> Load(std::string name, const std::filesystem::path& file);
+  static constexpr uint64_t kMaxSide = 8192;                 // pixels on a side
+  static constexpr uint64_t kMaxPixels = uint64_t{1} << 24;  // 4096 x 4096: 64 MiB of RGBA
+  static constexpr size_t kMaxFileBytes = size_t{64} << 20;
   // A magenta and black checkerboard that no artist would choose.
   static std::unique_ptr<Texture> Placeholder(std::string name);
   static std::unique_ptr<Texture> Solid(std::string name, const Color& color);

@@ -16,10 +16,13 @@ class Application final : public Subsystem {
   bool QuitRequested() const { return quitRequested_; }
 
   // Hands `url` to the system's opener (xdg-open) as its one argument: no
-  // shell ever sees it. Only http, https and mailto addresses are passed on,
-  // and the empty address (which the opener refuses on its own); anything
-  // else is refused with an error-log line. Does not wait for the opener.
-  // False when refused or when the opener could not be started.
+  // shell ever sees it. Only http and https addresses with a host and mailto
+  // addresses without attachment parameters are passed on; anything else
+  // (the empty address, control characters, `http:///etc/passwd`,
+  // `mailto:a@b?attach=...`) is refused with one error-log line. The opener
+  // runs in its own session with standard input and output on /dev/null and
+  // no other file of ours open. Does not wait for it. False when refused or
+  // when the opener could not be started.
   bool OpenUrl(std::string_view url);
 
   // The program run to open addresses (tests use a recorder).

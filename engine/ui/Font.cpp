@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 #include <SDL2/SDL_ttf.h>
@@ -80,6 +81,12 @@ Font::~Font() {
 
 std::unique_ptr<Font> Font::Load(std::string name, const std::filesystem::path& file) {
   auto font = std::make_unique<Font>(std::move(name), file);
+  // A FIFO or a device would block the font library's open.
+  if (const std::string problem = RegularFileProblem(file); !problem.empty()) {
+    LogError("font {}: cannot open {}: {}", font->Name(), file.string(), problem);
+    font->placeholder_ = true;
+    return font;
+  }
   if (!EnsureTtf() || !font->AtSize(16)) {
     LogError("font {}: cannot open {}: {}", font->Name(), file.string(), TTF_GetError());
     font->placeholder_ = true;

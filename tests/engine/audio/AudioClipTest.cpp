@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <ostream>
 
 #include <filesystem>
@@ -115,6 +116,20 @@ TEST_F(AudioClipFiles, AnUnreadableFileGivesOneErrorAndASilentClip) {
   struct Bad {
     const char* what;
     std::function<fs::path(const fs::path&)> make;
+    const char* fragment = "";  // also in the error line
+  };
+  // Silence of `seconds` at `rate` with `channels`, as 8-bit PCM (small files).
+  auto silence = [this](const char* name, int rate, int channels, int seconds) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
+    SNDFILE* f = sf_open((dir_ / name).c_str(), SFM_WRITE, &info);
+    EXPECT_NE(f, nullptr) << sf_strerror(nullptr);
+    const std::vector<short> zeros(static_cast<size_t>(rate) * static_cast<size_t>(channels), 0);
+    for (int s = 0; f && s < seconds; ++s) sf_writef_short(f, zeros.data(), rate);
+    if (f) sf_close(f);
+    return dir_ / name;
   };
   const Bad cases[] = {
       {"missing", [](const fs::path& d) { return d / "nowhere.ogg"; }},
@@ -138,12 +153,29 @@ TEST_F(AudioClipFiles, AnUnreadableFileGivesOneErrorAndASilentClip) {
          std::ofstream(d / "cut.wav", std::ios::binary) << "RIFF\x24\x00\x00\x00WAVEfmt ";
          return d / "cut.wav";
        }},
+      // A FIFO would block the decoder's open for ever.
+      {"a FIFO",
+       [](const fs::path& d) {
+         EXPECT_EQ(::mkfifo((d / "fifo.ogg").c_str(), 0600), 0);
+         return d / "fifo.ogg";
+       },
+       "not a regular file"},
+      {"longer than the limit",
+       [&](const fs::path&) { return silence("long.wav", 4000, 1, static_cast<int>(AudioClip::kMaxSeconds) + 1); },
+       "longer than 600 seconds"},
+      {"more channels than the limit", [&](const fs::path&) { return silence("wide.wav", 8000, 9, 1); },
+       "9 channels are more than 8"},
+      {"a sample rate above the limit", [&](const fs::path&) { return silence("fast.wav", 400000, 1, 1); },
+       "above 192000 Hz"},
   };
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path file = c.make(dir_);
     ErrorCapture errors;
     auto clip = AudioClip::Load("song", file);
+    if (!errors.Lines().empty()) {
+      EXPECT_TRUE(errors.Contains(c.fragment)) << errors.Lines()[0];
+    }
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Length(), 0.0);
     EXPECT_EQ(clip->Frames(), 0);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -17,7 +20,19 @@ TEST(ApplicationTest, OnlyWebAndMailAddressesAreOpenable) {
       {"https://example.org/a?b=c", true},
       {"HTTP://example.org", true},
       {"mailto:me@example.org", true},
-      {"", true},
+      {"mailto:me@example.org?subject=Hi&body=attach%20me", true},
+      {"https://user@example.org:8080/path", true},
+      {"http://[::1]:80/", true},
+      {"", false},
+      {"http:///etc/passwd", false},
+      {"https://:443/x", false},
+      {"http://user@/x", false},
+      {"https://example.org/\nX-Injected: yes", false},
+      {"https://exa\x01mple.org", false},
+      {"https://example.org/\x7f", false},
+      {"mailto:me@example.org?attach=/home/me/.ssh/id_rsa", false},
+      {"mailto:me@example.org?subject=x&Attachment=file:///etc/passwd", false},
+      {"mailto:me@example.org?%61ttach=/etc/passwd", false},
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
       {"--help", false},
@@ -49,12 +64,48 @@ TEST(ApplicationTest, TheAddressReachesTheOpenerAsOneArgumentWithoutAShell) {
   EXPECT_FALSE(std::filesystem::exists(dir.Root() / "pwned"));
 }
 
+// The opener gets none of our files (even ones opened without close-on-exec)
+// and none of our terminal output.
+TEST(ApplicationTest, TheOpenerInheritsNoFilesAndNoOutput) {
+  testing::TempContent dir;
+  const auto record = dir.Root() / "fds.txt";
+  const int leaked = ::open((dir.Root() / "leak").c_str(), O_CREAT | O_WRONLY, 0600);  // no O_CLOEXEC
+  ASSERT_GE(leaked, 3);
+  const std::string part = record.string() + ".part";
+  // Read before the script redirects anything itself; $$ is the script's shell.
+  const auto opener = dir.Write("opener.sh",
+                                "#!/bin/sh\nout=$(readlink /proc/$$/fd/1); err=$(readlink /proc/$$/fd/2)\nleak=closed\n"
+                                "[ -e /proc/$$/fd/" +
+                                    std::to_string(leaked) +
+                                    " ] && leak=leaked\n"
+                                    "printf '%s\\n' \"$leak\" \"$out\" \"$err\" > '" +
+                                    part + "'\nmv '" + part + "' '" + record.string() + "'\n");
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  Application app;
+  app.SetOpener(opener.string());
+  ASSERT_TRUE(app.OpenUrl("https://example.org"));
+  for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ::close(leaked);
+  std::ifstream in(record);
+  std::stringstream got;
+  got << in.rdbuf();
+  EXPECT_EQ(got.str(), "closed\n/dev/null\n/dev/null\n");
+}
+
 TEST(ApplicationTest, RefusedAddressesAndMissingOpenersAreLogged) {
   ErrorCapture errors;
   Application app;
   app.SetOpener("/nonexistent/opener");
   EXPECT_FALSE(app.OpenUrl("file:///etc/passwd"));
   EXPECT_TRUE(errors.Contains("not opening \"file:///etc/passwd\""));
+  errors.Clear();
+  for (const char* refused : {"", "http:///etc/passwd", "https://a.org/\nforged line"}) {
+    EXPECT_FALSE(app.OpenUrl(refused)) << refused;
+    ASSERT_EQ(errors.Lines().size(), 1u) << refused;
+    EXPECT_EQ(errors.Lines()[0].find('\n'), std::string::npos) << "control characters are shown escaped";
+    errors.Clear();
+  }
   EXPECT_FALSE(app.OpenUrl("https://example.org"));
   EXPECT_TRUE(errors.Contains("cannot run /nonexistent/opener"));
   EXPECT_FALSE(app.QuitRequested());
