@@ -12,6 +12,9 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Basic/MainLine.h"
 
 #include <emscripten/emscripten.h>
@@ -61,12 +64,25 @@ vx::AudioSource* LevelSong(vx::World& world) {
 }  // namespace
 
 // What the page (and its browser test) can see of the game, as JSON: the
-// frame count, the line's state and position, and the stored records.
+// frame count, the scene, where its buttons are (centres as fractions of the
+// screen, from the top left, as the page measures), the line's state and
+// position, and the stored records.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
   static std::string text;
   nlohmann::json state = {{"running", gWorld != nullptr}};
   if (gWorld) {
     state["frame"] = gWorld->Time().frameCount;
+    if (auto* loader = gWorld->Get<vx::SceneLoader>()) state["scene"] = loader->ActiveSceneName();
+    nlohmann::json buttons = nlohmann::json::object();
+    const vx::Vec2 screen = vx::UiSystem::Of(*gWorld).ScreenSize();
+    for (vx::Button* button : gWorld->FindAll<vx::Button>()) {
+      if (!button->IsActiveAndEnabled() || screen.x <= 0.0f || screen.y <= 0.0f) continue;
+      if (const auto frame = vx::ScreenFrameOf(button->Object(), screen)) {
+        const vx::Vec2 c = 0.5f * (frame->rect.min + frame->rect.max);
+        buttons[button->Object().Name()] = {c.x / screen.x, 1.0f - c.y / screen.y};
+      }
+    }
+    state["buttons"] = std::move(buttons);
     if (auto* line = gWorld->FindFirst<VornexTemplate::Basic::MainLine>()) {
       state["started"] = line->start;
       state["over"] = line->Over;

@@ -1,6 +1,6 @@
 // Plays the web build in headless Chromium at a phone's size, with touch:
-// the first scene draws, a tap starts the run, and the records the run
-// stored come back after a reload. Talks to Chromium over its DevTools pipe
+// the menu draws, taps on its buttons open the course, a tap starts the run,
+// and the records the run stored come back after a reload. Talks to Chromium over its DevTools pipe
 // (no other packages) and serves the site itself on the loopback address.
 //
 //   node web/test/play.mjs SITE_FOLDER [--chromium PATH] [--shots FOLDER]
@@ -207,17 +207,17 @@ try {
   };
   if (shots) fs.mkdirSync(shots, {recursive: true});
 
-  // 1. The page loads and the first scene draws.
+  // 1. The page loads and the menu draws.
   const loadStart = Date.now();
   const navigated = await page('Page.navigate', {url});
   if (navigated.errorText) throw new Error(`cannot open ${url}: ${navigated.errorText}`);
-  const first = await waitFor('the game starts', (s) => s.running && s.frame > 30, 30);
+  const first = await waitFor('the game starts', (s) => s.running && s.frame > 30, 60);
   check(true, 'the game starts', `frame ${first.frame} after ${((Date.now() - loadStart) / 1000).toFixed(1)} s`);
   const size = await evaluate(`[document.getElementById('canvas').width, document.getElementById('canvas').height]`);
   check(size[0] === phone.width && size[1] === phone.height, 'the canvas fills the phone screen',
         `${size[0]}x${size[1]}`);
   const before = picture(await screenshot('1-first-scene.png'));
-  check(before.drawn > 0.05 && before.colours > 8, 'the first scene draws',
+  check(before.drawn > 0.05 && before.colours > 8, `the first scene (${first.scene}) draws`,
         `${(100 * before.drawn).toFixed(0)}% drawn, ${before.colours} colours`);
 
   // Frames per second at this size, over two seconds of wall time.
@@ -253,8 +253,33 @@ try {
     requestAnimationFrame(step);
     return true;
   })()`);
-  // 2. Taps start the run: the first lowers the start platform, the next sets the line off.
-  check(first.started === false, 'the line waits for a tap');
+  // 2. The menu's arrow picks the course, its play button opens it.
+  const tapButton = async (name) => {
+    const s = await state();
+    const at = s.buttons && s.buttons[name];
+    if (!at) throw new Error(`no button "${name}" on the screen (buttons: ${Object.keys(s.buttons || {}).join(', ')})`);
+    await tap(at[0] * phone.width, at[1] * phone.height);
+  };
+  if (first.scene === 'menu') {
+    let picked = null;
+    for (let i = 0; i < 3 && !picked; i++) {
+      await tapButton('Right Arrow');
+      await sleep(600);
+      await tapButton('Play Button');
+      try {
+        picked = await waitFor('a level opens', (s) => s.scene && s.scene !== 'menu', 10);
+      } catch (e) {
+        if (i === 2) throw e;
+      }
+      if (picked && picked.scene !== 'course') throw new Error(`the arrow picked "${picked.scene}", not the course`);
+    }
+    check(true, 'the menu\'s buttons open the course', `at frame ${picked.frame}`);
+  }
+  const course = await waitFor('the course is ready', (s) => s.scene === 'course' && s.started === false, 20);
+  await screenshot('2-course.png');
+
+  // 3. Taps start the run: the first lowers the start platform, the next sets the line off.
+  check(course.started === false, 'the line waits for a tap');
   let started = null;
   for (let taps = 1; taps <= 6 && !started; taps++) {
     await tap(phone.width / 2, phone.height / 2);
@@ -266,10 +291,10 @@ try {
     }
   }
   await sleep(1000);
-  const running = picture(await screenshot('2-running.png'));
+  const running = picture(await screenshot('3-running.png'));
   check(running.drawn > 0.05, 'the run draws', `${(100 * running.drawn).toFixed(0)}% drawn`);
 
-  // 3. The run ends at the wall and stores its records, which the store writes back.
+  // 4. The run ends at the wall and stores its records, which the store writes back.
   const over = await waitFor('the run ends and stores its records',
                              (s) => s.over === true && s.records && Object.keys(s.records).length > 0, 60);
   check(true, 'two turns take the line into the wall', `turned at ${JSON.stringify(await evaluate('vornexTurns'))}`);
@@ -279,13 +304,13 @@ try {
   check(true, 'the run ends and stores its records', JSON.stringify(over.records));
   check((await evaluate('Module.vornexSyncs')) > syncsAtEnd, 'the store is written back to IndexedDB');
 
-  // 4. A reload keeps the records.
+  // 5. A reload keeps the records.
   await page('Page.reload', {ignoreCache: true});
   await sleep(500);
   const reloaded = await waitFor('the game starts again after a reload', (s) => s.running && s.frame > 5, 90);
   check(JSON.stringify(reloaded.records) === JSON.stringify(over.records), 'a reload keeps the stored records',
         JSON.stringify(reloaded.records));
-  await screenshot('3-after-reload.png');
+  await screenshot('4-after-reload.png');
 } catch (e) {
   failure = e;
   check(false, 'the browser test', e.message);
