@@ -1,9 +1,12 @@
 // Static colliders stay out of the Bullet world while no rigid body is near:
 // filed in a grid, brought in when a body comes near, let go when it leaves.
+#include "engine/core/ComponentType.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/ColliderShapes.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/SphereCollider.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -188,8 +191,12 @@ void PhysicsScene::RefileMovedStatics() {
 void PhysicsScene::PoseChanged(SceneObject& moved) {
   if (!moved.SubtreeWatched()) return;
   for (const auto& component : moved.Components()) {
-    const auto* collider = dynamic_cast<const Collider*>(component.get());
-    if (!collider || *collider->slot_ == 0) continue;
+    // The two collider kinds by their type, not a dynamic_cast: this runs on every
+    // move of a watched object (each frame for each spinning pickup).
+    const ComponentType& type = component->Type();
+    if (&type != &BoxCollider::StaticType() && &type != &SphereCollider::StaticType()) continue;
+    const auto* collider = static_cast<const Collider*>(component.get());
+    if (*collider->slot_ == 0) continue;
     const uint32_t id = *collider->slot_ - 1;
     ColliderRecord& r = colliders_[id];
     if (!r.watched || r.moved) continue;
