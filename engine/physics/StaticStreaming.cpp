@@ -1,12 +1,9 @@
 // Static colliders stay out of the Bullet world while no rigid body is near:
 // filed in a grid, brought in when a body comes near, let go when it leaves.
-#include "engine/core/ComponentType.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/ColliderShapes.h"
 #include "engine/physics/PhysicsScene.h"
-#include "engine/physics/SphereCollider.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -42,6 +39,10 @@ void PhysicsScene::MakeStatic(uint32_t id) {
   r.object->setActivationState(ISLAND_SLEEPING);
   ++staticCount_;
   SceneObject& object = r.collider->Object();
+  if (const uint32_t type = r.collider->Type().id; type >= colliderTypes_.size() || !colliderTypes_[type]) {
+    if (type >= colliderTypes_.size()) colliderTypes_.resize(type + 1, false);
+    colliderTypes_[type] = true;
+  }
   if (!sceneWorld_) {
     sceneWorld_ = &object.GetWorld();
     sceneWorld_->AddPoseListener(*this);
@@ -188,13 +189,13 @@ void PhysicsScene::RefileMovedStatics() {
   movedStatics_.clear();
 }
 
+// Called on every move of a watched object (a spinning pickup, every frame):
+// collider components are told apart by their type's id, not by a cast.
 void PhysicsScene::PoseChanged(SceneObject& moved) {
   if (!moved.SubtreeWatched()) return;
   for (const auto& component : moved.Components()) {
-    // The two collider kinds by their type, not a dynamic_cast: this runs on every
-    // move of a watched object (each frame for each spinning pickup).
-    const ComponentType& type = component->Type();
-    if (&type != &BoxCollider::StaticType() && &type != &SphereCollider::StaticType()) continue;
+    const uint32_t type = component->Type().id;
+    if (type >= colliderTypes_.size() || !colliderTypes_[type]) continue;
     const auto* collider = static_cast<const Collider*>(component.get());
     if (*collider->slot_ == 0) continue;
     const uint32_t id = *collider->slot_ - 1;
