@@ -39,6 +39,10 @@ void PhysicsScene::MakeStatic(uint32_t id) {
   r.object->setActivationState(ISLAND_SLEEPING);
   ++staticCount_;
   SceneObject& object = r.collider->Object();
+  if (const uint32_t type = r.collider->Type().id; type >= colliderTypes_.size() || !colliderTypes_[type]) {
+    if (type >= colliderTypes_.size()) colliderTypes_.resize(type + 1, false);
+    colliderTypes_[type] = true;
+  }
   if (!sceneWorld_) {
     sceneWorld_ = &object.GetWorld();
     sceneWorld_->AddPoseListener(*this);
@@ -171,11 +175,15 @@ void PhysicsScene::RefileMovedStatics() {
   movedStatics_.clear();
 }
 
+// Called on every move of a watched object (a spinning pickup, every frame):
+// collider components are told apart by their type's id, not by a cast.
 void PhysicsScene::PoseChanged(SceneObject& moved) {
   if (!moved.SubtreeWatched()) return;
   for (const auto& component : moved.Components()) {
-    const auto* collider = dynamic_cast<const Collider*>(component.get());
-    if (!collider || *collider->slot_ == 0) continue;
+    const uint32_t type = component->Type().id;
+    if (type >= colliderTypes_.size() || !colliderTypes_[type]) continue;
+    const auto* collider = static_cast<const Collider*>(component.get());
+    if (*collider->slot_ == 0) continue;
     const uint32_t id = *collider->slot_ - 1;
     ColliderRecord& r = colliders_[id];
     if (!r.watched || r.moved) continue;
