@@ -86,11 +86,11 @@ TEST_F(NewcomerRunTest, FindsItsContentWhereverItIsStarted) {
 TEST_F(NewcomerRunTest, ARunLeavesThePlayersStoreAlone) {
   const ScopedEnv data("XDG_DATA_HOME", (dir / "data").c_str());
   const fs::path report = dir / "report.json";
-  const Result r = RunVornexCommand("run",
-                                    {"course", "--content", content.string(), "--input",
-                                     (content / "scripts" / "course-lose.json").string(), "--frames", "400",
-                                     "--report", report.string()},
-                                    dir);
+  const Result r = RunVornexCommand(
+      "run",
+      {"course", "--content", content.string(), "--input", (content / "scripts" / "course-lose.json").string(),
+       "--frames", "400", "--report", report.string()},
+      dir);
   ASSERT_EQ(r.status, 0) << r.err;
   const Json j = Json::parse(ReadText(report));
   EXPECT_GT(j["store"]["1Percentage"].get<int>(), 0);  // the lost run raised its best
@@ -106,8 +106,8 @@ TEST_F(NewcomerRunTest, PlaysASceneFileByPathAndSumsTheRunUp) {
   const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
   const ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
   const fs::path out = dir / "out.json";
-  const Result r =
-      RunVornexCommand("play", {(content / "scenes" / "course.json").string(), "--content", content.string()}, dir, out);
+  const Result r = RunVornexCommand(
+      "play", {(content / "scenes" / "course.json").string(), "--content", content.string()}, dir, out);
   ASSERT_EQ(r.status, 0) << r.err;
   const Json j = Json::parse(ReadText(out));  // standard output is the report alone
   EXPECT_EQ(j["frames"], 600);
