@@ -228,11 +228,14 @@ try {
 
   // Two turns after the start, tapped by a script in the page as the line
   // reaches each corner of the first course (where the runner's course-lose
-  // script turns it), will take the line into the wall.
-  await evaluate(`(() => {
+  // script turns it), take the line into the wall. The script looks one
+  // frame ahead (the game reads a touch in its next frame), so the turn falls
+  // near the corner's middle at any frame rate.
+  const armTurns = () => evaluate(`(() => {
     const canvas = document.getElementById('canvas');
-    const corners = [{axis: 0, at: 10.2}, {axis: 2, at: 10.2}];
+    const corners = [{axis: 0, at: 10.3}, {axis: 2, at: 10.3}];
     window.vornexTurns = [];
+    let before = null;
     const touch = (type) => {
       const r = canvas.getBoundingClientRect();
       const t = new Touch({identifier: 7, target: canvas, clientX: r.left + r.width / 2, clientY: r.top + r.height / 2});
@@ -243,61 +246,89 @@ try {
     const step = () => {
       const s = JSON.parse(Module.ccall('vx_web_state', 'string', [], []));
       const next = corners[window.vornexTurns.length];
-      if (next && s.started && s.position && s.position[next.axis] >= next.at) {
-        touch('touchstart');
-        touch('touchend');
-        window.vornexTurns.push(s.position.map((v) => +v.toFixed(2)));
+      if (next && s.started && s.position && before) {
+        const ahead = s.position[next.axis] + Math.max(0, s.position[next.axis] - before[next.axis]);
+        if (ahead >= next.at) {
+          touch('touchstart');
+          touch('touchend');
+          window.vornexTurns.push(s.position.map((v) => +v.toFixed(2)));
+        }
       }
+      before = s.position || null;
       if (window.vornexTurns.length < corners.length) requestAnimationFrame(step);
     };
     requestAnimationFrame(step);
     return true;
   })()`);
-  // 2. The menu's arrow picks the course, its play button opens it.
   const tapButton = async (name) => {
     const s = await state();
     const at = s.buttons && s.buttons[name];
     if (!at) throw new Error(`no button "${name}" on the screen (buttons: ${Object.keys(s.buttons || {}).join(', ')})`);
     await tap(at[0] * phone.width, at[1] * phone.height);
   };
-  if (first.scene === 'menu') {
-    let picked = null;
-    for (let i = 0; i < 3 && !picked; i++) {
+
+  // One try at the course, from the menu: null when the line missed a corner and fell.
+  const playCourse = async (attempt) => {
+    // 2. The menu's arrow picks the course, its play button opens it.
+    const menu = await state();
+    if (menu.scene === 'menu') {
       await tapButton('Right Arrow');
       await sleep(600);
-      await tapButton('Play Button');
-      try {
-        picked = await waitFor('a level opens', (s) => s.scene && s.scene !== 'menu', 10);
-      } catch (e) {
-        if (i === 2) throw e;
+      let picked = null;
+      for (let i = 0; i < 3 && !picked; i++) {
+        await tapButton('Play Button');
+        try {
+          picked = await waitFor('a level opens', (s) => s.scene && s.scene !== 'menu', 8);
+        } catch (e) {
+          if (i === 2) throw e;
+        }
       }
-      if (picked && picked.scene !== 'course') throw new Error(`the arrow picked "${picked.scene}", not the course`);
+      if (picked.scene !== 'course') throw new Error(`the arrow picked "${picked.scene}", not the course`);
+      check(true, 'the menu\'s buttons open the course', `at frame ${picked.frame}`);
     }
-    check(true, 'the menu\'s buttons open the course', `at frame ${picked.frame}`);
-  }
-  const course = await waitFor('the course is ready', (s) => s.scene === 'course' && s.started === false, 20);
-  await screenshot('2-course.png');
+    const course = await waitFor('the course is ready', (s) => s.scene === 'course' && s.started === false, 20);
+    await screenshot('2-course.png');
 
-  // 3. Taps start the run: the first lowers the start platform, the next sets the line off.
-  check(course.started === false, 'the line waits for a tap');
-  let started = null;
-  for (let taps = 1; taps <= 6 && !started; taps++) {
-    await tap(phone.width / 2, phone.height / 2);
-    try {
-      started = await waitFor('the run starts', (s) => s.started === true, 1.5);
-      check(true, 'a tap starts the run', `after ${taps} tap(s), at frame ${started.frame}`);
-    } catch (e) {
-      if (taps === 6) throw new Error(`six taps did not start the run: ${e.message}`);
+    // 3. Taps start the run: the first lowers the start platform, the next sets the line off.
+    check(course.started === false, 'the line waits for a tap');
+    await armTurns();
+    let started = null;
+    for (let taps = 1; taps <= 6 && !started; taps++) {
+      await tap(phone.width / 2, phone.height / 2);
+      try {
+        started = await waitFor('the run starts', (s) => s.started === true, 1.5);
+        check(true, 'a tap starts the run', `after ${taps} tap(s), at frame ${started.frame}`);
+      } catch (e) {
+        if (taps === 6) throw new Error(`six taps did not start the run: ${e.message}`);
+      }
     }
-  }
-  await sleep(1000);
-  const running = picture(await screenshot('3-running.png'));
-  check(running.drawn > 0.05, 'the run draws', `${(100 * running.drawn).toFixed(0)}% drawn`);
+    await sleep(1000);
+    const running = picture(await screenshot('3-running.png'));
+    check(running.drawn > 0.05, 'the run draws', `${(100 * running.drawn).toFixed(0)}% drawn`);
 
-  // 4. The run ends at the wall and stores its records, which the store writes back.
-  const over = await waitFor('the run ends and stores its records',
-                             (s) => s.over === true && s.records && Object.keys(s.records).length > 0, 60);
-  check(true, 'two turns take the line into the wall', `turned at ${JSON.stringify(await evaluate('vornexTurns'))}`);
+    // 4. The run ends at the wall and stores its records.
+    const end = await waitFor('the run ends or the line falls',
+                              (s) => (s.over === true && s.records && Object.keys(s.records).length > 0) ||
+                                  (s.position && s.position[1] < -30), 60);
+    const turns = JSON.stringify(await evaluate('vornexTurns'));
+    if (end.over !== true) {
+      console.log(`note: try ${attempt}: the line missed a corner (turned at ${turns}) and fell; trying again`);
+      return null;
+    }
+    check(true, 'two turns take the line into the wall', `turned at ${turns}`);
+    return end;
+  };
+
+  let over = null;
+  for (let attempt = 1; attempt <= 3 && !over; attempt++) {
+    if (attempt > 1) {
+      await page('Page.reload', {ignoreCache: true});
+      await sleep(500);
+      await waitFor('the game starts again', (s) => s.running && s.frame > 30, 60);
+    }
+    over = await playCourse(attempt);
+  }
+  if (!over) throw new Error('three tries at the course all missed a corner');
   const syncsAtEnd = await evaluate('Module.vornexSyncs');
   await evaluate('new Promise((r) => { const t = Module.vornexSyncs; const i = setInterval(() => {' +
                  ' if (Module.vornexSyncs > t) { clearInterval(i); r(true); } }, 100); })');
