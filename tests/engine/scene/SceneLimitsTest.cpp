@@ -101,6 +101,8 @@ TEST(SceneLimits, AChainOfParentsAsLongAsTheSceneLoadsAndGoesAway) {
       EXPECT_FALSE(leaf->ActiveInHierarchy());
       root->SetActive(true);
       EXPECT_TRUE(leaf->ActiveInHierarchy());
+      // Saving walks the same chain.
+      EXPECT_EQ(SaveScene(world)["objects"].size(), static_cast<size_t>(kLength) + 1);
       world.Destroy(*root);
       world.Frame(1.0f / 60);
       EXPECT_EQ(world.ObjectCount(), 0u);
