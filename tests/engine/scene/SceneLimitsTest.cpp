@@ -6,6 +6,7 @@
 #include "engine/scene/SceneTesting.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <pthread.h>
 #include <sys/stat.h>
