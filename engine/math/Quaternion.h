@@ -15,8 +15,10 @@ inline const Quat kIdentityRotation{1.0f, 0.0f, 0.0f, 0.0f};
 // turns +z towards -y.
 Quat FromEuler(const Vec3& degrees);
 
-// Rotation -> Euler degrees, each in [0, 360). At the poles (x = +-90) z is 0 and
-// the whole turn about the vertical is given to y.
+// Rotation -> Euler degrees, each in [0, 360); FromEuler of the result is the
+// same rotation to float precision. At the poles (x within about 0.00006 of
+// +-90, where a float rotation no longer tells yaw from roll) x is +-90, z is 0
+// and the whole turn about the vertical is given to y.
 Vec3 ToEuler(const Quat& q);
 
 // Wraps an angle in degrees into [0, 360).

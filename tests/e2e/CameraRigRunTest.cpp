@@ -64,8 +64,6 @@ TEST(CameraRigRunTest, FromThePlatformToTheWall) {
                                          "--trace",
                                          "Main Camera/Camera.orthographic",
                                          "--trace",
-                                         "Preview Song/active",
-                                         "--trace",
                                          "Start Platform/LineBase.Done",
                                          "--object",
                                          "Camera Rig",
@@ -82,10 +80,9 @@ TEST(CameraRigRunTest, FromThePlatformToTheWall) {
   ASSERT_EQ(trace.size(), 520u);
   const auto at = [&](int frame, const char* key) -> const Json& { return trace[frame]["values"][key]; };
 
-  // The launching tap (frame 10) ends the preview song; the line rides the
-  // sinking platform and is let go 1.5 s later, on the floor, before it starts.
-  EXPECT_EQ(at(9, "Preview Song/active"), true);
-  EXPECT_TRUE(at(10, "Preview Song/active").is_null());
+  // The launching tap (frame 10): the line rides the sinking platform and is
+  // let go 1.5 s later, on the floor, before it starts. (The menu's preview
+  // song that the launch ends: MenuRunTest.)
   EXPECT_EQ(FirstChange(trace, "Start Platform/LineBase.Done", 0), 10);
   EXPECT_NEAR(at(9, "Line/position")[1].get<double>(), 3.01, 1e-4);
   EXPECT_NEAR(at(100, "Line/position")[1].get<double>(), 1.0, 1e-3);

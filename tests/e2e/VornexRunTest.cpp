@@ -64,7 +64,7 @@ TEST_F(VornexRunTest, PlaysTheDemoSceneWithAnInputScriptAndReportsTheRun) {
   ASSERT_EQ(r.status, 0) << r.err;
   const Json j = Json::parse(ReadText(report));
   EXPECT_EQ(j["scene"], "demo");
-  EXPECT_EQ(j["buildIndex"], 1);  // after the test course
+  EXPECT_EQ(j["buildIndex"], 2);  // after the menu and the test course
   EXPECT_EQ(j["frames"], 120);
   EXPECT_EQ(j["fps"], 60);
   EXPECT_EQ(j["seed"], 7);
@@ -92,6 +92,7 @@ TEST_F(VornexRunTest, PlaysTheDemoSceneWithAnInputScriptAndReportsTheRun) {
 TEST_F(VornexRunTest, BadScenesAndArgumentsExitNonZeroWithAClearMessage) {
   std::ofstream(dir / "bad.json") << R"({"objects": [{"id": 1, "name": "Box", "components": [{"type": "Nope"}]}]})";
   std::ofstream(dir / "bad.input.json") << R"({"events": [{"frame": 1, "tap": 0}]})";
+  std::ofstream(dir / "bad-at.input.json") << R"({"events": [{"frame": 1, "tap": true, "at": [640]}]})";
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -107,6 +108,10 @@ TEST_F(VornexRunTest, BadScenesAndArgumentsExitNonZeroWithAClearMessage) {
       {{"demo", "--content", c, "--input", (dir / "bad.input.json").string()},
        2,
        "events[0]: \"tap\" is true or the number"},
+      {{"demo", "--content", c, "--input", (dir / "bad-at.input.json").string()},
+       2,
+       "events[0]: \"at\" is a screen position [x, y] in pixels"},
+      {{"demo", "--content", c, "--tap", "3@640"}, 2, "the position after @ is X,Y in pixels"},
       {{"demo", "--content", c, "--field", "Line"}, 2, "needs the form Object/Type.Field"},
       // Counts are whole numbers: "-1" once wrapped to 2^64 - 1 frames. The option parser refuses them (its code).
       {{"demo", "--content", c, "--frames", "-1"}, 105, "--frames: \"-1\" is not a whole number"},

@@ -45,7 +45,7 @@ Shader::Shader(const char* name, const char* vertexSource, const char* fragmentS
 Shader::~Shader() { glDeleteProgram(program_); }
 
 GLint Shader::Uniform(const char* name) {
-  auto it = uniforms_.find(name);
+  auto it = uniforms_.find(std::string_view(name));
   if (it != uniforms_.end()) return it->second;
   const GLint loc = glGetUniformLocation(program_, name);
   uniforms_.emplace(name, loc);

@@ -1,0 +1,238 @@
+// The level select menu played by the real runner, clicked through the
+// interface's hit test at screen positions (1280×720, origin bottom left) as a
+// player would: the carousel, the records, the preview song into the level and
+// back, the tabs and their cross-fade, the quality steps and quit.
+#include "VornexProcess.h"
+#include "engine/store/Store.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// Where the menu scene draws its buttons.
+constexpr int kRightArrow[] = {1160, 360};
+constexpr int kLeftArrow[] = {120, 360};
+constexpr int kPlay[] = {640, 190};
+constexpr int kTripTab[] = {515, 74};
+constexpr int kSettingTab[] = {765, 74};
+constexpr int kQuality[] = {640, 450};
+constexpr int kQuit[] = {640, 270};
+constexpr int kCourseExitButton[] = {820, 210};  // the test course's revival prompt: give up
+constexpr int kCourseMenuButton[] = {480, 90};   // and its result screen: back to the menu
+
+Json Tap(int frame, const int (&at)[2]) { return {{"frame", frame}, {"tap", true}, {"at", {at[0], at[1]}}}; }
+Json Tap(int frame) { return {{"frame", frame}, {"tap", true}, {"at", {640, 420}}}; }
+
+class MenuRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* source = std::getenv("VX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    root = source;
+    dir = fs::temp_directory_path() / ("vx-menu-" + std::to_string(getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the menu (the first scene of the build list) with these events; the report.
+  Json Play(const Json& events, int frames, std::vector<std::string> args) {
+    const fs::path script = dir / "input.json";
+    std::ofstream(script) << Json{{"events", events}}.dump();
+    const fs::path report = dir / "report.json";
+    args.insert(args.begin(), {"menu", "--content", (root / "content").string(), "--report", report.string(), "--input",
+                               script.string(), "--frames", std::to_string(frames)});
+    const vx::test::Result r = vx::test::RunVornex(args, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return Json::parse(vx::test::ReadText(report));
+  }
+  fs::path StoreFile() const { return dir / "store.sqlite"; }
+
+  // Frames of the trace at which `key` takes a value other than the one before.
+  static std::vector<int> Changes(const Json& trace, const std::string& key) {
+    std::vector<int> out;
+    for (size_t i = 1; i < trace.size(); ++i)
+      if (trace[i]["values"][key] != trace[i - 1]["values"][key]) out.push_back(static_cast<int>(i));
+    return out;
+  }
+  static std::vector<std::string> Clicks(const Json& report) {
+    std::vector<std::string> out;
+    for (const auto& e : report["events"]) {
+      const std::string label = e["event"];
+      if (label.ends_with("Button.onClick"))
+        out.push_back(label.substr(0, label.find('/')) + "@" + std::to_string(e["frame"].get<int>()));
+    }
+    return out;
+  }
+
+  fs::path root, dir;
+};
+
+TEST_F(MenuRunTest, TheCarouselStepsOnePerClickStopsAtTheEndsAndTakesTwoQuickClicks) {
+  const Json r = Play(
+      {Tap(10, kRightArrow), Tap(60, kRightArrow), Tap(100, kRightArrow), Tap(130, kLeftArrow), Tap(136, kRightArrow)},
+      180,
+      {"--trace", "Menu/MenuSettings.SceneName", "--trace", "Level Models/position", "--trace",
+       "Right Arrow/Image.color", "--trace", "Left Arrow/Image.color", "--trace", "Preview Song/AudioSource.Clip",
+       "--trace", "Main Camera/Camera.backgroundColor", "--trace", "Level Name/Text.text"});
+  EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
+  EXPECT_EQ(r["scene"], "menu");
+  EXPECT_EQ(r["buildIndex"], 0);
+  const Json& trace = r["trace"];
+  const auto at = [&](int frame, const char* key) -> const Json& { return trace[frame]["values"][key]; };
+  const auto x = [&](int frame) { return at(frame, "Level Models/position")[0].get<double>(); };
+  const Json grey = {150.0 / 255, 150.0 / 255, 150.0 / 255, 1.0};
+  const auto near = [](const Json& a, const Json& b) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (std::abs(a[i].get<double>() - b[i].get<double>()) > 1e-4) return false;
+    return true;
+  };
+
+  // Opens on the first level, the left arrow grey; the click (press and
+  // release at frames 10 and 11) moves to the next, whose song and name
+  // follow in the same frame, and the carousel slides there in half a second.
+  EXPECT_EQ(at(5, "Menu/MenuSettings.SceneName"), "triggers");
+  EXPECT_TRUE(near(at(5, "Left Arrow/Image.color"), grey));
+  EXPECT_TRUE(near(at(5, "Right Arrow/Image.color"), {1, 1, 1, 1}));
+  EXPECT_EQ(at(5, "Preview Song/AudioSource.Clip"), "GlassCanyon");
+  EXPECT_EQ(at(11, "Menu/MenuSettings.SceneName"), "course");
+  EXPECT_EQ(at(11, "Level Name/Text.text"), "测试赛道");
+  EXPECT_EQ(at(11, "Preview Song/AudioSource.Clip"), "NeonSteps");
+  EXPECT_TRUE(near(at(11, "Left Arrow/Image.color"), {1, 1, 1, 1}));
+  EXPECT_GT(x(20), -7.0);
+  EXPECT_NEAR(x(45), -7.0, 1e-3);
+  EXPECT_TRUE(near(at(45, "Main Camera/Camera.backgroundColor"), {0.36, 0.55, 0.78, 1}));
+
+  // At the last level the right arrow is grey and takes no click.
+  EXPECT_NEAR(x(95), -14.0, 1e-3);
+  EXPECT_TRUE(near(at(95, "Right Arrow/Image.color"), grey));
+  EXPECT_EQ(Clicks(r),
+            (std::vector<std::string>{"Right Arrow@11", "Right Arrow@61", "Left Arrow@131", "Right Arrow@137"}));
+
+  // Back left, and right again before that move is done: the second move
+  // starts from where the first stopped and ends on the last level.
+  const double midWay = x(137);
+  EXPECT_GT(midWay, -14.0);
+  EXPECT_LT(midWay, -8.0);
+  EXPECT_LT(x(138), midWay);
+  EXPECT_NEAR(x(179), -14.0, 1e-3);
+  const std::vector<int> scenes = {11, 61, 131, 137};
+  EXPECT_EQ(Changes(trace, "Menu/MenuSettings.SceneName"), scenes);
+  EXPECT_EQ(at(179, "Menu/MenuSettings.SceneName"), "scenery");
+}
+
+TEST_F(MenuRunTest, RecordsShowThePreviewPlaysIntoTheLevelUntilLaunchAndTheMenuComesBackOnIt) {
+  {
+    vx::Store store(StoreFile());
+    store.SetInt("1Percentage", 2);
+    store.SetInt("1DiamondCount", 3);
+    store.SetInt("1CrownCount", 2);
+    store.SetInt("2Percentage", 100);
+    store.SetInt("2DiamondCount", 2);
+  }
+  // Right to the test course, play it, launch its platform, lose the run as
+  // the course's own script does (its taps 100, 150 and 200 frames after the
+  // launch), give up at the revival prompt, go back to the menu from the
+  // result screen, then quit from the settings.
+  const Json r =
+      Play({Tap(10, kRightArrow), Tap(50, kPlay), Tap(60), Tap(160), Tap(210), Tap(260), Tap(470, kCourseExitButton),
+            Tap(500, kCourseMenuButton), Tap(540, kSettingTab), Tap(580, kQuit)},
+           700,
+           {"--trace", "Menu/MenuSettings.SceneName", "--trace", "Percentage/Text.text", "--trace",
+            "Diamonds/Text.text", "--trace", "Crown 1#2/active", "--trace", "Crown 3#2/active", "--trace",
+            "Preview Song/active", "--trace", "Line/MainLine.Over", "--trace", "Level Models/position"});
+  EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
+  const Json& trace = r["trace"];
+  const auto at = [&](int frame, const char* key) -> const Json& { return trace[frame]["values"][key]; };
+
+  // The stored bests of the selected level, from a store prepared before the run.
+  EXPECT_EQ(at(5, "Percentage/Text.text"), "100%");
+  EXPECT_EQ(at(5, "Diamonds/Text.text"), "2/2");
+  EXPECT_EQ(at(40, "Percentage/Text.text"), "2%");
+  EXPECT_EQ(at(40, "Diamonds/Text.text"), "3/10");
+  EXPECT_EQ(at(40, "Crown 1#2/active"), true);
+  EXPECT_EQ(at(40, "Crown 3#2/active"), false);
+
+  // The play click (frame 51) loads the course at the start of the next frame;
+  // the preview song comes along and lives until the platform's launch (frame 60).
+  EXPECT_EQ(at(51, "Menu/MenuSettings.SceneName"), "course");
+  EXPECT_TRUE(at(52, "Menu/MenuSettings.SceneName").is_null());
+  EXPECT_EQ(at(52, "Preview Song/active"), true);
+  EXPECT_EQ(at(59, "Preview Song/active"), true);
+  EXPECT_TRUE(at(60, "Preview Song/active").is_null());
+  // The line appears waiting (Over), starts on the tap 100 frames after the
+  // launch, dies on the wall; the menu then replaces the course.
+  const std::vector<int> over = {52, 160, 436, 503};
+  EXPECT_EQ(Changes(trace, "Line/MainLine.Over"), over);
+  EXPECT_EQ(at(436, "Line/MainLine.Over"), true);
+
+  // The result screen's menu button loads the menu in the background; it
+  // opens on the level just played, its song playing again.
+  const int back = Changes(trace, "Menu/MenuSettings.SceneName").back();
+  EXPECT_EQ(back, 503);  // clicked at 501, parsed by 503
+  EXPECT_EQ(at(back, "Menu/MenuSettings.SceneName"), "course");
+  EXPECT_NEAR(at(back, "Level Models/position")[0].get<double>(), -7.0, 1e-3);
+  EXPECT_EQ(at(back, "Preview Song/active"), true);
+
+  // Quit from the settings screen ends the run; the lost run's best
+  // percentage is in the store after the process has ended.
+  EXPECT_TRUE(r["quit"]);
+  EXPECT_EQ(r["frames"], 582);
+  vx::Store store(StoreFile());
+  const int best = store.GetInt("1Percentage");
+  EXPECT_GT(best, 2);
+  EXPECT_EQ(at(back, "Percentage/Text.text"), std::to_string(best) + "%");
+  EXPECT_EQ(store.GetInt("1CrownCount"), 2);  // a lost run never writes crowns
+}
+
+TEST_F(MenuRunTest, TabsCrossFadeWithPendingSwitchOffsAndQualityStepsWrap) {
+  Json events = {Tap(10, kSettingTab), Tap(40, kTripTab), Tap(44, kSettingTab), Tap(80, kTripTab),
+                 Tap(120, kSettingTab)};
+  for (int i = 0; i < 7; ++i) events.push_back(Tap(150 + 10 * i, kQuality));
+  const Json r = Play(events, 240,
+                      {"--trace", "Settings Screen/active", "--trace", "Menu Screen/active", "--trace",
+                       "Settings Screen/CanvasGroup.alpha", "--trace", "Quality Text/Text.text", "--trace",
+                       "Trip Tab/Image.sprite", "--trace", "Tab Marker/UiRect.anchoredPosition"});
+  EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
+  const Json& trace = r["trace"];
+  const auto at = [&](int frame, const char* key) -> const Json& { return trace[frame]["values"][key]; };
+
+  // The settings tab (clicked at frame 11) fades its screen in over 0.3 s and
+  // then switches the level screen off; the tab marker slides under it.
+  EXPECT_EQ(at(10, "Settings Screen/active"), false);
+  EXPECT_EQ(at(11, "Settings Screen/active"), true);
+  EXPECT_EQ(at(11, "Trip Tab/Image.sprite"), "RoundedOutline");
+  EXPECT_NEAR(at(39, "Settings Screen/CanvasGroup.alpha").get<double>(), 1.0, 1e-6);
+  EXPECT_NEAR(at(39, "Tab Marker/UiRect.anchoredPosition")[0].get<double>(), 125.0, 1e-3);
+  EXPECT_EQ(Changes(trace, "Menu Screen/active").front(), 29);
+
+  // Back to the trip tab at 41 and to settings again at 45: the switch-offs
+  // scheduled by both clicks still come, and for a while neither screen is on.
+  EXPECT_EQ(at(41, "Menu Screen/active"), true);
+  EXPECT_EQ(at(58, "Settings Screen/active"), true);
+  EXPECT_EQ(at(59, "Settings Screen/active"), false);
+  EXPECT_EQ(at(63, "Menu Screen/active"), false);
+  EXPECT_EQ(at(79, "Settings Screen/active"), false);
+  EXPECT_EQ(at(79, "Menu Screen/active"), false);
+  EXPECT_EQ(at(239, "Settings Screen/active"), true);  // shown again by the clicks at 81 and 121
+
+  // Seven clicks on the quality button from the engine's default step 4:
+  // 5, 6, then 6 once more while it wraps to 1, then 2, 3, 4, 5.
+  EXPECT_EQ(at(149, "Quality Text/Text.text"), "画质：高");
+  const char* shown[] = {"画质：极高", "画质：极致", "画质：极致", "画质：低", "画质：中", "画质：高", "画质：极高"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(at(151 + 10 * i, "Quality Text/Text.text"), shown[i]) << i;
+  EXPECT_EQ(at(172, "Quality Text/Text.text"), "画质：极低");
+}
+
+}  // namespace
