@@ -48,7 +48,7 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vornex-web-test-'));
 const browser = spawn(chromiumPath, [
   '--headless=new', '--no-sandbox', '--no-first-run', '--no-default-browser-check', '--disable-extensions',
-  '--disable-background-networking', '--no-proxy-server', '--disable-sync', '--mute-audio', '--autoplay-policy=no-user-gesture-required',
+  '--disable-background-networking', '--no-proxy-server', '--disable-sync', '--mute-audio',
   // WebGL 2 on the CPU: there is no GPU on a CI machine.
   '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
   `--window-size=${phone.width},${phone.height}`, `--user-data-dir=${profile}`, '--remote-debugging-pipe',
@@ -220,6 +220,11 @@ try {
   check(before.drawn > 0.05 && before.colours > 8, `the first scene (${first.scene}) draws`,
         `${(100 * before.drawn).toFixed(0)}% drawn, ${before.colours} colours`);
 
+  // Browsers keep audio suspended until the user touches the page; the page resumes it on the first touch.
+  const audioStates = () => evaluate(`typeof AL === 'undefined' ? [] : Object.values(AL.contexts).filter((c) => c && c.audioCtx).map((c) => c.audioCtx.state)`);
+  const audioBefore = await audioStates();
+  check(audioBefore.length > 0, 'the game opens its audio', JSON.stringify(audioBefore));
+
   // Frames per second at this size, over two seconds of wall time.
   const f0 = (await state()).frame;
   await sleep(2000);
@@ -273,6 +278,12 @@ try {
     const menu = await state();
     if (menu.scene === 'menu') {
       await tapButton('Right Arrow');
+      if (attempt === 1) {
+        await sleep(300);
+        const audioAfter = await audioStates();
+        check(audioAfter.length > 0 && audioAfter.every((a) => a === 'running'), 'the first touch starts the audio',
+              `${JSON.stringify(audioBefore)} before, ${JSON.stringify(audioAfter)} after`);
+      }
       await sleep(600);
       let picked = null;
       for (let i = 0; i < 3 && !picked; i++) {
@@ -330,8 +341,10 @@ try {
   }
   if (!over) throw new Error('three tries at the course all missed a corner');
   const syncsAtEnd = await evaluate('Module.vornexSyncs');
+  // A write-back that starts after the records were written; the page makes one every two seconds.
   await evaluate('new Promise((r) => { const t = Module.vornexSyncs; const i = setInterval(() => {' +
-                 ' if (Module.vornexSyncs > t) { clearInterval(i); r(true); } }, 100); })');
+                 ' if (Module.vornexSyncs > t + 1) { clearInterval(i); r(true); } }, 100);' +
+                 ' setTimeout(() => { clearInterval(i); r(false); }, 15000); })');
   check(true, 'the run ends and stores its records', JSON.stringify(over.records));
   check((await evaluate('Module.vornexSyncs')) > syncsAtEnd, 'the store is written back to IndexedDB');
 
