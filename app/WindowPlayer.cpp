@@ -13,6 +13,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
+#include "engine/store/Store.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
@@ -110,12 +111,17 @@ class WindowEvents {
   SDL_FingerID finger_ = 0;  // the finger driving the pointer, while fingerDown_
 };
 
+// The quality level lives beside the store, in the player's one data folder.
+// Earlier builds kept it in SDL's preference folder ("Vornex/Vornex"): a level
+// found only there is carried over, so the player's choice is not lost.
 std::filesystem::path DefaultQualityFile() {
-  char* dir = SDL_GetPrefPath("Vornex", "Vornex");
-  if (!dir) return {};
-  std::filesystem::path p = std::filesystem::path(dir) / "quality.txt";
-  SDL_free(dir);
-  return p;
+  namespace fs = std::filesystem;
+  const fs::path file = Store::DataFolder() / "quality.txt";
+  const fs::path earlier = Store::DataFolder().parent_path() / "Vornex" / "Vornex" / "quality.txt";
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);  // the level is written beside and renamed into place
+  if (!fs::exists(file, ec) && fs::is_regular_file(earlier, ec)) fs::copy_file(earlier, file, ec);
+  return file;
 }
 
 }  // namespace

@@ -115,13 +115,27 @@ void PhysicsScene::RefreshStatic(uint32_t id) {
   ColliderRecord& r = colliders_[id];
   Collider& c = *r.collider;
   bool moved = false;
-  if (const uint64_t stamp = PoseStamp(c.Object()); stamp != r.poseStamp) {
+  const uint64_t stamp = PoseStamp(c.Object());
+  if (stamp != r.poseStamp) {
     r.scale = c.GetTransform().WorldScale();
     moved = true;
   }
+  bool reshaped = false;
   if (const ColliderGeometry g = c.Geometry(r.scale); !(g == r.geometry)) {
     ResizeShape(r, g);
-    moved = true;
+    moved = reshaped = true;
+  }
+  // A sphere turned about its own centre (a spinning pickup) keeps its bounds
+  // and cells: only its Bullet pose turns, without a refile every frame.
+  if (moved && !reshaped && r.geometry.kind == ColliderGeometry::Kind::Sphere) {
+    const Transform& t = c.GetTransform();
+    const btTransform pose = ShapeTransform(t.Position(), t.Rotation(), r.geometry);
+    if (pose.getOrigin() == r.object->getWorldTransform().getOrigin()) {
+      r.object->setWorldTransform(pose);
+      r.object->setInterpolationWorldTransform(pose);
+      r.poseStamp = stamp;
+      moved = false;
+    }
   }
   if (c.IsTrigger != r.trigger) {
     r.trigger = c.IsTrigger;

@@ -1,6 +1,7 @@
 #include "engine/scene/FieldOverride.h"
 
 #include "engine/core/ComponentType.h"
+#include "engine/core/JsonText.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -33,6 +34,9 @@ FieldOverride ParseFieldOverride(std::string_view text) {
   if (!type->FindField(parts[1]))
     throw std::invalid_argument(fmt::format("override \"{}\": {} has no field \"{}\"", text, parts[0], parts[1]));
 
+  if (JsonNestingDepth(valueText) > kMaxJsonDepth)
+    throw std::invalid_argument(
+        fmt::format("override \"{}\": the value is nested deeper than {} levels", text, kMaxJsonDepth));
   Json value = Json::parse(valueText, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) value = std::string(valueText);
   for (size_t i = parts.size() - 1; i >= 1; --i) value = Json{{parts[i], std::move(value)}};

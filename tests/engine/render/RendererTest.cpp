@@ -366,7 +366,7 @@ TEST_F(RendererTest, StillPieceOutOfViewCastsItsShadowIntoIt) {
 
 // A still piece whose mesh is swapped is taken out of the index the first
 // frame it is gathered, drawn with the new mesh, and filed again with the new
-// mesh's bounds once it has kept still.
+// mesh's bounds once it has kept still; destroyed, it leaves the index.
 TEST_F(RendererTest, StillPieceWithASwappedMeshIsRefiled) {
   MeshRenderer* piece = AddCube({0, 0, 6}, unlitWhite);
   for (int i = 0; i < 2; ++i) Draw();
@@ -378,6 +378,11 @@ TEST_F(RendererTest, StillPieceWithASwappedMeshIsRefiled) {
   for (int i = 0; i < 40; ++i) Draw();
   EXPECT_EQ(index.StillCount(), 1u);
   EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {1, 1, 1, 1}), 0.05f);
+
+  // Destroyed, it leaves the index and nothing of it is drawn.
+  world.DestroyImmediate(piece->Object());
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), kBackground), 0.05f);
+  EXPECT_EQ(index.StillCount() + index.WalkedCount(), 0u);
 }
 
 }  // namespace
