@@ -211,9 +211,8 @@ CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options) {
   auto clear = [&](double t) { return NearestDistance(plan.turns, t) > 0.3 && !InAny(air, t); };
   for (int k = 0; k < 10; ++k) plan.diamonds.push_back(Clear(plan.finishSeconds * (k + 0.6) / 10.6, clear));
   for (int k = 1; k <= 3; ++k)
-    plan.crowns.push_back(Clear(plan.finishSeconds * k / 4.0 + 0.15, [&](double t) {
-      return clear(t) && NearestDistance(plan.diamonds, t) > 0.4;
-    }));
+    plan.crowns.push_back(Clear(plan.finishSeconds * k / 4.0 + 0.15,
+                                [&](double t) { return clear(t) && NearestDistance(plan.diamonds, t) > 0.4; }));
   return plan;
 }
 
@@ -269,10 +268,10 @@ struct Palette {
 };
 
 constexpr Palette kPalettes[] = {
-    {{0.55, 0.75, 0.9}, {0.93, 0.93, 0.96}},  {{0.95, 0.62, 0.45}, {0.98, 0.9, 0.8}},
-    {{0.2, 0.16, 0.35}, {0.55, 0.85, 0.95}},  {{0.35, 0.6, 0.5}, {0.9, 0.95, 0.75}},
-    {{0.12, 0.12, 0.16}, {0.95, 0.4, 0.55}},  {{0.75, 0.55, 0.85}, {0.98, 0.95, 0.6}},
-    {{0.9, 0.85, 0.6}, {0.45, 0.5, 0.75}},    {{0.25, 0.4, 0.65}, {0.95, 0.8, 0.45}},
+    {{0.55, 0.75, 0.9}, {0.93, 0.93, 0.96}}, {{0.95, 0.62, 0.45}, {0.98, 0.9, 0.8}},
+    {{0.2, 0.16, 0.35}, {0.55, 0.85, 0.95}}, {{0.35, 0.6, 0.5}, {0.9, 0.95, 0.75}},
+    {{0.12, 0.12, 0.16}, {0.95, 0.4, 0.55}}, {{0.75, 0.55, 0.85}, {0.98, 0.95, 0.6}},
+    {{0.9, 0.85, 0.6}, {0.45, 0.5, 0.75}},   {{0.25, 0.4, 0.65}, {0.95, 0.8, 0.45}},
 };
 constexpr size_t kPaletteCount = sizeof kPalettes / sizeof kPalettes[0];
 
@@ -300,8 +299,8 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     env["fogColor"] = C(look0.sky);
     env["fogStart"] = 30;
     env["fogEnd"] = 90;
-    objects.push_back(Object("environment", "Environment", std::nullopt, V(0, 0, 0),
-                             Json::array({Component("Environment", env)})));
+    objects.push_back(
+        Object("environment", "Environment", std::nullopt, V(0, 0, 0), Json::array({Component("Environment", env)})));
   }
   for (const auto& o : kit["objects"])
     if (o["id"] == "sun") objects.push_back(o);
@@ -313,7 +312,8 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     follower["Player"] = "line";
     follower["Rotate"] = V(45, rigYaw, 0);
     follower["FollowSpeed"] = kFollowSpeed;
-    Json rig = Object("rig", "Camera Rig", std::nullopt, V(-8, 12, -8), Json::array({Component("CameraFollower", follower)}));
+    Json rig =
+        Object("rig", "Camera Rig", std::nullopt, V(-8, 12, -8), Json::array({Component("CameraFollower", follower)}));
     rig["rotation"] = V(45, rigYaw, 0);
     objects.push_back(rig);
     Json cam;
@@ -361,10 +361,10 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     Json mesh;
     mesh["mesh"] = "Cube";
     mesh["material"] = "Line";
-    objects.push_back(Object("line", "Line", std::nullopt, V(0, 3.01, 0),
-                             Json::array({Component("MainLine", main), Component("AudioSource", audio),
-                                          Component("Rigidbody", body), Component("BoxCollider"),
-                                          Component("MeshRenderer", mesh)})));
+    objects.push_back(
+        Object("line", "Line", std::nullopt, V(0, 3.01, 0),
+               Json::array({Component("MainLine", main), Component("AudioSource", audio), Component("Rigidbody", body),
+                            Component("BoxCollider"), Component("MeshRenderer", mesh)})));
     Json maker = Component("GuideTapMaker");
     maker["enabled"] = false;
     maker["fields"] = Json::object({{"GuideTap", "guide"}});
@@ -453,8 +453,8 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
   for (size_t i = 0; i < plan.jumps.size(); ++i) {
     Json f;
     f["JumpPower"] = kJumpPower;
-    objects.push_back(Volume(plan, "jump-" + std::to_string(i + 1), "Jump", plan.jumps[i].seconds, 1.0,
-                             Component("JumpTrigger", f)));
+    objects.push_back(
+        Volume(plan, "jump-" + std::to_string(i + 1), "Jump", plan.jumps[i].seconds, 1.0, Component("JumpTrigger", f)));
   }
   if (plan.rushFrom >= 0) {
     Json fast, normal;
@@ -540,8 +540,8 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     Json crown;
     crown["CrownIcon"] = "icon" + n;
     crown["CrownEffect"] = "crownEffect";
-    Json c = Object("crown" + n, "Crown", "course", at, Json::array({Component("MeshRenderer", mesh),
-                                                                     Component("Crown", crown)}));
+    Json c = Object("crown" + n, "Crown", "course", at,
+                    Json::array({Component("MeshRenderer", mesh), Component("Crown", crown)}));
     c["scale"] = V(0.7, 0.7, 0.7);
     objects.push_back(c);
     Json zone;
@@ -611,8 +611,8 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     const std::string n = std::to_string(i + 1);
     Json tap;
     tap["PlayEffect"] = "tapBurst";
-    Json marker = Object("guide-" + n, "Guide Tap", std::nullopt, V(p),
-                         Json::array({TriggerBox(), Component("GuideTap", tap)}));
+    Json marker =
+        Object("guide-" + n, "Guide Tap", std::nullopt, V(p), Json::array({TriggerBox(), Component("GuideTap", tap)}));
     marker["rotation"] = V(90, 0, 0);
     objects.push_back(marker);
     Json plateMesh;

@@ -23,13 +23,13 @@ enum class Style {
 };
 
 struct CourseOptions {
-  double density = 1.5;      // turns per bar (four beats) on average, 0.25 to 4
-  uint64_t seed = 1;         // which beats turn, and the palette
+  double density = 1.5;  // turns per bar (four beats) on average, 0.25 to 4
+  uint64_t seed = 1;     // which beats turn, and the palette
   Style style = Style::Stairs;
-  bool rush = true;          // the loudest section runs a quarter faster
-  std::string clip;          // the song as the scene names it: a path inside the content folder
+  bool rush = true;             // the loudest section runs a quarter faster
+  std::string clip;             // the song as the scene names it: a path inside the content folder
   std::string name = "新关卡";  // level name on the result screen
-  int recordId = 100;        // key prefix of the level's progress records
+  int recordId = 100;           // key prefix of the level's progress records
 };
 
 using Vec3 = std::array<double, 3>;
@@ -49,15 +49,15 @@ struct Jump {
 };
 
 struct CoursePlan {
-  std::vector<double> turns;     // song times of the turns (each on a beat)
-  std::vector<Leg> legs;         // turns.size() + 1 legs; the last runs through the finish
-  std::vector<Jump> jumps;       // gaps jumped on strong onsets
-  std::vector<double> diamonds;  // ten song times
-  std::vector<double> crowns;    // three song times
-  std::vector<double> sections;  // song times of scenery changes
+  std::vector<double> turns;             // song times of the turns (each on a beat)
+  std::vector<Leg> legs;                 // turns.size() + 1 legs; the last runs through the finish
+  std::vector<Jump> jumps;               // gaps jumped on strong onsets
+  std::vector<double> diamonds;          // ten song times
+  std::vector<double> crowns;            // three song times
+  std::vector<double> sections;          // song times of scenery changes
   double rushFrom = -1, rushUntil = -1;  // song times of the faster stretch (none when negative)
-  double finishSeconds = 0;      // song time the line enters the win zone
-  double seconds = 0;            // song length
+  double finishSeconds = 0;              // song time the line enters the win zone
+  double seconds = 0;                    // song length
 };
 
 // The line's speed factor by default, and how far it goes in a second at it.

@@ -153,7 +153,8 @@ std::vector<double> FindSections(const std::vector<double>& beats, const std::ve
   };
   std::vector<Bar> bars;
   for (size_t i = 0; i + 4 < beats.size(); i += 4) {
-    const auto a = static_cast<size_t>(beats[i] * rate), b = std::min(samples.size(), static_cast<size_t>(beats[i + 4] * rate));
+    const auto a = static_cast<size_t>(beats[i] * rate),
+               b = std::min(samples.size(), static_cast<size_t>(beats[i + 4] * rate));
     double energy = 0;
     for (size_t k = a; k < b; ++k) energy += static_cast<double>(samples[k]) * samples[k];
     const double rms = b > a ? std::sqrt(energy / static_cast<double>(b - a)) : 0;

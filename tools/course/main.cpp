@@ -83,8 +83,9 @@ int main(int argc, char** argv) {
   app.add_option("--record-id", options.recordId, "record id of the level's progress records (the menu's RecordId)")
       ->capture_default_str();
   app.add_option("--content", content, "the content folder the song lies in")->capture_default_str();
-  app.add_option("--clip", clip, "the song as the scene names it, a path inside the content folder "
-                                 "(default: SONG's path inside --content)");
+  app.add_option("--clip", clip,
+                 "the song as the scene names it, a path inside the content folder "
+                 "(default: SONG's path inside --content)");
   app.add_option("-o,--output", output, "write the level here (only when it is built) instead of standard output");
   CLI11_PARSE(app, argc, argv);
   options.rush = !noRush;

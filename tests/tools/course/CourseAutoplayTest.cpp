@@ -38,11 +38,10 @@ TEST(CourseAutoplayTest, BuiltLevelsWinByThemselvesWithEveryDiamond) {
                         Case{"glass-canyon", "2", "winding", "1.5"}, Case{"glass-canyon", "9", "stairs", "0.5"}}) {
     SCOPED_TRACE(std::string(c.song) + " seed " + c.seed + " " + c.style + " density " + c.density);
     const fs::path level = dir.path / "level.json";
-    const testing::ToolResult built =
-        testing::RunCourseTool({(content / "songs" / (std::string(c.song) + ".ogg")).string(), "--content",
-                                content.string(), "--seed", c.seed, "--style", c.style, "--density", c.density, "-o",
-                                level.string()},
-                               dir.path);
+    const testing::ToolResult built = testing::RunCourseTool(
+        {(content / "songs" / (std::string(c.song) + ".ogg")).string(), "--content", content.string(), "--seed", c.seed,
+         "--style", c.style, "--density", c.density, "-o", level.string()},
+        dir.path);
     ASSERT_EQ(built.status, 0) << built.err;
 
     // The plan the file was written from, for the turn times.
@@ -57,8 +56,8 @@ TEST(CourseAutoplayTest, BuiltLevelsWinByThemselvesWithEveryDiamond) {
     const vx::test::Result run = vx::test::RunVornex(
         {level.string(), "--content", content.string(), "--input", (content / "scripts/course-autoplay.json").string(),
          "--seconds", std::to_string(static_cast<int>(song.seconds) + 3), "--set", "GuideTap.AutoPlay=true", "--field",
-         "Line/MainLine.Win", "--field", "Line/MainLine.DiamondCount", "--field", "Line/MainLine.CrownCount",
-         "--field", "Line/MainLine.gUIObjects.LevelInformation.MaxDiamondCount", "--report", reportFile.string()},
+         "Line/MainLine.Win", "--field", "Line/MainLine.DiamondCount", "--field", "Line/MainLine.CrownCount", "--field",
+         "Line/MainLine.gUIObjects.LevelInformation.MaxDiamondCount", "--report", reportFile.string()},
         dir.path);
     ASSERT_EQ(run.status, 0) << run.err;
     const Json report = Json::parse(vx::test::ReadText(reportFile));
@@ -89,8 +88,8 @@ TEST(CourseAutoplayTest, AMissedTurnEndsTheRunAtTheCornerWall) {
   const fs::path content = SourceDir() / "content";
   const fs::path song = content / "songs/neon-steps.ogg";
   const fs::path level = dir.path / "level.json";
-  ASSERT_EQ(testing::RunCourseTool({song.string(), "--content", content.string(), "-o", level.string()}, dir.path).status,
-            0);
+  ASSERT_EQ(
+      testing::RunCourseTool({song.string(), "--content", content.string(), "-o", level.string()}, dir.path).status, 0);
   const CoursePlan plan = PlanCourse(AnalyseSong(song), CourseOptions{});
   // The markers are hints only: nobody turns, so the line runs into the wall past the first corner.
   const fs::path reportFile = dir.path / "report.json";

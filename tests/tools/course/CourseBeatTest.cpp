@@ -33,7 +33,7 @@ double ShareNearBeats(const std::vector<double>& times, const std::vector<double
 
 struct SongCase {
   const char* name;
-  fs::path song;   // empty: render the score to a WAV first
+  fs::path song;  // empty: render the score to a WAV first
   fs::path score;
 };
 
@@ -97,8 +97,8 @@ TEST(CourseBeatTest, PathFollowsSongTimeAtTheLinesSpeed) {
   // The legs meet end to start, and every turn is a right angle.
   for (size_t i = 1; i < plan.legs.size(); ++i) {
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(plan.legs[i].from[k], plan.legs[i - 1].to[k], 1e-9);
-    const double dot = plan.legs[i].heading[0] * plan.legs[i - 1].heading[0] +
-                       plan.legs[i].heading[2] * plan.legs[i - 1].heading[2];
+    const double dot =
+        plan.legs[i].heading[0] * plan.legs[i - 1].heading[0] + plan.legs[i].heading[2] * plan.legs[i - 1].heading[2];
     EXPECT_EQ(dot, 0.0) << i;
   }
   // Ten diamonds and three crowns, in order, none on a corner or in the air.

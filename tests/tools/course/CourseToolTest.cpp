@@ -51,8 +51,8 @@ TEST(CourseToolTest, BadSongsGiveOneClearErrorAndNoFile) {
         RunCourseTool({c.song.string(), "--clip", "songs/x.ogg", "-o", out.string()}, dir.path);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(c.song.string()), std::string::npos) << r.err;                 // names the song
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;                 // one line
+    EXPECT_NE(r.err.find(c.song.string()), std::string::npos) << r.err;   // names the song
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;  // one line
     EXPECT_FALSE(fs::exists(out));
     EXPECT_FALSE(fs::exists(out.string() + ".part"));
     EXPECT_TRUE(r.out.empty());  // nothing half-written to standard output either
