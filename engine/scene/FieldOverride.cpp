@@ -1,6 +1,7 @@
 #include "engine/scene/FieldOverride.h"
 
 #include "engine/core/ComponentType.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/NearestNames.h"
 
 #include <fmt/format.h>
@@ -40,6 +41,9 @@ FieldOverride ParseFieldOverride(std::string_view text) {
                                             DidYouMean(parts[1], fields)));
   }
 
+  if (JsonNestingDepth(valueText) > kMaxJsonDepth)
+    throw std::invalid_argument(
+        fmt::format("override \"{}\": the value is nested deeper than {} levels", text, kMaxJsonDepth));
   Json value = Json::parse(valueText, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) value = std::string(valueText);
   for (size_t i = parts.size() - 1; i >= 1; --i) value = Json{{parts[i], std::move(value)}};
