@@ -226,16 +226,16 @@ Json SceneSchema() {
                      {"component", {{"enum", typeNames}}},
                      {"operation", {{"type", "string"}, {"minLength", 1}}},
                      {"args", {{"type", "array"}}}}}};
-  d["asset"] = {{"type", "object"},
-                {"required", {"kind", "name"}},
-                {"additionalProperties", false},
-                {"properties",
-                 {{"kind",
-                   {{"type", "string"},
-                    {"examples", {"material", "mesh", "texture", "sprite", "font", "animation", "clip"}}}},
-                  {"name", {{"type", "string"}, {"minLength", 1}}},
-                  {"file", {{"type", "string"}, {"description", "a path inside the content folder"}}},
-                  {"params", {{"type", "object"}}}}}};
+  d["asset"] = {
+      {"type", "object"},
+      {"required", {"kind", "name"}},
+      {"additionalProperties", false},
+      {"properties",
+       {{"kind",
+         {{"type", "string"}, {"examples", {"material", "mesh", "texture", "sprite", "font", "animation", "clip"}}}},
+        {"name", {{"type", "string"}, {"minLength", 1}}},
+        {"file", {{"type", "string"}, {"description", "a path inside the content folder"}}},
+        {"params", {{"type", "object"}}}}}};
 
   Json chooseFields = Json::array();
   for (const ComponentType* t : types) {
@@ -244,25 +244,27 @@ Json SceneSchema() {
     chooseFields.push_back({{"if", {{"properties", {{"type", {{"const", t->name}}}}}, {"required", {"type"}}}},
                             {"then", {{"properties", {{"fields", Ref(key)}}}}}});
   }
-  d["component"] = {{"type", "object"},
-                    {"required", {"type"}},
-                    {"additionalProperties", false},
-                    {"properties",
-                     {{"type", {{"enum", typeNames}}}, {"enabled", {{"type", "boolean"}}}, {"fields", {{"type", "object"}}}}},
-                    {"allOf", std::move(chooseFields)}};
-  d["object"] = {{"type", "object"},
-                 {"required", {"id"}},
-                 {"additionalProperties", false},
-                 {"properties",
-                  {{"id", Ref("id")},
-                   {"name", {{"type", "string"}}},
-                   {"tag", {{"type", "string"}, {"default", "Untagged"}, {"examples", {"Wall", "LineTail", "MainCamera"}}}},
-                   {"active", {{"type", "boolean"}, {"default", true}}},
-                   {"parent", Ref("reference")},
-                   {"position", Ref("vector3")},
-                   {"rotation", Ref("vector3")},
-                   {"scale", Ref("vector3")},
-                   {"components", {{"type", "array"}, {"items", Ref("component")}}}}}};
+  d["component"] = {
+      {"type", "object"},
+      {"required", {"type"}},
+      {"additionalProperties", false},
+      {"properties",
+       {{"type", {{"enum", typeNames}}}, {"enabled", {{"type", "boolean"}}}, {"fields", {{"type", "object"}}}}},
+      {"allOf", std::move(chooseFields)}};
+  d["object"] = {
+      {"type", "object"},
+      {"required", {"id"}},
+      {"additionalProperties", false},
+      {"properties",
+       {{"id", Ref("id")},
+        {"name", {{"type", "string"}}},
+        {"tag", {{"type", "string"}, {"default", "Untagged"}, {"examples", {"Wall", "LineTail", "MainCamera"}}}},
+        {"active", {{"type", "boolean"}, {"default", true}}},
+        {"parent", Ref("reference")},
+        {"position", Ref("vector3")},
+        {"rotation", Ref("vector3")},
+        {"scale", Ref("vector3")},
+        {"components", {{"type", "array"}, {"items", Ref("component")}}}}}};
 
   return {{"$schema", "http://json-schema.org/draft-07/schema#"},
           {"title", "Vornex scene file"},

@@ -3,8 +3,8 @@
 #include "app/SchemaWriter.h"
 #include "engine/core/ComponentType.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>

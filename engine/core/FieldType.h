@@ -25,8 +25,8 @@ struct EnumName {
 struct FieldType {
   enum class Kind {
     Bool,
-    Integer,       // min..max
-    Number,        // float or double
+    Integer,  // min..max
+    Number,   // float or double
     String,
     Enumeration,   // stored as its integer; `values` names them
     NamedValue,    // stored as one of the names in `values` (eases)
@@ -41,13 +41,13 @@ struct FieldType {
     Events,        // an event list: listeners
   };
   Kind kind = Kind::Number;
-  std::string name;  // as people read it: "float", "int32", "Vec3", "list of float", "FogMode"
-  int64_t min = 0, max = 0;                 // Integer, Enumeration: the span the reader accepts
-  int size = 0;                             // Vector
-  std::vector<EnumName> values;             // Enumeration, NamedValue
-  std::shared_ptr<const FieldType> element;  // List
+  std::string name;                           // as people read it: "float", "int32", "Vec3", "list of float", "FogMode"
+  int64_t min = 0, max = 0;                   // Integer, Enumeration: the span the reader accepts
+  int size = 0;                               // Vector
+  std::vector<EnumName> values;               // Enumeration, NamedValue
+  std::shared_ptr<const FieldType> element;   // List
   const RecordLayout& (*record)() = nullptr;  // Record: its fields (a function, so a record may hold a list of itself)
-  std::string target;                       // ComponentRef: the type's name; AssetRef: the kind
+  std::string target;                         // ComponentRef: the type's name; AssetRef: the kind
 };
 
 }  // namespace vx

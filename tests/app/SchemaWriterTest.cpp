@@ -57,7 +57,8 @@ TEST_F(SchemaWriterTest, TypesGiveEachFieldItsTypeDefaultAndValues) {
   EXPECT_TRUE(hasGameOver);
 
   const std::string text = TypeText(*ComponentType::Find("Environment"));
-  EXPECT_NE(text.find("  fogMode: enumeration = 3 (1 Linear, 2 Exponential, 3 ExponentialSquared)\n"), std::string::npos)
+  EXPECT_NE(text.find("  fogMode: enumeration = 3 (1 Linear, 2 Exponential, 3 ExponentialSquared)\n"),
+            std::string::npos)
       << text;
 }
 

@@ -14,8 +14,8 @@ TEST(NearestNamesTest, SuggestsTheNamesMeantAndNothingFar) {
   const Case cases[] = {
       {"Material", "; did you mean material?"},  // case alone
       {"Mesh", "; did you mean mesh?"},
-      {"Sped", "; did you mean Speed?"},           // a letter left out
-      {"Spni", "; did you mean Spin?"},            // two letters swapped
+      {"Sped", "; did you mean Speed?"},            // a letter left out
+      {"Spni", "; did you mean Spin?"},             // two letters swapped
       {"LineColour", "; did you mean LineColor?"},  // one letter more
       {"Spee", "; did you mean Speed?"},
       {"Colour", ""},  // too far from every name
