@@ -355,6 +355,20 @@ try {
   check(JSON.stringify(reloaded.records) === JSON.stringify(over.records), 'a reload keeps the stored records',
         JSON.stringify(reloaded.records));
   await screenshot('4-after-reload.png');
+
+  // 6. Turned to landscape, the game follows the screen.
+  await page('Emulation.setDeviceMetricsOverride', {width: phone.height, height: phone.width, deviceScaleFactor: 1,
+    mobile: true, screenOrientation: {type: 'landscapePrimary', angle: 90}});
+  const canvasSize = () => evaluate(`[document.getElementById('canvas').width, document.getElementById('canvas').height]`);
+  let turned = await canvasSize();
+  for (let i = 0; i < 20 && turned[0] !== phone.height; i++) {
+    await sleep(100);
+    turned = await canvasSize();
+  }
+  await sleep(500);
+  const landscape = picture(await screenshot('5-landscape.png'));
+  check(turned[0] === phone.height && turned[1] === phone.width && landscape.drawn > 0.05,
+        'turned to landscape, the game fills the screen', `${turned[0]}x${turned[1]}, ${(100 * landscape.drawn).toFixed(0)}% drawn`);
 } catch (e) {
   failure = e;
   check(false, 'the browser test', e.message);
