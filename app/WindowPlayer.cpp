@@ -1,5 +1,7 @@
 #include "app/WindowPlayer.h"
 
+#include "app/MessageOverlay.h"
+#include "app/Replay.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"
@@ -8,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSettings.h"
@@ -18,10 +21,14 @@
 #include "engine/ui/UiSystem.h"
 
 #include <SDL2/SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <exception>
 #include <optional>
+#include <random>
 
 namespace vx {
 
@@ -32,10 +39,15 @@ namespace {
 // mouse events SDL makes up from touches are ignored, so a tap counts once.
 class WindowEvents {
  public:
-  WindowEvents(const GlContext& window, QueuedInput& input) : window_(window), input_(input) {}
+  explicit WindowEvents(const GlContext& window) : window_(window) {}
+
+  // Where pointer and key events go; none while a script plays the run (they are dropped).
+  void SetInput(QueuedInput* input) { input_ = input; }
 
   // False when the window was asked to close.
   bool Pump() {
+    QueuedInput dropped;
+    QueuedInput& in = input_ ? *input_ : dropped;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
@@ -45,37 +57,36 @@ class WindowEvents {
         case SDL_MOUSEBUTTONUP:
           if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
           if (e.type == SDL_MOUSEBUTTONDOWN)
-            input_.PointerDown(FromWindow(e.button.x, e.button.y));
+            in.PointerDown(FromWindow(e.button.x, e.button.y));
           else
-            input_.PointerUp(FromWindow(e.button.x, e.button.y));
+            in.PointerUp(FromWindow(e.button.x, e.button.y));
           break;
         case SDL_MOUSEMOTION:
-          if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_)
-            input_.PointerMove(FromWindow(e.motion.x, e.motion.y));
+          if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_) in.PointerMove(FromWindow(e.motion.x, e.motion.y));
           break;
         case SDL_FINGERDOWN:
           if (!fingerDown_) {
             fingerDown_ = true;
             finger_ = e.tfinger.fingerId;
-            input_.PointerDown(FromTouch(e.tfinger.x, e.tfinger.y));
+            in.PointerDown(FromTouch(e.tfinger.x, e.tfinger.y));
           }
           break;
         case SDL_FINGERMOTION:
-          if (fingerDown_ && finger_ == e.tfinger.fingerId) input_.PointerMove(FromTouch(e.tfinger.x, e.tfinger.y));
+          if (fingerDown_ && finger_ == e.tfinger.fingerId) in.PointerMove(FromTouch(e.tfinger.x, e.tfinger.y));
           break;
         case SDL_FINGERUP:
           if (fingerDown_ && finger_ == e.tfinger.fingerId) {
-            input_.PointerUp(FromTouch(e.tfinger.x, e.tfinger.y));
+            in.PointerUp(FromTouch(e.tfinger.x, e.tfinger.y));
             fingerDown_ = false;
           }
           break;
         case SDL_KEYDOWN:
           if (!e.key.repeat) {
-            if (auto k = KeyCode(e.key.keysym.sym)) input_.KeyDown(*k);
+            if (auto k = KeyCode(e.key.keysym.sym)) in.KeyDown(*k);
           }
           break;
         case SDL_KEYUP:
-          if (auto k = KeyCode(e.key.keysym.sym)) input_.KeyUp(*k);
+          if (auto k = KeyCode(e.key.keysym.sym)) in.KeyUp(*k);
           break;
         default:
           break;
@@ -105,72 +116,199 @@ class WindowEvents {
   }
 
   const GlContext& window_;
-  QueuedInput& input_;
+  QueuedInput* input_ = nullptr;
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;  // the finger driving the pointer, while fingerDown_
 };
 
-std::filesystem::path DefaultQualityFile() {
-  char* dir = SDL_GetPrefPath("Vornex", "Vornex");
-  if (!dir) return {};
-  std::filesystem::path p = std::filesystem::path(dir) / "quality.txt";
-  SDL_free(dir);
-  return p;
-}
-
-}  // namespace
-
-int PlayInWindow(const PlayerOptions& options, const LoadSceneFn& loadScene) {
-  if (!loadScene) {
-    LogError("cannot play: no scene loader is wired into this build");
-    return 1;
+// The files of a live-reloaded scene, looked at four times a second.
+class FileWatch {
+ public:
+  struct Stamp {
+    std::filesystem::file_time_type time{};
+    uintmax_t size = 0;
+    bool exists = false;
+    bool operator==(const Stamp&) const = default;
+  };
+  void Watch(std::vector<std::filesystem::path> files) {
+    files_ = std::move(files);
+    stamps_.clear();
+    for (const auto& f : files_) stamps_.push_back(StampOf(f));
   }
-  std::unique_ptr<GlContext> window = GlContext::CreateWindowed(options.title, options.width, options.height);
-  if (!window) return 1;
-  RegisterRenderComponents();
-  RegisterUiComponents();
-
-  World world;
-  auto source = std::make_unique<QueuedInput>();
-  QueuedInput& queued = *source;
-  world.AddSubsystem<Input>().SetSource(std::move(source));
-  world.AddSubsystem<UiSystem>();
-  world.AddSubsystem<QualitySettings>(options.qualityFile.empty() ? DefaultQualityFile() : options.qualityFile);
-  world.AddSubsystem<RenderSettings>();
-  std::unique_ptr<CanvasRenderer> canvases;
-  try {
-    Renderer& renderer = world.AddSubsystem<Renderer>(window.get());
-    canvases = std::make_unique<CanvasRenderer>();
-    renderer.AddOverlay(*canvases);
-  } catch (const std::exception& e) {
-    LogError("cannot start the renderer: {}", e.what());
-    return 1;
+  // True once when a file has changed since the last look.
+  bool Changed() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_) return false;
+    next_ = now + std::chrono::milliseconds(250);
+    bool changed = false;
+    for (size_t i = 0; i < files_.size(); ++i) {
+      const Stamp s = StampOf(files_[i]);
+      if (!(s == stamps_[i])) {
+        stamps_[i] = s;
+        changed = true;
+      }
+    }
+    return changed;
   }
-  if (!loadScene(world, options.scene)) return 1;
 
-  WindowEvents events(*window, queued);
-  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-  uint64_t last = SDL_GetPerformanceCounter();
-  // Caps stalls (a dragged window, a breakpoint) and keeps the line on the beat.
-  SongClock songClock;
-  for (uint64_t frame = 0; options.frameLimit == 0 || frame < options.frameLimit; ++frame) {
-    if (!events.Pump()) break;
+ private:
+  static Stamp StampOf(const std::filesystem::path& f) {
+    std::error_code ec;
+    Stamp s;
+    s.time = std::filesystem::last_write_time(f, ec);
+    if (ec) return {};
+    s.size = std::filesystem::file_size(f, ec);
+    s.exists = !ec;
+    return s;
+  }
+  std::vector<std::filesystem::path> files_;
+  std::vector<Stamp> stamps_;
+  std::chrono::steady_clock::time_point next_{};
+};
+
+// The window's side of a run: measures each frame against the wall clock,
+// steered to the song, feeds window events into Input, and records the run.
+class WindowFeed final : public app::FrameFeed {
+ public:
+  WindowFeed(GlContext& window, const PlayerOptions& options, MessageOverlay& messages, FileWatch* watch)
+      : window_(window), options_(options), messages_(messages), watch_(watch), events_(window) {
+    songClock_.SetAudioOffset(options.audioOffset);
+  }
+
+  bool ReloadWanted() const { return reload_; }
+
+  void Attach(World& world, const app::RunOptions& run) override {
+    run_ = &run;
+    // A script plays the run in place of the player's hands (tests); the window's events are then dropped.
+    if (!run.inputScript && run.taps.empty() && run.holds.empty() && run.keys.empty()) {
+      auto queued = std::make_unique<QueuedInput>();
+      events_.SetInput(queued.get());
+      world.Get<Input>()->SetSource(std::move(queued));
+    }
+    recorder_.Attach(world, run);
+  }
+
+  std::optional<float> NextFrame(World& world) override {
+    if (!events_.Pump()) return std::nullopt;
+    if (watch_ && watch_->Changed()) {
+      const std::string error = options_.tryScene ? options_.tryScene(*run_) : std::string();
+      if (error.empty()) {
+        reload_ = true;
+        messages_.Show("");
+        return std::nullopt;
+      }
+      // The edit is refused; the last good scene plays on.
+      std::fprintf(stderr, "vornex play: not reloaded: %s\n", error.c_str());
+      messages_.Show("not reloaded: " + error);
+    }
     const uint64_t now = SDL_GetPerformanceCounter();
-    const double wall = static_cast<double>(now - last) / ticksPerSecond;
-    last = now;
-    AudioSource* song = options.song ? options.song(world) : nullptr;
+    const double wall = static_cast<double>(now - last_) / ticksPerSecond_;
+    last_ = now;
+    AudioSource* song = options_.song ? options_.song(world) : nullptr;
     const bool playing = song && song->IsPlaying();
-    const double dt = songClock.Step(wall, playing, playing ? song->Time() : 0.0);
-    world.Frame(frame == 0 ? 1.0f / 60.0f : static_cast<float>(dt));  // the swap in Present waits for the display
+    const double dt = songClock_.Step(wall, playing, playing ? song->Time() : 0.0);
+    // The swap in Present waits for the display.
+    const float delta = frame_ == 0 ? 1.0f / 60.0f : static_cast<float>(dt);
+    recorder_.BeginFrame(world, delta);
+    return delta;
+  }
+
+  void FrameDone(World& world) override {
+    recorder_.EndFrame();
+    ++frame_;
     // The listener hears from the main camera, as it stood when the frame was drawn.
     if (auto* audio = world.Get<Audio>())
       if (Camera* camera = Camera::Main(world))
         audio->SetListenerPose(camera->GetTransform().Position(), camera->GetTransform().Rotation());
-    if (auto* application = world.Get<Application>(); application && application->QuitRequested()) break;
   }
-  // Scene objects go before the renderer (and its GL context) they may hold resources in.
-  world.DestroyLoadedScene();
-  return 0;
+
+  void RunEnded(World&, const nlohmann::json&) override {
+    if (options_.keptReplays == 0) return;
+    const std::filesystem::path folder =
+        options_.replayFolder.empty() ? UserDataFolder() / "replays" : options_.replayFolder;
+    app::KeepReplay(recorder_.Recording(), folder, options_.keptReplays);
+  }
+
+ private:
+  GlContext& window_;
+  const PlayerOptions& options_;
+  MessageOverlay& messages_;
+  FileWatch* watch_;
+  WindowEvents events_;
+  app::ReplayRecorder recorder_;
+  const app::RunOptions* run_ = nullptr;
+  // Caps stalls (a dragged window, a breakpoint) and keeps the line on the beat.
+  SongClock songClock_;
+  const double ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  uint64_t last_ = SDL_GetPerformanceCounter();
+  uint64_t frame_ = 0;
+  bool reload_ = false;
+};
+
+// The window's own picture of the last frame, as the runner's --screenshot takes it.
+bool WindowScreenshot(World& world, const std::filesystem::path& png) {
+  Renderer* renderer = world.Get<Renderer>();
+  if (!renderer || renderer->Width() <= 0) {
+    LogError("screenshot {}: nothing has been drawn yet", png.string());
+    return false;
+  }
+  if (!WritePng(png, renderer->Width(), renderer->Height(), renderer->ReadPixels())) {
+    LogError("screenshot {}: cannot write the file", png.string());
+    return false;
+  }
+  return true;
+}
+
+std::filesystem::path DefaultQualityFile() { return UserDataFolder() / "quality.txt"; }
+
+}  // namespace
+
+std::filesystem::path UserDataFolder() {
+  char* dir = SDL_GetPrefPath("Vornex", "Vornex");
+  if (!dir) return {};
+  std::filesystem::path p(dir);
+  SDL_free(dir);
+  return p;
+}
+
+int PlayInWindow(const PlayerOptions& options, app::RunOptions run) {
+  std::unique_ptr<GlContext> window = GlContext::CreateWindowed(options.title, options.width, options.height);
+  if (!window) return 1;
+  RegisterRenderComponents();
+  RegisterUiComponents();
+  if (!run.seed) run.seed = std::random_device{}();
+  run.command = "play";
+  run.echoErrors = true;
+  run.printReport = false;
+  if (!run.screenshot) run.screenshot = WindowScreenshot;
+
+  MessageOverlay messages;
+  FileWatch watch;
+  if (options.watch && options.watchedFiles) watch.Watch(options.watchedFiles(run));
+  const std::function<void(World&)> gameSetup = run.setup;
+  while (true) {
+    std::unique_ptr<CanvasRenderer> canvases;
+    app::RunOptions segment = run;
+    segment.setup = [&](World& world) {
+      world.AddSubsystem<QualitySettings>(options.qualityFile.empty() ? DefaultQualityFile() : options.qualityFile);
+      world.AddSubsystem<RenderSettings>();
+      try {
+        Renderer& renderer = world.AddSubsystem<Renderer>(window.get());
+        canvases = std::make_unique<CanvasRenderer>();
+        renderer.AddOverlay(*canvases);
+        renderer.AddOverlay(messages);
+      } catch (const std::exception& e) {
+        throw app::RunError(1, fmt::format("cannot start the renderer: {}", e.what()));
+      }
+      if (gameSetup) gameSetup(world);
+    };
+    auto feed = std::make_shared<WindowFeed>(*window, options, messages, options.watch ? &watch : nullptr);
+    segment.feed = feed;
+    const int status = app::RunAndReport(segment);
+    if (status != 0 || !feed->ReloadWanted()) return status;
+    // The scene's files may be others now (an asset added or dropped).
+    if (options.watchedFiles) watch.Watch(options.watchedFiles(run));
+  }
 }
 
 }  // namespace vx
