@@ -15,8 +15,8 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 
-#include <fmt/format.h>
 #include <SDL2/SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>

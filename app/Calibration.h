@@ -34,7 +34,7 @@ std::optional<double> MedianTapOffset(const std::vector<double>& taps, double fi
 ClipSamples ClickTrack(int beats, double period, double firstBeat, int sampleRate = 44100);
 
 struct CalibrateOptions {
-  int taps = 16;               // beats the player taps along to, after a bar of count-in
+  int taps = 16;  // beats the player taps along to, after a bar of count-in
   double bpm = 100.0;
   uint64_t frameLimit = 0;     // stop after this many frames (tests); 0 waits for the player
   std::filesystem::path file;  // where the offset goes; empty: the user's data folder

@@ -54,7 +54,8 @@ float ExactFloat(const Json& j, const std::string& where) {
   if (!j.is_number()) Bad(fmt::format("{}: expected a number", where));
   const double d = j.get<double>();
   const auto f = static_cast<float>(d);
-  if (!std::isfinite(d) || static_cast<double>(f) != d) Bad(fmt::format("{}: {} is not a 32-bit float", where, j.dump()));
+  if (!std::isfinite(d) || static_cast<double>(f) != d)
+    Bad(fmt::format("{}: {} is not a 32-bit float", where, j.dump()));
   return f;
 }
 
@@ -79,7 +80,8 @@ std::vector<int32_t> KeyList(const Json& j, const std::string& where) {
 }
 
 bool Flag(const Json& entry, const char* key, const std::string& where) {
-  if (!entry.contains(key) || !entry[key].is_boolean()) Bad(fmt::format("{}: \"{}\" must be true or false", where, key));
+  if (!entry.contains(key) || !entry[key].is_boolean())
+    Bad(fmt::format("{}: \"{}\" must be true or false", where, key));
   return entry[key].get<bool>();
 }
 
@@ -157,7 +159,8 @@ class RecordingBackend final : public ForwardingBackend {
     ReplayRecorder::Shared& s = *shared_;
     if (!s.inFrame) return value;
     auto& readings = s.replay->readings;
-    if (readings.empty() || readings.back().first != s.frame) readings.emplace_back(s.frame, std::vector<Replay::Reading>{});
+    if (readings.empty() || readings.back().first != s.frame)
+      readings.emplace_back(s.frame, std::vector<Replay::Reading>{});
     readings.back().second.emplace_back(value);
     return value;
   }
@@ -175,7 +178,8 @@ void ReplayRecorder::Attach(World& world, const RunOptions& options) {
   replay_.seed = options.seed;
   replay_.quality = QualitySettings::Of(world).CurrentLevel();
   if (const Store* store = world.Get<Store>()) replay_.store = store->All();
-  if (Input* input = world.Get<Input>()) input->SetSource(std::make_unique<RecordingInput>(input->TakeSource(), shared_));
+  if (Input* input = world.Get<Input>())
+    input->SetSource(std::make_unique<RecordingInput>(input->TakeSource(), shared_));
   if (Audio* audio = world.Get<Audio>())
     audio->WrapBackend([this](std::unique_ptr<AudioBackend> inner) -> std::unique_ptr<AudioBackend> {
       return std::make_unique<RecordingBackend>(std::move(inner), shared_);
@@ -342,19 +346,26 @@ fs::path KeepReplay(const Replay& replay, const fs::path& folder, size_t keep) {
   const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
   const std::string stamp = fmt::format("{:%Y%m%d-%H%M%S}", now);
   std::error_code ec;
-  fs::path file;
-  for (int n = 0; n < 1000; ++n) {
-    file = folder / fmt::format("replay-{}-{:03}.json", stamp, n);
-    if (!fs::exists(file, ec)) break;
+  auto listed = [&] {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.is_regular_file(ec) && name.starts_with("replay-") && entry.path().extension() == ".json")
+        files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  // After the newest of the same second, so that names keep the order runs ended in.
+  const std::string prefix = fmt::format("replay-{}-", stamp);
+  int next = 0;
+  for (const fs::path& f : listed()) {
+    const std::string name = f.stem().string();
+    if (name.starts_with(prefix)) next = std::max(next, std::atoi(name.c_str() + prefix.size()) + 1);
   }
+  const fs::path file = folder / fmt::format("{}{:04}.json", prefix, next);
   if (!replay.WriteFile(file)) return {};
-  std::vector<fs::path> kept;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file(ec) && name.starts_with("replay-") && entry.path().extension() == ".json")
-      kept.push_back(entry.path());
-  }
-  std::sort(kept.begin(), kept.end());
+  const std::vector<fs::path> kept = listed();
   for (size_t i = 0; i + keep < kept.size(); ++i) fs::remove(kept[i], ec);
   return file;
 }
@@ -383,9 +394,10 @@ struct Playback {
     }
     if (!diverged) {
       diverged = true;
-      LogError("replay: at frame {} the game read the song's clock where the recording did not; from here on the "
-               "run may differ from the one recorded",
-               frame);
+      LogError(
+          "replay: at frame {} the game read the song's clock where the recording did not; from here on the "
+          "run may differ from the one recorded",
+          frame);
     }
     return std::nullopt;
   }

@@ -152,8 +152,10 @@ uint64_t FrameLimit(const RunOptions& o) {
 Json RunHeadless(const RunOptions& options) {
   if (options.fps < 1 || options.fps > 1000)
     throw RunError(2, fmt::format("--fps {} is out of range (1 to 1000)", options.fps));
-  const bool feedEnds = options.feed && !options.frames && !options.seconds;
-  const uint64_t limit = feedEnds ? UINT64_MAX : FrameLimit(options);
+  // A feed's frames are not 1/fps long: its time limit is one of game time.
+  const uint64_t limit = options.feed && !options.frames ? UINT64_MAX : FrameLimit(options);
+  if (options.feed && options.seconds) FrameLimit(options);  // checks the value
+  const double feedSeconds = options.feed && options.seconds ? *options.seconds : -1.0;
 
   InputScript script;
   std::vector<FieldOverride> overrides;
@@ -244,6 +246,7 @@ Json RunHeadless(const RunOptions& options) {
   Json trace = Json::array();
   uint64_t frames = 0;
   for (; frames < limit && !application.QuitRequested(); ++frames) {
+    if (feedSeconds >= 0.0 && world.Time().time + 1e-9 >= feedSeconds) break;
     if (options.feed) {
       const std::optional<float> next = options.feed->NextFrame(world);
       if (!next) break;

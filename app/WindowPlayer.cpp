@@ -130,10 +130,16 @@ class FileWatch {
     bool exists = false;
     bool operator==(const Stamp&) const = default;
   };
+  // Files watched before keep the stamp they were last seen with, so an edit
+  // made while a reload was loading is still seen as one.
   void Watch(std::vector<std::filesystem::path> files) {
+    std::vector<Stamp> stamps;
+    for (const auto& f : files) {
+      const auto known = std::find(files_.begin(), files_.end(), f);
+      stamps.push_back(known == files_.end() ? StampOf(f) : stamps_[static_cast<size_t>(known - files_.begin())]);
+    }
     files_ = std::move(files);
-    stamps_.clear();
-    for (const auto& f : files_) stamps_.push_back(StampOf(f));
+    stamps_ = std::move(stamps);
   }
   // True once when a file has changed since the last look.
   bool Changed() {
@@ -170,8 +176,8 @@ class FileWatch {
 // steered to the song, feeds window events into Input, and records the run.
 class WindowFeed final : public app::FrameFeed {
  public:
-  WindowFeed(GlContext& window, const PlayerOptions& options, MessageOverlay& messages, FileWatch* watch)
-      : window_(window), options_(options), messages_(messages), watch_(watch), events_(window) {
+  WindowFeed(GlContext& window, const PlayerOptions& options, MessageOverlay& messages, FileWatch* watch, bool reloaded)
+      : options_(options), messages_(messages), watch_(watch), events_(window), reloaded_(reloaded) {
     songClock_.SetAudioOffset(options.audioOffset);
   }
 
@@ -190,6 +196,7 @@ class WindowFeed final : public app::FrameFeed {
 
   std::optional<float> NextFrame(World& world) override {
     if (!events_.Pump()) return std::nullopt;
+    if (reloaded_ && frame_ == 0) std::fprintf(stderr, "vornex play: reloaded %s\n", run_->scene.c_str());
     if (watch_ && watch_->Changed()) {
       const std::string error = options_.tryScene ? options_.tryScene(*run_) : std::string();
       if (error.empty()) {
@@ -230,7 +237,6 @@ class WindowFeed final : public app::FrameFeed {
   }
 
  private:
-  GlContext& window_;
   const PlayerOptions& options_;
   MessageOverlay& messages_;
   FileWatch* watch_;
@@ -242,7 +248,8 @@ class WindowFeed final : public app::FrameFeed {
   const double ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t last_ = SDL_GetPerformanceCounter();
   uint64_t frame_ = 0;
-  bool reload_ = false;
+  bool reloaded_;        // this run is a live reload's
+  bool reload_ = false;  // the run ended for a reload
 };
 
 // The window's own picture of the last frame, as the runner's --screenshot takes it.
@@ -257,6 +264,21 @@ bool WindowScreenshot(World& world, const std::filesystem::path& png) {
     return false;
   }
   return true;
+}
+
+// False when the window was closed meanwhile.
+bool WaitForGoodEdit(FileWatch& watch, const PlayerOptions& options, const app::RunOptions& run) {
+  while (true) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (e.type == SDL_QUIT) return false;
+    if (watch.Changed()) {
+      const std::string error = options.tryScene ? options.tryScene(run) : std::string();
+      if (error.empty()) return true;
+      std::fprintf(stderr, "vornex play: not reloaded: %s\n", error.c_str());
+    }
+    SDL_Delay(50);
+  }
 }
 
 std::filesystem::path DefaultQualityFile() { return UserDataFolder() / "quality.txt"; }
@@ -284,8 +306,13 @@ int PlayInWindow(const PlayerOptions& options, app::RunOptions run) {
 
   MessageOverlay messages;
   FileWatch watch;
-  if (options.watch && options.watchedFiles) watch.Watch(options.watchedFiles(run));
+  if (options.watch && options.watchedFiles) {
+    const std::vector<std::filesystem::path> files = options.watchedFiles(run);
+    watch.Watch(files);
+    std::fprintf(stderr, "vornex play: watching %zu file(s) of %s for changes\n", files.size(), run.scene.c_str());
+  }
   const std::function<void(World&)> gameSetup = run.setup;
+  bool reloading = false;
   while (true) {
     std::unique_ptr<CanvasRenderer> canvases;
     app::RunOptions segment = run;
@@ -302,10 +329,17 @@ int PlayInWindow(const PlayerOptions& options, app::RunOptions run) {
       }
       if (gameSetup) gameSetup(world);
     };
-    auto feed = std::make_shared<WindowFeed>(*window, options, messages, options.watch ? &watch : nullptr);
+    auto feed = std::make_shared<WindowFeed>(*window, options, messages, options.watch ? &watch : nullptr, reloading);
     segment.feed = feed;
     const int status = app::RunAndReport(segment);
+    if (status != 0 && reloading) {
+      // The file changed again between its trial and its load (the error is
+      // out already): wait, showing the last frame, for an edit that loads.
+      if (!WaitForGoodEdit(watch, options, run)) return 0;
+      continue;
+    }
     if (status != 0 || !feed->ReloadWanted()) return status;
+    reloading = true;
     // The scene's files may be others now (an asset added or dropped).
     if (options.watchedFiles) watch.Watch(options.watchedFiles(run));
   }

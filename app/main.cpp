@@ -131,7 +131,9 @@ int main(int argc, char** argv) {
   vx::app::RunOptions playRun;
   CLI::App* playCommand = cli.add_subcommand("play", "Play in a window");
   playCommand->add_option("scene", playRun.scene, "Scene name or file (default: the first of the build list)");
-  playCommand->add_option("--frames", playRun.frames, "Stop after this many frames");
+  auto* playFrames = playCommand->add_option("--frames", playRun.frames, "Stop after this many frames");
+  playCommand->add_option("--seconds", playRun.seconds, "Stop after this many seconds of game time")
+      ->excludes(playFrames);
   playCommand->add_option("--width", play.width, "Window width")->check(CLI::PositiveNumber);
   playCommand->add_option("--height", play.height, "Window height")->check(CLI::PositiveNumber);
   playCommand->add_flag("--watch", play.watch, "Reload the scene when its file or an asset it uses changes");

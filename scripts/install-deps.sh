@@ -18,6 +18,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # generating demo songs
   sox libsox-fmt-all
+  # the window player's test in a real X11 window
+  xvfb xdotool
 )
 
 missing=()
