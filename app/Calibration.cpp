@@ -1,7 +1,6 @@
 #include "app/Calibration.h"
 
 #include "app/MessageOverlay.h"
-#include "app/WindowPlayer.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"
@@ -12,6 +11,7 @@
 #include "engine/render/GlContext.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
+#include "engine/store/Store.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 
@@ -102,7 +102,7 @@ int Calibrate(const CalibrateOptions& options) {
   if (!window) return 1;
   RegisterRenderComponents();
   RegisterUiComponents();
-  const fs::path file = options.file.empty() ? UserDataFolder() / kAudioOffsetFile : options.file;
+  const fs::path file = options.file.empty() ? Store::DataFolder() / kAudioOffsetFile : options.file;
   const double period = 60.0 / std::clamp(options.bpm, 30.0, 300.0);
   const int countIn = 4;
   const double firstBeat = 1.0;

@@ -12,7 +12,6 @@
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -435,14 +434,7 @@ class ReplayBackend final : public ForwardingBackend {
 
 class ReplayFeed final : public FrameFeed {
  public:
-  ReplayFeed(Replay replay, fs::path ownStoreFolder)
-      : p_(std::make_shared<Playback>()), ownStoreFolder_(std::move(ownStoreFolder)) {
-    p_->replay = std::move(replay);
-  }
-  ~ReplayFeed() override {
-    std::error_code ec;
-    if (!ownStoreFolder_.empty()) fs::remove_all(ownStoreFolder_, ec);
-  }
+  explicit ReplayFeed(Replay replay) : p_(std::make_shared<Playback>()) { p_->replay = std::move(replay); }
 
   void Attach(World& world, const RunOptions&) override {
     const Replay& r = p_->replay;
@@ -471,7 +463,6 @@ class ReplayFeed final : public FrameFeed {
 
  private:
   std::shared_ptr<Playback> p_;
-  fs::path ownStoreFolder_;
 };
 
 }  // namespace
@@ -483,18 +474,9 @@ void UseReplay(RunOptions& options, const fs::path& file) {
   } catch (const std::invalid_argument& e) {
     throw RunError(2, e.what());
   }
-  fs::path ownStore;
-  if (!options.store) {
-    // The recorded records go into a store of the replay's own: watching a run
-    // again must not touch the player's records.
-    std::string pattern = (fs::temp_directory_path() / "vornex-replay-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw RunError(1, "--replay: cannot make a folder for the replay's store");
-    ownStore = pattern;
-    options.store = ownStore / "store.sqlite";
-  }
   options.scene = replay.scene;
   options.seed = replay.seed;
-  options.feed = std::make_shared<ReplayFeed>(std::move(replay), ownStore);
+  options.feed = std::make_shared<ReplayFeed>(std::move(replay));
 }
 
 }  // namespace vx::app

@@ -75,9 +75,9 @@ class ReplayRecorder {
 std::filesystem::path KeepReplay(const Replay& replay, const std::filesystem::path& folder, size_t keep = 20);
 
 // Readies `options` to play the replay in `file` headless: its scene, seed,
-// frames, input and readings, on a store of its own holding the recorded
-// records (unless --store names one). Throws RunError(2) for a file that
-// cannot be read or is not a replay.
+// frames, input and readings, with the recorded records put in the run's
+// store (a throwaway one unless --store names one). Throws RunError(2) for a
+// file that cannot be read or is not a replay.
 void UseReplay(RunOptions& options, const std::filesystem::path& file);
 
 }  // namespace vx::app

@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include "app/ContentLocation.h"
 #include "app/InputScript.h"
 #include "engine/core/EventList.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -127,6 +129,25 @@ Json ObjectState(const SceneObject& o, bool withComponents) {
   return j;
 }
 
+// A store of the run's own, thrown away with its folder when the run ends:
+// testing a level never touches the player's records unless --store asks.
+struct OwnStoreFolder {
+  OwnStoreFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vornex-run-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+      throw RunError(1, fmt::format("cannot make a folder for the run's own store in {}",
+                                    std::filesystem::temp_directory_path().string()));
+    dir = pattern;
+  }
+  ~OwnStoreFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  OwnStoreFolder(const OwnStoreFolder&) = delete;
+  OwnStoreFolder& operator=(const OwnStoreFolder&) = delete;
+  std::filesystem::path dir;
+};
+
 // Clears the event observer however the run ends.
 struct ObserverGuard {
   ~ObserverGuard() { EventList::SetObserver(nullptr); }
@@ -196,6 +217,10 @@ Json RunHeadless(const RunOptions& options) {
   if (options.recordGuides && (!options.guideRecorder.arm || !options.guideRecorder.write))
     throw RunError(2, "--record-guides: this program cannot record guide markers");
 
+  // Declared before the world, so the store closes before its folder goes.
+  std::optional<OwnStoreFolder> ownStore;
+  if (!options.store) ownStore.emplace();
+
   ErrorCapture errors(options.echoErrors);
   Json events = Json::array();
   World world;
@@ -221,7 +246,7 @@ Json RunHeadless(const RunOptions& options) {
   script.FeedInto(*scripted);
   input.SetSource(std::move(scripted));
   world.AddSubsystem<ScriptedCalls>(script.Calls());
-  auto& store = world.AddSubsystem<Store>(options.store.value_or(Store::DefaultPath()));
+  auto& store = world.AddSubsystem<Store>(options.store ? *options.store : ownStore->dir / "store.sqlite");
   if (options.setup) options.setup(world);
   if (options.feed) options.feed->Attach(world, options);
 
@@ -300,7 +325,7 @@ Json RunHeadless(const RunOptions& options) {
   Json stored = Json::object();
   for (const auto& [key, value] : store.All()) stored[key] = value;
   report["store"] = std::move(stored);
-  report["storeFile"] = store.File().string();
+  report["storeFile"] = ownStore ? Json(nullptr) : Json(store.File().string());
   if (!traceProbes.empty()) report["trace"] = std::move(trace);
   if (!shots.empty()) report["screenshots"] = std::move(screenshots);
   if (options.recordGuides) {
@@ -358,6 +383,7 @@ void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
                    std::function<bool(World&, const std::filesystem::path&)> screenshot, GuideRecorder guideRecorder,
                    std::function<void(RunOptions&, const std::filesystem::path&)> useReplay) {
   auto options = std::make_shared<RunOptions>();
+  options->content = FindContentFolder();
   options->setup = std::move(setup);
   options->screenshot = std::move(screenshot);
   options->guideRecorder = std::move(guideRecorder);
@@ -375,7 +401,8 @@ void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
   run->add_option("--seed", options->seed, "Seed of the random numbers")
       ->capture_default_str()
       ->check(kUnsignedInteger);
-  run->add_option("--store", options->store, "Key-value store file (default: $VORNEX_STORE or the user's data folder)");
+  run->add_option("--store", options->store,
+                  "Key-value store file to read and write (default: a store of the run's own, thrown away after it)");
   run->add_option("--input", options->inputScript, "Input script (JSON)")->check(CLI::ExistingFile);
   run->add_option("--tap", options->taps,
                   "Tap at FRAME or SECONDSs (30, 1.5s), at a screen position with @X,Y (30@640,360)");

@@ -64,7 +64,7 @@ struct RunOptions {
   std::optional<uint64_t> frames;  // frame limit
   std::optional<double> seconds;   // or a time limit; default 10 s
   uint64_t seed = 0;
-  std::optional<std::filesystem::path> store;  // default: the user's store
+  std::optional<std::filesystem::path> store;  // default: a store of the run's own, thrown away
   std::optional<std::filesystem::path> inputScript;
   std::vector<std::string> taps, holds, keys, calls;  // input flags
   std::vector<std::string> overrides;                 // Type.Field=value

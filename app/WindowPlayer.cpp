@@ -1,7 +1,6 @@
 #include "app/WindowPlayer.h"
 
-#include "app/MessageOverlay.h"
-#include "app/Replay.h"
+#include "app/WindowEvents.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"
@@ -10,339 +9,149 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
-#include "engine/render/PngFile.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
+#include "engine/store/Store.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 
 #include <SDL2/SDL.h>
-#include <fmt/format.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
-#include <random>
 
 namespace vx {
 
+// The quality level lives beside the store, in the player's one data folder.
+// Earlier builds kept it in SDL's preference folder ("Vornex/Vornex"): a level
+// found only there is carried over, so the player's choice is not lost.
+std::filesystem::path DefaultQualityFile() {
+  namespace fs = std::filesystem;
+  const fs::path file = Store::DataFolder() / "quality.txt";
+  const fs::path earlier = Store::DataFolder().parent_path() / "Vornex" / "Vornex" / "quality.txt";
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);  // the level is written beside and renamed into place
+  if (!fs::exists(file, ec) && fs::is_regular_file(earlier, ec)) fs::copy_file(earlier, file, ec);
+  return file;
+}
+
 namespace {
 
-// Turns SDL events into pointer and key events in drawable pixels, origin
-// bottom left. Touch drives the primary pointer with its first finger; the
-// mouse events SDL makes up from touches are ignored, so a tap counts once.
-class WindowEvents {
- public:
-  explicit WindowEvents(const GlContext& window) : window_(window) {}
+// One running game: its window, world and clocks. Each Step plays one frame.
+struct Session {
+  PlayerOptions options;
+  std::unique_ptr<GlContext> window;
+  std::unique_ptr<World> world;
+  std::unique_ptr<CanvasRenderer> canvases;
+  std::unique_ptr<WindowEvents> events;
+  QueuedInput* queued = nullptr;
+  double ticksPerSecond = 1.0;
+  uint64_t last = 0;
+  uint64_t frame = 0;
+  // Caps stalls (a dragged window, a breakpoint) and keeps the line on the beat.
+  SongClock songClock;
 
-  // Where pointer and key events go; none while a script plays the run (they are dropped).
-  void SetInput(QueuedInput* input) { input_ = input; }
-
-  // False when the window was asked to close.
-  bool Pump() {
-    QueuedInput dropped;
-    QueuedInput& in = input_ ? *input_ : dropped;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT:
-          return false;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-          if (e.type == SDL_MOUSEBUTTONDOWN)
-            in.PointerDown(FromWindow(e.button.x, e.button.y));
-          else
-            in.PointerUp(FromWindow(e.button.x, e.button.y));
-          break;
-        case SDL_MOUSEMOTION:
-          if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_) in.PointerMove(FromWindow(e.motion.x, e.motion.y));
-          break;
-        case SDL_FINGERDOWN:
-          if (!fingerDown_) {
-            fingerDown_ = true;
-            finger_ = e.tfinger.fingerId;
-            in.PointerDown(FromTouch(e.tfinger.x, e.tfinger.y));
-          }
-          break;
-        case SDL_FINGERMOTION:
-          if (fingerDown_ && finger_ == e.tfinger.fingerId) in.PointerMove(FromTouch(e.tfinger.x, e.tfinger.y));
-          break;
-        case SDL_FINGERUP:
-          if (fingerDown_ && finger_ == e.tfinger.fingerId) {
-            in.PointerUp(FromTouch(e.tfinger.x, e.tfinger.y));
-            fingerDown_ = false;
-          }
-          break;
-        case SDL_KEYDOWN:
-          if (!e.key.repeat) {
-            if (auto k = KeyCode(e.key.keysym.sym)) in.KeyDown(*k);
-          }
-          break;
-        case SDL_KEYUP:
-          if (auto k = KeyCode(e.key.keysym.sym)) in.KeyUp(*k);
-          break;
-        default:
-          break;
-      }
-    }
+  // False when the game is over: the window closed, the frame limit reached, or a quit asked for.
+  bool Step() {
+    if (options.frameLimit != 0 && frame >= options.frameLimit) return false;
+    if (!events->Pump()) return false;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double wall = static_cast<double>(now - last) / ticksPerSecond;
+    last = now;
+    AudioSource* song = options.song ? options.song(*world) : nullptr;
+    const bool playing = song && song->IsPlaying();
+    const double dt = songClock.Step(wall, playing, playing ? song->Time() : 0.0);
+    world->Frame(frame == 0 ? 1.0f / 60.0f : static_cast<float>(dt));  // the swap in Present waits for the display
+    ++frame;
+    // The listener hears from the main camera, as it stood when the frame was drawn.
+    if (auto* audio = world->Get<Audio>())
+      if (Camera* camera = Camera::Main(*world))
+        audio->SetListenerPose(camera->GetTransform().Position(), camera->GetTransform().Rotation());
+    if (auto* application = world->Get<Application>(); application && application->QuitRequested()) return false;
     return true;
   }
 
- private:
-  // Scenes store ASCII key codes, which SDL's key codes match below 128.
-  static std::optional<int32_t> KeyCode(SDL_Keycode sym) {
-    if (sym > 0 && sym < 128) return static_cast<int32_t>(sym);
-    return std::nullopt;
+  ~Session() {
+    // Scene objects go before the renderer (and its GL context) they may hold resources in.
+    if (world) world->DestroyLoadedScene();
+    world.reset();
   }
-  Vec2 FromWindow(int x, int y) const {
-    int ww = 1, wh = 1, dw = 1, dh = 1;
-    SDL_GetWindowSize(window_.Window(), &ww, &wh);
-    window_.DrawableSize(dw, dh);
-    const float sx = static_cast<float>(dw) / static_cast<float>(std::max(ww, 1));
-    const float sy = static_cast<float>(dh) / static_cast<float>(std::max(wh, 1));
-    return {static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy};
-  }
-  Vec2 FromTouch(float x, float y) const {
-    int dw = 1, dh = 1;
-    window_.DrawableSize(dw, dh);
-    return {x * static_cast<float>(dw), (1.0f - y) * static_cast<float>(dh)};
-  }
-
-  const GlContext& window_;
-  QueuedInput* input_ = nullptr;
-  bool fingerDown_ = false;
-  SDL_FingerID finger_ = 0;  // the finger driving the pointer, while fingerDown_
 };
 
-// The files of a live-reloaded scene, looked at four times a second.
-class FileWatch {
- public:
-  struct Stamp {
-    std::filesystem::file_time_type time{};
-    uintmax_t size = 0;
-    bool exists = false;
-    bool operator==(const Stamp&) const = default;
-  };
-  // Files watched before keep the stamp they were last seen with, so an edit
-  // made while a reload was loading is still seen as one.
-  void Watch(std::vector<std::filesystem::path> files) {
-    std::vector<Stamp> stamps;
-    for (const auto& f : files) {
-      const auto known = std::find(files_.begin(), files_.end(), f);
-      stamps.push_back(known == files_.end() ? StampOf(f) : stamps_[static_cast<size_t>(known - files_.begin())]);
-    }
-    files_ = std::move(files);
-    stamps_ = std::move(stamps);
+// Null (having logged why) when the window, the renderer or the scene cannot be had.
+std::unique_ptr<Session> StartSession(const PlayerOptions& options, const LoadSceneFn& loadScene) {
+  if (!loadScene) {
+    LogError("cannot play: no scene loader is wired into this build");
+    return nullptr;
   }
-  // True once when a file has changed since the last look.
-  bool Changed() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now < next_) return false;
-    next_ = now + std::chrono::milliseconds(250);
-    bool changed = false;
-    for (size_t i = 0; i < files_.size(); ++i) {
-      const Stamp s = StampOf(files_[i]);
-      if (!(s == stamps_[i])) {
-        stamps_[i] = s;
-        changed = true;
-      }
-    }
-    return changed;
-  }
+  auto session = std::make_unique<Session>();
+  session->options = options;
+  session->window = GlContext::CreateWindowed(options.title, options.width, options.height);
+  if (!session->window) return nullptr;
+  RegisterRenderComponents();
+  RegisterUiComponents();
 
- private:
-  static Stamp StampOf(const std::filesystem::path& f) {
-    std::error_code ec;
-    Stamp s;
-    s.time = std::filesystem::last_write_time(f, ec);
-    if (ec) return {};
-    s.size = std::filesystem::file_size(f, ec);
-    s.exists = !ec;
-    return s;
+  session->world = std::make_unique<World>();
+  World& world = *session->world;
+  auto source = std::make_unique<QueuedInput>();
+  session->queued = source.get();
+  world.AddSubsystem<Input>().SetSource(std::move(source));
+  world.AddSubsystem<UiSystem>();
+  world.AddSubsystem<QualitySettings>(options.qualityFile.empty() ? DefaultQualityFile() : options.qualityFile);
+  world.AddSubsystem<RenderSettings>();
+  try {
+    Renderer& renderer = world.AddSubsystem<Renderer>(session->window.get());
+    session->canvases = std::make_unique<CanvasRenderer>();
+    renderer.AddOverlay(*session->canvases);
+  } catch (const std::exception& e) {
+    LogError("cannot start the renderer: {}", e.what());
+    return nullptr;
   }
-  std::vector<std::filesystem::path> files_;
-  std::vector<Stamp> stamps_;
-  std::chrono::steady_clock::time_point next_{};
-};
+  if (!loadScene(world, options.scene)) return nullptr;
 
-// The window's side of a run: measures each frame against the wall clock,
-// steered to the song, feeds window events into Input, and records the run.
-class WindowFeed final : public app::FrameFeed {
- public:
-  WindowFeed(GlContext& window, const PlayerOptions& options, MessageOverlay& messages, FileWatch* watch, bool reloaded)
-      : options_(options), messages_(messages), watch_(watch), events_(window), reloaded_(reloaded) {
-    songClock_.SetAudioOffset(options.audioOffset);
-  }
-
-  bool ReloadWanted() const { return reload_; }
-
-  void Attach(World& world, const app::RunOptions& run) override {
-    run_ = &run;
-    // A script plays the run in place of the player's hands (tests); the window's events are then dropped.
-    if (!run.inputScript && run.taps.empty() && run.holds.empty() && run.keys.empty()) {
-      auto queued = std::make_unique<QueuedInput>();
-      events_.SetInput(queued.get());
-      world.Get<Input>()->SetSource(std::move(queued));
-    }
-    recorder_.Attach(world, run);
-  }
-
-  std::optional<float> NextFrame(World& world) override {
-    if (!events_.Pump()) return std::nullopt;
-    if (reloaded_ && frame_ == 0) std::fprintf(stderr, "vornex play: reloaded %s\n", run_->scene.c_str());
-    if (watch_ && watch_->Changed()) {
-      const std::string error = options_.tryScene ? options_.tryScene(*run_) : std::string();
-      if (error.empty()) {
-        reload_ = true;
-        messages_.Show("");
-        return std::nullopt;
-      }
-      // The edit is refused; the last good scene plays on.
-      std::fprintf(stderr, "vornex play: not reloaded: %s\n", error.c_str());
-      messages_.Show("not reloaded: " + error);
-    }
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const double wall = static_cast<double>(now - last_) / ticksPerSecond_;
-    last_ = now;
-    AudioSource* song = options_.song ? options_.song(world) : nullptr;
-    const bool playing = song && song->IsPlaying();
-    const double dt = songClock_.Step(wall, playing, playing ? song->Time() : 0.0);
-    // The swap in Present waits for the display.
-    const float delta = frame_ == 0 ? 1.0f / 60.0f : static_cast<float>(dt);
-    recorder_.BeginFrame(world, delta);
-    return delta;
-  }
-
-  void FrameDone(World& world) override {
-    recorder_.EndFrame();
-    ++frame_;
-    // The listener hears from the main camera, as it stood when the frame was drawn.
-    if (auto* audio = world.Get<Audio>())
-      if (Camera* camera = Camera::Main(world))
-        audio->SetListenerPose(camera->GetTransform().Position(), camera->GetTransform().Rotation());
-  }
-
-  void RunEnded(World&, const nlohmann::json&) override {
-    if (options_.keptReplays == 0) return;
-    const std::filesystem::path folder =
-        options_.replayFolder.empty() ? UserDataFolder() / "replays" : options_.replayFolder;
-    app::KeepReplay(recorder_.Recording(), folder, options_.keptReplays);
-  }
-
- private:
-  const PlayerOptions& options_;
-  MessageOverlay& messages_;
-  FileWatch* watch_;
-  WindowEvents events_;
-  app::ReplayRecorder recorder_;
-  const app::RunOptions* run_ = nullptr;
-  // Caps stalls (a dragged window, a breakpoint) and keeps the line on the beat.
-  SongClock songClock_;
-  const double ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
-  uint64_t last_ = SDL_GetPerformanceCounter();
-  uint64_t frame_ = 0;
-  bool reloaded_;        // this run is a live reload's
-  bool reload_ = false;  // the run ended for a reload
-};
-
-// The window's own picture of the last frame, as the runner's --screenshot takes it.
-bool WindowScreenshot(World& world, const std::filesystem::path& png) {
-  Renderer* renderer = world.Get<Renderer>();
-  if (!renderer || renderer->Width() <= 0) {
-    LogError("screenshot {}: nothing has been drawn yet", png.string());
-    return false;
-  }
-  if (!WritePng(png, renderer->Width(), renderer->Height(), renderer->ReadPixels())) {
-    LogError("screenshot {}: cannot write the file", png.string());
-    return false;
-  }
-  return true;
+  session->events = std::make_unique<WindowEvents>(*session->window);
+  session->events->SetInput(session->queued);
+  session->ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  session->last = SDL_GetPerformanceCounter();
+  return session;
 }
-
-// False when the window was closed meanwhile.
-bool WaitForGoodEdit(FileWatch& watch, const PlayerOptions& options, const app::RunOptions& run) {
-  while (true) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e))
-      if (e.type == SDL_QUIT) return false;
-    if (watch.Changed()) {
-      const std::string error = options.tryScene ? options.tryScene(run) : std::string();
-      if (error.empty()) return true;
-      std::fprintf(stderr, "vornex play: not reloaded: %s\n", error.c_str());
-    }
-    SDL_Delay(50);
-  }
-}
-
-std::filesystem::path DefaultQualityFile() { return UserDataFolder() / "quality.txt"; }
 
 }  // namespace
 
-std::filesystem::path UserDataFolder() {
-  char* dir = SDL_GetPrefPath("Vornex", "Vornex");
-  if (!dir) return {};
-  std::filesystem::path p(dir);
-  SDL_free(dir);
-  return p;
+#if defined(__EMSCRIPTEN__)
+// The browser owns the frame loop: it calls back once per display frame
+// (requestAnimationFrame), and PlayInWindow never returns to its caller.
+int PlayInWindow(const PlayerOptions& options, const LoadSceneFn& loadScene) {
+  static std::unique_ptr<Session> session;
+  session = StartSession(options, loadScene);
+  if (!session) return 1;
+  emscripten_set_main_loop_arg(
+      [](void*) {
+        if (session && !session->Step()) {
+          session.reset();
+          emscripten_cancel_main_loop();
+        }
+      },
+      nullptr, 0, true);
+  return 0;
 }
-
-int PlayInWindow(const PlayerOptions& options, app::RunOptions run) {
-  std::unique_ptr<GlContext> window = GlContext::CreateWindowed(options.title, options.width, options.height);
-  if (!window) return 1;
-  RegisterRenderComponents();
-  RegisterUiComponents();
-  if (!run.seed) run.seed = std::random_device{}();
-  run.command = "play";
-  run.echoErrors = true;
-  run.printReport = false;
-  if (!run.screenshot) run.screenshot = WindowScreenshot;
-
-  MessageOverlay messages;
-  FileWatch watch;
-  if (options.watch && options.watchedFiles) {
-    const std::vector<std::filesystem::path> files = options.watchedFiles(run);
-    watch.Watch(files);
-    std::fprintf(stderr, "vornex play: watching %zu file(s) of %s for changes\n", files.size(), run.scene.c_str());
+#else
+int PlayInWindow(const PlayerOptions& options, const LoadSceneFn& loadScene) {
+  std::unique_ptr<Session> session = StartSession(options, loadScene);
+  if (!session) return 1;
+  while (session->Step()) {
   }
-  const std::function<void(World&)> gameSetup = run.setup;
-  bool reloading = false;
-  while (true) {
-    std::unique_ptr<CanvasRenderer> canvases;
-    app::RunOptions segment = run;
-    segment.setup = [&](World& world) {
-      world.AddSubsystem<QualitySettings>(options.qualityFile.empty() ? DefaultQualityFile() : options.qualityFile);
-      world.AddSubsystem<RenderSettings>();
-      try {
-        Renderer& renderer = world.AddSubsystem<Renderer>(window.get());
-        canvases = std::make_unique<CanvasRenderer>();
-        renderer.AddOverlay(*canvases);
-        renderer.AddOverlay(messages);
-      } catch (const std::exception& e) {
-        throw app::RunError(1, fmt::format("cannot start the renderer: {}", e.what()));
-      }
-      if (gameSetup) gameSetup(world);
-    };
-    auto feed = std::make_shared<WindowFeed>(*window, options, messages, options.watch ? &watch : nullptr, reloading);
-    segment.feed = feed;
-    const int status = app::RunAndReport(segment);
-    if (status != 0 && reloading) {
-      // The file changed again between its trial and its load (the error is
-      // out already): wait, showing the last frame, for an edit that loads.
-      if (!WaitForGoodEdit(watch, options, run)) return 0;
-      continue;
-    }
-    if (status != 0 || !feed->ReloadWanted()) return status;
-    reloading = true;
-    // The scene's files may be others now (an asset added or dropped).
-    if (options.watchedFiles) watch.Watch(options.watchedFiles(run));
-  }
+  return 0;
 }
+#endif
 
 }  // namespace vx

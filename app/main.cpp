@@ -1,19 +1,25 @@
 // vornex: the game's executable.
-//   vornex [play [SCENE]]  plays in a window (the first scene of the build list by default),
-//                          keeping the run as a replay; --watch reloads the scene as it is edited;
-//                          without a display, plays the demo level headless and prints the report
+//   vornex [play [SCENE]]  plays in a window (the first scene of the build list by default;
+//                          SCENE is a build-list name or a scene file), keeping the run as a
+//                          replay; --watch reloads the scene as it is edited; without a
+//                          display, plays the demo level headless and prints the report
 //   vornex calibrate       measures the audio offset: tap along with a click track
 //   vornex run SCENE ...   plays a scene headless and writes a report (docs/runner.md)
 //   vornex capture SCENE CAPTURE...  stores engine state in a scene's components (docs/runner.md)
+//   vornex types [TYPE...] prints the component types; vornex schema writes a JSON Schema of scene files
 //   vornex sample          runs the code-built sample scene headless and prints its report
 #include "app/Calibration.h"
 #include "app/CaptureCommand.h"
+#include "app/ContentLocation.h"
 #include "app/GameModules.h"
 #include "app/GuideRecording.h"
 #include "app/Replay.h"
+#include "app/RunSummary.h"
 #include "app/Runner.h"
 #include "app/Screenshot.h"
+#include "app/TypesCommand.h"
 #include "app/WindowPlayer.h"
+#include "app/WindowRun.h"
 #include "app/sample/SampleScene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -38,11 +44,16 @@
 
 namespace {
 
-const std::filesystem::path kContent = "content";
+#ifndef VX_VERSION
+#define VX_VERSION "unknown"
+#endif
+
+// The content folder of `vornex play` (--content, else FindContentFolder()).
+std::filesystem::path gContent;
 
 // The demo level played when there is no display to open a window on.
 constexpr const char* kHeadlessDemoScene = "course";
-constexpr const char* kHeadlessDemoScript = "content/scripts/course-win.json";
+constexpr const char* kHeadlessDemoScript = "scripts/course-win.json";
 
 // Headless runs lay out and hit-test the interface on a screen of the
 // screenshots' size, so a press at a pixel meets what the screenshot shows there.
@@ -122,20 +133,26 @@ bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLA
 int main(int argc, char** argv) {
   CLI::App cli{"Vornex: a one-button music runner"};
   cli.require_subcommand(0, 1);
+  cli.set_version_flag("--version", "vornex " VX_VERSION);
   vx::app::RegisterGameTypes();
   vx::app::AddRunCommand(cli, AddHeadlessModules, TakeScreenshot, vx::app::MakeGuideRecorder(), vx::app::UseReplay);
   vx::app::AddCaptureCommand(cli, AddHeadlessModules);
+  vx::app::AddTypesCommands(cli);
 
-  vx::PlayerOptions play;
-  play.song = LevelSong;
+  vx::WindowRunOptions play;
+  play.player.song = LevelSong;
   vx::app::RunOptions playRun;
   CLI::App* playCommand = cli.add_subcommand("play", "Play in a window");
-  playCommand->add_option("scene", playRun.scene, "Scene name or file (default: the first of the build list)");
+  playCommand->add_option("scene", playRun.scene,
+                          "Scene name from the build list, or a scene file (default: the first of the build list)");
+  std::filesystem::path playContent;
+  playCommand->add_option("--content", playContent,
+                          "Content folder (holds build.json; default: found as docs/runner.md says)");
   auto* playFrames = playCommand->add_option("--frames", playRun.frames, "Stop after this many frames");
   playCommand->add_option("--seconds", playRun.seconds, "Stop after this many seconds of game time")
       ->excludes(playFrames);
-  playCommand->add_option("--width", play.width, "Window width")->check(CLI::PositiveNumber);
-  playCommand->add_option("--height", play.height, "Window height")->check(CLI::PositiveNumber);
+  playCommand->add_option("--width", play.player.width, "Window width")->check(CLI::PositiveNumber);
+  playCommand->add_option("--height", play.player.height, "Window height")->check(CLI::PositiveNumber);
   playCommand->add_flag("--watch", play.watch, "Reload the scene when its file or an asset it uses changes");
   playCommand->add_option("--input", playRun.inputScript, "Play with this input script instead of the player's hands")
       ->check(CLI::ExistingFile);
@@ -168,32 +185,41 @@ int main(int argc, char** argv) {
   }
   if (calibrateCommand->parsed()) return vx::app::Calibrate(calibrate);
   if (playCommand->parsed() || cli.get_subcommands().empty()) {
+    gContent = playContent.empty() ? vx::app::FindContentFolder() : playContent;
     if (HasDisplay()) {
-      playRun.content = kContent;
+      playRun.content = gContent;
+      playRun.store = vx::Store::DefaultPath();  // the player's own records, unlike `vornex run`
       playRun.setup = AddWindowModules;
       if (playRun.scene.empty()) {
         try {
-          playRun.scene = vx::BuildList::Read(kContent, kContent / "build.json").At(0).name;
+          playRun.scene = vx::BuildList::Read(gContent, gContent / "build.json").At(0).name;
         } catch (const std::exception& e) {
           fmt::print(stderr, "vornex play: {}\n", e.what());
           return 1;
         }
       }
-      play.audioOffset = vx::app::ReadAudioOffset(vx::UserDataFolder() / vx::app::kAudioOffsetFile).value_or(0.0);
+      play.audioOffset = vx::app::ReadAudioOffset(vx::Store::DataFolder() / vx::app::kAudioOffsetFile).value_or(0.0);
       play.watchedFiles = SceneFiles;
       play.tryScene = TryScene;
-      return vx::PlayInWindow(play, playRun);
+      return vx::PlayRunInWindow(play, playRun);
     }
-    fmt::print(stderr, "no display: playing the demo level headless\n");
     vx::app::RunOptions demo;
     demo.scene = playRun.scene.empty() ? kHeadlessDemoScene : playRun.scene;
-    demo.content = kContent;
-    if (playRun.scene.empty()) demo.inputScript = kHeadlessDemoScript;
+    fmt::print(stderr, "no display: playing {} headless\n", playRun.scene.empty() ? "the demo level" : demo.scene);
+    demo.content = gContent;
+    if (playRun.scene.empty()) demo.inputScript = gContent / kHeadlessDemoScript;
     demo.fields = {"Line/MainLine.Win", "Line/MainLine.Over", "Line/MainLine.mainObjects.Percentage",
                    "Line/MainLine.DiamondCount"};
     demo.setup = AddHeadlessModules;
     demo.screenshot = TakeScreenshot;
-    return vx::app::RunAndReport(demo);
+    std::optional<vx::app::RunSummary> summary;
+    demo.finish = [&](vx::World& world) {
+      const auto* loader = world.Get<vx::SceneLoader>();
+      summary = vx::app::SummariseRun(world, loader ? loader->ActiveSceneName() : demo.scene, world.Time().frameCount);
+    };
+    const int status = vx::app::RunAndReport(demo);
+    if (summary) fmt::print(stderr, "{}\n", summary->Line());
+    return status;
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 // A whole frame of a scene holding N diamonds spread along a course (each with
 // its gem renderer and trigger sphere), with one body resting at the start so
 // that physics steps as in a level: what the diamonds' spin costs per frame.
+// Args: diamonds, physics (1) or not (0).
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -13,9 +14,11 @@
 
 namespace {
 
+// range(1): 1 with physics (the spinning trigger spheres are refiled as they
+// turn), 0 without (the spin alone).
 void BM_DiamondsFrame(benchmark::State& state) {
   vx::World world;
-  world.AddSubsystem<vx::Physics>();
+  if (state.range(1)) world.AddSubsystem<vx::Physics>();
   vx::SceneObject* floor = world.CreateObject("Floor");
   floor->GetTransform().SetLocalScale({4, 1, 4});
   floor->AddComponent<vx::BoxCollider>();
@@ -34,6 +37,6 @@ void BM_DiamondsFrame(benchmark::State& state) {
   for (auto _ : state) world.Frame(1.0f / 60);
   state.counters["diamonds"] = static_cast<double>(world.FindAll<VornexTemplate::Basic::Diamond>().size());
 }
-BENCHMARK(BM_DiamondsFrame)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DiamondsFrame)->ArgsProduct({{10, 10000}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -151,6 +151,7 @@ class PhysicsScene final : public PoseListener {
   StaticGrid grid_;
   std::vector<uint32_t> simulatedStatics_;  // static collider ids now in the Bullet world
   uint64_t step_ = 0;                       // fixed steps taken
+  std::vector<bool> colliderTypes_;         // by ComponentType id: collider classes seen so far
   std::vector<uint32_t> movedStatics_;      // static collider ids whose objects moved since the last refile
   World* sceneWorld_ = nullptr;             // the world whose moves this scene listens to, once a static is known
   uint64_t rayVisit_ = 0;

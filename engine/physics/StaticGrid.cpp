@@ -18,10 +18,13 @@ size_t CellRange::Count() const {
 }
 
 int StaticGrid::CellOf(float coordinate) const {
-  const float cell = std::floor(coordinate / cellSize_);
-  if (!(cell > -static_cast<float>(kCellLimit))) return -kCellLimit;  // also catches NaN
-  if (cell > static_cast<float>(kCellLimit)) return kCellLimit;
-  return static_cast<int>(cell);
+  // floor() by hand: without SSE4.1 std::floor is a library call, and this
+  // runs for every moved static. Same cells as floor for every input.
+  const float scaled = coordinate * perCell_;
+  if (!(scaled > -static_cast<float>(kCellLimit))) return -kCellLimit;  // also catches NaN
+  if (scaled >= static_cast<float>(kCellLimit)) return kCellLimit;
+  const int truncated = static_cast<int>(scaled);
+  return static_cast<float>(truncated) > scaled ? truncated - 1 : truncated;
 }
 
 uint64_t StaticGrid::Key(const glm::ivec3& cell) {

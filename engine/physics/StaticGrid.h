@@ -27,7 +27,7 @@ struct CellRange {
 
 class StaticGrid {
  public:
-  explicit StaticGrid(float cellSize) : cellSize_(cellSize) {}
+  explicit StaticGrid(float cellSize) : cellSize_(cellSize), perCell_(1.0f / cellSize) {}
 
   float CellSize() const { return cellSize_; }
   CellRange CellsOverlapping(const Vec3& lo, const Vec3& hi) const;
@@ -59,6 +59,7 @@ class StaticGrid {
   int CellOf(float coordinate) const;
 
   float cellSize_;
+  float perCell_;  // 1 / cellSize_: exact for the power-of-two sizes in use, so the same cells as a division
   std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
   std::unordered_map<uint64_t, uint32_t> blocks_;  // occupied cells per block; only blocks holding some
 };

@@ -39,6 +39,10 @@ void PhysicsScene::MakeStatic(uint32_t id) {
   r.object->setActivationState(ISLAND_SLEEPING);
   ++staticCount_;
   SceneObject& object = r.collider->Object();
+  if (const uint32_t type = r.collider->Type().id; type >= colliderTypes_.size() || !colliderTypes_[type]) {
+    if (type >= colliderTypes_.size()) colliderTypes_.resize(type + 1, false);
+    colliderTypes_[type] = true;
+  }
   if (!sceneWorld_) {
     sceneWorld_ = &object.GetWorld();
     sceneWorld_->AddPoseListener(*this);
@@ -111,13 +115,27 @@ void PhysicsScene::RefreshStatic(uint32_t id) {
   ColliderRecord& r = colliders_[id];
   Collider& c = *r.collider;
   bool moved = false;
-  if (const uint64_t stamp = PoseStamp(c.Object()); stamp != r.poseStamp) {
+  const uint64_t stamp = PoseStamp(c.Object());
+  if (stamp != r.poseStamp) {
     r.scale = c.GetTransform().WorldScale();
     moved = true;
   }
+  bool reshaped = false;
   if (const ColliderGeometry g = c.Geometry(r.scale); !(g == r.geometry)) {
     ResizeShape(r, g);
-    moved = true;
+    moved = reshaped = true;
+  }
+  // A sphere turned about its own centre (a spinning pickup) keeps its bounds
+  // and cells: only its Bullet pose turns, without a refile every frame.
+  if (moved && !reshaped && r.geometry.kind == ColliderGeometry::Kind::Sphere) {
+    const Transform& t = c.GetTransform();
+    const btTransform pose = ShapeTransform(t.Position(), t.Rotation(), r.geometry);
+    if (pose.getOrigin() == r.object->getWorldTransform().getOrigin()) {
+      r.object->setWorldTransform(pose);
+      r.object->setInterpolationWorldTransform(pose);
+      r.poseStamp = stamp;
+      moved = false;
+    }
   }
   if (c.IsTrigger != r.trigger) {
     r.trigger = c.IsTrigger;
@@ -171,11 +189,15 @@ void PhysicsScene::RefileMovedStatics() {
   movedStatics_.clear();
 }
 
+// Called on every move of a watched object (a spinning pickup, every frame):
+// collider components are told apart by their type's id, not by a cast.
 void PhysicsScene::PoseChanged(SceneObject& moved) {
   if (!moved.SubtreeWatched()) return;
   for (const auto& component : moved.Components()) {
-    const auto* collider = dynamic_cast<const Collider*>(component.get());
-    if (!collider || *collider->slot_ == 0) continue;
+    const uint32_t type = component->Type().id;
+    if (type >= colliderTypes_.size() || !colliderTypes_[type]) continue;
+    const auto* collider = static_cast<const Collider*>(component.get());
+    if (*collider->slot_ == 0) continue;
     const uint32_t id = *collider->slot_ - 1;
     ColliderRecord& r = colliders_[id];
     if (!r.watched || r.moved) continue;

@@ -1,6 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderIndex.h"
 
 namespace vx {
 
@@ -28,6 +30,14 @@ Material* MeshRenderer::OwnMaterial() {
     own_ = std::make_unique<Material>(*shared);
   }
   return own_.get();
+}
+
+void MeshRenderer::OnEnable() {
+  if (RenderIndex* index = GetWorld().Get<RenderIndex>()) index->Add(*this);
+}
+
+void MeshRenderer::OnDisable() {
+  if (RenderIndex* index = GetWorld().Get<RenderIndex>()) index->Remove(*this);
 }
 
 void MeshRenderer::SetSharedMaterial(Material* shared) {

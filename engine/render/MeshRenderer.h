@@ -2,9 +2,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/NotCopied.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace vx {
@@ -31,8 +33,14 @@ class MeshRenderer : public Component {
   // Replaces the shared material and drops any own copy.
   void SetSharedMaterial(Material* shared);
 
+  // Joins and leaves the world's index of what may be drawn (once a renderer has drawn the world).
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
+  friend class RenderIndex;
   std::unique_ptr<Material> own_;
+  NotCopied<uint32_t> indexSlot_;  // slot + 1 in the world's RenderIndex; 0 while not in it
 };
 
 }  // namespace vx

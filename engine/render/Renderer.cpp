@@ -3,11 +3,13 @@
 #include "engine/core/World.h"
 #include "engine/render/BuiltinMeshes.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderIndex.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/GpuResources.h"
 #include "engine/render/gl/Shader.h"
@@ -19,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace vx {
 
@@ -32,25 +35,6 @@ struct DrawItem {
   Vec3 center;  // world bounds
   Vec3 extents;
   bool castShadows;
-};
-
-struct Frustum {
-  std::array<Vec4, 6> planes;
-  explicit Frustum(const Mat4& vp) {
-    for (int i = 0; i < 3; ++i) {
-      const Vec4 row3(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
-      const Vec4 row(vp[0][i], vp[1][i], vp[2][i], vp[3][i]);
-      planes[static_cast<size_t>(2 * i)] = row3 + row;
-      planes[static_cast<size_t>(2 * i + 1)] = row3 - row;
-    }
-  }
-  bool Overlaps(const Vec3& c, const Vec3& e) const {
-    for (const Vec4& p : planes) {
-      const float r = e.x * std::abs(p.x) + e.y * std::abs(p.y) + e.z * std::abs(p.z);
-      if (glm::dot(Vec3(p), c) + p.w + r < 0.0f) return false;
-    }
-    return true;
-  }
 };
 
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
@@ -121,7 +105,8 @@ struct ShadowMap {
     size = s;
     glGenTextures(1, &depth);
     glBindTexture(GL_TEXTURE_2D, depth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s, s, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    // 24-bit depth is uploaded as unsigned ints: the one type OpenGL ES 3.0 (WebGL 2) accepts for it.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s, s, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -129,7 +114,8 @@ struct ShadowMap {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum none = GL_NONE;  // glDrawBuffers: glDrawBuffer is not in OpenGL ES
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
   }
 };
@@ -155,6 +141,55 @@ const Material& DefaultParticleMaterial() {
   return m;
 }
 
+// Uniform locations of the lit shader, looked up once: a frame sets them by location.
+struct LitUniforms {
+  GLint viewProj, lightViewProj, cameraPos, ambient, texture, shadowMap, lightCount, shadowLight, shadowKind,
+      shadowStrength, shadowTexel, fogMode, fogColor, fogStart, fogEnd, fogDensity, color, unlit;
+  struct PerLight {
+    GLint type, color, position, direction, right, up, range, spotCos;
+  };
+  std::array<PerLight, gl::kMaxLights> lights;
+
+  explicit LitUniforms(gl::Shader& s)
+      : viewProj(s.Uniform("uViewProj")),
+        lightViewProj(s.Uniform("uLightViewProj")),
+        cameraPos(s.Uniform("uCameraPos")),
+        ambient(s.Uniform("uAmbient")),
+        texture(s.Uniform("uTexture")),
+        shadowMap(s.Uniform("uShadowMap")),
+        lightCount(s.Uniform("uLightCount")),
+        shadowLight(s.Uniform("uShadowLight")),
+        shadowKind(s.Uniform("uShadowKind")),
+        shadowStrength(s.Uniform("uShadowStrength")),
+        shadowTexel(s.Uniform("uShadowTexel")),
+        fogMode(s.Uniform("uFogMode")),
+        fogColor(s.Uniform("uFogColor")),
+        fogStart(s.Uniform("uFogStart")),
+        fogEnd(s.Uniform("uFogEnd")),
+        fogDensity(s.Uniform("uFogDensity")),
+        color(s.Uniform("uColor")),
+        unlit(s.Uniform("uUnlit")) {
+    for (int i = 0; i < gl::kMaxLights; ++i) {
+      const std::string n = "[" + std::to_string(i) + "]";
+      const auto at = [&](const char* name) { return s.Uniform((name + n).c_str()); };
+      lights[static_cast<size_t>(i)] = {at("uLightType"),  at("uLightColor"), at("uLightPos"),   at("uLightDir"),
+                                        at("uLightRight"), at("uLightUp"),    at("uLightRange"), at("uLightSpotCos")};
+    }
+  }
+};
+
+// The orthographic box a directional light's shadow map covers for `camera`:
+// the part of the view nearest the camera.
+Mat4 ShadowViewProj(const Camera& camera, const Vec3& lightDirection, float shadowDistance) {
+  const float radius = shadowDistance * 0.5f;
+  const Vec3 centre = camera.GetTransform().Position() + camera.GetTransform().Forward() * radius;
+  const Vec3 dir = glm::normalize(lightDirection);
+  const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : kUp;
+  const Mat4 view = glm::lookAt(centre - dir * radius * 2.0f, centre, up);
+  const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, radius * 4.0f);
+  return proj * view;
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -163,6 +198,12 @@ struct Renderer::Impl {
   gl::Shader lit{"lit", gl::kLitVertex, gl::kLitFragment};
   gl::Shader depth{"depth", gl::kDepthVertex, gl::kDepthFragment};
   gl::Shader sky{"sky", gl::kSkyVertex, gl::kSkyFragment};
+  LitUniforms litUniforms{lit};
+  GLint depthLightViewProj = depth.Uniform("uLightViewProj");
+  GLint skyInverseViewProj = sky.Uniform("uInverseViewProj");
+  GLint skyZenith = sky.Uniform("uZenith");
+  GLint skyHorizon = sky.Uniform("uHorizon");
+  GLint skyGround = sky.Uniform("uGround");
   GLuint instanceBuffer = 0;
   GLuint emptyVao = 0;
   Framebuffer output;   // full size, what overlays draw on and pixels are read from
@@ -174,6 +215,9 @@ struct Renderer::Impl {
   int maxSamples = 0;
 
   std::vector<DrawItem> items;
+  std::vector<Frustum> regions;           // what this frame's cameras and shadow maps may see
+  std::vector<MeshRenderer*> candidates;  // renderers in or near those regions
+  size_t outsideRegions = 0;              // still renderers the index left out: culled in every pass
   std::vector<uint32_t> order;
   std::vector<gl::InstanceData> upload;
 
@@ -201,19 +245,34 @@ struct Renderer::Impl {
     glDeleteVertexArrays(1, &emptyVao);
   }
 
-  void Gather(World& world);
+  void Gather(World& world, const std::vector<Camera*>& cameras, float shadowDistance);
   void GatherLights(World& world, const QualityLevel& quality);
   void DrawCamera(World& world, Camera& camera, const Framebuffer& target, const QualityLevel& quality,
                   float shadowDistance);
   Mat4 DrawShadowMap(const Camera& camera, int size, float shadowDistance);
   // Draws items[order[...]] in runs of equal mesh (and material, when binding materials).
-  void DrawRuns(gl::Shader& shader, bool bindMaterials);
+  void DrawRuns(bool bindMaterials);
 };
 
-void Renderer::Impl::Gather(World& world) {
+// Still renderers come from the world's index, only those filed near what a
+// camera or its shadow map may see; renderers that move are all looked at. In
+// creation order, as the renderers' registry lists them, so that what is drawn
+// and in what order never depends on where the index filed things.
+void Renderer::Impl::Gather(World& world, const std::vector<Camera*>& cameras, float shadowDistance) {
   items.clear();
-  for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
+  regions.clear();
+  for (const Camera* c : cameras) {
+    regions.emplace_back(c->ViewProjectionMatrix());
+    if (lights.shadowIndex >= 0) regions.emplace_back(ShadowViewProj(*c, lights.shadowDirection, shadowDistance));
+  }
+  RenderIndex& index = RenderIndex::Of(world);
+  candidates.clear();
+  outsideRegions = index.Collect(regions, candidates);
+  std::sort(candidates.begin(), candidates.end(),
+            [](const MeshRenderer* a, const MeshRenderer* b) { return a->Serial() < b->Serial(); });
+  for (MeshRenderer* r : candidates) {
     if (!r->IsActiveAndEnabled()) continue;
+    index.CheckMesh(*r);
     const Mesh* mesh = r->mesh.Get();
     if (!mesh || mesh->Indices().empty()) continue;
     const Material* material = r->DrawnMaterial();
@@ -275,7 +334,7 @@ void Renderer::Impl::GatherLights(World& world, const QualityLevel& quality) {
   }
 }
 
-void Renderer::Impl::DrawRuns(gl::Shader& shader, bool bindMaterials) {
+void Renderer::Impl::DrawRuns(bool bindMaterials) {
   if (order.empty()) return;
   upload.clear();
   upload.reserve(order.size());
@@ -297,8 +356,8 @@ void Renderer::Impl::DrawRuns(gl::Shader& shader, bool bindMaterials) {
     gl::GpuResources::BindInstances(first);
     if (bindMaterials) {
       const Material& m = *head.material;
-      shader.Set("uColor", Vec4(m.color.r, m.color.g, m.color.b, m.color.a));
-      shader.Set("uUnlit", m.unlit ? 1 : 0);
+      glUniform4f(litUniforms.color, m.color.r, m.color.g, m.color.b, m.color.a);
+      glUniform1i(litUniforms.unlit, m.unlit ? 1 : 0);
       glActiveTexture(GL_TEXTURE0);
       const Texture* t = m.texture.Get();
       glBindTexture(GL_TEXTURE_2D, t ? resources.TextureFor(*t) : resources.White());
@@ -311,14 +370,7 @@ void Renderer::Impl::DrawRuns(gl::Shader& shader, bool bindMaterials) {
 }
 
 Mat4 Renderer::Impl::DrawShadowMap(const Camera& camera, int size, float shadowDistance) {
-  // An orthographic box around the part of the view nearest the camera.
-  const float radius = shadowDistance * 0.5f;
-  const Vec3 centre = camera.GetTransform().Position() + camera.GetTransform().Forward() * radius;
-  const Vec3 dir = glm::normalize(lights.shadowDirection);
-  const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : kUp;
-  const Mat4 view = glm::lookAt(centre - dir * radius * 2.0f, centre, up);
-  const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, radius * 4.0f);
-  const Mat4 lightViewProj = proj * view;
+  const Mat4 lightViewProj = ShadowViewProj(camera, lights.shadowDirection, shadowDistance);
 
   shadow.Ensure(size);
   glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
@@ -337,10 +389,10 @@ Mat4 Renderer::Impl::DrawShadowMap(const Camera& camera, int size, float shadowD
     const DrawItem& it = items[i];
     if (it.castShadows && !it.material->transparent && frustum.Overlaps(it.center, it.extents)) order.push_back(i);
   }
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return items[a].mesh < items[b].mesh; });
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return items[a].mesh < items[b].mesh; });
   depth.Use();
-  depth.Set("uLightViewProj", lightViewProj);
-  DrawRuns(depth, false);
+  glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+  DrawRuns(false);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
   return lightViewProj;
@@ -366,10 +418,10 @@ void Renderer::Impl::DrawCamera(World& world, Camera& camera, const Framebuffer&
       glDisable(GL_CULL_FACE);
       glDepthMask(GL_FALSE);
       sky.Use();
-      sky.Set("uInverseViewProj", glm::inverse(viewProj));
-      sky.Set("uZenith", Rgb(rs.skyZenith));
-      sky.Set("uHorizon", Rgb(rs.skyHorizon));
-      sky.Set("uGround", Rgb(rs.skyGround));
+      sky.Set(skyInverseViewProj, glm::inverse(viewProj));
+      sky.Set(skyZenith, Rgb(rs.skyZenith));
+      sky.Set(skyHorizon, Rgb(rs.skyHorizon));
+      sky.Set(skyGround, Rgb(rs.skyGround));
       glBindVertexArray(emptyVao);
       glDrawArrays(GL_TRIANGLES, 0, 3);
       ++stats.drawCalls;
@@ -391,44 +443,46 @@ void Renderer::Impl::DrawCamera(World& world, Camera& camera, const Framebuffer&
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
 
+  const LitUniforms& u = litUniforms;
   lit.Use();
-  lit.Set("uViewProj", viewProj);
-  lit.Set("uLightViewProj", lightViewProj);
-  lit.Set("uCameraPos", camera.GetTransform().Position());
-  lit.Set("uAmbient", Rgb(rs.ambientLight));
-  lit.Set("uTexture", 0);
-  lit.Set("uShadowMap", 1);
-  lit.Set("uLightCount", lights.count);
-  lit.Set("uShadowLight", shadows ? lights.shadowIndex : -1);
-  lit.Set("uShadowKind", static_cast<int>(lights.shadowKind));
-  lit.Set("uShadowStrength", lights.shadowStrength);
-  lit.Set("uShadowTexel", Vec2(shadows ? 1.0f / static_cast<float>(quality.shadowMapSize) : 0.0f));
+  lit.Set(u.viewProj, viewProj);
+  lit.Set(u.lightViewProj, lightViewProj);
+  lit.Set(u.cameraPos, camera.GetTransform().Position());
+  lit.Set(u.ambient, Rgb(rs.ambientLight));
+  lit.Set(u.texture, 0);
+  lit.Set(u.shadowMap, 1);
+  lit.Set(u.lightCount, lights.count);
+  lit.Set(u.shadowLight, shadows ? lights.shadowIndex : -1);
+  lit.Set(u.shadowKind, static_cast<int>(lights.shadowKind));
+  lit.Set(u.shadowStrength, lights.shadowStrength);
+  lit.Set(u.shadowTexel, Vec2(shadows ? 1.0f / static_cast<float>(quality.shadowMapSize) : 0.0f));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadow.depth : resources.White());
   for (int i = 0; i < lights.count; ++i) {
     const Light& l = *lights.lights[static_cast<size_t>(i)];
     const Transform& t = l.GetTransform();
-    const std::string n = "[" + std::to_string(i) + "]";
-    glUniform1i(lit.Uniform(("uLightType" + n).c_str()), static_cast<int>(l.type));
-    glUniform3fv(lit.Uniform(("uLightColor" + n).c_str()), 1, &(Rgb(l.color) * l.intensity)[0]);
-    glUniform3fv(lit.Uniform(("uLightPos" + n).c_str()), 1, &t.Position()[0]);
-    glUniform3fv(lit.Uniform(("uLightDir" + n).c_str()), 1, &t.Forward()[0]);
-    glUniform3fv(lit.Uniform(("uLightRight" + n).c_str()), 1, &(t.Right() * (l.areaSize.x * 0.5f))[0]);
-    glUniform3fv(lit.Uniform(("uLightUp" + n).c_str()), 1, &(t.Up() * (l.areaSize.y * 0.5f))[0]);
-    glUniform1f(lit.Uniform(("uLightRange" + n).c_str()), l.range);
-    glUniform1f(lit.Uniform(("uLightSpotCos" + n).c_str()), std::cos(glm::radians(l.spotAngle * 0.5f)));
+    const LitUniforms::PerLight& at = u.lights[static_cast<size_t>(i)];
+    lit.Set(at.type, static_cast<int>(l.type));
+    lit.Set(at.color, Rgb(l.color) * l.intensity);
+    lit.Set(at.position, t.Position());
+    lit.Set(at.direction, t.Forward());
+    lit.Set(at.right, t.Right() * (l.areaSize.x * 0.5f));
+    lit.Set(at.up, t.Up() * (l.areaSize.y * 0.5f));
+    lit.Set(at.range, l.range);
+    lit.Set(at.spotCos, std::cos(glm::radians(l.spotAngle * 0.5f)));
   }
   const Fog& fog = rs.fog;
-  lit.Set("uFogMode", fog.enabled ? static_cast<int>(fog.mode) : 0);
-  lit.Set("uFogColor", Rgb(fog.color));
-  lit.Set("uFogStart", fog.start);
-  lit.Set("uFogEnd", fog.end);
-  lit.Set("uFogDensity", fog.density);
+  lit.Set(u.fogMode, fog.enabled ? static_cast<int>(fog.mode) : 0);
+  lit.Set(u.fogColor, Rgb(fog.color));
+  lit.Set(u.fogStart, fog.start);
+  lit.Set(u.fogEnd, fog.end);
+  lit.Set(u.fogDensity, fog.density);
 
   // Opaque: culled, grouped by material then mesh.
   const Frustum frustum(viewProj);
   std::vector<uint32_t> transparent;
   order.clear();
+  stats.culled += outsideRegions;
   for (uint32_t i = 0; i < items.size(); ++i) {
     const DrawItem& it = items[i];
     if (!frustum.Overlaps(it.center, it.extents)) {
@@ -437,12 +491,12 @@ void Renderer::Impl::DrawCamera(World& world, Camera& camera, const Framebuffer&
     }
     (it.material->transparent ? transparent : order).push_back(i);
   }
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
     const DrawItem &x = items[a], &y = items[b];
     return x.material != y.material ? x.material < y.material : x.mesh < y.mesh;
   });
   glDisable(GL_BLEND);
-  DrawRuns(lit, true);
+  DrawRuns(true);
 
   // Transparent: far to near, so blending composes; neighbours that share a
   // mesh and material still draw as one run.
@@ -454,7 +508,7 @@ void Renderer::Impl::DrawCamera(World& world, Camera& camera, const Framebuffer&
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawRuns(lit, true);
+  DrawRuns(true);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
@@ -481,7 +535,6 @@ void Renderer::Render(World& world, int width, int height) {
   const Framebuffer& target = direct ? r.output : r.scene;
 
   r.resources.Collect();
-  r.Gather(world);
   r.GatherLights(world, quality);
 
   glEnable(GL_CULL_FACE);
@@ -494,8 +547,9 @@ void Renderer::Render(World& world, int width, int height) {
     if (c->IsActiveAndEnabled()) cameras.push_back(c);
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (Camera* c : cameras) c->aspect = static_cast<float>(width) / static_cast<float>(height);
+  r.Gather(world, cameras, shadowDistance);
   for (Camera* c : cameras) {
-    c->aspect = static_cast<float>(width) / static_cast<float>(height);
     r.DrawCamera(world, *c, target, quality, shadowDistance);
     ++r.stats.cameras;
   }

@@ -7,6 +7,8 @@
 #include "game/Basic/EnteringLine.h"
 #include "game/Basic/MainLine.h"
 
+#include <cmath>
+
 namespace VornexTemplate::Basic {
 
 VX_DEFINE_COMPONENT(Diamond)
@@ -15,7 +17,10 @@ void Diamond::Describe(vx::TypeBuilder<Diamond>& t) { t.Field("GetEffect", &Diam
 
 void Diamond::Tick() {
   // About its own up axis, hidden or not, so a revived diamond shows its current angle.
-  GetTransform().Rotate({0.0f, kSpinDegreesPerSecond * GetWorld().Time().deltaTime, 0.0f});
+  // The turn about +y alone is one sine and cosine (a whole Euler turn would be three).
+  const float half = glm::radians(kSpinDegreesPerSecond * GetWorld().Time().deltaTime) * 0.5f;
+  vx::Transform& t = GetTransform();
+  t.SetLocalRotation(t.LocalRotation() * vx::Quat(std::cos(half), 0.0f, std::sin(half), 0.0f));
 }
 
 void Diamond::OnTriggerEnter(vx::Collider& other) {

@@ -296,9 +296,9 @@ void MainLine::GameOver(bool win, bool stop) {
     Is_Stop = stop;
     if (auto* body = GetComponent<vx::Rigidbody>()) body->IsKinematic = stop;
     if (Crown1)
-      FadeIn(gUIObjects.RevivalInterface, &MainLine::GetRevivalAlpha, &MainLine::SetRevivalAlpha);
+      FadeIn(gUIObjects.RevivalInterface, &MainLine::GetRevivalAlpha, &MainLine::SetRevivalAlpha, revivalFade_);
     else
-      FadeIn(gUIObjects.GameOverInterface, &MainLine::GetLostScreenAlpha, &MainLine::SetLostScreenAlpha);
+      FadeIn(gUIObjects.GameOverInterface, &MainLine::GetLostScreenAlpha, &MainLine::SetLostScreenAlpha, resultFade_);
     return;
   }
 
@@ -310,19 +310,22 @@ void MainLine::GameOver(bool win, bool stop) {
     if (level.HasCrown && mainObjects.Percentage >= 100 && DiamondCount >= level.MaxDiamondCount && CrownCount >= 3)
       ProgressRecords::MarkPerfect(*store, level.LevelRecordId);
   }
-  FadeIn(gUIObjects.GameOverInterface, &MainLine::GetWonScreenAlpha, &MainLine::SetWonScreenAlpha);
+  FadeIn(gUIObjects.GameOverInterface, &MainLine::GetWonScreenAlpha, &MainLine::SetWonScreenAlpha, resultFade_);
   Win = true;
   Is_Stop = true;
 }
 
 void MainLine::FadeIn(const vx::Weak<vx::SceneObject>& screen, float (MainLine::*get)() const,
-                      void (MainLine::*set)(float)) {
+                      void (MainLine::*set)(float), vx::TweenHandle& fade) {
   if (!GroupOf(screen)) return;
+  // A fade left running by an earlier loss (lost again within its 2 s after a
+  // revival) would write after this one read its start and skip the fade.
+  fade.Kill();
   (this->*set)(0.0f);
   screen->SetActive(true);
-  vx::Tweens::Of(GetWorld())
-      .To(*this, std::function<float()>([this, get] { return (this->*get)(); }),
-          std::function<void(float)>([this, set](float a) { (this->*set)(a); }), 1.0f, kFadeSeconds);
+  fade = vx::Tweens::Of(GetWorld())
+             .To(*this, std::function<float()>([this, get] { return (this->*get)(); }),
+                 std::function<void(float)>([this, set](float a) { (this->*set)(a); }), 1.0f, kFadeSeconds);
 }
 
 float MainLine::GetRevivalAlpha() const {

@@ -7,6 +7,7 @@
 #include "engine/core/ObjectView.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "engine/tween/TweenHandle.h"
 
 #include <cstdint>
 #include <string>
@@ -126,7 +127,10 @@ class MainLine : public vx::Component {
   void ClampStep();
   bool TapThisFrame() const;
   // Shows a screen at alpha 0 and fades it to 1 over 2 s through one pair of the accessors.
-  void FadeIn(const vx::Weak<vx::SceneObject>& screen, float (MainLine::*get)() const, void (MainLine::*set)(float));
+  void FadeIn(const vx::Weak<vx::SceneObject>& screen, float (MainLine::*get)() const, void (MainLine::*set)(float),
+              vx::TweenHandle& fade);
+  vx::TweenHandle revivalFade_;           // the revival prompt's running fade, if any
+  vx::TweenHandle resultFade_;            // the result screen's running fade, if any
   vx::Weak<vx::SceneObject> newestTail_;  // the last two of LineTails at the last running frame
   vx::Weak<vx::SceneObject> secondNewestTail_;
 };

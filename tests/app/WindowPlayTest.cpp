@@ -167,9 +167,9 @@ class WindowPlayTest : public testing::Test {
   fs::path dir_;
 };
 
-const std::vector<std::string> kProbes = {"--field", "Line/MainLine.Win", "--field",
-                                          "Line/MainLine.mainObjects.Percentage", "--field",
-                                          "Line/MainLine.start", "--object", "Line"};
+const std::vector<std::string> kProbes = {
+    "--field", "Line/MainLine.Win",   "--field",  "Line/MainLine.mainObjects.Percentage",
+    "--field", "Line/MainLine.start", "--object", "Line"};
 
 bool HasEvent(const Json& report, const std::string& label) {
   for (const Json& e : report["events"])
@@ -197,9 +197,11 @@ TEST_F(WindowPlayTest, AReplayOfAWindowRunReportsWhatTheWindowRunReported) {
     SCOPED_TRACE(c.scene);
     const fs::path replays = dir_ / "replays" / c.scene;
     // A small window draws fast; the interface is laid out on its size, which the replay has too.
-    std::vector<std::string> play = {"play",      c.scene, "--seconds", c.scene == std::string("course") ? "3" : "3.3",
+    std::vector<std::string> play = {"play",      c.scene,
+                                     "--seconds", c.scene == std::string("course") ? "3" : "3.3",
                                      "--input",   (dir_ / (std::string(c.scene) + ".input.json")).string(),
-                                     "--width",   "320",   "--height",  "180",
+                                     "--width",   "320",
+                                     "--height",  "180",
                                      "--report",  (dir_ / "window.json").string(),
                                      "--replays", replays.string()};
     play.insert(play.end(), c.probes.begin(), c.probes.end());
@@ -246,16 +248,40 @@ TEST_F(WindowPlayTest, ReplayFilesThatAreNotReplaysAreRefusedByName) {
     const char* message;
   } cases[] = {
       {"not JSON", "{\"replay\": 1,", "bad.json"},
-      {"another format", [&] { Json j = base; j["replay"] = 2; return j.dump(); }(), "replay format 2"},
-      {"a delta that no recorder wrote", [&] { Json j = base; j["deltas"][1] = 0.1; return j.dump(); }(),
-       "deltas[1]"},
-      {"frames and deltas disagree", [&] { Json j = base; j["frames"] = 5; return j.dump(); }(), "\"deltas\""},
-      {"input past the end", [&] {
+      {"another format",
+       [&] {
          Json j = base;
-         j["input"] = Json::array({{{"frame", 9}, {"held", true}, {"pressed", true}, {"released", false},
-                                    {"at", {0, 0}}, {"keys", Json::array()}, {"keysHeld", Json::array()}}});
+         j["replay"] = 2;
          return j.dump();
-       }(), "input[0]"},
+       }(),
+       "replay format 2"},
+      {"a delta that no recorder wrote",
+       [&] {
+         Json j = base;
+         j["deltas"][1] = 0.1;
+         return j.dump();
+       }(),
+       "deltas[1]"},
+      {"frames and deltas disagree",
+       [&] {
+         Json j = base;
+         j["frames"] = 5;
+         return j.dump();
+       }(),
+       "\"deltas\""},
+      {"input past the end",
+       [&] {
+         Json j = base;
+         j["input"] = Json::array({{{"frame", 9},
+                                    {"held", true},
+                                    {"pressed", true},
+                                    {"released", false},
+                                    {"at", {0, 0}},
+                                    {"keys", Json::array()},
+                                    {"keysHeld", Json::array()}}});
+         return j.dump();
+       }(),
+       "input[0]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -274,9 +300,8 @@ TEST_F(WindowPlayTest, APressTurnsTheLineInTheFrameItIsRead) {
   for (const int fps : {60, 144}) {
     SCOPED_TRACE(fps);
     // Launch the platform, start the run, then one turn at 2.7 s.
-    ASSERT_EQ(Vornex({"run", "course", "--fps", std::to_string(fps), "--tap", "0.2s", "--tap", "1.9s", "--tap",
-                      "2.7s", "--seconds", "2.9", "--trace", "Line/rotation", "--report",
-                      (dir_ / "turn.json").string()},
+    ASSERT_EQ(Vornex({"run", "course", "--fps", std::to_string(fps), "--tap", "0.2s", "--tap", "1.9s", "--tap", "2.7s",
+                      "--seconds", "2.9", "--trace", "Line/rotation", "--report", (dir_ / "turn.json").string()},
                      Env()),
               0)
         << Err();
@@ -349,8 +374,8 @@ TEST_F(WindowPlayTest, WatchReloadsAnEditAndKeepsTheLastGoodSceneThroughABrokenO
            std::to_string(x) + R"(, 0, 5]}]})";
   };
   write(stage(1));
-  Child player({VX_VORNEX_BINARY, "play", scene.string(), "--watch", "--width", "320", "--height", "180", "--object", "Marker", "--report",
-                (dir_ / "report.json").string(), "--replays", (dir_ / "replays").string()},
+  Child player({VX_VORNEX_BINARY, "play", scene.string(), "--watch", "--width", "320", "--height", "180", "--object",
+                "Marker", "--report", (dir_ / "report.json").string(), "--replays", (dir_ / "replays").string()},
                Env(), dir_ / "stdout.txt", dir_ / "stderr.txt");
   ASSERT_TRUE(player.Started());
   ASSERT_TRUE(WaitFor([&] { return Err().find("watching") != std::string::npos; }, 20s)) << Err();
@@ -381,10 +406,9 @@ class VirtualDisplay {
     if (xvfb.empty()) return;
     int fds[2];
     if (pipe(fds) != 0) return;
-    server_ = std::make_unique<Child>(
-        std::vector<std::string>{xvfb.string(), "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x720x24",
-                                 "-nolisten", "tcp"},
-        std::vector<std::string>{}, dir / "xvfb.out", dir / "xvfb.err", fds[1]);
+    server_ = std::make_unique<Child>(std::vector<std::string>{xvfb.string(), "-displayfd", std::to_string(fds[1]),
+                                                               "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
+                                      std::vector<std::string>{}, dir / "xvfb.out", dir / "xvfb.err", fds[1]);
     close(fds[1]);
     std::string number;
     char c = 0;
@@ -407,8 +431,14 @@ TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) 
   std::vector<std::string> env = Env(false);
   env.push_back("DISPLAY=" + display.Display());
   env.push_back("SDL_VIDEODRIVER=x11");
-  std::vector<std::string> play = {VX_VORNEX_BINARY, "play", "course", "--report", (dir_ / "window.json").string(),
-                                   "--screenshot", "20:" + (dir_ / "shot.png").string(), "--replays",
+  std::vector<std::string> play = {VX_VORNEX_BINARY,
+                                   "play",
+                                   "course",
+                                   "--report",
+                                   (dir_ / "window.json").string(),
+                                   "--screenshot",
+                                   "20:" + (dir_ / "shot.png").string(),
+                                   "--replays",
                                    (dir_ / "replays").string()};
   play.insert(play.end(), kProbes.begin(), kProbes.end());
   Child player(play, env, dir_ / "stdout.txt", dir_ / "stderr.txt");

@@ -5,9 +5,13 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderIndex.h"
 #include "engine/render/RenderSettings.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <ostream>
+#include <string>
 
 namespace vx {
 namespace {
@@ -274,6 +278,111 @@ TEST_F(RendererTest, ParticlesDrawWhileTheyLive) {
   EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {0, 1, 0, 1}), 0.05f);
   ps->Stop();
   EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), kBackground), 0.05f);
+}
+
+// Still pieces are gathered from the world's index by where they were filed.
+// One that then moves into view (by its own transform, its parent's, a
+// reparenting) or is enabled again is drawn at once where it now is.
+enum class Change { Moved, ParentMoved, Reparented, Reenabled };
+
+struct ChangeCase {
+  const char* name;
+  Change change;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
+
+class StillPieceTest : public RendererTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(StillPieceTest, IsDrawnWhereItIsAfterAChange) {
+  const Change change = GetParam().change;
+  SceneObject* behind = world.CreateObject("behind");  // behind the camera
+  behind->GetTransform().SetPosition({0, 0, -10});
+  SceneObject* ahead = world.CreateObject("ahead");
+  ahead->GetTransform().SetPosition({0, 0, 6});
+  MeshRenderer* cube = AddCube(change == Change::Reenabled ? Vec3(0, 0, 6) : Vec3(0, 0, -10), unlitWhite);
+  if (change == Change::ParentMoved || change == Change::Reparented) cube->Object().SetParent(behind);
+  for (int i = 0; i < 40; ++i) Draw();  // long enough to be filed as still
+  ASSERT_EQ(RenderIndex::Of(world).StillCount(), 1u);
+  if (change == Change::Reenabled) {
+    cube->SetEnabled(false);
+    EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), kBackground), 0.05f);
+    for (int i = 0; i < 40; ++i) Draw();
+  } else {
+    EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), kBackground), 0.05f);
+  }
+
+  switch (change) {
+    case Change::Moved:
+      cube->GetTransform().SetPosition({0, 0, 6});
+      break;
+    case Change::ParentMoved:
+      behind->GetTransform().SetPosition({0, 0, 6});
+      break;
+    case Change::Reparented:
+      cube->Object().SetParent(ahead, false);
+      break;
+    case Change::Reenabled:
+      cube->SetEnabled(true);
+      break;
+  }
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {1, 1, 1, 1}), 0.05f);
+  // Settled again at its new place, it is still drawn there.
+  for (int i = 0; i < 40; ++i) Draw();
+  EXPECT_EQ(RenderIndex::Of(world).StillCount(), 1u);
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {1, 1, 1, 1}), 0.05f);
+  EXPECT_EQ(GetRenderer().Stats().instancesDrawn, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StillPieceTest,
+                         ::testing::Values(ChangeCase{"Moved", Change::Moved},
+                                           ChangeCase{"ParentMoved", Change::ParentMoved},
+                                           ChangeCase{"Reparented", Change::Reparented},
+                                           ChangeCase{"Reenabled", Change::Reenabled}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The shadow map draws still pieces the camera does not see: a cube high above
+// the camera's view still shades the floor in it.
+TEST_F(RendererTest, StillPieceOutOfViewCastsItsShadowIntoIt) {
+  camera->GetTransform().SetPosition({0, 6, -6});
+  camera->GetTransform().SetEuler({45, 0, 0});
+  MeshRenderer* floor = AddCube({0, 0, 0}, white, "Plane");
+  floor->GetTransform().SetLocalScale({3, 1, 3});
+  AddCube({0, 20, 0}, white);  // filed apart from the floor, in a cell above it
+  Light* sun = AddLight({90, 0, 0});
+  sun->shadows = ShadowKind::Hard;
+  sun->shadowStrength = 1.0f;
+  const auto brightnessAt = [&](const Pixels& p, Vec3 point) {
+    const Vec3 vp = camera->WorldToViewportPoint(point);
+    return Pixels::Brightness(p.AtFraction(vp.x, 1.0f - vp.y));
+  };
+  const Vec3 under{0, 0, -0.3f}, open{2.5f, 0, -2.5f};
+  const Vec3 top = camera->WorldToViewportPoint({0, 19.5f, 0});  // the caster's lowest face
+  ASSERT_FALSE(top.z > 0.0f && top.y >= 0.0f && top.y <= 1.0f) << "the caster must be out of view";
+  const Pixels p = Draw();
+  EXPECT_LT(brightnessAt(p, under), brightnessAt(p, open) - 0.4f);
+  EXPECT_EQ(RenderIndex::Of(world).StillCount(), 2u);
+}
+
+// A still piece whose mesh is swapped is taken out of the index the first
+// frame it is gathered, drawn with the new mesh, and filed again with the new
+// mesh's bounds once it has kept still; destroyed, it leaves the index.
+TEST_F(RendererTest, StillPieceWithASwappedMeshIsRefiled) {
+  MeshRenderer* piece = AddCube({0, 0, 6}, unlitWhite);
+  for (int i = 0; i < 2; ++i) Draw();
+  RenderIndex& index = RenderIndex::Of(world);
+  ASSERT_EQ(index.StillCount(), 1u);
+  piece->mesh = BuiltinMesh("Sphere");
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {1, 1, 1, 1}), 0.05f);
+  EXPECT_EQ(index.WalkedCount(), 1u);
+  for (int i = 0; i < 40; ++i) Draw();
+  EXPECT_EQ(index.StillCount(), 1u);
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {1, 1, 1, 1}), 0.05f);
+
+  // Destroyed, it leaves the index and nothing of it is drawn.
+  world.DestroyImmediate(piece->Object());
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), kBackground), 0.05f);
+  EXPECT_EQ(index.StillCount() + index.WalkedCount(), 0u);
 }
 
 }  // namespace

@@ -164,6 +164,27 @@ TEST(RunEndTest, EachScreenFadesInOverTwoSecondsWithTheDefaultEase) {
   }
 }
 
+// A loss while the previous loss's fade still runs (a quick second loss after
+// a revival) fades the screen in again from 0, not from where the old fade was.
+TEST(RunEndTest, ASecondLossDuringTheFirstFadeFadesInAgainFromZero) {
+  for (const bool crown : {true, false}) {
+    SCOPED_TRACE(crown ? "revival prompt" : "result screen");
+    LineFixture f;
+    RunInto(f, 5);
+    if (crown) f.line->Crown1 = f.world.CreateObject("Crown");
+    const vx::Weak<vx::SceneObject>& screen =
+        crown ? f.line->gUIObjects.RevivalInterface : f.line->gUIObjects.GameOverInterface;
+    f.line->GameOver(false, true);
+    f.Frame(60);
+    ASSERT_GT(Alpha(screen), 0.4f);
+    f.line->GameOver(false, true);
+    for (int frame = 1; frame <= 60; frame += 59) {
+      f.Frame(frame == 1 ? 1 : 59);
+      EXPECT_NEAR(Alpha(screen), vx::ApplyEase(vx::kDefaultEase, frame / 60.0f / 2.0f), 1e-5f) << "frame " << frame;
+    }
+  }
+}
+
 // A missing screen shows nothing in its place, and a win without a result
 // screen still stores its records and ends the run.
 TEST(RunEndTest, AMissingScreenShowsNothingElseAndAWinStillStoresItsRecords) {
