@@ -4,6 +4,7 @@
 //                          plays the demo level headless and prints the report
 //   vornex run SCENE ...   plays a scene headless and writes a report (docs/runner.md)
 //   vornex capture SCENE CAPTURE...  stores engine state in a scene's components (docs/runner.md)
+//   vornex types [TYPE...] prints the component types; vornex schema writes a JSON Schema of scene files
 //   vornex sample          runs the code-built sample scene headless and prints its report
 #include "app/CaptureCommand.h"
 #include "app/ContentLocation.h"
@@ -12,6 +13,7 @@
 #include "app/RunSummary.h"
 #include "app/Runner.h"
 #include "app/Screenshot.h"
+#include "app/TypesCommand.h"
 #include "app/WindowPlayer.h"
 #include "app/sample/SampleScene.h"
 #include "engine/audio/AudioSource.h"
@@ -107,6 +109,7 @@ int main(int argc, char** argv) {
   vx::app::RegisterGameTypes();
   vx::app::AddRunCommand(cli, AddHeadlessModules, TakeScreenshot, vx::app::MakeGuideRecorder());
   vx::app::AddCaptureCommand(cli, AddHeadlessModules);
+  vx::app::AddTypesCommands(cli);
 
   vx::PlayerOptions play;
   play.song = LevelSong;

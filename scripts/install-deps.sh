@@ -12,6 +12,8 @@ packages=(
   libfontconfig-dev fonts-wqy-microhei libgl1-mesa-dri libegl1 libegl-mesa0
   # math, physics, audio
   libglm-dev libbullet-dev libopenal-dev libsndfile1-dev
+  # the course builder's beat and onset detection
+  libaubio-dev
   # tweens, scene files, store, CLI, formatting, models
   libtweeny-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev libfmt-dev libtinygltf-dev
   # tests and benchmarks; validating scene files against the schema `vornex schema` writes
