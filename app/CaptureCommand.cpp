@@ -1,5 +1,6 @@
 #include "app/CaptureCommand.h"
 
+#include "app/ContentLocation.h"
 #include "app/InputScript.h"
 #include "app/JsonTextEdit.h"
 #include "engine/core/Log.h"
@@ -271,6 +272,7 @@ int RunCaptures(const CaptureOptions& options) {
 
 void AddCaptureCommand(CLI::App& cli, std::function<void(World&)> setup) {
   auto options = std::make_shared<CaptureOptions>();
+  options->run.content = FindContentFolder();
   options->run.setup = std::move(setup);
   CLI::App* cmd = cli.add_subcommand(
       "capture", "Copy engine state into components of a scene (authoring captures) and write the scene file back");

@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include "app/ContentLocation.h"
 #include "app/InputScript.h"
 #include "engine/core/EventList.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -127,6 +129,25 @@ Json ObjectState(const SceneObject& o, bool withComponents) {
   return j;
 }
 
+// A store of the run's own, thrown away with its folder when the run ends:
+// testing a level never touches the player's records unless --store asks.
+struct OwnStoreFolder {
+  OwnStoreFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vornex-run-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+      throw RunError(1, fmt::format("cannot make a folder for the run's own store in {}",
+                                    std::filesystem::temp_directory_path().string()));
+    dir = pattern;
+  }
+  ~OwnStoreFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  OwnStoreFolder(const OwnStoreFolder&) = delete;
+  OwnStoreFolder& operator=(const OwnStoreFolder&) = delete;
+  std::filesystem::path dir;
+};
+
 // Clears the event observer however the run ends.
 struct ObserverGuard {
   ~ObserverGuard() { EventList::SetObserver(nullptr); }
@@ -152,7 +173,10 @@ uint64_t FrameLimit(const RunOptions& o) {
 Json RunHeadless(const RunOptions& options) {
   if (options.fps < 1 || options.fps > 1000)
     throw RunError(2, fmt::format("--fps {} is out of range (1 to 1000)", options.fps));
-  const uint64_t limit = FrameLimit(options);
+  // A feed's frames are not 1/fps long: its time limit is one of game time.
+  const uint64_t limit = options.feed && !options.frames ? UINT64_MAX : FrameLimit(options);
+  if (options.feed && options.seconds) FrameLimit(options);  // checks the value
+  const double feedSeconds = options.feed && options.seconds ? *options.seconds : -1.0;
 
   InputScript script;
   std::vector<FieldOverride> overrides;
@@ -193,7 +217,11 @@ Json RunHeadless(const RunOptions& options) {
   if (options.recordGuides && (!options.guideRecorder.arm || !options.guideRecorder.write))
     throw RunError(2, "--record-guides: this program cannot record guide markers");
 
-  ErrorCapture errors;
+  // Declared before the world, so the store closes before its folder goes.
+  std::optional<OwnStoreFolder> ownStore;
+  if (!options.store) ownStore.emplace();
+
+  ErrorCapture errors(options.echoErrors);
   Json events = Json::array();
   World world;
   ObserverGuard observerGuard;
@@ -218,8 +246,9 @@ Json RunHeadless(const RunOptions& options) {
   script.FeedInto(*scripted);
   input.SetSource(std::move(scripted));
   world.AddSubsystem<ScriptedCalls>(script.Calls());
-  auto& store = world.AddSubsystem<Store>(options.store.value_or(Store::DefaultPath()));
+  auto& store = world.AddSubsystem<Store>(options.store ? *options.store : ownStore->dir / "store.sqlite");
   if (options.setup) options.setup(world);
+  if (options.feed) options.feed->Attach(world, options);
 
   Random::Seed(options.seed);
   std::filesystem::path sceneFile;
@@ -242,7 +271,15 @@ Json RunHeadless(const RunOptions& options) {
   Json trace = Json::array();
   uint64_t frames = 0;
   for (; frames < limit && !application.QuitRequested(); ++frames) {
-    world.Frame(dt);
+    if (feedSeconds >= 0.0 && world.Time().time + 1e-9 >= feedSeconds) break;
+    if (options.feed) {
+      const std::optional<float> next = options.feed->NextFrame(world);
+      if (!next) break;
+      world.Frame(*next);
+      options.feed->FrameDone(world);
+    } else {
+      world.Frame(dt);
+    }
     for (Shot& shot : shots) {
       const FrameTime& t = world.Time();
       const bool due =
@@ -288,7 +325,7 @@ Json RunHeadless(const RunOptions& options) {
   Json stored = Json::object();
   for (const auto& [key, value] : store.All()) stored[key] = value;
   report["store"] = std::move(stored);
-  report["storeFile"] = store.File().string();
+  report["storeFile"] = ownStore ? Json(nullptr) : Json(store.File().string());
   if (!traceProbes.empty()) report["trace"] = std::move(trace);
   if (!shots.empty()) report["screenshots"] = std::move(screenshots);
   if (options.recordGuides) {
@@ -296,6 +333,7 @@ Json RunHeadless(const RunOptions& options) {
     report["guides"] = {{"file", options.recordGuides->string()}, {"markers", markers}};
   }
   report["errors"] = errors.Lines();
+  if (options.feed) options.feed->RunEnded(world, report);
   return report;
 }
 
@@ -304,13 +342,14 @@ int RunAndReport(const RunOptions& options) {
   try {
     report = RunHeadless(options);
   } catch (const RunError& e) {
-    std::fprintf(stderr, "vornex run: %s\n", e.what());
+    std::fprintf(stderr, "vornex %s: %s\n", options.command.c_str(), e.what());
     return e.status;
   }
   // Names, probes, store keys and paths may hold bytes that are not UTF-8
   // (written by another program): they are replaced, never a reason to lose the report.
   const std::string text = report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
   if (!options.report) {
+    if (!options.printReport) return 0;
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }
@@ -318,7 +357,8 @@ int RunAndReport(const RunOptions& options) {
   out << text;
   out.close();
   if (!out) {
-    std::fprintf(stderr, "vornex run: cannot write the report to %s\n", options.report->string().c_str());
+    std::fprintf(stderr, "vornex %s: cannot write the report to %s\n", options.command.c_str(),
+                 options.report->string().c_str());
     return 1;
   }
   return 0;
@@ -340,13 +380,19 @@ const CLI::Validator kUnsignedInteger(
 }  // namespace
 
 void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
-                   std::function<bool(World&, const std::filesystem::path&)> screenshot, GuideRecorder guideRecorder) {
+                   std::function<bool(World&, const std::filesystem::path&)> screenshot, GuideRecorder guideRecorder,
+                   std::function<void(RunOptions&, const std::filesystem::path&)> useReplay) {
   auto options = std::make_shared<RunOptions>();
+  options->content = FindContentFolder();
   options->setup = std::move(setup);
   options->screenshot = std::move(screenshot);
   options->guideRecorder = std::move(guideRecorder);
   CLI::App* run = cli.add_subcommand("run", "Play a scene headless and write a JSON report of the run");
-  run->add_option("scene", options->scene, "Scene name from the build list, or a scene file")->required();
+  auto replay = std::make_shared<std::filesystem::path>();
+  run->add_option("scene", options->scene, "Scene name from the build list, or a scene file");
+  if (useReplay)
+    run->add_option("--replay", *replay, "Play a replay kept by the window player (its scene, seed, frames and input)")
+        ->check(CLI::ExistingFile);
   run->add_option("--content", options->content, "Content folder (holds build.json)")->capture_default_str();
   run->add_option("--fps", options->fps, "Frames per second of game time")->capture_default_str();
   // Counts are checked as text: converted directly, "-1" would wrap to 2^64 - 1.
@@ -355,7 +401,8 @@ void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
   run->add_option("--seed", options->seed, "Seed of the random numbers")
       ->capture_default_str()
       ->check(kUnsignedInteger);
-  run->add_option("--store", options->store, "Key-value store file (default: $VORNEX_STORE or the user's data folder)");
+  run->add_option("--store", options->store,
+                  "Key-value store file to read and write (default: a store of the run's own, thrown away after it)");
   run->add_option("--input", options->inputScript, "Input script (JSON)")->check(CLI::ExistingFile);
   run->add_option("--tap", options->taps,
                   "Tap at FRAME or SECONDSs (30, 1.5s), at a screen position with @X,Y (30@640,360)");
@@ -371,8 +418,24 @@ void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
                   "Write the scene file again as OUT with a guide marker at each turn of the run");
   run->add_option("--screenshot", options->screenshots,
                   "Draw the frame at WHEN offscreen into FILE.png (WHEN:FILE.png)");
-  run->callback([options] {
+  run->callback([options, replay, useReplay] {
     options->progress = isatty(STDERR_FILENO) == 1;
+    if (!replay->empty()) {
+      if (!options->scene.empty()) {
+        std::fprintf(stderr, "vornex run: give a SCENE or --replay FILE, not both\n");
+        throw CLI::RuntimeError(2);
+      }
+      try {
+        useReplay(*options, *replay);
+      } catch (const RunError& e) {
+        std::fprintf(stderr, "vornex run: %s\n", e.what());
+        throw CLI::RuntimeError(e.status);
+      }
+      options->progress = false;
+    } else if (options->scene.empty()) {
+      std::fprintf(stderr, "vornex run: give the SCENE to play%s\n", useReplay ? " (or --replay FILE)" : "");
+      throw CLI::RuntimeError(2);
+    }
     const int status = RunAndReport(*options);
     if (status != 0) throw CLI::RuntimeError(status);
   });

@@ -5,19 +5,23 @@
 set -euo pipefail
 
 packages=(
-  # toolchain
+  # toolchain (git: scripts/check-format.sh lists the tracked files with it)
   build-essential cmake pkg-config ninja-build git clang-format
   # window, GL, text, images
   libsdl2-dev libepoxy-dev libsdl2-ttf-dev libsdl2-image-dev
   libfontconfig-dev fonts-wqy-microhei libgl1-mesa-dri libegl1 libegl-mesa0
   # math, physics, audio
   libglm-dev libbullet-dev libopenal-dev libsndfile1-dev
+  # the course builder's beat and onset detection
+  libaubio-dev
   # tweens, scene files, store, CLI, formatting, models
   libtweeny-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev libfmt-dev libtinygltf-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
-  # generating demo songs
-  sox libsox-fmt-all
+  # tests and benchmarks; validating scene files against the schema `vornex schema` writes
+  libgtest-dev libgmock-dev libbenchmark-dev python3 python3-jsonschema
+  # the window player's test in a real X11 window
+  xvfb xdotool
+  # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes, and the symbolizer for reports
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds Vornex and runs every test. Installs missing Debian packages first.
+# scripts/play.sh builds in build-test/ too, with the same flags: keep them in step.
 #   scripts/test.sh              optimised build in build-test/
 #   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
 set -euo pipefail

@@ -33,17 +33,20 @@ Store::Store(fs::path file) : file_(std::move(file)) {
 
 Store::~Store() = default;
 
-fs::path Store::DefaultPath() {
-  if (const char* store = std::getenv("VORNEX_STORE"); store && *store) return store;
-  fs::path relative = fs::path("vornex") / "store.sqlite";
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') return data / relative;
+fs::path Store::DataFolder() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') return fs::path(data) / "vornex";
   const char* home = std::getenv("HOME");
   if (!home || !*home) {
     const passwd* user = getpwuid(getuid());
     home = user ? user->pw_dir : nullptr;
   }
   // With no home at all the current folder is the only place left.
-  return (home ? fs::path(home) / ".local" / "share" : fs::path()) / relative;
+  return (home ? fs::path(home) / ".local" / "share" : fs::path()) / "vornex";
+}
+
+fs::path Store::DefaultPath() {
+  if (const char* store = std::getenv("VORNEX_STORE"); store && *store) return store;
+  return DataFolder() / "store.sqlite";
 }
 
 int Store::GetInt(std::string_view key) const {

@@ -39,6 +39,9 @@ class Store final : public Subsystem {
   // $VORNEX_STORE, else $XDG_DATA_HOME/vornex/store.sqlite, else
   // ~/.local/share/vornex/store.sqlite (XDG ignores a relative $XDG_DATA_HOME).
   static std::filesystem::path DefaultPath();
+  // The player's data folder, which holds the store and the quality level:
+  // $XDG_DATA_HOME/vornex (an absolute one), else ~/.local/share/vornex.
+  static std::filesystem::path DataFolder();
 
   // 0 when the key was never written.
   int GetInt(std::string_view key) const;

@@ -40,10 +40,8 @@ class RunnerTest : public ::testing::Test {
       {"id": 3, "name": "Exit", "components": [{"type": "Quitter"}]}]})");
     options.scene = "panel";
     options.content = content.Root();
-    options.store = std::nullopt;
-    setenv("VORNEX_STORE", (content.Root() / "store.sqlite").c_str(), 1);
+    options.store = content.Root() / "store.sqlite";
   }
-  void TearDown() override { unsetenv("VORNEX_STORE"); }
 
   testing::TempContent content;
   app::RunOptions options;

@@ -1,5 +1,7 @@
 #include "VornexProcess.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -22,6 +24,9 @@ std::string ReadText(const std::filesystem::path& p) {
 
 Result RunVornex(std::vector<std::string> args, const std::filesystem::path& dir,
                  const std::filesystem::path& stdoutFile) {
+  // A run keeps its records only in a store it is given.
+  if (std::find(args.begin(), args.end(), "--store") == args.end())
+    args.insert(args.end(), {"--store", (dir / "store.sqlite").string()});
   return RunVornexCommand("run", std::move(args), dir, stdoutFile);
 }
 

@@ -14,7 +14,7 @@ struct Result {
 
 std::string ReadText(const std::filesystem::path& p);
 
-// Runs `vornex run ARGS` with its store at DIR/store.sqlite, never the user's,
+// Runs `vornex run ARGS` with its store at DIR/store.sqlite (unless ARGS give --store), never the user's,
 // standard output to `stdoutFile` and standard error kept in DIR.
 Result RunVornex(std::vector<std::string> args, const std::filesystem::path& dir,
                  const std::filesystem::path& stdoutFile = "/dev/null");

@@ -198,7 +198,12 @@ TEST_F(DefaultPathTest, FollowsTheEnvironmentInOrder) {
     Set("HOME", c.home);
     EXPECT_EQ(Store::DefaultPath(), fs::path(c.expected)) << "VORNEX_STORE=" << (c.store ? c.store : "(unset)")
                                                           << " XDG_DATA_HOME=" << (c.dataHome ? c.dataHome : "(unset)");
+    // The data folder (the quality level's too) follows the XDG rules alone; $VORNEX_STORE moves only the store.
+    if (!c.store || !*c.store) EXPECT_EQ(Store::DataFolder(), fs::path(c.expected).parent_path());
   }
+  Set("VORNEX_STORE", "/games/mine.sqlite");
+  Set("XDG_DATA_HOME", "/data");
+  EXPECT_EQ(Store::DataFolder(), fs::path("/data/vornex"));
 }
 
 }  // namespace

@@ -95,13 +95,16 @@ TEST(ScreenActionsTest, OpenurlHandsWebAddressesToTheOpenerAndRefusesOthers) {
   application.SetOpener("/nonexistent/opener");
   openurl* link = world.CreateObject("Link")->AddComponent<openurl>();
   vx::ErrorCapture errors;
+  link->click();  // the default, empty address: refused by the opener, one line
+  EXPECT_EQ(errors.Lines().size(), 1u);
+  EXPECT_TRUE(errors.Contains("not opening \"\": an empty address"));
   link->url = "https://example.org/vornex";
   link->click();
   EXPECT_TRUE(errors.Contains("cannot run /nonexistent/opener"));  // it got as far as the opener
   link->url = "file:///etc/passwd";
   link->click();
   EXPECT_TRUE(errors.Contains("not opening \"file:///etc/passwd\""));
-  EXPECT_EQ(errors.Lines().size(), 2u);
+  EXPECT_EQ(errors.Lines().size(), 3u);
 }
 
 struct Block {

@@ -1,0 +1,137 @@
+// What a newcomer meets first, run on the real vornex binary: the version, the
+// content folder found wherever the program starts, scene files played by
+// path, the headless play's summary line, runs that keep the player's records
+// untouched, and one data folder for the store and the quality level.
+#include "VornexProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using vx::test::ReadText;
+using vx::test::Result;
+using vx::test::RunVornexCommand;
+
+// Sets an environment variable for the test (and the programs it starts), restored after.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class NewcomerRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* source = std::getenv("VX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    content = fs::path(source) / "content";
+    dir = fs::temp_directory_path() / ("vx-newcomer-" + std::to_string(getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  fs::path content, dir;
+};
+
+TEST_F(NewcomerRunTest, PrintsItsVersion) {
+  const fs::path out = dir / "out.txt";
+  const Result r = RunVornexCommand("--version", {}, dir, out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadText(out).rfind("vornex 0.", 0), 0u) << ReadText(out);
+}
+
+// No --content and a working folder with no content in it: the content beside
+// the executable (linked there by the build, installed beside it by cmake --install).
+TEST_F(NewcomerRunTest, FindsItsContentWhereverItIsStarted) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  const fs::path report = dir / "report.json";
+  const Result r = vx::test::RunVornex({"demo", "--frames", "3", "--report", report.string()}, dir);
+  fs::current_path(before);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Json::parse(ReadText(report))["scene"], "demo");
+}
+
+// A run given no --store writes nowhere a player's records are: not $VORNEX_STORE
+// (DIR/store.sqlite, set by RunVornexCommand), not the data folder. Its records
+// are still in the report.
+TEST_F(NewcomerRunTest, ARunLeavesThePlayersStoreAlone) {
+  const ScopedEnv data("XDG_DATA_HOME", (dir / "data").c_str());
+  const fs::path report = dir / "report.json";
+  const Result r = RunVornexCommand(
+      "run",
+      {"course", "--content", content.string(), "--input", (content / "scripts" / "course-lose.json").string(),
+       "--frames", "400", "--report", report.string()},
+      dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json j = Json::parse(ReadText(report));
+  EXPECT_GT(j["store"]["1Percentage"].get<int>(), 0);  // the lost run raised its best
+  EXPECT_TRUE(j["storeFile"].is_null());
+  EXPECT_FALSE(fs::exists(dir / "store.sqlite"));
+  EXPECT_FALSE(fs::exists(dir / "data"));
+}
+
+// Without a display, `vornex play FILE` plays the file headless: the report on
+// standard output, one summary line on standard error.
+TEST_F(NewcomerRunTest, PlaysASceneFileByPathAndSumsTheRunUp) {
+  const ScopedEnv display("DISPLAY", nullptr);
+  const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  const ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+  const fs::path out = dir / "out.json";
+  const Result r = RunVornexCommand(
+      "play", {(content / "scenes" / "course.json").string(), "--content", content.string()}, dir, out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json j = Json::parse(ReadText(out));  // standard output is the report alone
+  EXPECT_EQ(j["frames"], 600);
+  EXPECT_NE(r.err.find("course: not started, 0%, 0 diamonds, 0 crowns, 600 frames, 10.00 s"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(dir / "store.sqlite"));  // headless play is a run: the player's store stays as it was
+
+  // The demo level, played by its script, wins.
+  const Result demo = RunVornexCommand("play", {"--content", content.string()}, dir, out);
+  ASSERT_EQ(demo.status, 0) << demo.err;
+  EXPECT_NE(demo.err.find("course: won, 100%, 10 diamonds, 2 crowns, 600 frames, 10.00 s"), std::string::npos)
+      << demo.err;
+}
+
+// The quality level is kept in the store's data folder; one an earlier build
+// kept in its own folder is carried over, not lost.
+TEST_F(NewcomerRunTest, TheQualityLevelLivesBesideTheStore) {
+  const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  const ScopedEnv data("XDG_DATA_HOME", dir.c_str());
+  fs::create_directories(dir / "Vornex" / "Vornex");
+  std::ofstream(dir / "Vornex" / "Vornex" / "quality.txt") << "1\n";
+  const Result r = RunVornexCommand("play", {"demo", "--content", content.string(), "--frames", "2"}, dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadText(dir / "vornex" / "quality.txt"), "1\n");
+}
+
+}  // namespace
