@@ -431,6 +431,9 @@ TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) 
   std::vector<std::string> env = Env(false);
   env.push_back("DISPLAY=" + display.Display());
   env.push_back("SDL_VIDEODRIVER=x11");
+  // SDL's X11 driver starts D-Bus, whose library keeps a buffer to the end (sanitizer builds).
+  std::ofstream(dir_ / "lsan.supp") << "leak:libdbus-1.so\n";
+  env.push_back("LSAN_OPTIONS=suppressions=" + (dir_ / "lsan.supp").string());
   std::vector<std::string> play = {VX_VORNEX_BINARY,
                                    "play",
                                    "course",
