@@ -1,5 +1,6 @@
 #include "app/WindowPlayer.h"
 
+#include "app/WindowEvents.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"
@@ -19,97 +20,16 @@
 #include "engine/ui/UiSystem.h"
 
 #include <SDL2/SDL.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace vx {
-
-namespace {
-
-// Turns SDL events into pointer and key events in drawable pixels, origin
-// bottom left. Touch drives the primary pointer with its first finger; the
-// mouse events SDL makes up from touches are ignored, so a tap counts once.
-class WindowEvents {
- public:
-  WindowEvents(const GlContext& window, QueuedInput& input) : window_(window), input_(input) {}
-
-  // False when the window was asked to close.
-  bool Pump() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT:
-          return false;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-          if (e.type == SDL_MOUSEBUTTONDOWN)
-            input_.PointerDown(FromWindow(e.button.x, e.button.y));
-          else
-            input_.PointerUp(FromWindow(e.button.x, e.button.y));
-          break;
-        case SDL_MOUSEMOTION:
-          if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_)
-            input_.PointerMove(FromWindow(e.motion.x, e.motion.y));
-          break;
-        case SDL_FINGERDOWN:
-          if (!fingerDown_) {
-            fingerDown_ = true;
-            finger_ = e.tfinger.fingerId;
-            input_.PointerDown(FromTouch(e.tfinger.x, e.tfinger.y));
-          }
-          break;
-        case SDL_FINGERMOTION:
-          if (fingerDown_ && finger_ == e.tfinger.fingerId) input_.PointerMove(FromTouch(e.tfinger.x, e.tfinger.y));
-          break;
-        case SDL_FINGERUP:
-          if (fingerDown_ && finger_ == e.tfinger.fingerId) {
-            input_.PointerUp(FromTouch(e.tfinger.x, e.tfinger.y));
-            fingerDown_ = false;
-          }
-          break;
-        case SDL_KEYDOWN:
-          if (!e.key.repeat) {
-            if (auto k = KeyCode(e.key.keysym.sym)) input_.KeyDown(*k);
-          }
-          break;
-        case SDL_KEYUP:
-          if (auto k = KeyCode(e.key.keysym.sym)) input_.KeyUp(*k);
-          break;
-        default:
-          break;
-      }
-    }
-    return true;
-  }
-
- private:
-  // Scenes store ASCII key codes, which SDL's key codes match below 128.
-  static std::optional<int32_t> KeyCode(SDL_Keycode sym) {
-    if (sym > 0 && sym < 128) return static_cast<int32_t>(sym);
-    return std::nullopt;
-  }
-  Vec2 FromWindow(int x, int y) const {
-    int ww = 1, wh = 1, dw = 1, dh = 1;
-    SDL_GetWindowSize(window_.Window(), &ww, &wh);
-    window_.DrawableSize(dw, dh);
-    const float sx = static_cast<float>(dw) / static_cast<float>(std::max(ww, 1));
-    const float sy = static_cast<float>(dh) / static_cast<float>(std::max(wh, 1));
-    return {static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy};
-  }
-  Vec2 FromTouch(float x, float y) const {
-    int dw = 1, dh = 1;
-    window_.DrawableSize(dw, dh);
-    return {x * static_cast<float>(dw), (1.0f - y) * static_cast<float>(dh)};
-  }
-
-  const GlContext& window_;
-  QueuedInput& input_;
-  bool fingerDown_ = false;
-  SDL_FingerID finger_ = 0;  // the finger driving the pointer, while fingerDown_
-};
 
 // The quality level lives beside the store, in the player's one data folder.
 // Earlier builds kept it in SDL's preference folder ("Vornex/Vornex"): a level
@@ -124,59 +44,114 @@ std::filesystem::path DefaultQualityFile() {
   return file;
 }
 
-}  // namespace
+namespace {
 
-int PlayInWindow(const PlayerOptions& options, const LoadSceneFn& loadScene) {
+// One running game: its window, world and clocks. Each Step plays one frame.
+struct Session {
+  PlayerOptions options;
+  std::unique_ptr<GlContext> window;
+  std::unique_ptr<World> world;
+  std::unique_ptr<CanvasRenderer> canvases;
+  std::unique_ptr<WindowEvents> events;
+  QueuedInput* queued = nullptr;
+  double ticksPerSecond = 1.0;
+  uint64_t last = 0;
+  uint64_t frame = 0;
+  // Caps stalls (a dragged window, a breakpoint) and keeps the line on the beat.
+  SongClock songClock;
+
+  // False when the game is over: the window closed, the frame limit reached, or a quit asked for.
+  bool Step() {
+    if (options.frameLimit != 0 && frame >= options.frameLimit) return false;
+    if (!events->Pump()) return false;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double wall = static_cast<double>(now - last) / ticksPerSecond;
+    last = now;
+    AudioSource* song = options.song ? options.song(*world) : nullptr;
+    const bool playing = song && song->IsPlaying();
+    const double dt = songClock.Step(wall, playing, playing ? song->Time() : 0.0);
+    world->Frame(frame == 0 ? 1.0f / 60.0f : static_cast<float>(dt));  // the swap in Present waits for the display
+    ++frame;
+    // The listener hears from the main camera, as it stood when the frame was drawn.
+    if (auto* audio = world->Get<Audio>())
+      if (Camera* camera = Camera::Main(*world))
+        audio->SetListenerPose(camera->GetTransform().Position(), camera->GetTransform().Rotation());
+    if (auto* application = world->Get<Application>(); application && application->QuitRequested()) return false;
+    return true;
+  }
+
+  ~Session() {
+    // Scene objects go before the renderer (and its GL context) they may hold resources in.
+    if (world) world->DestroyLoadedScene();
+    world.reset();
+  }
+};
+
+// Null (having logged why) when the window, the renderer or the scene cannot be had.
+std::unique_ptr<Session> StartSession(const PlayerOptions& options, const LoadSceneFn& loadScene) {
   if (!loadScene) {
     LogError("cannot play: no scene loader is wired into this build");
-    return 1;
+    return nullptr;
   }
-  std::unique_ptr<GlContext> window = GlContext::CreateWindowed(options.title, options.width, options.height);
-  if (!window) return 1;
+  auto session = std::make_unique<Session>();
+  session->options = options;
+  session->window = GlContext::CreateWindowed(options.title, options.width, options.height);
+  if (!session->window) return nullptr;
   RegisterRenderComponents();
   RegisterUiComponents();
 
-  World world;
+  session->world = std::make_unique<World>();
+  World& world = *session->world;
   auto source = std::make_unique<QueuedInput>();
-  QueuedInput& queued = *source;
+  session->queued = source.get();
   world.AddSubsystem<Input>().SetSource(std::move(source));
   world.AddSubsystem<UiSystem>();
   world.AddSubsystem<QualitySettings>(options.qualityFile.empty() ? DefaultQualityFile() : options.qualityFile);
   world.AddSubsystem<RenderSettings>();
-  std::unique_ptr<CanvasRenderer> canvases;
   try {
-    Renderer& renderer = world.AddSubsystem<Renderer>(window.get());
-    canvases = std::make_unique<CanvasRenderer>();
-    renderer.AddOverlay(*canvases);
+    Renderer& renderer = world.AddSubsystem<Renderer>(session->window.get());
+    session->canvases = std::make_unique<CanvasRenderer>();
+    renderer.AddOverlay(*session->canvases);
   } catch (const std::exception& e) {
     LogError("cannot start the renderer: {}", e.what());
-    return 1;
+    return nullptr;
   }
-  if (!loadScene(world, options.scene)) return 1;
+  if (!loadScene(world, options.scene)) return nullptr;
 
-  WindowEvents events(*window, queued);
-  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-  uint64_t last = SDL_GetPerformanceCounter();
-  // Caps stalls (a dragged window, a breakpoint) and keeps the line on the beat.
-  SongClock songClock;
-  for (uint64_t frame = 0; options.frameLimit == 0 || frame < options.frameLimit; ++frame) {
-    if (!events.Pump()) break;
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const double wall = static_cast<double>(now - last) / ticksPerSecond;
-    last = now;
-    AudioSource* song = options.song ? options.song(world) : nullptr;
-    const bool playing = song && song->IsPlaying();
-    const double dt = songClock.Step(wall, playing, playing ? song->Time() : 0.0);
-    world.Frame(frame == 0 ? 1.0f / 60.0f : static_cast<float>(dt));  // the swap in Present waits for the display
-    // The listener hears from the main camera, as it stood when the frame was drawn.
-    if (auto* audio = world.Get<Audio>())
-      if (Camera* camera = Camera::Main(world))
-        audio->SetListenerPose(camera->GetTransform().Position(), camera->GetTransform().Rotation());
-    if (auto* application = world.Get<Application>(); application && application->QuitRequested()) break;
-  }
-  // Scene objects go before the renderer (and its GL context) they may hold resources in.
-  world.DestroyLoadedScene();
+  session->events = std::make_unique<WindowEvents>(*session->window);
+  session->events->SetInput(session->queued);
+  session->ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  session->last = SDL_GetPerformanceCounter();
+  return session;
+}
+
+}  // namespace
+
+#if defined(__EMSCRIPTEN__)
+// The browser owns the frame loop: it calls back once per display frame
+// (requestAnimationFrame), and PlayInWindow never returns to its caller.
+int PlayInWindow(const PlayerOptions& options, const LoadSceneFn& loadScene) {
+  static std::unique_ptr<Session> session;
+  session = StartSession(options, loadScene);
+  if (!session) return 1;
+  emscripten_set_main_loop_arg(
+      [](void*) {
+        if (session && !session->Step()) {
+          session.reset();
+          emscripten_cancel_main_loop();
+        }
+      },
+      nullptr, 0, true);
   return 0;
 }
+#else
+int PlayInWindow(const PlayerOptions& options, const LoadSceneFn& loadScene) {
+  std::unique_ptr<Session> session = StartSession(options, loadScene);
+  if (!session) return 1;
+  while (session->Step()) {
+  }
+  return 0;
+}
+#endif
 
 }  // namespace vx

@@ -29,7 +29,11 @@ struct PlayerOptions {
 // Opens a window, loads the scene and runs the frame loop at the display's
 // rate, feeding mouse, touch and keys into the world's Input. Returns the
 // process exit code: 0 when the window was closed, 1 when the window or the
-// scene could not be opened.
+// scene could not be opened. In the web build the browser runs the frame loop
+// and this does not return once the game has started.
 int PlayInWindow(const PlayerOptions& options, const LoadSceneFn& loadScene);
+
+// Where the quality level is kept: in the user's data folder, beside the store.
+std::filesystem::path DefaultQualityFile();
 
 }  // namespace vx

@@ -1,12 +1,10 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/ClipDecoder.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 namespace vx {
@@ -36,10 +34,6 @@ std::vector<int16_t> KeepFirstTwoChannels(const std::vector<int16_t>& in, int ch
   return out;
 }
 
-struct SndFileCloser {
-  void operator()(SNDFILE* f) const { sf_close(f); }
-};
-
 }  // namespace
 
 AudioClip::AudioClip(std::string name) : Asset(std::move(name)), samples_(std::make_shared<const ClipSamples>()) {}
@@ -54,38 +48,34 @@ std::unique_ptr<AudioClip> AudioClip::Load(std::string name, const std::filesyst
   };
 
   if (const std::string problem = RegularFileProblem(file); !problem.empty()) return silent(problem);
-  SF_INFO info{};
-  std::unique_ptr<SNDFILE, SndFileCloser> sf(sf_open(file.c_str(), SFM_READ, &info));
-  if (!sf) return silent(sf_strerror(nullptr));
-  if (info.samplerate <= 0 || info.channels <= 0) return silent("no audio stream");
-  if (info.channels > kMaxChannels)
-    return silent(fmt::format("{} channels are more than {}", info.channels, kMaxChannels));
-  if (info.samplerate > kMaxSampleRate)
-    return silent(fmt::format("a sample rate of {} Hz is above {} Hz", info.samplerate, kMaxSampleRate));
-  const int64_t maxFrames = kMaxSeconds * info.samplerate;
+  std::string why;
+  std::unique_ptr<ClipDecoder> decoder = ClipDecoder::Open(file, why);
+  if (!decoder) return silent(why);
+  const int rate = decoder->SampleRate();
+  const int channels = decoder->Channels();
+  if (rate <= 0 || channels <= 0) return silent("no audio stream");
+  if (channels > kMaxChannels) return silent(fmt::format("{} channels are more than {}", channels, kMaxChannels));
+  if (rate > kMaxSampleRate) return silent(fmt::format("a sample rate of {} Hz is above {} Hz", rate, kMaxSampleRate));
+  const int64_t maxFrames = kMaxSeconds * rate;
   auto tooLong = [&] { return silent(fmt::format("longer than {} seconds", kMaxSeconds)); };
-  if (info.frames > maxFrames) return tooLong();
+  if (decoder->FramesHint() > maxFrames) return tooLong();
 
-  // Read as normalised floats, whatever the file holds: libsndfile leaves
-  // float data unscaled when asked for 16-bit samples (float WAVs would read
-  // as silence). Read until the decoder stops rather than trusting
-  // info.frames: some MP3 and OGG streams report an estimate.
+  // Read until the decoder stops rather than trusting the header's length:
+  // some MP3 and OGG streams report an estimate.
   ClipSamples s;
-  s.sampleRate = info.samplerate;
-  const int channels = info.channels;
+  s.sampleRate = rate;
   std::vector<int16_t> pcm;
-  if (info.frames > 0 && info.frames < (int64_t{1} << 31))
-    pcm.reserve(static_cast<size_t>(info.frames) * static_cast<size_t>(channels));
-  constexpr sf_count_t kChunkFrames = 4096;
-  std::vector<float> chunk(static_cast<size_t>(kChunkFrames) * static_cast<size_t>(channels));
+  if (const int64_t hint = decoder->FramesHint(); hint > 0 && hint < (int64_t{1} << 31))
+    pcm.reserve(static_cast<size_t>(hint) * static_cast<size_t>(channels));
+  constexpr int64_t kChunkFrames = 4096;
+  std::vector<int16_t> chunk(static_cast<size_t>(kChunkFrames) * static_cast<size_t>(channels));
   for (int64_t frames = 0;;) {
-    const sf_count_t got = sf_readf_float(sf.get(), chunk.data(), kChunkFrames);
-    if (got <= 0) break;
+    const int64_t got = decoder->Read(chunk.data(), kChunkFrames, why);
+    if (got < 0) return silent(why);
+    if (got == 0) break;
     if ((frames += got) > maxFrames) return tooLong();
-    for (size_t i = 0; i < static_cast<size_t>(got) * static_cast<size_t>(channels); ++i)
-      pcm.push_back(static_cast<int16_t>(std::clamp(std::lround(chunk[i] * 32768.0f), -32768L, 32767L)));
+    pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got * channels));
   }
-  if (sf_error(sf.get()) != SF_ERR_NO_ERROR) return silent(sf_strerror(sf.get()));
   if (pcm.empty()) return silent("the file holds no samples");
 
   s.channels = channels > 2 ? 2 : channels;

@@ -2,10 +2,14 @@
 
 #include "engine/core/Log.h"
 
-#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
+// Loopback devices (rendering the mix into memory, for tests) are an OpenAL
+// Soft extension; the browser's OpenAL over WebAudio has no extension header.
+#if __has_include(<AL/alext.h>)
+#define AL_ALEXT_PROTOTYPES
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 
@@ -63,6 +67,11 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(const std::string& devi
 }
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int sampleRate, std::string& error) {
+#if !defined(ALC_SOFT_loopback)
+  (void)sampleRate;
+  error = "this OpenAL has no loopback devices (ALC_SOFT_loopback)";
+  return nullptr;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     error = "this OpenAL has no loopback devices (ALC_SOFT_loopback)";
     return nullptr;
@@ -94,6 +103,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int sampleRate, std::
     return nullptr;
   }
   return std::unique_ptr<OpenAlBackend>(new OpenAlBackend(std::move(d)));
+#endif
 }
 
 OpenAlBackend::OpenAlBackend(std::unique_ptr<Device> device) : device_(std::move(device)) {
@@ -119,7 +129,12 @@ void OpenAlBackend::Render(int16_t* out, int frames) {
     LogError("OpenAL: Render is only for loopback devices");
     return;
   }
+#if defined(ALC_SOFT_loopback)
   alcRenderSamplesSOFT(device_->device, out, frames);
+#else
+  (void)out;
+  (void)frames;
+#endif
 }
 
 int OpenAlBackend::SourceState(uint32_t source) const {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/NearestNames.h"
 
 #include <nlohmann/json.hpp>
 
@@ -69,6 +70,12 @@ std::vector<const ComponentType*> ComponentType::Registered() {
   std::vector<const ComponentType*> out;
   for (const auto& [n, t] : ByName()) out.push_back(t);
   return out;
+}
+
+std::string DidYouMeanType(std::string_view typeName) {
+  std::vector<std::string_view> names;
+  for (const auto& [n, t] : ByName()) names.push_back(t->name);
+  return DidYouMean(typeName, names);
 }
 
 }  // namespace vx

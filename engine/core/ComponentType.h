@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/FieldType.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
@@ -45,6 +47,7 @@ struct FieldInfo {
   // editor keeps a number in (scene data is not clamped to it).
   std::string help;
   std::optional<std::pair<float, float>> range;
+  FieldType type;  // what the field holds, for `vornex types` and `vornex schema`
 };
 
 struct RecordLayout {
@@ -57,6 +60,7 @@ struct RecordLayout {
 struct OperationInfo {
   std::string name;
   size_t arity = 0;
+  std::vector<FieldType> arguments;  // one per argument, for authoring tools
   std::function<void(Component&, const Json& args)> call;
 };
 
@@ -81,6 +85,7 @@ class ComponentType {
   int creationOrder = 0;   // lower runs OnCreate earlier among objects entering together; ties by creation order
   bool ticks = false;      // overrides Tick
   bool lateTicks = false;  // overrides LateTick
+  bool triggers = false;   // overrides OnTriggerEnter or OnTriggerStay: acts on what enters a trigger volume
   std::unique_ptr<Component> (*create)() = nullptr;
   std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
   void* (*record)(Component&) = nullptr;  // the derived object's address, for fields
@@ -106,5 +111,9 @@ class ComponentType {
 };
 
 uint32_t NextComponentTypeId();
+
+// "; did you mean Spinner?" naming the registered types nearest to an unknown
+// type name; empty when none is near (engine/core/NearestNames.h).
+std::string DidYouMeanType(std::string_view typeName);
 
 }  // namespace vx

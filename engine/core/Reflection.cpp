@@ -1,5 +1,7 @@
 #include "engine/core/Reflection.h"
 
+#include "engine/core/NearestNames.h"
+
 namespace vx {
 
 SceneObject* ReadContext::ResolveObject(const Json& id) {
@@ -63,7 +65,9 @@ void ReadRecord(const RecordLayout& layout, void* record, const Json& object, Re
     const FieldInfo* f = layout.Find(name);
     if (!f) {
       ReadContext::Scope scope(ctx, name);
-      ctx.Fail("unknown field");
+      std::vector<std::string_view> known;
+      for (const FieldInfo& k : layout.fields) known.push_back(k.name);
+      ctx.Fail(fmt::format("unknown field {}{}", name, DidYouMean(name, known)));
     }
     f->read(record, value, ctx);
   }
@@ -105,7 +109,7 @@ void FieldCodec<EventList>::Read(EventList& v, const Json& j, ReadContext& ctx) 
       if (!l["component"].is_string()) ctx.Fail("\"component\" must be a type name");
       const std::string typeName = l["component"].get<std::string>();
       const ComponentType* type = ComponentType::Find(typeName);
-      if (!type) ctx.Fail(fmt::format("unknown component type \"{}\"", typeName));
+      if (!type) ctx.Fail(fmt::format("unknown component type \"{}\"{}", typeName, DidYouMeanType(typeName)));
       component = target->GetComponent(*type);
       if (!component) ctx.Fail(fmt::format("object {} has no {}", l["target"].dump(), typeName));
     } else {

@@ -92,6 +92,9 @@ concept HasLabel = requires(T& v, const std::string& p) {
 template <class T>
 const RecordLayout& LayoutOf();
 
+template <class T>
+FieldType FieldTypeOf();
+
 // Lists the fields (and, for components, the operations, priority and creation order) of T.
 template <class T>
 class TypeBuilder {
@@ -102,6 +105,7 @@ class TypeBuilder {
   requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, M C::*member) {
     FieldInfo f;
     f.name = name;
+    f.type = FieldTypeOf<M>();
     f.read = [member, name](void* record, const Json& value, ReadContext& ctx) {
       ReadContext::Scope scope(ctx, name);
       FieldCodec<M>::Read(static_cast<T*>(record)->*member, value, ctx);
@@ -128,6 +132,7 @@ class TypeBuilder {
     OperationInfo op;
     op.name = std::move(name);
     op.arity = sizeof...(A);
+    op.arguments = {FieldTypeOf<std::decay_t<A>>()...};
     op.call = [fn](Component& c, const Json& args) {
       CallWithArgs(static_cast<T&>(c), fn, args, std::index_sequence_for<A...>{});
     };
@@ -432,6 +437,102 @@ struct FieldCodec<EventList> {
   static void Label(EventList& v, const std::string& label) { v.label = label; }
 };
 
+// ---- field types, for authoring tools ---------------------------------------
+
+namespace detail {
+template <class T>
+struct ListOf : std::false_type {};
+template <class E>
+struct ListOf<std::vector<E>> : std::true_type {
+  using Element = E;
+};
+template <class T>
+struct WeakOf : std::false_type {};
+template <class X>
+struct WeakOf<Weak<X>> : std::true_type {
+  using Target = X;
+};
+// Found by argument-dependent lookup beside the enumeration (see EnumName).
+template <class T>
+concept NamesItsValues = requires(T v) {
+  EnumNames(v);
+};
+}  // namespace detail
+
+// Mirrors the codecs above: what each field type reads from scene data. A codec
+// of its own (eases) describes itself with a static Describe().
+template <class T>
+FieldType FieldTypeOf() {
+  using Kind = FieldType::Kind;
+  FieldType t;
+  if constexpr (requires { FieldCodec<T>::Describe(); }) {
+    return FieldCodec<T>::Describe();
+  } else if constexpr (std::is_same_v<T, bool>) {
+    t.kind = Kind::Bool;
+    t.name = "bool";
+  } else if constexpr (std::is_enum_v<T>) {
+    using U = std::underlying_type_t<T>;
+    t.kind = Kind::Enumeration;
+    t.name = "enumeration";
+    t.min = std::max<int64_t>(std::numeric_limits<int32_t>::min(), std::numeric_limits<U>::min());
+    t.max = std::min<int64_t>(
+        std::numeric_limits<int32_t>::max(),
+        static_cast<int64_t>(std::min<uint64_t>(std::numeric_limits<U>::max(), std::numeric_limits<int64_t>::max())));
+    if constexpr (detail::NamesItsValues<T>)
+      for (const EnumName& e : EnumNames(T{})) t.values.push_back(e);
+  } else if constexpr (std::is_integral_v<T>) {
+    t.kind = Kind::Integer;
+    t.name = fmt::format("{}{}", std::is_signed_v<T> ? "int" : "uint", sizeof(T) * 8);
+    t.min = static_cast<int64_t>(std::numeric_limits<T>::min());
+    t.max = static_cast<int64_t>(
+        std::min<uint64_t>(static_cast<uint64_t>(std::numeric_limits<T>::max()), std::numeric_limits<int64_t>::max()));
+  } else if constexpr (std::is_floating_point_v<T>) {
+    t.kind = Kind::Number;
+    t.name = sizeof(T) == sizeof(float) ? "float" : "double";
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    t.kind = Kind::String;
+    t.name = "string";
+  } else if constexpr (std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4>) {
+    t.kind = Kind::Vector;
+    t.size = std::is_same_v<T, Vec2> ? 2 : std::is_same_v<T, Vec3> ? 3 : 4;
+    t.name = fmt::format("Vec{}", t.size);
+  } else if constexpr (std::is_same_v<T, Color>) {
+    t.kind = Kind::Color;
+    t.name = "Color";
+  } else if constexpr (std::is_same_v<T, Quat>) {
+    t.kind = Kind::Rotation;
+    t.name = "rotation (Euler degrees)";
+  } else if constexpr (detail::ListOf<T>::value) {
+    t.kind = Kind::List;
+    t.element = std::make_shared<const FieldType>(FieldTypeOf<typename detail::ListOf<T>::Element>());
+    t.name = "list of " + t.element->name;
+  } else if constexpr (DescribedRecord<T>) {
+    t.kind = Kind::Record;
+    t.name = "record";
+    t.record = &LayoutOf<T>;
+  } else if constexpr (std::is_same_v<T, EventList>) {
+    t.kind = Kind::Events;
+    t.name = "event list";
+  } else if constexpr (detail::WeakOf<T>::value) {
+    using X = typename detail::WeakOf<T>::Target;
+    if constexpr (std::is_same_v<X, SceneObject>) {
+      t.kind = Kind::ObjectRef;
+      t.name = "object";
+    } else if constexpr (std::is_base_of_v<Component, X>) {
+      t.kind = Kind::ComponentRef;
+      t.target = FieldCodec<T>::ComponentName();
+      t.name = "component " + t.target;
+    } else {
+      t.kind = Kind::AssetRef;
+      t.target = std::string(X::kAssetKind);
+      t.name = "asset " + t.target;
+    }
+  } else {
+    static_assert(sizeof(T) == 0, "a field type needs its FieldTypeOf case beside its codec");
+  }
+  return t;
+}
+
 // ---- component types ------------------------------------------------------
 
 template <class T>
@@ -440,6 +541,8 @@ ComponentType MakeComponentType() {
   t.name = std::string(T::kTypeName);
   t.ticks = !std::is_same_v<decltype(&T::Tick), decltype(&Component::Tick)>;
   t.lateTicks = !std::is_same_v<decltype(&T::LateTick), decltype(&Component::LateTick)>;
+  t.triggers = !std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)> ||
+               !std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)>;
   t.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
   t.clone = [](const Component& c) -> std::unique_ptr<Component> {
     return std::make_unique<T>(static_cast<const T&>(c));

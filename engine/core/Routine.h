@@ -1,6 +1,18 @@
 #pragma once
 
+// libc++ before 14 (the web build's) has coroutines only as the Coroutines TS,
+// which the compiler still accepts for C++20 code; the names used here are the same.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <cstdint>
 #include <utility>
 

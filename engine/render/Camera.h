@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldType.h"
 #include "engine/core/NotCopied.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -56,5 +58,10 @@ class Camera : public Component {
   // Run-time state: a copy of the camera starts with the implicit matrix.
   NotCopied<std::optional<Mat4>> explicitProjection_;
 };
+
+// The names of the values, for authoring tools (vornex types, vornex schema).
+constexpr std::array<EnumName, 4> EnumNames(ClearMode) {
+  return {{{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}}};
+}
 
 }  // namespace vx

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/core/FieldType.h"
 #include "engine/math/Color.h"
 
+#include <array>
 #include <cstdint>
 
 namespace vx {
@@ -21,5 +23,10 @@ struct Fog {
   // How much of the surface colour is left at `distance` (1 none fogged .. 0 all fog).
   float Visibility(float distance) const;
 };
+
+// The names of the values, for authoring tools (vornex types, vornex schema).
+constexpr std::array<EnumName, 3> EnumNames(FogMode) {
+  return {{{"Linear", 1}, {"Exponential", 2}, {"ExponentialSquared", 3}}};
+}
 
 }  // namespace vx

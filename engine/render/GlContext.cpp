@@ -37,9 +37,19 @@ std::unique_ptr<GlContext> GlContext::Create(const std::string& title, int width
   }
   std::unique_ptr<GlContext> c(new GlContext);
   c->offscreen_ = offscreen;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#if defined(__EMSCRIPTEN__)
+  // The browser's WebGL 2, which is OpenGL ES 3.0.
+  constexpr int kMajor = 3, kMinor = 0, kProfile = SDL_GL_CONTEXT_PROFILE_ES;
+  constexpr const char* kApi = "an OpenGL ES 3.0 (WebGL 2)";
+  constexpr bool kSetsSwapInterval = false;  // the browser paces frames (requestAnimationFrame)
+#else
+  constexpr int kMajor = 3, kMinor = 3, kProfile = SDL_GL_CONTEXT_PROFILE_CORE;
+  constexpr const char* kApi = "an OpenGL 3.3 core";
+  constexpr bool kSetsSwapInterval = true;
+#endif
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kProfile);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   const Uint32 flags =
@@ -51,12 +61,12 @@ std::unique_ptr<GlContext> GlContext::Create(const std::string& title, int width
   }
   c->context_ = SDL_GL_CreateContext(c->window_);
   if (!c->context_) {
-    LogError("cannot create an OpenGL 3.3 core context: {}", SDL_GetError());
+    LogError("cannot create {} context: {}", kApi, SDL_GetError());
     return nullptr;  // the destructor closes the window
   }
   SDL_GL_MakeCurrent(c->window_, c->context_);
   // Frames follow the display's rate; adaptive where the driver has it.
-  if (!offscreen && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (kSetsSwapInterval && !offscreen && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   return c;
 }
 

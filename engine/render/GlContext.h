@@ -7,10 +7,10 @@ struct SDL_Window;
 
 namespace vx {
 
-// An SDL2 window with an OpenGL 3.3 core context, current on the calling
-// thread while it lives. Offscreen contexts have a hidden window and, unless
-// SDL_VIDEODRIVER says otherwise, use SDL's "offscreen" driver (Mesa EGL), so
-// no display is needed; everything is drawn into the renderer's framebuffers.
+// An SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0, that is
+// WebGL 2, on the web), current on the calling thread while it lives. Offscreen contexts have a hidden window and,
+// unless SDL_VIDEODRIVER says otherwise, use SDL's "offscreen" driver (Mesa EGL), so no display is needed; everything
+// is drawn into the renderer's framebuffers.
 class GlContext {
  public:
   // None (with one error line) when no context can be made.

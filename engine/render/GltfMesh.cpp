@@ -7,6 +7,7 @@
 // 64 bits, before anything is added), files a model names are read only from
 // inside the content folder, and each node is visited once.
 #include "engine/core/FileRead.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 
@@ -31,7 +32,7 @@ constexpr size_t kMaxBufferBytes = size_t{256} << 20;
 constexpr size_t kMaxVertices = size_t{1} << 22;
 constexpr size_t kMaxIndices = size_t{3} << 22;
 // JSON nesting of the model text; real models stay under ten.
-constexpr int kMaxJsonDepth = 64;
+constexpr int kMaxModelJsonDepth = 64;
 
 // Where buffer and image files may come from, and why the last one was refused.
 struct FileAccess {
@@ -101,28 +102,6 @@ bool WriteWholeFile(std::string* err, const std::string&, const std::vector<unsi
 // that would decompress to gigabytes costs nothing.
 bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
   return true;
-}
-
-// The deepest nesting of arrays and objects in JSON text (strings skipped).
-int JsonDepth(std::string_view text) {
-  int depth = 0, deepest = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
 }
 
 // The JSON chunk of a .glb (as far as it is there; tinygltf checks the rest).
@@ -327,8 +306,8 @@ std::unique_ptr<Mesh> Mesh::Load(std::string name, const std::filesystem::path& 
   const auto bytes = ReadRegularFile(file, kMaxModelBytes, &why);
   if (!bytes) return refuse(why);
   const bool binary = file.extension() == ".glb";
-  if (JsonDepth(binary ? GlbJson(*bytes) : std::string_view(*bytes)) > kMaxJsonDepth)
-    return refuse(fmt::format("JSON nested deeper than {} levels", kMaxJsonDepth));
+  if (JsonNestingDepth(binary ? GlbJson(*bytes) : std::string_view(*bytes)) > kMaxModelJsonDepth)
+    return refuse(fmt::format("JSON nested deeper than {} levels", kMaxModelJsonDepth));
 
   std::error_code ec;
   FileAccess access;

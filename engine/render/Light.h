@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldType.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 
+#include <array>
 #include <cstdint>
 
 namespace vx {
@@ -29,5 +31,11 @@ class Light : public Component {
   ShadowKind shadows = ShadowKind::None;
   float shadowStrength = 1.0f;  // 0 no darkening .. 1 full
 };
+
+// The names of the values, for authoring tools (vornex types, vornex schema).
+constexpr std::array<EnumName, 4> EnumNames(LightType) {
+  return {{{"Spot", 0}, {"Directional", 1}, {"Point", 2}, {"Area", 3}}};
+}
+constexpr std::array<EnumName, 3> EnumNames(ShadowKind) { return {{{"None", 0}, {"Hard", 1}, {"Soft", 2}}}; }
 
 }  // namespace vx

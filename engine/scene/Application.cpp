@@ -4,11 +4,18 @@
 
 #include <fmt/format.h>
 
+// A browser page opens addresses itself; elsewhere a child process runs the opener.
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+// In a new tab that gets no handle on the game's page.
+EM_JS(void, vx_open_in_new_tab, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+#else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -90,6 +97,10 @@ bool Application::OpenUrl(std::string_view url) {
     return false;
   }
   const std::string arg(url);
+#if defined(__EMSCRIPTEN__)
+  vx_open_in_new_tab(arg.c_str());
+  return true;
+#else
   // The opener may run for as long as the browser does, so it is started from
   // a short-lived middle child: the grandchild is adopted by init and never
   // becomes a zombie of ours. A close-on-exec pipe brings back exec's error.
@@ -149,6 +160,7 @@ bool Application::OpenUrl(std::string_view url) {
     return false;
   }
   return true;
+#endif
 }
 
 }  // namespace vx

@@ -22,7 +22,8 @@ class Application final : public Subsystem {
   // `mailto:a@b?attach=...`) is refused with one error-log line. The opener
   // runs in its own session with standard input and output on /dev/null and
   // no other file of ours open. Does not wait for it. False when refused or
-  // when the opener could not be started.
+  // when the opener could not be started. In the web build the page opens it
+  // in a new tab instead.
   bool OpenUrl(std::string_view url);
 
   // The program run to open addresses (tests use a recorder).

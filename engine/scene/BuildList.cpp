@@ -1,5 +1,7 @@
 #include "engine/scene/BuildList.h"
 
+#include "engine/core/FileRead.h"
+#include "engine/core/JsonText.h"
 #include "engine/scene/ContentFolder.h"
 
 #include <fmt/format.h>
@@ -15,17 +17,20 @@ namespace vx {
 using Json = nlohmann::json;
 
 BuildList BuildList::Read(const std::filesystem::path& contentRoot, const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(fmt::format("{}: cannot open the build list", file.string()));
-  std::ostringstream text;
-  text << in.rdbuf();
-  return FromText(contentRoot, text.str(), file.string());
+  std::string why;
+  const auto text = ReadRegularFile(file, size_t{16} << 20, &why);
+  if (!text) throw std::runtime_error(fmt::format("{}: cannot read the build list: {}", file.string(), why));
+  return FromText(contentRoot, *text, file.string());
 }
 
 BuildList BuildList::FromText(const std::filesystem::path& contentRoot, std::string_view text,
                               const std::string& label) {
-  Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) throw std::runtime_error(fmt::format("{}: malformed JSON", label));
+  Json doc;
+  try {
+    doc = ParseJsonText(text);
+  } catch (const JsonTextError& e) {
+    throw std::runtime_error(fmt::format("{}: {}", label, e.what()));
+  }
   if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
     throw std::runtime_error(fmt::format("{}: expected {{\"scenes\": [\"scenes/name.json\", ...]}}", label));
   for (const auto& [key, value] : doc.items())

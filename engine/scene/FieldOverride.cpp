@@ -1,6 +1,8 @@
 #include "engine/scene/FieldOverride.h"
 
 #include "engine/core/ComponentType.h"
+#include "engine/core/JsonText.h"
+#include "engine/core/NearestNames.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -29,10 +31,19 @@ FieldOverride ParseFieldOverride(std::string_view text) {
   if (parts.size() < 2)
     throw std::invalid_argument(fmt::format("override \"{}\" needs the form Type.Field=value", text));
   const ComponentType* type = ComponentType::Find(parts[0]);
-  if (!type) throw std::invalid_argument(fmt::format("override \"{}\": unknown component type \"{}\"", text, parts[0]));
-  if (!type->FindField(parts[1]))
-    throw std::invalid_argument(fmt::format("override \"{}\": {} has no field \"{}\"", text, parts[0], parts[1]));
+  if (!type)
+    throw std::invalid_argument(
+        fmt::format("override \"{}\": unknown component type \"{}\"{}", text, parts[0], DidYouMeanType(parts[0])));
+  if (!type->FindField(parts[1])) {
+    std::vector<std::string_view> fields;
+    for (const FieldInfo& f : type->layout.fields) fields.push_back(f.name);
+    throw std::invalid_argument(fmt::format("override \"{}\": {} has no field \"{}\"{}", text, parts[0], parts[1],
+                                            DidYouMean(parts[1], fields)));
+  }
 
+  if (JsonNestingDepth(valueText) > kMaxJsonDepth)
+    throw std::invalid_argument(
+        fmt::format("override \"{}\": the value is nested deeper than {} levels", text, kMaxJsonDepth));
   Json value = Json::parse(valueText, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) value = std::string(valueText);
   for (size_t i = parts.size() - 1; i >= 1; --i) value = Json{{parts[i], std::move(value)}};

@@ -9,6 +9,17 @@
 
 namespace vx {
 
+namespace {
+// A background load parses on its own thread. The web build has no threads:
+// there the parse is deferred and runs in the frame that applies the load
+// (a deferred future reports "deferred", never "ready", so it is not waited for).
+#if defined(__EMSCRIPTEN__)
+constexpr std::launch kBackgroundParse = std::launch::deferred;
+#else
+constexpr std::launch kBackgroundParse = std::launch::async;
+#endif
+}  // namespace
+
 SceneLoader::SceneLoader(World& world, BuildList buildList, AssetLibrary* assets)
     : world_(world), buildList_(std::move(buildList)), assets_(assets) {}
 
@@ -53,7 +64,7 @@ void SceneLoader::Request(int buildIndex, bool background, std::string_view what
   if (background) {
     const BuildList::Scene& scene = buildList_.At(static_cast<size_t>(buildIndex));
     p.parse =
-        std::async(std::launch::async, [path = scene.path, label = scene.file] { return ParseSceneFile(path, label); });
+        std::async(kBackgroundParse, [path = scene.path, label = scene.file] { return ParseSceneFile(path, label); });
   }
   pending_ = std::move(p);
 }
@@ -63,7 +74,7 @@ void SceneLoader::BeginFrame(World& world) {
   Pending& p = *pending_;
   if (p.background) {
     if (world.Time().frameCount < p.requestedInFrame + 2) return;
-    if (!waitForBackground_ && p.parse.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (!waitForBackground_ && p.parse.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
   }
   Pending taken = std::move(*pending_);
   pending_.reset();

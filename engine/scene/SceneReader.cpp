@@ -300,7 +300,7 @@ void SceneReader::CreateObjects() {
         if (key != "type" && key != "enabled" && key != "fields")
           EntryError(i, fmt::format("component {}: unknown key \"{}\"", typeName, key));
       const ComponentType* ct = ComponentType::Find(typeName);
-      if (!ct) EntryError(i, fmt::format("unknown component type \"{}\"", typeName));
+      if (!ct) EntryError(i, fmt::format("unknown component type \"{}\"{}", typeName, DidYouMeanType(typeName)));
       if (auto en = cj.find("enabled"); en != cj.end() && !en->is_boolean())
         EntryError(i, fmt::format("component {}: \"enabled\" must be a boolean", typeName));
       // Listed components first, as listed; what they require and the file

@@ -14,10 +14,16 @@ namespace vx {
 
 namespace {
 
+// Depth first in order, with a stack of its own: a chain of parents may be deeper than the call stack.
 template <class F>
 void ForEachInTree(const SceneObject& root, F&& f) {
-  f(root);
-  for (size_t i = 0; i < root.ChildCount(); ++i) ForEachInTree(root.Child(i), f);
+  std::vector<const SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    const SceneObject& o = *stack.back();
+    stack.pop_back();
+    f(o);
+    for (size_t i = o.ChildCount(); i-- > 0;) stack.push_back(&o.Child(i));
+  }
 }
 
 class SceneWriter final : public WriteContext {

@@ -141,4 +141,12 @@ void FieldCodec<Ease, void>::Read(Ease& v, const Json& j, ReadContext& ctx) {
 
 Json FieldCodec<Ease, void>::Write(Ease v, WriteContext&) { return std::string(EaseName(v)); }
 
+FieldType FieldCodec<Ease, void>::Describe() {
+  FieldType t;
+  t.kind = FieldType::Kind::NamedValue;
+  t.name = "Ease";
+  for (int i = 0; i < kEaseCount; ++i) t.values.push_back({kNames[static_cast<size_t>(i)], i});
+  return t;
+}
+
 }  // namespace vx

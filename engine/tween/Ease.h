@@ -42,6 +42,7 @@ std::optional<Ease> EaseFromName(std::string_view name);
 
 class ReadContext;
 class WriteContext;
+struct FieldType;
 template <class T, class Enable>
 struct FieldCodec;
 
@@ -51,6 +52,7 @@ template <>
 struct FieldCodec<Ease, void> {
   static void Read(Ease& v, const nlohmann::json& j, ReadContext& ctx);
   static nlohmann::json Write(Ease v, WriteContext& ctx);
+  static FieldType Describe();  // one of the names
 };
 
 }  // namespace vx

@@ -4,10 +4,60 @@
 #include "engine/core/Log.h"
 
 #include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstring>
+
+#if defined(__EMSCRIPTEN__)
+namespace vx {
+namespace {
+// A browser has no font library to ask: the web build ships the default font
+// with its content, cut down to the glyphs the game's texts use (scripts/web.sh).
+constexpr const char* kShippedDefaultFont = "/fonts/default.ttf";
+
+std::filesystem::path FindDefaultFontFile(int& index, std::string& missing) {
+  index = 0;
+  missing = fmt::format("the web build's font {} is missing", kShippedDefaultFont);
+  std::error_code ec;
+  return std::filesystem::is_regular_file(kShippedDefaultFont, ec) ? kShippedDefaultFont : "";
+}
+}  // namespace
+}  // namespace vx
+#else
+#include <fontconfig/fontconfig.h>
+
+namespace vx {
+namespace {
+// The system's font for Chinese text, through fontconfig.
+std::filesystem::path FindDefaultFontFile(int& index, std::string& missing) {
+  std::filesystem::path file;
+  index = 0;
+  missing = "fontconfig finds no font with Chinese glyphs (install fonts-wqy-microhei)";
+  if (FcInit()) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* path = nullptr;
+    FcLangSet* langs = nullptr;
+    // A match that cannot show Chinese is no use: the default texts are Chinese.
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+        FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
+        FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("zh-cn")) != FcLangDifferentLang) {
+      file = reinterpret_cast<const char*>(path);
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    }
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    // Nothing else asks fontconfig anything: let go of its configuration and caches.
+    FcFini();
+  }
+  return file;
+}
+}  // namespace
+}  // namespace vx
+#endif
 
 namespace vx {
 
@@ -46,31 +96,12 @@ std::unique_ptr<Font> Font::Load(std::string name, const std::filesystem::path& 
 
 Font& Font::Default() {
   static const std::unique_ptr<Font> font = [] {
-    std::filesystem::path file;
     int index = 0;
-    if (FcInit()) {
-      FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn"));
-      FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-      FcDefaultSubstitute(pattern);
-      FcResult result = FcResultNoMatch;
-      FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-      FcChar8* path = nullptr;
-      FcLangSet* langs = nullptr;
-      // A match that cannot show Chinese is no use: the default texts are Chinese.
-      if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
-          FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
-          FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("zh-cn")) != FcLangDifferentLang) {
-        file = reinterpret_cast<const char*>(path);
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-      }
-      if (match) FcPatternDestroy(match);
-      FcPatternDestroy(pattern);
-      // Nothing else asks fontconfig anything: let go of its configuration and caches.
-      FcFini();
-    }
+    std::string missing;
+    const std::filesystem::path file = FindDefaultFontFile(index, missing);
     auto f = std::make_unique<Font>("default", file, index);
     if (file.empty()) {
-      LogError("font default: fontconfig finds no font with Chinese glyphs (install fonts-wqy-microhei)");
+      LogError("font default: {}", missing);
       f->placeholder_ = true;
     } else if (!EnsureTtf() || !f->AtSize(16)) {
       LogError("font default: cannot open {}: {}", file.string(), TTF_GetError());

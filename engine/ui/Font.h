@@ -36,7 +36,8 @@ class Font : public Asset {
   // placeholder, whose text draws as one box per character.
   static std::unique_ptr<Font> Load(std::string name, const std::filesystem::path& file);
   // The system's font for Chinese text (fontconfig: sans-serif, lang zh-cn),
-  // which also covers Latin. Found once; a placeholder if fontconfig has none.
+  // which also covers Latin; on the web, the font shipped with the content.
+  // Found once; a placeholder if there is none.
   static Font& Default();
 
   bool IsPlaceholder() const { return placeholder_; }

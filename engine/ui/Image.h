@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/FieldType.h"
+
+#include <array>
 #include "engine/core/Handle.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
@@ -23,5 +26,9 @@ class Image : public Graphic {
   FillMethod fillMethod = FillMethod::Horizontal;
   FillOrigin fillOrigin = FillOrigin::LeftOrBottom;
 };
+
+// The names of the values, for authoring tools (vornex types, vornex schema).
+constexpr std::array<EnumName, 2> EnumNames(Image::FillMethod) { return {{{"Horizontal", 0}, {"Vertical", 1}}}; }
+constexpr std::array<EnumName, 2> EnumNames(Image::FillOrigin) { return {{{"LeftOrBottom", 0}, {"RightOrTop", 1}}}; }
 
 }  // namespace vx

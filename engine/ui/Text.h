@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/core/FieldType.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -34,5 +36,18 @@ class Text : public Graphic {
 
   Font& DrawnFont() const;
 };
+
+// The names of the values, for authoring tools (vornex types, vornex schema).
+constexpr std::array<EnumName, 9> EnumNames(TextAlignment) {
+  return {{{"UpperLeft", 0},
+           {"UpperCenter", 1},
+           {"UpperRight", 2},
+           {"MiddleLeft", 3},
+           {"MiddleCenter", 4},
+           {"MiddleRight", 5},
+           {"LowerLeft", 6},
+           {"LowerCenter", 7},
+           {"LowerRight", 8}}};
+}
 
 }  // namespace vx

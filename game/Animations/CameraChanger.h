@@ -4,9 +4,11 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldType.h"
 #include "engine/math/Color.h"
 #include "engine/tween/Ease.h"
 
+#include <array>
 #include <cstdint>
 
 namespace vx {
@@ -38,5 +40,13 @@ class CameraChanger : public vx::Component {
   // "GetDataFromCamera": the camera's current look into the target fields.
   void Get();
 };
+
+// The names of the values, for authoring tools (vornex types, vornex schema).
+constexpr std::array<vx::EnumName, 2> EnumNames(CameraChanger::ClearFlags) {
+  return {{{"Skybox", 0}, {"SolidColor", 1}}};
+}
+constexpr std::array<vx::EnumName, 2> EnumNames(CameraChanger::Projection) {
+  return {{{"Perspective", 0}, {"Orthographic", 1}}};
+}
 
 }  // namespace VornexTemplate::Animations

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldType.h"
 #include "engine/math/Color.h"
 #include "engine/tween/Ease.h"
 
+#include <array>
 #include <cstdint>
 
 namespace VornexTemplate::Animations {
@@ -34,5 +36,10 @@ class FogChanger : public vx::Component {
   // "GetFogColorFromCameraChanger": FogColor from the CameraChanger beside this one.
   void Get2();
 };
+
+// The names of the values, for authoring tools (vornex types, vornex schema).
+constexpr std::array<vx::EnumName, 3> EnumNames(FogChanger::FogMode) {
+  return {{{"Linear", 0}, {"Exponential", 1}, {"ExponentialSquared", 2}}};
+}
 
 }  // namespace VornexTemplate::Animations

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldType.h"
 #include "engine/math/Color.h"
 #include "engine/tween/Ease.h"
 
+#include <array>
 #include <cstdint>
 
 namespace vx {
@@ -41,5 +43,13 @@ class LightChanger : public vx::Component {
   // "GetDataFromLight": the light's current state into the target fields.
   void Get();
 };
+
+// The names of the values, for authoring tools (vornex types, vornex schema).
+constexpr std::array<vx::EnumName, 3> EnumNames(LightChanger::LightType) {
+  return {{{"Directional", 0}, {"Point", 1}, {"Spot", 2}}};
+}
+constexpr std::array<vx::EnumName, 3> EnumNames(LightChanger::ShadowType) {
+  return {{{"NoShadow", 0}, {"HardShadow", 1}, {"SoftShadow", 2}}};
+}
 
 }  // namespace VornexTemplate::Animations

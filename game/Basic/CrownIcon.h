@@ -3,8 +3,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldType.h"
 #include "engine/core/Handle.h"
 
+#include <array>
 #include <cstdint>
 
 namespace vx {
@@ -33,5 +35,8 @@ class CrownIcon : public vx::Component {
   // first child, a renderer on it or a material.
   vx::Material* Overlay() const;
 };
+
+// The names of the values, for authoring tools (vornex types, vornex schema).
+constexpr std::array<vx::EnumName, 2> EnumNames(enum CrownIcon::Type) { return {{{"Black", 0}, {"White", 1}}}; }
 
 }  // namespace VornexTemplate::Basic

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldType.h"
 #include "engine/core/Routine.h"
 
+#include <array>
 #include <cstdint>
 
 namespace VornexTemplate::UI {
@@ -33,5 +35,8 @@ class LRButton : public vx::Component {
   // Re-enables the play and tab buttons and the song after a move.
   vx::Routine clicks();
 };
+
+// The names of the values, for authoring tools (vornex types, vornex schema).
+constexpr std::array<vx::EnumName, 2> EnumNames(LRButton::lr) { return {{{"Left", 0}, {"Right", 1}}}; }
 
 }  // namespace VornexTemplate::UI

@@ -108,29 +108,27 @@ void Note(std::vector<float>& out, int rate, size_t at, Instrument instrument, d
 
 std::vector<float> RenderSong(const SongScore& score) {
   const int rate = score.sampleRate;
-  const double step = score.StepSeconds();
-  const auto total = static_cast<size_t>(std::ceil((score.Bars() * score.stepsPerBar * step + 0.5) * rate));
+  const std::vector<SongScore::Bar> timeline = score.Timeline();
+  const double length =
+      timeline.empty() ? 0.0 : timeline.back().start + timeline.back().stepSeconds * score.stepsPerBar;
+  const auto total = static_cast<size_t>(std::ceil((length + 0.5) * rate));
   std::vector<float> out(total, 0.0f);
   Noise noise;
 
-  int bar = 0;
-  for (const auto& sectionName : score.order) {
-    const Section& section = score.sections.at(sectionName);
-    for (int b = 0; b < section.bars; ++b, ++bar) {
-      for (const auto& patternName : section.patterns) {
-        const Pattern& pattern = score.patterns.at(patternName);
-        const size_t patternBars = pattern.steps.size() / static_cast<size_t>(score.stepsPerBar);
-        const size_t first = (static_cast<size_t>(b) % patternBars) * static_cast<size_t>(score.stepsPerBar);
-        for (size_t s = 0; s < static_cast<size_t>(score.stepsPerBar); ++s) {
-          const Step& st = pattern.steps[first + s];
-          if (!st.starts) continue;
-          const double seconds = (static_cast<double>(bar) * score.stepsPerBar + static_cast<double>(s)) * step;
-          const auto at = static_cast<size_t>(std::llround(seconds * rate));
-          if (st.frequency > 0.0)
-            Note(out, rate, at, pattern.instrument, st.frequency, st.length * step);
-          else
-            Hit(out, rate, at, pattern.instrument, noise);
-        }
+  for (const SongScore::Bar& bar : timeline) {
+    for (const auto& patternName : bar.section->patterns) {
+      const Pattern& pattern = score.patterns.at(patternName);
+      const size_t patternBars = pattern.steps.size() / static_cast<size_t>(score.stepsPerBar);
+      const size_t first = (static_cast<size_t>(bar.index) % patternBars) * static_cast<size_t>(score.stepsPerBar);
+      for (size_t s = 0; s < static_cast<size_t>(score.stepsPerBar); ++s) {
+        const Step& st = pattern.steps[first + s];
+        if (!st.starts) continue;
+        const double seconds = bar.start + static_cast<double>(s) * bar.stepSeconds;
+        const auto at = static_cast<size_t>(std::llround(seconds * rate));
+        if (st.frequency > 0.0)
+          Note(out, rate, at, pattern.instrument, st.frequency, st.length * bar.stepSeconds);
+        else
+          Hit(out, rate, at, pattern.instrument, noise);
       }
     }
   }

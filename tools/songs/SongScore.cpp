@@ -12,6 +12,29 @@ int SongScore::Bars() const {
   return bars;
 }
 
+std::vector<SongScore::Bar> SongScore::Timeline() const {
+  std::vector<Bar> bars;
+  double start = 0;
+  for (const auto& name : order) {
+    const Section& section = sections.at(name);
+    const double bpm = section.tempo > 0 ? section.tempo : tempo;
+    const double step = 60.0 / bpm / (stepsPerBar / 4.0);
+    for (int b = 0; b < section.bars; ++b) {
+      bars.push_back({&section, b, start, step});
+      start += step * stepsPerBar;
+    }
+  }
+  return bars;
+}
+
+std::vector<double> SongScore::BeatTimes() const {
+  std::vector<double> beats;
+  const int stepsPerBeat = stepsPerBar / 4;
+  for (const Bar& bar : Timeline())
+    for (int s = 0; s < stepsPerBar; s += stepsPerBeat) beats.push_back(bar.start + s * bar.stepSeconds);
+  return beats;
+}
+
 double NoteFrequency(const std::string& note) {
   static const std::map<char, int> kSemitone = {{'C', -9}, {'D', -7}, {'E', -5}, {'F', -4},
                                                 {'G', -2}, {'A', 0},  {'B', 2}};
@@ -121,6 +144,17 @@ SongScore ReadScore(const std::filesystem::path& file) {
         if (!(words >> s.name >> s.bars) || s.bars <= 0)
           throw ScoreError("section needs a name and a positive bar count");
         for (std::string p; words >> p;) {
+          if (p.starts_with("@")) {
+            try {
+              size_t used = 0;
+              s.tempo = std::stod(p.substr(1), &used);
+              if (used + 1 != p.size()) throw std::invalid_argument(p);
+            } catch (const std::exception&) {
+              throw ScoreError("section " + s.name + ": \"" + p + "\" is not a tempo (e.g. @140)");
+            }
+            if (s.tempo < 30 || s.tempo > 300) throw ScoreError("section " + s.name + ": tempo must be 30 to 300 BPM");
+            continue;
+          }
           if (!score.patterns.count(p))
             throw ScoreError("section " + s.name + ": no pattern named \"" + p + "\" above");
           s.patterns.push_back(p);

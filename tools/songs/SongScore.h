@@ -28,6 +28,7 @@ struct Pattern {
 struct Section {
   std::string name;
   int bars = 0;
+  double tempo = 0;                   // beats per minute in this section; 0: the song's tempo
   std::vector<std::string> patterns;  // played together, each looped over its own length
 };
 
@@ -42,6 +43,16 @@ struct SongScore {
 
   int Bars() const;
   double StepSeconds() const { return 60.0 / tempo / (stepsPerBar / 4.0); }
+  // The song bar by bar, in order: where each bar starts and how long its steps are.
+  struct Bar {
+    const Section* section;
+    int index;           // bar number within its section
+    double start;        // seconds
+    double stepSeconds;  // length of one step in this bar
+  };
+  std::vector<Bar> Timeline() const;
+  // Every beat (quarter note) of the song, in seconds: the true beat times.
+  std::vector<double> BeatTimes() const;
 };
 
 // A score file that cannot be used; the message names the file and line.
@@ -55,7 +66,7 @@ struct ScoreError : std::runtime_error {
 //   rate   22050
 //   pattern NAME INSTRUMENT TOKEN...      tokens: . rest, x hit, A2 / C#4 / Eb3 note, - hold
 //   + TOKEN...                            continues the pattern above (whole bars in all)
-//   section NAME BARS PATTERN...
+//   section NAME BARS [@BPM] PATTERN...     @BPM: the section's own tempo
 //   play    SECTION...                    (may repeat; appends)
 SongScore ReadScore(const std::filesystem::path& file);
 

@@ -7,7 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/Gl.h"
 
 #include <cstdint>
 #include <unordered_map>

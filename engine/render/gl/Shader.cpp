@@ -2,13 +2,30 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vx::gl {
 
 namespace {
+
+// Sources are written once, in GLSL 3.30. WebGL 2 takes GLSL ES 3.00, which
+// reads the same once its version line and default precisions replace ours.
+std::string ForThisGl(const char* source) {
+  std::string text(source);
+#if defined(__EMSCRIPTEN__)
+  constexpr std::string_view kDesktop = "#version 330 core\n";
+  if (text.starts_with(kDesktop))
+    text.replace(0, kDesktop.size(),
+                 "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n");
+#endif
+  return text;
+}
+
 GLuint Compile(const char* name, GLenum stage, const char* source) {
   const GLuint s = glCreateShader(stage);
-  glShaderSource(s, 1, &source, nullptr);
+  const std::string text = ForThisGl(source);
+  const char* sources[] = {text.c_str()};
+  glShaderSource(s, 1, sources, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -4,7 +4,7 @@
 
 #include "engine/math/Matrix.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/Gl.h"
 
 #include <functional>
 #include <string>

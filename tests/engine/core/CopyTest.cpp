@@ -75,7 +75,10 @@ TEST(CopyTest, FieldsReadAndWriteThroughReflection) {
   const std::pair<Json, std::string> bad[] = {
       {Json{{"Count", "three"}}, "Count: expected an integer, got a string"},
       {Json{{"Count", 2.5}}, "Count: expected an integer, got a number"},
-      {Json{{"Nope", 1}}, "Nope: unknown field"},
+      {Json{{"Nope", 1}}, "Nope: unknown field Nope"},
+      // A name off by its case or a letter or two names the field meant.
+      {Json{{"count", 1}}, "count: unknown field count; did you mean Count?"},
+      {Json{{"Lable", 1}}, "Lable: unknown field Lable; did you mean Label?"},
   };
   for (const auto& [value, message] : bad) {
     try {

@@ -19,8 +19,11 @@ TEST(BuildListTest, NamesScenesByFileInBuildIndexOrder) {
 
 TEST(BuildListTest, BadListsAreRefusedWithTheEntryNamed) {
   testing::TempContent content;
-  const std::pair<const char*, const char*> cases[] = {
+  const std::pair<std::string, const char*> cases[] = {
       {R"({"scenes": [)", "build.json: malformed JSON"},
+      {R"({"scenes": )" + std::string(200, '[') + std::string(200, ']') + "}",
+       "build.json: JSON nested deeper than 128"},
+      {R"({"scenes": [1e400]})", "build.json: a number does not fit a double"},
       {R"({"levels": []})", "build.json: expected"},
       {R"({"scenes": [], "extra": 1})", "unknown key \"extra\""},
       {R"({"scenes": [3]})", "scenes[0] must be a path"},

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneTesting.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <pthread.h>
 #include <sys/stat.h>
@@ -101,6 +102,8 @@ TEST(SceneLimits, AChainOfParentsAsLongAsTheSceneLoadsAndGoesAway) {
       EXPECT_FALSE(leaf->ActiveInHierarchy());
       root->SetActive(true);
       EXPECT_TRUE(leaf->ActiveInHierarchy());
+      // Saving walks the same chain.
+      EXPECT_EQ(SaveScene(world)["objects"].size(), static_cast<size_t>(kLength) + 1);
       world.Destroy(*root);
       world.Frame(1.0f / 60);
       EXPECT_EQ(world.ObjectCount(), 0u);

@@ -73,6 +73,10 @@ TEST(SongScore, BadScoresNameTheFileTheLineAndTheFault) {
       {"play", "pattern k kick x . . . x . . . x . . . x . . .\nsection s 1 k\nplay s t\n",
        ":3: no section named \"t\""},
       {"empty", "tempo 100\n", "no \"play\" line"},
+      {"section tempo", "pattern k kick x . . . x . . . x . . . x . . .\nsection s 1 @fast k\n",
+       "\"@fast\" is not a tempo"},
+      {"section tempo range", "pattern k kick x . . . x . . . x . . . x . . .\nsection s 1 @400 k\n",
+       "section s: tempo must be"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -88,6 +92,28 @@ TEST(SongScore, BadScoresNameTheFileTheLineAndTheFault) {
     fs::remove(file);
   }
   EXPECT_THROW(ReadScore("/nonexistent/song.score"), ScoreError);
+}
+
+TEST(SongScore, SectionsMayChangeTheTempoAndTheBeatsFollow) {
+  const fs::path file = WriteScore("tempo", R"(tempo 120
+pattern k kick x . . . x . . . x . . . x . . .
+section slow 2 k
+section fast 1 @150 k
+play slow fast slow
+)");
+  const SongScore score = ReadScore(file);
+  fs::remove(file);
+  const std::vector<double> beats = score.BeatTimes();
+  ASSERT_EQ(beats.size(), 20u);  // five bars of four beats
+  // Two bars at 120 BPM (0.5 s a beat), one at 150 (0.4 s), two at 120 again.
+  for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(beats[i], 0.5 * static_cast<double>(i), 1e-9) << i;
+  for (size_t i = 8; i < 12; ++i) EXPECT_NEAR(beats[i], 4.0 + 0.4 * static_cast<double>(i - 8), 1e-9) << i;
+  for (size_t i = 12; i < 20; ++i) EXPECT_NEAR(beats[i], 5.6 + 0.5 * static_cast<double>(i - 12), 1e-9) << i;
+  const auto timeline = score.Timeline();
+  ASSERT_EQ(timeline.size(), 5u);
+  EXPECT_NEAR(timeline[2].stepSeconds, 0.1, 1e-12);
+  EXPECT_EQ(timeline[3].section->name, "slow");
+  EXPECT_EQ(timeline[3].index, 0);
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Builds Vornex for the web: a folder any static web server can serve (the
+# page, the .js, the .wasm, the preloaded content), played in a phone's browser.
+#   scripts/web.sh                  builds build-web/site/
+#   scripts/web.sh --serve [PORT]   builds, then serves it on every interface (default port 8080)
+#   scripts/web.sh --test           builds, then plays it in headless Chromium at a phone size
+# Installs emscripten and Chromium from Debian when missing. The C libraries
+# (SDL2, SDL2_ttf, SDL2_image, FreeType, Bullet, SQLite) are built once from
+# Debian's own source packages, at the versions this system has installed,
+# into a cache folder that later runs reuse: VORNEX_WEB_CACHE, by default
+# ~/.cache/vornex-web. VORNEX_WEB_JOBS caps the parallel jobs (default: nproc);
+# VORNEX_WEB_BUILD moves the build folder (default: build-web).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+mode=build
+port=8080
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --serve)
+      mode=serve
+      if [ $# -gt 1 ] && [[ "$2" =~ ^[0-9]+$ ]]; then port=$2; shift; fi
+      ;;
+    --test) mode=test ;;
+    *) echo "unknown option: $1 (expected --serve [PORT] or --test)" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+jobs=${VORNEX_WEB_JOBS:-$(nproc)}
+cache_root=${VORNEX_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vornex-web}
+# Debian's emscripten finds its JavaScript helpers only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
+log() { echo "web: $*" >&2; }
+
+# ---------------------------------------------------------------- packages
+need=(emscripten chromium libstb-dev python3-fonttools fonts-wqy-microhei dpkg-dev tcl cmake ninja-build
+  libsdl2-dev libbullet-dev libsqlite3-dev libfreetype-dev libsdl2-ttf-dev libsdl2-image-dev
+  libglm-dev nlohmann-json3-dev libfmt-dev libtweeny-dev libtinygltf-dev)
+missing=()
+for p in "${need[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "missing packages; run as root:" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  log "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# ---------------------------------------------------------------- library cache
+# The libraries are pinned to the source versions of the installed -dev
+# packages, so the web build uses the same library versions as the desktop one.
+libs=(libsdl2-dev:sdl2 libbullet-dev:bullet libsqlite3-dev:sqlite libfreetype-dev:freetype
+  libsdl2-ttf-dev:sdl2-ttf libsdl2-image-dev:sdl2-image)
+declare -A src_pkg src_ver
+key_text="$(dpkg-query -W -f='${Version}' emscripten) $(sha256sum "$root/web/libraries.sh" | cut -c1-16)"
+for entry in "${libs[@]}"; do
+  bin=${entry%%:*}
+  name=${entry##*:}
+  read -r pkg ver < <(dpkg-query -W -f='${source:Package} ${source:Version}\n' "$bin")
+  src_pkg[$name]=$pkg
+  src_ver[$name]=$ver
+  key_text+=" $pkg=$ver"
+done
+cache=$cache_root/$(echo "$key_text" | sha256sum | cut -c1-12)
+prefix=$cache/prefix
+
+# How each library is fetched and built (its own file, so the cache's key
+# changes with the recipes and not with the rest of this script).
+# shellcheck source=web/libraries.sh
+source "$root/web/libraries.sh"
+build_libraries
+
+# ---------------------------------------------------------------- the game
+build=${VORNEX_WEB_BUILD:-$root/build-web}
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+fi
+t0=$SECONDS
+mkdir -p "$build"
+emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+  "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" -DVX_WEB_PREFIX="$prefix" "${launcher[@]}" >"$build/configure.log" 2>&1 || {
+  tail -n 40 "$build/configure.log" >&2
+  exit 1
+}
+cmake --build "$build" -j "$jobs"
+site=$build/site
+log "built $site in $((SECONDS - t0)) s: $(du -sh "$site" | cut -f1)"
+
+# Sizes of the first load, as a phone downloads it (gzip, as web servers send it).
+gz() { gzip -9 -c "$1" | wc -c; }
+kb() { echo "$(( ($1 + 512) / 1024 )) KB"; }
+wasm_gz=$(gz "$site/vornex.wasm")
+js_gz=$(( $(gz "$site/vornex.js") + $(gz "$site/vornex.data.js") + $(gz "$site/index.html") ))
+data_gz=$(gz "$site/vornex.data")
+log "first load: $(kb $((wasm_gz + js_gz + data_gz))) gzipped (wasm $(kb "$wasm_gz"), scripts and page $(kb "$js_gz"), content $(kb "$data_gz"))"
+
+case "$mode" in
+  serve)
+    # Any static server will do; Python's is on every Debian machine.
+    addresses=$(hostname -I 2>/dev/null || true)
+    log "serving $site on port $port; on a phone on the same network open:"
+    for a in $addresses; do log "  http://$a:$port/"; done
+    cd "$site"
+    exec /usr/bin/python3 -m http.server "$port" --bind 0.0.0.0
+    ;;
+  test)
+    t1=$SECONDS
+    node "$root/web/test/play.mjs" "$site" --shots "$build/shots"
+    log "browser test took $((SECONDS - t1)) s"
+    ;;
+esac

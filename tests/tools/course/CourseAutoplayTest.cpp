@@ -1,0 +1,112 @@
+// Every level the builder writes plays itself to the win: the real runner
+// loads it like any scene (same reader, same checks) and plays it in
+// autoplay, where the guide markers make the turns.
+#include "CourseBuilder.h"
+#include "CourseTesting.h"
+#include "VornexProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace vx::course {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Json = nlohmann::json;
+using testing::SourceDir;
+
+std::vector<int> Frames(const Json& report, const std::string& label) {
+  std::vector<int> out;
+  for (const auto& e : report["events"])
+    if (e["event"] == label) out.push_back(e["frame"].get<int>());
+  return out;
+}
+
+TEST(CourseAutoplayTest, BuiltLevelsWinByThemselvesWithEveryDiamond) {
+  testing::TempDir dir;
+  const fs::path content = SourceDir() / "content";
+  struct Case {
+    const char* song;
+    const char* seed;
+    const char* style;
+    const char* density;
+  };
+  for (const Case& c : {Case{"neon-steps", "1", "stairs", "1.5"}, Case{"neon-steps", "5", "winding", "3"},
+                        Case{"glass-canyon", "2", "winding", "1.5"}, Case{"glass-canyon", "9", "stairs", "0.5"}}) {
+    SCOPED_TRACE(std::string(c.song) + " seed " + c.seed + " " + c.style + " density " + c.density);
+    const fs::path level = dir.path / "level.json";
+    const testing::ToolResult built = testing::RunCourseTool(
+        {(content / "songs" / (std::string(c.song) + ".ogg")).string(), "--content", content.string(), "--seed", c.seed,
+         "--style", c.style, "--density", c.density, "-o", level.string()},
+        dir.path);
+    ASSERT_EQ(built.status, 0) << built.err;
+
+    // The plan the file was written from, for the turn times.
+    const SongAnalysis song = AnalyseSong(content / "songs" / (std::string(c.song) + ".ogg"));
+    CourseOptions options;
+    options.seed = std::stoull(c.seed);
+    options.style = std::string(c.style) == "winding" ? Style::Winding : Style::Stairs;
+    options.density = std::stod(c.density);
+    const CoursePlan plan = PlanCourse(song, options);
+
+    const fs::path reportFile = dir.path / "report.json";
+    const vx::test::Result run = vx::test::RunVornex(
+        {level.string(), "--content", content.string(), "--input", (content / "scripts/course-autoplay.json").string(),
+         "--seconds", std::to_string(static_cast<int>(song.seconds) + 3), "--set", "GuideTap.AutoPlay=true", "--field",
+         "Line/MainLine.Win", "--field", "Line/MainLine.DiamondCount", "--field", "Line/MainLine.CrownCount", "--field",
+         "Line/MainLine.gUIObjects.LevelInformation.MaxDiamondCount", "--report", reportFile.string()},
+        dir.path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json report = Json::parse(vx::test::ReadText(reportFile));
+    EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
+    const Json& line = report["objects"]["Line"]["fields"];
+    EXPECT_EQ(line["MainLine.Win"], true);
+    EXPECT_EQ(line["MainLine.DiamondCount"], line["MainLine.gUIObjects.LevelInformation.MaxDiamondCount"]);
+    EXPECT_EQ(line["MainLine.DiamondCount"], 10);
+    EXPECT_EQ(line["MainLine.CrownCount"], 3);
+    EXPECT_TRUE(Frames(report, "Line/MainLine.gameEvents.OnGameOver").empty());
+
+    // Each turn comes at its beat: the song starts with the run (the tap at
+    // 1.9 s) and the line turns when its front meets the marker. On the stairs
+    // the frame steps' small errors cancel; where the winding style reverses
+    // the second heading they can add up to a few frames over a song.
+    const std::vector<int> turns = Frames(report, "Line/MainLine.gameEvents.OnChangeDirection");
+    ASSERT_EQ(turns.size(), plan.turns.size());
+    const std::vector<int> start = Frames(report, "Line/MainLine.gameEvents.OnGameStart");
+    ASSERT_EQ(start.size(), 1u);
+    const double tolerance = options.style == Style::Stairs ? 1.5 : 6.0;
+    for (size_t i = 0; i < turns.size(); ++i)
+      EXPECT_LE(std::abs(turns[i] - start[0] - plan.turns[i] * 60.0), tolerance) << "turn " << i;
+  }
+}
+
+TEST(CourseAutoplayTest, AMissedTurnEndsTheRunAtTheCornerWall) {
+  testing::TempDir dir;
+  const fs::path content = SourceDir() / "content";
+  const fs::path song = content / "songs/neon-steps.ogg";
+  const fs::path level = dir.path / "level.json";
+  ASSERT_EQ(
+      testing::RunCourseTool({song.string(), "--content", content.string(), "-o", level.string()}, dir.path).status, 0);
+  const CoursePlan plan = PlanCourse(AnalyseSong(song), CourseOptions{});
+  // The markers are hints only: nobody turns, so the line runs into the wall past the first corner.
+  const fs::path reportFile = dir.path / "report.json";
+  const vx::test::Result run = vx::test::RunVornex(
+      {level.string(), "--content", content.string(), "--input", (content / "scripts/course-autoplay.json").string(),
+       "--seconds", "12", "--field", "Line/MainLine.Over", "--report", reportFile.string()},
+      dir.path);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json report = Json::parse(vx::test::ReadText(reportFile));
+  const std::vector<int> over = Frames(report, "Line/MainLine.gameEvents.OnGameOver");
+  const std::vector<int> start = Frames(report, "Line/MainLine.gameEvents.OnGameStart");
+  ASSERT_EQ(over.size(), 1u);
+  ASSERT_EQ(start.size(), 1u);
+  // The wall stands 1.6 units past the corner: the line's front meets it 1.1 units (5.5 frames) later.
+  EXPECT_NEAR(over[0] - start[0], plan.turns[0] * 60.0 + 5.5, 2.0);
+  EXPECT_TRUE(Frames(report, "Line/MainLine.gameEvents.OnChangeDirection").empty());
+}
+
+}  // namespace
+}  // namespace vx::course

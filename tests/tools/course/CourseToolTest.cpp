@@ -1,0 +1,106 @@
+// vornex-course as a level maker runs it: songs it refuses, and the same
+// song and options giving the same file byte for byte.
+#include "CourseTesting.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+
+namespace vx::course {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::RunCourseTool;
+using testing::SourceDir;
+
+std::vector<float> Tone(double seconds, int rate, float level) {
+  std::vector<float> s(static_cast<size_t>(seconds * rate));
+  for (size_t i = 0; i < s.size(); ++i) {
+    // A click every half second over a soft tone: something a beat tracker can follow.
+    const double t = static_cast<double>(i) / rate;
+    const double click = std::fmod(t, 0.5) < 0.01 ? 1.0 : 0.0;
+    s[i] = level * static_cast<float>(0.3 * std::sin(2 * 3.14159265 * 220 * t) + 0.7 * click);
+  }
+  return s;
+}
+
+TEST(CourseToolTest, BadSongsGiveOneClearErrorAndNoFile) {
+  testing::TempDir dir;
+  const fs::path missing = dir.path / "missing.ogg";
+  const fs::path text = dir.path / "notes.ogg";
+  std::ofstream(text) << "these are not the sounds you are looking for\n";
+  const fs::path silent = dir.path / "silent.wav";
+  testing::WriteWav(silent, std::vector<float>(30 * 22050, 0.0f), 22050);
+  const fs::path shortSong = dir.path / "short.wav";
+  testing::WriteWav(shortSong, Tone(2.0, 22050, 0.8f), 22050);
+  const fs::path folder = dir.path / "folder.ogg";
+  fs::create_directories(folder);
+
+  struct Case {
+    fs::path song;
+    const char* says;
+  };
+  for (const Case& c : {Case{missing, "no such file"}, Case{text, "not a song"}, Case{silent, "silent"},
+                        Case{shortSong, "2.0 s long"}, Case{folder, "not a regular file"}}) {
+    SCOPED_TRACE(c.song.filename().string());
+    const fs::path out = dir.path / "level.json";
+    const testing::ToolResult r =
+        RunCourseTool({c.song.string(), "--clip", "songs/x.ogg", "-o", out.string()}, dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.song.string()), std::string::npos) << r.err;   // names the song
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;  // one line
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(out.string() + ".part"));
+    EXPECT_TRUE(r.out.empty());  // nothing half-written to standard output either
+  }
+  // A song outside the content folder needs to be named as the scene will name it.
+  const fs::path good = SourceDir() / "content/songs/neon-steps.ogg";
+  const testing::ToolResult outside = RunCourseTool({good.string(), "--content", dir.path.string()}, dir.path);
+  EXPECT_EQ(outside.status, 2);
+  EXPECT_NE(outside.err.find("--clip"), std::string::npos) << outside.err;
+  // Bad options are refused by the parser.
+  EXPECT_NE(RunCourseTool({good.string(), "--density", "9"}, dir.path).status, 0);
+  EXPECT_NE(RunCourseTool({good.string(), "--style", "spiral"}, dir.path).status, 0);
+}
+
+TEST(CourseToolTest, SameSongAndOptionsGiveTheSameFileByteForByte) {
+  testing::TempDir dir;
+  const fs::path content = SourceDir() / "content";
+  const fs::path song = content / "songs/glass-canyon.ogg";
+  auto build = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = {song.string(), "--content", content.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const testing::ToolResult r = RunCourseTool(args, dir.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out;
+  };
+  const std::string a = build({"--seed", "7", "--style", "winding"});
+  const std::string b = build({"--seed", "7", "--style", "winding"});
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+  // -o writes the same text.
+  const fs::path out = dir.path / "level.json";
+  build({"--seed", "7", "--style", "winding", "-o", out.string()});
+  EXPECT_EQ(testing::Slurp(out), a);
+  // Other options give another level.
+  EXPECT_NE(build({"--seed", "8", "--style", "winding"}), a);
+  EXPECT_NE(build({"--seed", "7"}), a);
+  EXPECT_NE(build({"--seed", "7", "--style", "winding", "--density", "3"}), a);
+
+  // The file names the song inside the content folder and the level's identity.
+  const nlohmann::json scene = nlohmann::json::parse(a);
+  bool clip = false;
+  for (const auto& asset : scene["assets"]) clip |= asset.value("file", "") == "songs/glass-canyon.ogg";
+  EXPECT_TRUE(clip);
+  const testing::ToolResult help = RunCourseTool({"--help"}, dir.path);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--density"), std::string::npos);
+  EXPECT_NE(help.out.find("--style"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vx::course

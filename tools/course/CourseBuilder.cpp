@@ -1,0 +1,697 @@
+#include "CourseBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace vx::course {
+
+extern const char* const kLevelKit;  // LevelKit.json, embedded by the build
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// splitmix64: a small generator whose sequence is the same on every platform
+// and library (std:: distributions are not).
+class Random {
+ public:
+  explicit Random(uint64_t seed) : state_(seed) {}
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  double Uniform() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }  // [0, 1)
+
+ private:
+  uint64_t state_;
+};
+
+constexpr double kAirSeconds = 2.0 * kJumpPower / kGravity;
+constexpr double kRushFactor = 1.25;
+constexpr double kWinWait = 1.0;  // the gate's WinWaitTime
+// Faster than the follower's default 1.2, which trails a line doing 12 units
+// a second by ten units and puts it at the screen's top edge.
+constexpr double kFollowSpeed = 2.0;
+
+struct Window {
+  double from, to;
+  bool Holds(double t) const { return t >= from && t <= to; }
+};
+
+bool InAny(const std::vector<Window>& windows, double t) {
+  return std::any_of(windows.begin(), windows.end(), [&](const Window& w) { return w.Holds(t); });
+}
+
+double NearestDistance(const std::vector<double>& times, double t) {
+  double best = 1e9;
+  for (double x : times) best = std::min(best, std::abs(x - t));
+  return best;
+}
+
+Vec3 HeadingOf(double yaw) {
+  const double r = yaw * 3.14159265358979323846 / 180.0;
+  return {std::round(std::sin(r)), 0.0, std::round(std::cos(r))};
+}
+
+// Distance along the path at song time t, with the faster stretch.
+double DistanceAt(const CoursePlan& plan, double t) {
+  const double base = kSpeed * kUnitsPerSpeed;
+  if (plan.rushFrom < 0 || t <= plan.rushFrom) return base * t;
+  const double rushed = std::min(t, plan.rushUntil) - plan.rushFrom;
+  const double after = std::max(0.0, t - plan.rushUntil);
+  return base * (plan.rushFrom + kRushFactor * rushed + after);
+}
+
+// A point a fixed distance after song time t, on the leg of t.
+Vec3 Along(const CoursePlan& plan, double t, double extra) {
+  Vec3 p = PositionAt(plan, t);
+  for (const Leg& leg : plan.legs)
+    if (t >= leg.fromSeconds && t <= leg.toSeconds) {
+      for (int k = 0; k < 3; ++k) p[k] += leg.heading[k] * extra;
+      break;
+    }
+  return p;
+}
+
+const Leg& LegAt(const CoursePlan& plan, double t) {
+  for (const Leg& leg : plan.legs)
+    if (t >= leg.fromSeconds && t <= leg.toSeconds) return leg;
+  return plan.legs.back();
+}
+
+// Moves t later in small steps until `clear` holds (at most two seconds).
+template <class Test>
+double Clear(double t, Test clear) {
+  for (int i = 0; i < 40 && !clear(t); ++i) t += 0.05;
+  return t;
+}
+
+}  // namespace
+
+double SpeedAt(const CoursePlan& plan, double seconds) {
+  return plan.rushFrom >= 0 && seconds >= plan.rushFrom && seconds < plan.rushUntil ? kSpeed * kRushFactor : kSpeed;
+}
+
+Vec3 PositionAt(const CoursePlan& plan, double seconds) {
+  const Leg& leg = LegAt(plan, seconds);
+  const double along = DistanceAt(plan, seconds) - DistanceAt(plan, leg.fromSeconds);
+  Vec3 p = leg.from;
+  for (int k = 0; k < 3; ++k) p[k] += leg.heading[k] * along;
+  // Legs that begin after the teleport carry its offset already.
+  if (plan.teleportSeconds >= 0 && leg.fromSeconds < plan.teleportSeconds && seconds > plan.teleportSeconds)
+    for (int k = 0; k < 3; ++k) p[k] += plan.teleportOffset[k];
+  return p;
+}
+
+CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options) {
+  CoursePlan plan;
+  plan.seconds = song.seconds;
+  // The win comes a gate's wait after the win zone: at the song's last second.
+  plan.finishSeconds = song.seconds - 1.0 - kWinWait;
+  const double lastTurn = plan.finishSeconds - 2.5;
+  const double beat = song.tempo > 0 ? 60.0 / song.tempo : 0.5;
+  Random random(options.seed * 0x2545F4914F6CDD1Dull + 0x1234567ull);
+
+  for (double s : song.sections)
+    if (s > 3.0 && s < lastTurn - 1.0) plan.sections.push_back(s);
+
+  // The faster stretch: the busiest section (most onset strength per second)
+  // of at least eight seconds, not the first.
+  if (options.rush) {
+    std::vector<double> edges = {0.0};
+    edges.insert(edges.end(), plan.sections.begin(), plan.sections.end());
+    edges.push_back(lastTurn);
+    double best = 0;
+    for (size_t i = 1; i + 1 < edges.size(); ++i) {
+      const double from = edges[i], to = edges[i + 1];
+      if (to - from < 8.0) continue;
+      double sum = 0;
+      for (const Onset& o : song.onsets)
+        if (o.seconds >= from && o.seconds < to) sum += o.strength;
+      if (sum / (to - from) > best) {
+        best = sum / (to - from);
+        plan.rushFrom = from;
+        plan.rushUntil = to;
+      }
+    }
+  }
+
+  // Turns keep clear of the moments where a trigger must be met on a
+  // straight piece: section changes (the winding style's new headings),
+  // the speed changes and the jumps.
+  std::vector<Window> blocked;
+  for (double s : plan.sections) blocked.push_back({s - 0.3, s + 0.4});
+  if (plan.rushFrom >= 0) {
+    blocked.push_back({plan.rushFrom - 0.3, plan.rushFrom + 0.4});
+    blocked.push_back({plan.rushUntil - 0.3, plan.rushUntil + 0.4});
+  }
+  // Jumps on the strongest onsets, one in ten seconds at most, away from
+  // the other triggers.
+  double lastJump = -100;
+  for (const Onset& o : song.onsets) {
+    if (o.strength < 0.75 || o.seconds < 5.0 || o.seconds + kAirSeconds > lastTurn - 1.0) continue;
+    if (o.seconds - lastJump < 10.0 || InAny(blocked, o.seconds) || InAny(blocked, o.seconds + kAirSeconds)) continue;
+    if (NearestDistance(plan.sections, o.seconds) < 1.5) continue;
+    plan.jumps.push_back({o.seconds, {}, o.seconds + kAirSeconds});
+    lastJump = o.seconds;
+  }
+  for (const Jump& j : plan.jumps) blocked.push_back({j.seconds - 0.35, j.landSeconds + 0.35});
+
+  // Turns on beats: each heard beat after the shortest gap turns with a chance
+  // that gives `density` turns a bar; a long straight is cut at eight beats.
+  // With a turn allowed from the g-th beat after the last one on, each then
+  // turning with chance p, turns come every (g - 1) + 1/p beats on average.
+  const double rate = std::clamp(options.density, 0.25, 4.0) / 4.0;
+  const int gapBeats = options.density > 2.0 ? 1 : 2;
+  const double chance = std::clamp(1.0 / (1.0 / rate - gapBeats + 1), 0.0, 1.0);
+  const double shortest = std::max(0.34, beat * (gapBeats - 0.01));
+  double previous = 0;
+  for (size_t i = 0; i < song.beats.size(); ++i) {
+    const double b = song.beats[i];
+    // Only beats that an onset marks: where the tempo moves, the tracker
+    // guesses a few, and a turn should come on a beat one can hear.
+    if (b < 1.0 || b > lastTurn || !song.heard[i]) continue;
+    const double gap = b - previous;
+    const bool roll = random.Uniform() < chance;
+    if (gap < shortest || InAny(blocked, b)) continue;
+    if (roll || gap >= 8 * beat - 1e-6) {
+      plan.turns.push_back(b);
+      previous = b;
+    }
+  }
+
+  // The legs, turning as the line does: the first heading unless it already
+  // holds it, then the second; the winding style swaps the pair at sections.
+  double first = 90, second = 0, forward = 90;
+  Vec3 at = {0, 1, 0};
+  double legStart = 0;
+  size_t nextSection = 0;
+  const double end = plan.finishSeconds + 2.2 * kWinWait;
+  for (size_t i = 0; i <= plan.turns.size(); ++i) {
+    const double t = i < plan.turns.size() ? plan.turns[i] : end;
+    Leg leg;
+    leg.fromSeconds = legStart;
+    leg.toSeconds = t;
+    leg.from = at;
+    leg.yaw = forward;
+    leg.heading = HeadingOf(forward);
+    const double length = DistanceAt(plan, t) - DistanceAt(plan, legStart);
+    for (int k = 0; k < 3; ++k) leg.to[k] = at[k] + leg.heading[k] * length;
+    plan.legs.push_back(leg);
+    at = leg.to;
+    legStart = t;
+    while (nextSection < plan.sections.size() && plan.sections[nextSection] < t) {
+      if (options.style == Style::Winding) second = (nextSection % 2 == 0) ? 180 : 0;
+      ++nextSection;
+    }
+    forward = std::abs(forward - first) < 1e-9 ? second : first;
+  }
+  if (options.teleport && !plan.jumps.empty()) {
+    const Jump& middle = plan.jumps[plan.jumps.size() / 2];
+    plan.teleportSeconds = middle.seconds + kAirSeconds / 2;
+    plan.teleportOffset = {0, 8, 0};
+    for (Leg& leg : plan.legs) {
+      if (leg.fromSeconds >= plan.teleportSeconds)
+        for (int k = 0; k < 3; ++k) leg.from[k] += plan.teleportOffset[k];
+      if (leg.toSeconds >= plan.teleportSeconds)
+        for (int k = 0; k < 3; ++k) leg.to[k] += plan.teleportOffset[k];
+    }
+  }
+  for (Jump& j : plan.jumps) j.at = PositionAt(plan, j.seconds);
+
+  // Ten diamonds and three crowns spread over the song, on the floor, clear
+  // of corners and jumps.
+  std::vector<Window> air;
+  for (const Jump& j : plan.jumps) air.push_back({j.seconds - 0.25, j.landSeconds + 0.25});
+  auto clear = [&](double t) { return NearestDistance(plan.turns, t) > 0.3 && !InAny(air, t); };
+  for (int k = 0; k < 10; ++k) plan.diamonds.push_back(Clear(plan.finishSeconds * (k + 0.6) / 10.6, clear));
+  for (int k = 1; k <= 3; ++k)
+    plan.crowns.push_back(Clear(plan.finishSeconds * k / 4.0 + 0.15,
+                                [&](double t) { return clear(t) && NearestDistance(plan.diamonds, t) > 0.4; }));
+  return plan;
+}
+
+namespace {
+
+double R(double v) {
+  const double r = std::round(v * 1000.0) / 1000.0;
+  return r == 0.0 ? 0.0 : r;  // no "-0" in the file
+}
+
+Json V(const Vec3& v) { return Json::array({R(v[0]), R(v[1]), R(v[2])}); }
+Json V(double x, double y, double z) { return V(Vec3{x, y, z}); }
+Json C(const std::array<double, 3>& c) { return Json::array({R(c[0]), R(c[1]), R(c[2]), 1}); }
+
+Json Component(const std::string& type, Json fields = Json::object()) {
+  Json c;
+  c["type"] = type;
+  if (!fields.empty()) c["fields"] = std::move(fields);
+  return c;
+}
+
+Json Object(const std::string& id, const std::string& name, const std::optional<std::string>& parent, Json position,
+            Json components = Json::array()) {
+  Json o;
+  o["id"] = id;
+  o["name"] = name;
+  if (parent) o["parent"] = *parent;
+  o["position"] = std::move(position);
+  if (!components.empty()) o["components"] = std::move(components);
+  return o;
+}
+
+Json TriggerBox() {
+  Json f;
+  f["IsTrigger"] = true;
+  return Component("BoxCollider", f);
+}
+
+// A volume across the leg at song time t, thin along the heading; `ahead`
+// moves it forward so that the line's front meets it at t.
+Json Volume(const CoursePlan& plan, const std::string& id, const std::string& name, double t, double ahead,
+            Json component) {
+  const Leg& leg = LegAt(plan, t);
+  Vec3 p = Along(plan, t, ahead);
+  p[1] += 0.5;
+  Json o = Object(id, name, "course", V(p), Json::array({TriggerBox(), std::move(component)}));
+  o["scale"] = leg.heading[0] != 0 ? V(1, 4, 3) : V(3, 4, 1);
+  return o;
+}
+
+struct Palette {
+  std::array<double, 3> sky, floor;
+};
+
+constexpr Palette kPalettes[] = {
+    {{0.55, 0.75, 0.9}, {0.93, 0.93, 0.96}}, {{0.95, 0.62, 0.45}, {0.98, 0.9, 0.8}},
+    {{0.2, 0.16, 0.35}, {0.55, 0.85, 0.95}}, {{0.35, 0.6, 0.5}, {0.9, 0.95, 0.75}},
+    {{0.12, 0.12, 0.16}, {0.95, 0.4, 0.55}}, {{0.75, 0.55, 0.85}, {0.98, 0.95, 0.6}},
+    {{0.9, 0.85, 0.6}, {0.45, 0.5, 0.75}},   {{0.25, 0.4, 0.65}, {0.95, 0.8, 0.45}},
+};
+constexpr size_t kPaletteCount = sizeof kPalettes / sizeof kPalettes[0];
+
+}  // namespace
+
+Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
+  Json kit = Json::parse(kLevelKit);
+  Json scene;
+  Json assets = kit["assets"];
+  Json clip;
+  clip["kind"] = "clip";
+  clip["name"] = "Song";
+  clip["file"] = options.clip;
+  assets.push_back(clip);
+  // The floor's own material: levels colour it, and a material lasts across
+  // loads, so scenes that do not restore it must not share it.
+  Json floorMaterial;
+  floorMaterial["kind"] = "material";
+  floorMaterial["name"] = "CourseFloor";
+  floorMaterial["params"] = Json::object({{"color", Json::array({0.93, 0.93, 0.96, 1})}});
+  assets.push_back(floorMaterial);
+  scene["assets"] = assets;
+
+  Json objects = Json::array();
+  const size_t paletteStart = static_cast<size_t>(options.seed % kPaletteCount);
+  const Palette& look0 = kPalettes[paletteStart];
+
+  // Sky, fog and light as the level opens.
+  {
+    Json env;
+    env["fogEnabled"] = true;
+    env["fogColor"] = C(look0.sky);
+    env["fogStart"] = 30;
+    env["fogEnd"] = 90;
+    objects.push_back(
+        Object("environment", "Environment", std::nullopt, V(0, 0, 0), Json::array({Component("Environment", env)})));
+  }
+  for (const auto& o : kit["objects"])
+    if (o["id"] == "sun") objects.push_back(o);
+
+  // The camera rig follows the line from behind and above the way the path goes.
+  const double rigYaw = 45;
+  {
+    Json follower;
+    follower["Player"] = "line";
+    follower["Rotate"] = V(45, rigYaw, 0);
+    follower["FollowSpeed"] = kFollowSpeed;
+    Json rig =
+        Object("rig", "Camera Rig", std::nullopt, V(-8, 12, -8), Json::array({Component("CameraFollower", follower)}));
+    rig["rotation"] = V(45, rigYaw, 0);
+    objects.push_back(rig);
+    Json cam;
+    cam["clearFlags"] = 2;
+    cam["backgroundColor"] = C(look0.sky);
+    cam["fieldOfView"] = 55;
+    cam["farClipPlane"] = 200;
+    Json camera = Object("camera", "Main Camera", "rig", V(0, 0, -25),
+                         Json::array({Component("Camera", cam), Component("CameraShake")}));
+    camera["tag"] = "MainCamera";
+    objects.push_back(camera);
+  }
+  for (const auto& o : kit["objects"])
+    if (o.value("id", "").starts_with("icon")) objects.push_back(o);
+
+  // The line, held on its platform until a tap launches it.
+  {
+    Json main;
+    Json mo;
+    mo["Tail"] = "tail";
+    mo["DieCubes"] = "diecubes";
+    mo["LandEffect"] = "land";
+    mo["MainCamera"] = "camera";
+    mo["LineColor"] = Json::array({1, 0.85, 0.3, 1});
+    mo["DiamondColor"] = Json::array({0.4, 0.9, 1, 1});
+    main["mainObjects"] = mo;
+    Json gui;
+    gui["PercentageText"] = "percent";
+    gui["GameOverInterface"] = "result";
+    gui["RevivalInterface"] = "revival";
+    Json info;
+    info["LevelRecordId"] = options.recordId;
+    info["LevelName"] = options.name;
+    info["MaxDiamondCount"] = 10;
+    info["HasCrown"] = true;
+    gui["LevelInformation"] = info;
+    main["gUIObjects"] = gui;
+    main["LineMaterial"] = "Line";
+    main["DiamondMaterial"] = "Diamond";
+    Json audio;
+    audio["Clip"] = "Song";
+    Json body;
+    body["Mass"] = 1;
+    body["FreezeRotation"] = true;
+    Json mesh;
+    mesh["mesh"] = "Cube";
+    mesh["material"] = "Line";
+    objects.push_back(
+        Object("line", "Line", std::nullopt, V(0, 3.01, 0),
+               Json::array({Component("MainLine", main), Component("AudioSource", audio), Component("Rigidbody", body),
+                            Component("BoxCollider"), Component("MeshRenderer", mesh)})));
+    Json maker = Component("GuideTapMaker");
+    maker["enabled"] = false;
+    maker["fields"] = Json::object({{"GuideTap", "guide"}});
+    objects.push_back(Object("guideMaker", "Guide Maker", "line", V(0, 0, 0.5), Json::array({maker})));
+    Json base;
+    base["ControlledByUI"] = false;
+    Json floorMesh;
+    floorMesh["mesh"] = "Cube";
+    floorMesh["material"] = "CourseFloor";
+    objects.push_back(Object("platform", "Start Platform", std::nullopt, V(0, 2.01, 0),
+                             Json::array({Component("LineBase", base), Component("MeshRenderer", floorMesh)})));
+  }
+
+  objects.push_back(Object("course", "Course", std::nullopt, V(0, 0, 0)));
+  Json floorMesh;
+  floorMesh["mesh"] = "Cube";
+  floorMesh["material"] = "CourseFloor";
+  Json wallMesh;
+  wallMesh["mesh"] = "Cube";
+  wallMesh["material"] = "Wall";
+
+  // Floor under each leg, from half a unit behind its start to half a unit
+  // past its end, so corners are covered; jumps cut a gap.
+  double minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+  int floors = 0;
+  auto addFloor = [&](const Vec3& a, const Vec3& b) {
+    Vec3 centre, size;
+    for (int k = 0; k < 3; ++k) {
+      centre[k] = (a[k] + b[k]) / 2;
+      size[k] = std::abs(a[k] - b[k]);
+    }
+    centre[1] = a[1] - 1;  // the floor's top half a unit under the line's bottom
+    size[1] = 1;
+    if (size[0] < 1) size[0] = 1;
+    if (size[2] < 1) size[2] = 1;
+    minX = std::min({minX, a[0], b[0]});
+    maxX = std::max({maxX, a[0], b[0]});
+    minZ = std::min({minZ, a[2], b[2]});
+    maxZ = std::max({maxZ, a[2], b[2]});
+    Json o = Object("floor-" + std::to_string(++floors), "Floor", "course", V(centre),
+                    Json::array({Component("MeshRenderer", floorMesh), Component("BoxCollider")}));
+    o["scale"] = V(size);
+    objects.push_back(o);
+  };
+  for (size_t i = 0; i < plan.legs.size(); ++i) {
+    const Leg& leg = plan.legs[i];
+    bool lifted = false;  // past the teleport on the leg it happens on
+    auto point = [&](double distance) {
+      Vec3 p = leg.from;
+      for (int k = 0; k < 3; ++k) p[k] += leg.heading[k] * distance + (lifted ? plan.teleportOffset[k] : 0.0);
+      return p;
+    };
+    const double length = DistanceAt(plan, leg.toSeconds) - DistanceAt(plan, leg.fromSeconds);
+    double from = -0.5;
+    for (const Jump& j : plan.jumps) {
+      if (j.seconds < leg.fromSeconds || j.seconds > leg.toSeconds) continue;
+      const double takeOff = DistanceAt(plan, j.seconds) - DistanceAt(plan, leg.fromSeconds);
+      const double land = DistanceAt(plan, j.landSeconds) - DistanceAt(plan, leg.fromSeconds);
+      addFloor(point(from), point(takeOff + 2.5));
+      if (plan.teleportSeconds > j.seconds && plan.teleportSeconds < j.landSeconds) lifted = true;
+      from = land - 2.5;
+    }
+    addFloor(point(from), point(length + (i + 1 < plan.legs.size() ? 0.5 : 6.0)));
+  }
+
+  // A wall past every corner: a turn missed ends the run there. A turn taken
+  // early drops the line off the floor onto the void below.
+  for (size_t i = 0; i + 1 < plan.legs.size(); ++i) {
+    const Leg& leg = plan.legs[i];
+    Vec3 p = leg.to;
+    for (int k = 0; k < 3; ++k) p[k] += leg.heading[k] * 1.6;
+    p[1] += 0.25;
+    Json o = Object("wall-" + std::to_string(i + 1), "Corner Wall", "course", V(p),
+                    Json::array({Component("MeshRenderer", wallMesh), Component("BoxCollider")}));
+    o["tag"] = "Wall";
+    o["scale"] = leg.heading[0] != 0 ? V(1, 1.5, 1.2) : V(1.2, 1.5, 1);
+    objects.push_back(o);
+  }
+  {
+    Json o = Object("void", "Void", "course", V((minX + maxX) / 2, -30, (minZ + maxZ) / 2),
+                    Json::array({Component("BoxCollider")}));
+    o["tag"] = "Wall";
+    o["scale"] = V(maxX - minX + 80, 2, maxZ - minZ + 80);
+    objects.push_back(o);
+  }
+
+  // Jumps: the kick sits a unit ahead, so the line's front meets it at the onset.
+  for (size_t i = 0; i < plan.jumps.size(); ++i) {
+    Json f;
+    f["JumpPower"] = kJumpPower;
+    objects.push_back(
+        Volume(plan, "jump-" + std::to_string(i + 1), "Jump", plan.jumps[i].seconds, 1.0, Component("JumpTrigger", f)));
+  }
+  // The teleport: a tall, thin volume in the middle of a jump's gap, taking
+  // the line at the top of its flight to the same place on the course above.
+  if (plan.teleportSeconds >= 0) {
+    const double t = plan.teleportSeconds;
+    const Leg& leg = LegAt(plan, t);
+    Vec3 at = PositionAt(plan, t);
+    Json target = Object("teleportTarget", "Teleport Target", "course", V(0, 0, 0));
+    Vec3 dest = at;
+    // The line's front meets the volume 0.55 units before its centre does,
+    // at the top of a jump of power 5 (1.28 above the floor).
+    for (int k = 0; k < 3; ++k) dest[k] += plan.teleportOffset[k] - leg.heading[k] * 0.55;
+    dest[1] += kJumpPower * kJumpPower / (2 * kGravity);
+    target["position"] = V(dest);
+    objects.push_back(target);
+    Json tp;
+    tp["TeleportObject"] = "teleportTarget";
+    Json o = Object("teleport", "Teleport", "course", V(at[0], at[1] + 1.5, at[2]),
+                    Json::array({TriggerBox(), Component("Teleport", tp)}));
+    o["scale"] = leg.heading[0] != 0 ? V(0.1, 6, 3) : V(3, 6, 0.1);
+    objects.push_back(o);
+  }
+  if (plan.rushFrom >= 0) {
+    Json fast, normal;
+    fast["Speed"] = R(kSpeed * kRushFactor);
+    normal["Speed"] = kSpeed;
+    objects.push_back(Volume(plan, "rush-1", "Speed Up", plan.rushFrom, 1.0, Component("SpeedChanger", fast)));
+    objects.push_back(Volume(plan, "rush-2", "Speed Down", plan.rushUntil, 1.0, Component("SpeedChanger", normal)));
+    Json shake;
+    shake["CameraShake"] = "camera";
+    shake["seconds"] = 0.6;
+    shake["quake"] = 1.5;
+    objects.push_back(Volume(plan, "shake-1", "Shake", plan.rushFrom, 1.0, Component("CameraShakeTrigger", shake)));
+  }
+
+  // Scenery at each section change: sky, fog and floor colours, and a new
+  // camera angle; in the winding style also the new pair of headings.
+  for (size_t i = 0; i < plan.sections.size(); ++i) {
+    const double t = plan.sections[i];
+    const Palette& look = kPalettes[(paletteStart + i + 1) % kPaletteCount];
+    const std::string n = std::to_string(i + 1);
+    Json cam;
+    cam["Camera"] = "camera";
+    cam["clearFlags"] = 1;
+    cam["BackgroundColor"] = C(look.sky);
+    cam["projection"] = 0;
+    cam["FieldOfView"] = i % 2 == 0 ? 62 : 55;
+    cam["Time"] = 1.5;
+    Json fog;
+    fog["EnableFog"] = true;
+    fog["Mode"] = 0;
+    fog["FogColor"] = C(look.sky);
+    fog["FogStart"] = 30;
+    fog["FogEnd"] = 90;
+    fog["Time"] = 1.5;
+    Json paint;
+    paint["Material"] = "CourseFloor";
+    paint["OriginalColor"] = C(look0.floor);
+    paint["Color"] = C(look.floor);
+    paint["Time"] = 1.5;
+    Json o = Volume(plan, "look-" + n, "Look", t, 0.0, Component("CameraChanger", cam));
+    o["components"].push_back(Component("FogChanger", fog));
+    o["components"].push_back(Component("MaterialColorChanger", paint));
+    objects.push_back(o);
+
+    const bool swap = options.style == Style::Winding;
+    const double yaw = swap && i % 2 == 0 ? 135 : 45;
+    Json rig;
+    rig["SetCamera"] = "rig";
+    rig["NewRotate"] = V(i % 3 == 1 ? 38 : 45, yaw, 0);
+    rig["NewDistance"] = i % 2 == 0 ? 22 : 26;
+    rig["NewFollowSpeed"] = kFollowSpeed;
+    rig["NeedTime"] = 2;
+    objects.push_back(Volume(plan, "cam-" + n, "Camera Trigger", t, 0.0, Component("CameraTrigger", rig)));
+    if (swap) {
+      Json pair;
+      pair["NewTurnFoward1"] = V(0, 90, 0);
+      pair["NewTurnFoward2"] = V(0, i % 2 == 0 ? 180 : 0, 0);
+      objects.push_back(Volume(plan, "headings-" + n, "New Headings", t, 0.0, Component("SetTurnForward", pair)));
+    }
+  }
+
+  // Diamonds and crowns, where the line's centre passes.
+  Json gemMesh;
+  gemMesh["mesh"] = "Gem";
+  gemMesh["material"] = "Diamond";
+  for (size_t i = 0; i < plan.diamonds.size(); ++i) {
+    Json sphere;
+    sphere["IsTrigger"] = true;
+    Json gem;
+    gem["GetEffect"] = "gemBurst";
+    Json o = Object("gem-" + std::to_string(i + 1), "Diamond", "course", V(PositionAt(plan, plan.diamonds[i])),
+                    Json::array({Component("MeshRenderer", gemMesh), Component("SphereCollider", sphere),
+                                 Component("Diamond", gem)}));
+    o["scale"] = V(0.6, 0.6, 0.6);
+    objects.push_back(o);
+  }
+  for (size_t i = 0; i < plan.crowns.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    const Json at = V(PositionAt(plan, plan.crowns[i]));
+    Json mesh;
+    mesh["mesh"] = "Crown";
+    mesh["material"] = "CrownGold";
+    Json crown;
+    crown["CrownIcon"] = "icon" + n;
+    crown["CrownEffect"] = "crownEffect";
+    Json c = Object("crown" + n, "Crown", "course", at,
+                    Json::array({Component("MeshRenderer", mesh), Component("Crown", crown)}));
+    c["scale"] = V(0.7, 0.7, 0.7);
+    objects.push_back(c);
+    Json zone;
+    zone["TargetCrown"] = "crown" + n;
+    Json z = Object("crown" + n + "Zone", "Crown Zone", "course", at,
+                    Json::array({TriggerBox(), Component("CrownTrigger", zone)}));
+    z["scale"] = V(1.2, 2, 1.2);
+    objects.push_back(z);
+  }
+
+  // The finish: doors that open a second ahead, the gate, the win zone.
+  {
+    const double t = plan.finishSeconds;
+    const Leg& leg = LegAt(plan, t);
+    const double along = leg.heading[0] != 0 ? 0 : 90;  // the gate's doors slide across the path
+    Json open;
+    open["ending"] = "gate";
+    objects.push_back(Volume(plan, "openZone", "Gate Open Zone", t - 1.2, 0.0, Component("EndingOpenTrigger", open)));
+    Vec3 g = Along(plan, t, -4.0);
+    g[1] -= 0.5;
+    Json gate = Object("gate", "Finish Gate", "course", V(g), Json::array({Component("Ending")}));
+    gate["rotation"] = V(0, along, 0);
+    gate["scale"] = V(1, 1, 10);
+    objects.push_back(gate);
+    Json gateMesh;
+    gateMesh["mesh"] = "Cube";
+    gateMesh["material"] = "Gate";
+    const struct {
+      const char* id;
+      const char* name;
+      Vec3 at, scale;
+    } parts[] = {{"doorLeft", "Ending_Left", {0, 1, -0.04}, {0.2, 2, 0.08}},
+                 {"doorRight", "Ending_Right", {0, 1, 0.04}, {0.2, 2, 0.08}},
+                 {"postL", "Gate Post L", {0, 1.25, -0.16}, {0.3, 2.5, 0.03}},
+                 {"postR", "Gate Post R", {0, 1.25, 0.16}, {0.3, 2.5, 0.03}},
+                 {"lintel", "Gate Lintel", {0, 2.6, 0}, {0.3, 0.3, 0.35}}};
+    for (const auto& part : parts) {
+      Json o = Object(part.id, part.name, "gate", V(part.at), Json::array({Component("MeshRenderer", gateMesh)}));
+      o["scale"] = V(part.scale);
+      objects.push_back(o);
+    }
+    Json win;
+    win["Ending"] = "gate";
+    win["crowns1"] = "crowns1";
+    win["crowns2"] = "crowns2";
+    win["crowns3"] = "crowns3";
+    objects.push_back(Volume(plan, "winZone", "Win Zone", t, 0.0, Component("EndingInvokeTrigger", win)));
+  }
+
+  for (const auto& o : kit["objects"]) {
+    const std::string id = o["id"];
+    if (id != "sun" && !id.starts_with("icon")) objects.push_back(o);
+  }
+
+  // A guide marker at each turn, where the line's front is as it turns: hints
+  // in play, and the turns themselves in autoplay. An autoplay needle is met
+  // in the physics step after the line crossed it, half a frame past it on
+  // average, so it stands a step and a half of travel early: the turn then
+  // comes on the beat, and the small sideways offsets the steps leave do not
+  // add up where the winding style reverses the second heading.
+  for (size_t i = 0; i + 1 < plan.legs.size(); ++i) {
+    const Leg& leg = plan.legs[i];
+    const double early = SpeedAt(plan, leg.toSeconds) * kUnitsPerSpeed * 0.95 / 60.0;
+    Vec3 p = leg.to;
+    for (int k = 0; k < 3; ++k) p[k] += leg.heading[k] * (0.5 - early);
+    p[1] -= 0.45;
+    const std::string n = std::to_string(i + 1);
+    Json tap;
+    tap["PlayEffect"] = "tapBurst";
+    Json marker =
+        Object("guide-" + n, "Guide Tap", std::nullopt, V(p), Json::array({TriggerBox(), Component("GuideTap", tap)}));
+    marker["rotation"] = V(90, 0, 0);
+    objects.push_back(marker);
+    Json plateMesh;
+    plateMesh["mesh"] = "Cube";
+    plateMesh["material"] = "Hint";
+    Json plate = Object("guidePlate-" + n, "Guide Plate", "guide-" + n, V(0, 0, 0.035),
+                        Json::array({Component("MeshRenderer", plateMesh)}));
+    plate["scale"] = V(0.9, 0.9, 0.02);
+    objects.push_back(plate);
+  }
+
+  scene["objects"] = objects;
+  scene["templates"] = kit["templates"];
+  return scene;
+}
+
+std::string SceneText(const Json& scene) {
+  std::string out = "{\n";
+  bool firstKey = true;
+  for (const auto& [key, value] : scene.items()) {
+    if (!firstKey) out += ",\n";
+    firstKey = false;
+    out += " \"" + key + "\": [\n";
+    for (size_t i = 0; i < value.size(); ++i) {
+      out += "  " + value[i].dump(-1, ' ', false, Json::error_handler_t::strict);
+      out += i + 1 < value.size() ? ",\n" : "\n";
+    }
+    out += " ]";
+  }
+  out += "\n}\n";
+  return out;
+}
+
+}  // namespace vx::course

@@ -1,0 +1,85 @@
+// The course builder: from what a song sounds like (SongAnalysis) to a level
+// scene that plays with it. PlanCourse decides where things happen in song
+// time and space; LevelScene writes the plan out as a scene file, with the
+// screens, templates and materials every level shares (LevelKit.json).
+// Both are pure functions of their inputs: the same song and options give
+// the same plan and the same file, byte for byte.
+#pragma once
+
+#include "SongAnalysis.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vx::course {
+
+enum class Style {
+  Stairs,   // the line turns between +x and +z all the way
+  Winding,  // each section change swaps the second heading between +z and -z
+};
+
+struct CourseOptions {
+  double density = 1.5;  // turns per bar (four beats) on average, 0.25 to 4
+  uint64_t seed = 1;     // which beats turn, and the palette
+  Style style = Style::Stairs;
+  bool rush = true;             // the loudest section runs a quarter faster
+  bool teleport = false;        // the middle jump ends on a course floating above: the rest of the level
+  std::string clip;             // the song as the scene names it: a path inside the content folder
+  std::string name = "新关卡";  // level name on the result screen
+  int recordId = 100;           // key prefix of the level's progress records
+};
+
+using Vec3 = std::array<double, 3>;
+
+// One straight piece of the path, from a turn (or the start) to the next.
+struct Leg {
+  double fromSeconds = 0, toSeconds = 0;  // song time at its ends
+  Vec3 from{}, to{};                      // line centre at its ends
+  Vec3 heading{};                         // unit direction of travel
+  double yaw = 90;                        // the heading as Euler y, degrees
+};
+
+struct Jump {
+  double seconds = 0;      // song time of the take-off
+  Vec3 at{};               // line centre at take-off
+  double landSeconds = 0;  // song time it is back on the floor
+};
+
+struct CoursePlan {
+  std::vector<double> turns;             // song times of the turns (each on a beat)
+  std::vector<Leg> legs;                 // turns.size() + 1 legs; the last runs through the finish
+  std::vector<Jump> jumps;               // gaps jumped on strong onsets
+  std::vector<double> diamonds;          // ten song times
+  std::vector<double> crowns;            // three song times
+  std::vector<double> sections;          // song times of scenery changes
+  double rushFrom = -1, rushUntil = -1;  // song times of the faster stretch (none when negative)
+  double teleportSeconds = -1;           // song time of the teleport in a jump's gap (none when negative)
+  Vec3 teleportOffset{};                 // where the course goes on from there, relative to where it was
+  double finishSeconds = 0;              // song time the line enters the win zone
+  double seconds = 0;                    // song length
+};
+
+// The line's speed factor by default, and how far it goes in a second at it.
+inline constexpr double kSpeed = 2.4;
+inline constexpr double kUnitsPerSpeed = 5.0;
+inline constexpr double kJumpPower = 5.0;
+inline constexpr double kGravity = 9.8;
+
+CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options);
+
+// Where the line is at song time t (on the floor; jumps only lift it). At the
+// teleport itself, where it is before it.
+Vec3 PositionAt(const CoursePlan& plan, double seconds);
+// The line's speed factor at song time t.
+double SpeedAt(const CoursePlan& plan, double seconds);
+
+nlohmann::ordered_json LevelScene(const CoursePlan& plan, const CourseOptions& options);
+
+// The text of the scene file: JSON, one entry per line where that reads well.
+std::string SceneText(const nlohmann::ordered_json& scene);
+
+}  // namespace vx::course

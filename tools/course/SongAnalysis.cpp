@@ -1,0 +1,238 @@
+#include "SongAnalysis.h"
+
+#include <aubio/aubio.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace vx::course {
+
+namespace {
+
+struct SndfileCloser {
+  void operator()(SNDFILE* f) const { sf_close(f); }
+};
+
+std::vector<float> ReadMono(const std::filesystem::path& file, int* sampleRate) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) throw SongError(file.string() + ": no such file");
+  if (!std::filesystem::is_regular_file(file, ec)) throw SongError(file.string() + ": not a regular file");
+  SF_INFO info{};
+  std::unique_ptr<SNDFILE, SndfileCloser> in(sf_open(file.c_str(), SFM_READ, &info));
+  if (!in) throw SongError(file.string() + ": not a song libsndfile can read (" + sf_strerror(nullptr) + ")");
+  if (info.channels <= 0 || info.samplerate <= 0 || info.frames <= 0)
+    throw SongError(file.string() + ": holds no sound");
+  // An hour is far more than any level; a header claiming more is not a song.
+  if (info.frames > static_cast<sf_count_t>(info.samplerate) * 3600 || info.channels > 16)
+    throw SongError(file.string() + ": longer than an hour or more than 16 channels");
+  *sampleRate = info.samplerate;
+  std::vector<float> mono;
+  mono.reserve(static_cast<size_t>(info.frames));
+  std::vector<float> block(4096 * static_cast<size_t>(info.channels));
+  for (;;) {
+    const sf_count_t n = sf_readf_float(in.get(), block.data(), 4096);
+    if (n <= 0) break;
+    for (sf_count_t i = 0; i < n; ++i) {
+      float sum = 0;
+      for (int c = 0; c < info.channels; ++c) sum += block[static_cast<size_t>(i * info.channels + c)];
+      mono.push_back(sum / static_cast<float>(info.channels));
+    }
+  }
+  if (sf_error(in.get()) != SF_ERR_NO_ERROR)
+    throw SongError(file.string() + ": cannot be decoded (" + sf_strerror(in.get()) + ")");
+  return mono;
+}
+
+// About 11.6 ms of sound per analysis step, whatever the rate.
+unsigned HopFor(int rate) {
+  unsigned hop = 64;
+  while (hop * 2 <= static_cast<unsigned>(rate) * 0.0175) hop *= 2;
+  return hop;
+}
+
+template <class T, void (*Free)(T*)>
+struct AubioPtr {
+  explicit AubioPtr(T* p) : ptr(p) {}
+  ~AubioPtr() {
+    if (ptr) Free(ptr);
+  }
+  AubioPtr(const AubioPtr&) = delete;
+  AubioPtr& operator=(const AubioPtr&) = delete;
+  T* ptr;
+};
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+// aubio's tracker follows the tempo well but often locks onto a sixteenth
+// beside the beat for a while. So its beats give only the local period; the
+// beats themselves are the best-scoring chain through the onset detection
+// function (one value per hop) whose steps stay close to that period: a
+// dynamic programme that keeps the phase through quiet bars, where the
+// tracker wanders. Each beat is then moved to an onset aubio found within
+// 40 ms, which places it to a few milliseconds.
+std::vector<double> TrackBeats(const std::vector<double>& tracked, const std::vector<float>& odf, double hopSeconds,
+                               const std::vector<Onset>& onsets, std::vector<bool>* heard) {
+  if (tracked.size() < 4 || odf.empty()) return {};
+  std::vector<double> intervals;
+  for (size_t i = 1; i < tracked.size(); ++i) intervals.push_back(tracked[i] - tracked[i - 1]);
+  // The local period, in hops, at every hop: the median of the tracker's
+  // intervals around that time.
+  std::vector<double> periodAt(odf.size());
+  size_t beat = 0;
+  for (size_t h = 0; h < odf.size(); ++h) {
+    const double t = static_cast<double>(h) * hopSeconds;
+    while (beat + 1 < tracked.size() && tracked[beat + 1] < t) ++beat;
+    const size_t from = beat >= 8 ? beat - 8 : 0;
+    const size_t to = std::min(intervals.size(), beat + 8);
+    periodAt[h] = Median(std::vector<double>(intervals.begin() + static_cast<std::ptrdiff_t>(from),
+                                             intervals.begin() + static_cast<std::ptrdiff_t>(to))) /
+                  hopSeconds;
+  }
+  double mean = 0;
+  for (float v : odf) mean += v;
+  mean /= static_cast<double>(odf.size());
+  double var = 0;
+  for (float v : odf) var += (v - mean) * (v - mean);
+  const double deviation = std::sqrt(var / static_cast<double>(odf.size()));
+  if (!(deviation > 0)) return {};
+
+  constexpr double kTightness = 400;  // cost of a step off the period: kTightness * log(step / period)^2
+  std::vector<double> score(odf.size());
+  std::vector<int> from(odf.size(), -1);
+  for (size_t h = 0; h < odf.size(); ++h) {
+    const double local = (odf[h] - mean) / deviation;
+    const double p = periodAt[h];
+    const auto lo = static_cast<long>(std::floor(p * 0.5)), hi = static_cast<long>(std::ceil(p * 2.0));
+    double best = 0;
+    int bestFrom = -1;
+    for (long step = std::max(1L, lo); step <= hi && step <= static_cast<long>(h); ++step) {
+      const double l = std::log(static_cast<double>(step) / p);
+      const double s = score[h - static_cast<size_t>(step)] - kTightness * l * l;
+      if (bestFrom < 0 || s > best) {
+        best = s;
+        bestFrom = static_cast<int>(h) - static_cast<int>(step);
+      }
+    }
+    score[h] = local + (bestFrom >= 0 ? std::max(0.0, best) : 0.0);
+    from[h] = bestFrom >= 0 && best > 0 ? bestFrom : -1;
+  }
+  // The chain ends at the best score within the last period.
+  const auto tail = static_cast<size_t>(std::max(1.0, periodAt.back()));
+  size_t end = odf.size() - 1;
+  for (size_t h = odf.size() > tail ? odf.size() - tail : 0; h < odf.size(); ++h)
+    if (score[h] > score[end]) end = h;
+  std::vector<double> beats;
+  for (long h = static_cast<long>(end); h >= 0; h = from[static_cast<size_t>(h)])
+    beats.push_back(static_cast<double>(h) * hopSeconds);
+  std::reverse(beats.begin(), beats.end());
+
+  for (double& b : beats) {
+    auto it = std::lower_bound(onsets.begin(), onsets.end(), b - 0.04,
+                               [](const Onset& o, double v) { return o.seconds < v; });
+    double nearest = 1;
+    for (; it != onsets.end() && it->seconds <= b + 0.04; ++it)
+      if (std::abs(it->seconds - b) < std::abs(nearest - b)) nearest = it->seconds;
+    heard->push_back(std::abs(nearest - b) <= 0.04);
+    if (heard->back()) b = nearest;
+  }
+  return beats;
+}
+
+// Section changes: bars (four beats) whose loudness or onset rate differs
+// clearly from the two bars before, at least four bars after the last change.
+std::vector<double> FindSections(const std::vector<double>& beats, const std::vector<float>& samples, int rate,
+                                 const std::vector<Onset>& onsets) {
+  struct Bar {
+    double start, db, onsetRate;
+  };
+  std::vector<Bar> bars;
+  for (size_t i = 0; i + 4 < beats.size(); i += 4) {
+    const auto a = static_cast<size_t>(beats[i] * rate),
+               b = std::min(samples.size(), static_cast<size_t>(beats[i + 4] * rate));
+    double energy = 0;
+    for (size_t k = a; k < b; ++k) energy += static_cast<double>(samples[k]) * samples[k];
+    const double rms = b > a ? std::sqrt(energy / static_cast<double>(b - a)) : 0;
+    int count = 0;
+    for (const Onset& o : onsets) count += o.seconds >= beats[i] && o.seconds < beats[i + 4];
+    bars.push_back({beats[i], 20 * std::log10(rms + 1e-6), count / (beats[i + 4] - beats[i])});
+  }
+  std::vector<double> novelty(bars.size(), 0);
+  for (size_t j = 2; j + 1 < bars.size(); ++j) {
+    const double dbBefore = (bars[j - 2].db + bars[j - 1].db) / 2, dbAfter = (bars[j].db + bars[j + 1].db) / 2;
+    const double rateBefore = (bars[j - 2].onsetRate + bars[j - 1].onsetRate) / 2;
+    const double rateAfter = (bars[j].onsetRate + bars[j + 1].onsetRate) / 2;
+    novelty[j] = std::abs(dbAfter - dbBefore) / 3.0 + std::abs(rateAfter - rateBefore) / std::max(1.0, rateBefore);
+  }
+  std::vector<double> sections;
+  size_t last = 0;
+  for (size_t j = 2; j + 1 < bars.size(); ++j) {
+    const bool peak = novelty[j] >= novelty[j - 1] && novelty[j] >= novelty[j + 1];
+    if (peak && novelty[j] >= 0.5 && (sections.empty() || j - last >= 4)) {
+      sections.push_back(bars[j].start);
+      last = j;
+    }
+  }
+  return sections;
+}
+
+}  // namespace
+
+SongAnalysis AnalyseSong(const std::filesystem::path& file) {
+  SongAnalysis song;
+  const std::vector<float> samples = ReadMono(file, &song.sampleRate);
+  const int rate = song.sampleRate;
+  song.seconds = static_cast<double>(samples.size()) / rate;
+  if (song.seconds < kShortestSongSeconds) {
+    char text[160];
+    std::snprintf(text, sizeof text, ": %.1f s long; a level needs a song of at least %.0f s", song.seconds,
+                  kShortestSongSeconds);
+    throw SongError(file.string() + text);
+  }
+  float peak = 0;
+  for (float s : samples) peak = std::max(peak, std::abs(s));
+  if (peak < 1e-4f) throw SongError(file.string() + ": silent (no sound above -80 dBFS)");
+
+  const unsigned hop = HopFor(rate);
+  const unsigned window = hop * 4;
+  AubioPtr<aubio_tempo_t, del_aubio_tempo> tempo(new_aubio_tempo("default", window, hop, static_cast<uint_t>(rate)));
+  AubioPtr<aubio_onset_t, del_aubio_onset> onset(new_aubio_onset("energy", window, hop, static_cast<uint_t>(rate)));
+  AubioPtr<fvec_t, del_fvec> in(new_fvec(hop));
+  AubioPtr<fvec_t, del_fvec> beatOut(new_fvec(1));
+  AubioPtr<fvec_t, del_fvec> onsetOut(new_fvec(1));
+  if (!tempo.ptr || !onset.ptr || !in.ptr || !beatOut.ptr || !onsetOut.ptr)
+    throw SongError(file.string() + ": the beat tracker cannot work at " + std::to_string(rate) + " Hz");
+
+  std::vector<Onset> onsets;
+  std::vector<float> odf;
+  odf.reserve(samples.size() / hop + 1);
+  for (size_t at = 0; at < samples.size(); at += hop) {
+    for (unsigned i = 0; i < hop; ++i) in.ptr->data[i] = at + i < samples.size() ? samples[at + i] : 0.0f;
+    aubio_tempo_do(tempo.ptr, in.ptr, beatOut.ptr);
+    if (beatOut.ptr->data[0] != 0) song.beats.push_back(aubio_tempo_get_last_s(tempo.ptr));
+    aubio_onset_do(onset.ptr, in.ptr, onsetOut.ptr);
+    odf.push_back(aubio_onset_get_descriptor(onset.ptr));
+    if (onsetOut.ptr->data[0] != 0)
+      onsets.push_back({aubio_onset_get_last_s(onset.ptr), aubio_onset_get_descriptor(onset.ptr)});
+  }
+  double strongest = 0;
+  for (const Onset& o : onsets) strongest = std::max(strongest, o.strength);
+  if (strongest > 0)
+    for (Onset& o : onsets) o.strength /= strongest;
+  song.onsets = std::move(onsets);
+  song.beats = TrackBeats(song.beats, odf, static_cast<double>(hop) / rate, song.onsets, &song.heard);
+  if (song.beats.size() < 8) throw SongError(file.string() + ": no steady beat to build a level on");
+  song.sections = FindSections(song.beats, samples, rate, song.onsets);
+  std::vector<double> intervals;
+  for (size_t i = 1; i < song.beats.size(); ++i) intervals.push_back(song.beats[i] - song.beats[i - 1]);
+  const double period = Median(intervals);
+  song.tempo = period > 0 ? 60.0 / period : 0;
+  return song;
+}
+
+}  // namespace vx::course

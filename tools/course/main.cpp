@@ -1,0 +1,131 @@
+// vornex-course: builds a playable level scene from a song.
+//   vornex-course content/songs/my-song.ogg > content/scenes/my-song.json
+// See docs/course-builder.md.
+#include "CourseBuilder.h"
+#include "SongAnalysis.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The song as a path inside the content folder, or empty when it lies outside.
+std::string PathInside(const fs::path& content, const fs::path& song) {
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(content, ec);
+  if (ec) return {};
+  const fs::path file = fs::weakly_canonical(song, ec);
+  if (ec) return {};
+  auto r = root.begin();
+  auto f = file.begin();
+  for (; r != root.end(); ++r, ++f)
+    if (f == file.end() || *r != *f) return {};
+  fs::path rest;
+  for (; f != file.end(); ++f) rest /= *f;
+  return rest.generic_string();
+}
+
+// Writes beside the target and renames over it: no half-written level.
+bool WriteFile(const fs::path& out, const std::string& text, std::string* error) {
+  const fs::path temp = out.string() + ".part";
+  {
+    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+    f << text;
+    f.close();
+    if (!f) {
+      *error = out.string() + ": cannot be written";
+      std::error_code ec;
+      fs::remove(temp, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, out, ec);
+  if (ec) {
+    *error = out.string() + ": cannot be written (" + ec.message() + ")";
+    fs::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "Builds a level scene from a song: turns on its beats, jumps on its strongest onsets, scenery changes at its "
+      "sections, ten diamonds, three crowns, a finish gate at its end and a guide marker at every turn, so the level "
+      "plays itself with --set GuideTap.AutoPlay=true. The same song and options give the same file, byte for byte.",
+      "vornex-course"};
+  std::string song, clip, output, content = "content";
+  vx::course::CourseOptions options;
+  std::map<std::string, vx::course::Style> styles = {{"stairs", vx::course::Style::Stairs},
+                                                     {"winding", vx::course::Style::Winding}};
+  bool noRush = false;
+  app.add_option("SONG", song, "the song: OGG Vorbis, WAV, FLAC or MP3, at least 10 s long")->required();
+  app.add_option("--density", options.density, "turns per bar of four beats, on average")
+      ->check(CLI::Range(0.25, 4.0))
+      ->capture_default_str();
+  app.add_option("--seed", options.seed, "which beats turn, and the colours")->capture_default_str();
+  app.add_option("--style", options.style, "stairs: turns between +x and +z; winding: sections swap +z and -z")
+      ->transform(CLI::CheckedTransformer(styles, CLI::ignore_case))
+      ->default_str("stairs");
+  app.add_flag("--no-rush", noRush, "keep one speed (by default the busiest section runs a quarter faster)");
+  app.add_flag("--teleport", options.teleport,
+               "the middle jump ends on a course floating 8 units above, where the level goes on");
+  app.add_option("--name", options.name, "level name on the result screen")->capture_default_str();
+  app.add_option("--record-id", options.recordId, "record id of the level's progress records (the menu's RecordId)")
+      ->capture_default_str();
+  app.add_option("--content", content, "the content folder the song lies in")->capture_default_str();
+  app.add_option("--clip", clip,
+                 "the song as the scene names it, a path inside the content folder "
+                 "(default: SONG's path inside --content)");
+  app.add_option("-o,--output", output, "write the level here (only when it is built) instead of standard output");
+  CLI11_PARSE(app, argc, argv);
+  options.rush = !noRush;
+
+  if (clip.empty()) {
+    clip = PathInside(content, song);
+    if (clip.empty()) {
+      std::fprintf(stderr, "vornex-course: %s is not inside the content folder %s; put it there or give --clip\n",
+                   song.c_str(), content.c_str());
+      return 2;
+    }
+  }
+  options.clip = clip;
+
+  try {
+    const vx::course::SongAnalysis analysis = vx::course::AnalyseSong(song);
+    const vx::course::CoursePlan plan = vx::course::PlanCourse(analysis, options);
+    const std::string text = vx::course::SceneText(vx::course::LevelScene(plan, options));
+    if (output.empty()) {
+      std::cout << text;
+      std::cout.flush();
+      if (!std::cout) {
+        std::fprintf(stderr, "vornex-course: cannot write to standard output\n");
+        return 1;
+      }
+    } else {
+      std::string error;
+      if (!WriteFile(output, text, &error)) {
+        std::fprintf(stderr, "vornex-course: %s\n", error.c_str());
+        return 1;
+      }
+    }
+    std::fprintf(stderr, "vornex-course: %s: %.1f s at %.0f BPM, %zu turns, %zu jumps, %zu scenery changes\n",
+                 song.c_str(), analysis.seconds, analysis.tempo, plan.turns.size(), plan.jumps.size(),
+                 plan.sections.size());
+  } catch (const vx::course::SongError& e) {
+    std::fprintf(stderr, "vornex-course: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

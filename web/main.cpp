@@ -1,0 +1,108 @@
+// The web build's entry point: plays the game in the page's canvas (web/index.html).
+// The page preloads the content at /content and the font at /fonts, and mounts
+// the browser's IndexedDB at /store before this runs (web/pre.js), so the
+// store and the quality level outlive a reload.
+#include "app/GameModules.h"
+#include "app/WindowPlayer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/AssetLibrary.h"
+#include "engine/scene/BuildList.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiSystem.h"
+#include "game/Basic/MainLine.h"
+
+#include <emscripten/emscripten.h>
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const std::filesystem::path kContent = "/content";
+const std::filesystem::path kStoreFolder = "/store";
+
+// The world being played, for the page's state probe; set once the scene is loaded.
+vx::World* gWorld = nullptr;
+
+bool LoadIntoPage(vx::World& world, const std::string& scene) {
+  try {
+    auto& assets = world.AddSubsystem<vx::AssetLibrary>(kContent);
+    vx::app::RegisterAssetLoaders(assets);
+    auto& loader =
+        world.AddSubsystem<vx::SceneLoader>(world, vx::BuildList::Read(kContent, kContent / "build.json"), &assets);
+    world.AddSubsystem<vx::Application>();
+    world.AddSubsystem<vx::Store>(kStoreFolder / "store.sqlite");
+    vx::app::AddGameModules(world, {.audioDevice = true});
+    const std::optional<int> index = scene.empty() ? std::optional<int>(0) : loader.Scenes().IndexOf(scene);
+    if (!index) {
+      vx::LogError("no scene named \"{}\" in {}", scene, (kContent / "build.json").string());
+      return false;
+    }
+    loader.LoadNow(*index);
+    gWorld = &world;
+    return true;
+  } catch (const std::exception& e) {
+    vx::LogError("{}", e.what());
+    return false;
+  }
+}
+
+// The level's song is the line's own audio source.
+vx::AudioSource* LevelSong(vx::World& world) {
+  auto* line = world.FindFirst<VornexTemplate::Basic::MainLine>();
+  return line ? line->start_audio.Get() : nullptr;
+}
+
+}  // namespace
+
+// What the page (and its browser test) can see of the game, as JSON: the
+// frame count, the scene, where its buttons are (centres as fractions of the
+// screen, from the top left, as the page measures), the line's state and
+// position, and the stored records.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
+  static std::string text;
+  nlohmann::json state = {{"running", gWorld != nullptr}};
+  if (gWorld) {
+    state["frame"] = gWorld->Time().frameCount;
+    if (auto* loader = gWorld->Get<vx::SceneLoader>()) state["scene"] = loader->ActiveSceneName();
+    nlohmann::json buttons = nlohmann::json::object();
+    const vx::Vec2 screen = vx::UiSystem::Of(*gWorld).ScreenSize();
+    for (vx::Button* button : gWorld->FindAll<vx::Button>()) {
+      if (!button->IsActiveAndEnabled() || screen.x <= 0.0f || screen.y <= 0.0f) continue;
+      if (const auto frame = vx::ScreenFrameOf(button->Object(), screen)) {
+        const vx::Vec2 c = 0.5f * (frame->rect.min + frame->rect.max);
+        buttons[button->Object().Name()] = {c.x / screen.x, 1.0f - c.y / screen.y};
+      }
+    }
+    state["buttons"] = std::move(buttons);
+    if (auto* line = gWorld->FindFirst<VornexTemplate::Basic::MainLine>()) {
+      state["started"] = line->start;
+      state["over"] = line->Over;
+      state["percentage"] = line->mainObjects.Percentage;
+      const vx::Vec3 p = line->GetTransform().Position();
+      state["position"] = {p.x, p.y, p.z};
+    }
+    if (auto* store = gWorld->Get<vx::Store>()) state["records"] = store->All();
+  }
+  text = state.dump();
+  return text.c_str();
+}
+
+int main() {
+  vx::app::RegisterGameTypes();
+  vx::PlayerOptions play;
+  play.song = LevelSong;
+  play.qualityFile = kStoreFolder / "quality.txt";
+  // The page sizes the canvas (full screen, either orientation); the window follows it.
+  play.width = 800;
+  play.height = 450;
+  return vx::PlayInWindow(play, LoadIntoPage);
+}

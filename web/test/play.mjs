@@ -1,0 +1,362 @@
+// Plays the web build in headless Chromium at a phone's size, with touch:
+// the menu draws, taps on its buttons open the course, a tap starts the run,
+// and the records the run stored come back after a reload. Talks to Chromium over its DevTools pipe
+// (no other packages) and serves the site itself on the loopback address.
+//
+//   node web/test/play.mjs SITE_FOLDER [--chromium PATH] [--shots FOLDER]
+//
+// Prints one line per check and "N passed, N failed" at the end; exits 1 on a failure.
+import {spawn} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const args = process.argv.slice(2);
+const site = args[0] ? path.resolve(args[0]) : '';
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+};
+const chromiumPath = option('--chromium', '/usr/bin/chromium');
+const shots = option('--shots', '');
+if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
+  console.error('usage: node web/test/play.mjs SITE_FOLDER [--chromium PATH] [--shots FOLDER]');
+  process.exit(2);
+}
+const phone = {width: 390, height: 844};
+
+// ------------------------------------------------------------ a static server
+const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream'};
+const server = http.createServer((req, res) => {
+  const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+  const file = path.join(site, path.normalize(name === '/' ? '/index.html' : name));
+  if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404).end();
+    return;
+  }
+  res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+    'Cache-Control': 'no-store'});
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+// ------------------------------------------------------------ Chromium over its DevTools pipe
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vornex-web-test-'));
+const browser = spawn(chromiumPath, [
+  '--headless=new', '--no-sandbox', '--no-first-run', '--no-default-browser-check', '--disable-extensions',
+  '--disable-background-networking', '--no-proxy-server', '--disable-sync', '--mute-audio', '--autoplay-policy=no-user-gesture-required',
+  // WebGL 2 on the CPU: there is no GPU on a CI machine.
+  '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+  `--window-size=${phone.width},${phone.height}`, `--user-data-dir=${profile}`, '--remote-debugging-pipe',
+  'about:blank'], {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});
+let browserLog = '';
+browser.stderr.on('data', (d) => { browserLog = (browserLog + d).slice(-4000); });
+const toBrowser = browser.stdio[3];
+const fromBrowser = browser.stdio[4];
+let nextId = 1;
+const waiting = new Map();
+const listeners = [];
+let pending = Buffer.alloc(0);
+fromBrowser.on('data', (chunk) => {
+  pending = Buffer.concat([pending, chunk]);
+  for (let end; (end = pending.indexOf(0)) >= 0;) {
+    const message = JSON.parse(pending.subarray(0, end).toString('utf8'));
+    pending = pending.subarray(end + 1);
+    if (message.id && waiting.has(message.id)) {
+      const {resolve, reject} = waiting.get(message.id);
+      waiting.delete(message.id);
+      if (message.error) reject(new Error(`${message.error.message} (${message.error.code})`));
+      else resolve(message.result);
+    } else if (message.method) {
+      for (const l of listeners) l(message);
+    }
+  }
+});
+function send(method, params = {}, sessionId = undefined) {
+  const id = nextId++;
+  const message = {id, method, params};
+  if (sessionId) message.sessionId = sessionId;
+  toBrowser.write(JSON.stringify(message) + '\0');
+  return new Promise((resolve, reject) => {
+    waiting.set(id, {resolve, reject});
+    setTimeout(() => {
+      if (waiting.delete(id)) reject(new Error(`${method}: no answer from Chromium`));
+    }, 30000);
+  });
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const console_ = [];
+let results = {passed: 0, failed: 0};
+function check(ok, what, detail = '') {
+  if (ok) results.passed++;
+  else results.failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
+  return ok;
+}
+
+// A minimal PNG reader for Chromium's screenshots (8-bit RGB or RGBA, not interlaced).
+function decodePng(buffer) {
+  let pos = 8;
+  let width = 0, height = 0, type = 0;
+  const idat = [];
+  while (pos < buffer.length) {
+    const length = buffer.readUInt32BE(pos);
+    const kind = buffer.toString('ascii', pos + 4, pos + 8);
+    const data = buffer.subarray(pos + 8, pos + 8 + length);
+    if (kind === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0) throw new Error('unexpected PNG layout');
+      type = data[9];
+    } else if (kind === 'IDAT') idat.push(data);
+    pos += 12 + length;
+  }
+  const channels = type === 6 ? 4 : type === 2 ? 3 : 0;
+  if (!channels) throw new Error(`unexpected PNG colour type ${type}`);
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; x++) {
+      const v = raw[y * (stride + 1) + 1 + x];
+      const a = x >= channels ? out[y * stride + x - channels] : 0;
+      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
+      let p = 0;
+      if (filter === 1) p = a;
+      else if (filter === 2) p = b;
+      else if (filter === 3) p = (a + b) >> 1;
+      else if (filter === 4) {
+        const e = a + b - c, pa = Math.abs(e - a), pb = Math.abs(e - b), pc = Math.abs(e - c);
+        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[y * stride + x] = (v + p) & 255;
+    }
+  }
+  return {width, height, channels, pixels: out};
+}
+
+// How much of a picture is something: the share of pixels away from its most common colour, and how many colours.
+function picture(png) {
+  const counts = new Map();
+  const n = png.width * png.height;
+  for (let i = 0; i < n; i++) {
+    const o = i * png.channels;
+    const key = (png.pixels[o] >> 3) << 10 | (png.pixels[o + 1] >> 3) << 5 | png.pixels[o + 2] >> 3;
+    counts.set(key, (counts.get(key) || 0) + 1);
+  }
+  const top = Math.max(...counts.values());
+  return {colours: counts.size, drawn: 1 - top / n};
+}
+
+let failure = null;
+try {
+  const {targetId} = await send('Target.createTarget', {url: 'about:blank'});
+  const {sessionId} = await send('Target.attachToTarget', {targetId, flatten: true});
+  const page = (method, params) => send(method, params, sessionId);
+  listeners.push((m) => {
+    if (m.sessionId !== sessionId) return;
+    if (m.method === 'Runtime.consoleAPICalled')
+      console_.push(`${m.params.type}: ${m.params.args.map((a) => a.value ?? a.description ?? '').join(' ')}`);
+    if (m.method === 'Runtime.exceptionThrown') console_.push(`exception: ${m.params.exceptionDetails.text} ${
+      m.params.exceptionDetails.exception?.description ?? ''}`);
+  });
+  await page('Runtime.enable');
+  await page('Page.enable');
+  await page('Emulation.setDeviceMetricsOverride',
+             {width: phone.width, height: phone.height, deviceScaleFactor: 1, mobile: true});
+  await page('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+
+  const evaluate = async (expression) => {
+    const r = await page('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true});
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
+    return r.result.value;
+  };
+  const state = async () => {
+    const text = await evaluate(
+        `typeof Module !== 'undefined' && Module.calledRun ? Module.ccall('vx_web_state', 'string', [], []) : '{}'`);
+    return JSON.parse(text || '{}');
+  };
+  const waitFor = async (what, test, seconds) => {
+    const until = Date.now() + seconds * 1000;
+    let s = {};
+    while (Date.now() < until) {
+      s = await state();
+      if (test(s)) return s;
+      await sleep(200);
+    }
+    const status = await evaluate(`(document.getElementById('status') || {}).textContent + ' @ ' + location.href`);
+    throw new Error(`${what} within ${seconds} s (last state ${JSON.stringify(s)}, page: ${status})`);
+  };
+  const screenshot = async (name) => {
+    const {data} = await page('Page.captureScreenshot', {format: 'png'});
+    const png = Buffer.from(data, 'base64');
+    if (shots) fs.writeFileSync(path.join(shots, name), png);
+    return decodePng(png);
+  };
+  const tap = async (x, y) => {
+    await page('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y, id: 1}]});
+    await sleep(60);
+    await page('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  };
+  if (shots) fs.mkdirSync(shots, {recursive: true});
+
+  // 1. The page loads and the menu draws.
+  const loadStart = Date.now();
+  const navigated = await page('Page.navigate', {url});
+  if (navigated.errorText) throw new Error(`cannot open ${url}: ${navigated.errorText}`);
+  const first = await waitFor('the game starts', (s) => s.running && s.frame > 30, 60);
+  check(true, 'the game starts', `frame ${first.frame} after ${((Date.now() - loadStart) / 1000).toFixed(1)} s`);
+  const size = await evaluate(`[document.getElementById('canvas').width, document.getElementById('canvas').height]`);
+  check(size[0] === phone.width && size[1] === phone.height, 'the canvas fills the phone screen',
+        `${size[0]}x${size[1]}`);
+  const before = picture(await screenshot('1-first-scene.png'));
+  check(before.drawn > 0.05 && before.colours > 8, `the first scene (${first.scene}) draws`,
+        `${(100 * before.drawn).toFixed(0)}% drawn, ${before.colours} colours`);
+
+  // Frames per second at this size, over two seconds of wall time.
+  const f0 = (await state()).frame;
+  await sleep(2000);
+  const fps = ((await state()).frame - f0) / 2;
+  check(fps >= 5, 'the game keeps drawing', `${fps.toFixed(1)} fps at ${phone.width}x${phone.height}`);
+
+  // Two turns after the start, tapped by a script in the page as the line
+  // reaches each corner of the first course (where the runner's course-lose
+  // script turns it), take the line into the wall. The script looks one
+  // frame ahead (the game reads a touch in its next frame), so the turn falls
+  // near the corner's middle at any frame rate.
+  const armTurns = () => evaluate(`(() => {
+    const canvas = document.getElementById('canvas');
+    const corners = [{axis: 0, at: 10.3}, {axis: 2, at: 10.3}];
+    window.vornexTurns = [];
+    let before = null;
+    const touch = (type) => {
+      const r = canvas.getBoundingClientRect();
+      const t = new Touch({identifier: 7, target: canvas, clientX: r.left + r.width / 2, clientY: r.top + r.height / 2});
+      const list = type === 'touchend' ? [] : [t];
+      canvas.dispatchEvent(new TouchEvent(type, {touches: list, targetTouches: list, changedTouches: [t],
+                                                 bubbles: true, cancelable: true}));
+    };
+    const step = () => {
+      const s = JSON.parse(Module.ccall('vx_web_state', 'string', [], []));
+      const next = corners[window.vornexTurns.length];
+      if (next && s.started && s.position && before) {
+        const ahead = s.position[next.axis] + Math.max(0, s.position[next.axis] - before[next.axis]);
+        if (ahead >= next.at) {
+          touch('touchstart');
+          touch('touchend');
+          window.vornexTurns.push(s.position.map((v) => +v.toFixed(2)));
+        }
+      }
+      before = s.position || null;
+      if (window.vornexTurns.length < corners.length) requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+    return true;
+  })()`);
+  const tapButton = async (name) => {
+    const s = await state();
+    const at = s.buttons && s.buttons[name];
+    if (!at) throw new Error(`no button "${name}" on the screen (buttons: ${Object.keys(s.buttons || {}).join(', ')})`);
+    await tap(at[0] * phone.width, at[1] * phone.height);
+  };
+
+  // One try at the course, from the menu: null when the line missed a corner and fell.
+  const playCourse = async (attempt) => {
+    // 2. The menu's arrow picks the course, its play button opens it.
+    const menu = await state();
+    if (menu.scene === 'menu') {
+      await tapButton('Right Arrow');
+      await sleep(600);
+      let picked = null;
+      for (let i = 0; i < 3 && !picked; i++) {
+        await tapButton('Play Button');
+        try {
+          picked = await waitFor('a level opens', (s) => s.scene && s.scene !== 'menu', 8);
+        } catch (e) {
+          if (i === 2) throw e;
+        }
+      }
+      if (picked.scene !== 'course') throw new Error(`the arrow picked "${picked.scene}", not the course`);
+      check(true, 'the menu\'s buttons open the course', `at frame ${picked.frame}`);
+    }
+    const course = await waitFor('the course is ready', (s) => s.scene === 'course' && s.started === false, 20);
+    await screenshot('2-course.png');
+
+    // 3. Taps start the run: the first lowers the start platform, the next sets the line off.
+    check(course.started === false, 'the line waits for a tap');
+    await armTurns();
+    let started = null;
+    for (let taps = 1; taps <= 6 && !started; taps++) {
+      await tap(phone.width / 2, phone.height / 2);
+      try {
+        started = await waitFor('the run starts', (s) => s.started === true, 1.5);
+        check(true, 'a tap starts the run', `after ${taps} tap(s), at frame ${started.frame}`);
+      } catch (e) {
+        if (taps === 6) throw new Error(`six taps did not start the run: ${e.message}`);
+      }
+    }
+    await sleep(1000);
+    const running = picture(await screenshot('3-running.png'));
+    check(running.drawn > 0.05, 'the run draws', `${(100 * running.drawn).toFixed(0)}% drawn`);
+
+    // 4. The run ends at the wall and stores its records.
+    const end = await waitFor('the run ends or the line falls',
+                              (s) => (s.over === true && s.records && Object.keys(s.records).length > 0) ||
+                                  (s.position && s.position[1] < -30), 60);
+    const turns = JSON.stringify(await evaluate('vornexTurns'));
+    if (end.over !== true) {
+      console.log(`note: try ${attempt}: the line missed a corner (turned at ${turns}) and fell; trying again`);
+      return null;
+    }
+    check(true, 'two turns take the line into the wall', `turned at ${turns}`);
+    return end;
+  };
+
+  let over = null;
+  for (let attempt = 1; attempt <= 3 && !over; attempt++) {
+    if (attempt > 1) {
+      await page('Page.reload', {ignoreCache: true});
+      await sleep(500);
+      await waitFor('the game starts again', (s) => s.running && s.frame > 30, 60);
+    }
+    over = await playCourse(attempt);
+  }
+  if (!over) throw new Error('three tries at the course all missed a corner');
+  const syncsAtEnd = await evaluate('Module.vornexSyncs');
+  await evaluate('new Promise((r) => { const t = Module.vornexSyncs; const i = setInterval(() => {' +
+                 ' if (Module.vornexSyncs > t) { clearInterval(i); r(true); } }, 100); })');
+  check(true, 'the run ends and stores its records', JSON.stringify(over.records));
+  check((await evaluate('Module.vornexSyncs')) > syncsAtEnd, 'the store is written back to IndexedDB');
+
+  // 5. A reload keeps the records.
+  await page('Page.reload', {ignoreCache: true});
+  await sleep(500);
+  const reloaded = await waitFor('the game starts again after a reload', (s) => s.running && s.frame > 5, 90);
+  check(JSON.stringify(reloaded.records) === JSON.stringify(over.records), 'a reload keeps the stored records',
+        JSON.stringify(reloaded.records));
+  await screenshot('4-after-reload.png');
+} catch (e) {
+  failure = e;
+  check(false, 'the browser test', e.message);
+} finally {
+  const errors = console_.filter((l) => /^(error|exception)|cannot|Aborted/i.test(l));
+  if (errors.length || failure) {
+    console.log('page console (last lines):');
+    for (const l of console_.slice(-25)) console.log('  ' + l);
+  }
+  if (failure && browserLog) console.log('chromium said:\n' + browserLog.split('\n').slice(-10).join('\n'));
+  const exited = new Promise((r) => browser.once('exit', r));
+  browser.kill();
+  await Promise.race([exited, sleep(5000)]);
+  server.close();
+  fs.rmSync(profile, {recursive: true, force: true, maxRetries: 5});
+}
+console.log(`${results.passed} passed, ${results.failed} failed`);
+process.exit(results.failed > 0 ? 1 : 0);
