@@ -173,7 +173,10 @@ uint64_t FrameLimit(const RunOptions& o) {
 Json RunHeadless(const RunOptions& options) {
   if (options.fps < 1 || options.fps > 1000)
     throw RunError(2, fmt::format("--fps {} is out of range (1 to 1000)", options.fps));
-  const uint64_t limit = FrameLimit(options);
+  // A feed's frames are not 1/fps long: its time limit is one of game time.
+  const uint64_t limit = options.feed && !options.frames ? UINT64_MAX : FrameLimit(options);
+  if (options.feed && options.seconds) FrameLimit(options);  // checks the value
+  const double feedSeconds = options.feed && options.seconds ? *options.seconds : -1.0;
 
   InputScript script;
   std::vector<FieldOverride> overrides;
@@ -218,7 +221,7 @@ Json RunHeadless(const RunOptions& options) {
   std::optional<OwnStoreFolder> ownStore;
   if (!options.store) ownStore.emplace();
 
-  ErrorCapture errors;
+  ErrorCapture errors(options.echoErrors);
   Json events = Json::array();
   World world;
   ObserverGuard observerGuard;
@@ -245,6 +248,7 @@ Json RunHeadless(const RunOptions& options) {
   world.AddSubsystem<ScriptedCalls>(script.Calls());
   auto& store = world.AddSubsystem<Store>(options.store ? *options.store : ownStore->dir / "store.sqlite");
   if (options.setup) options.setup(world);
+  if (options.feed) options.feed->Attach(world, options);
 
   Random::Seed(options.seed);
   std::filesystem::path sceneFile;
@@ -267,7 +271,15 @@ Json RunHeadless(const RunOptions& options) {
   Json trace = Json::array();
   uint64_t frames = 0;
   for (; frames < limit && !application.QuitRequested(); ++frames) {
-    world.Frame(dt);
+    if (feedSeconds >= 0.0 && world.Time().time + 1e-9 >= feedSeconds) break;
+    if (options.feed) {
+      const std::optional<float> next = options.feed->NextFrame(world);
+      if (!next) break;
+      world.Frame(*next);
+      options.feed->FrameDone(world);
+    } else {
+      world.Frame(dt);
+    }
     for (Shot& shot : shots) {
       const FrameTime& t = world.Time();
       const bool due =
@@ -321,6 +333,7 @@ Json RunHeadless(const RunOptions& options) {
     report["guides"] = {{"file", options.recordGuides->string()}, {"markers", markers}};
   }
   report["errors"] = errors.Lines();
+  if (options.feed) options.feed->RunEnded(world, report);
   return report;
 }
 
@@ -329,13 +342,14 @@ int RunAndReport(const RunOptions& options) {
   try {
     report = RunHeadless(options);
   } catch (const RunError& e) {
-    std::fprintf(stderr, "vornex run: %s\n", e.what());
+    std::fprintf(stderr, "vornex %s: %s\n", options.command.c_str(), e.what());
     return e.status;
   }
   // Names, probes, store keys and paths may hold bytes that are not UTF-8
   // (written by another program): they are replaced, never a reason to lose the report.
   const std::string text = report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
   if (!options.report) {
+    if (!options.printReport) return 0;
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }
@@ -343,7 +357,8 @@ int RunAndReport(const RunOptions& options) {
   out << text;
   out.close();
   if (!out) {
-    std::fprintf(stderr, "vornex run: cannot write the report to %s\n", options.report->string().c_str());
+    std::fprintf(stderr, "vornex %s: cannot write the report to %s\n", options.command.c_str(),
+                 options.report->string().c_str());
     return 1;
   }
   return 0;
@@ -365,14 +380,19 @@ const CLI::Validator kUnsignedInteger(
 }  // namespace
 
 void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
-                   std::function<bool(World&, const std::filesystem::path&)> screenshot, GuideRecorder guideRecorder) {
+                   std::function<bool(World&, const std::filesystem::path&)> screenshot, GuideRecorder guideRecorder,
+                   std::function<void(RunOptions&, const std::filesystem::path&)> useReplay) {
   auto options = std::make_shared<RunOptions>();
   options->content = FindContentFolder();
   options->setup = std::move(setup);
   options->screenshot = std::move(screenshot);
   options->guideRecorder = std::move(guideRecorder);
   CLI::App* run = cli.add_subcommand("run", "Play a scene headless and write a JSON report of the run");
-  run->add_option("scene", options->scene, "Scene name from the build list, or a scene file")->required();
+  auto replay = std::make_shared<std::filesystem::path>();
+  run->add_option("scene", options->scene, "Scene name from the build list, or a scene file");
+  if (useReplay)
+    run->add_option("--replay", *replay, "Play a replay kept by the window player (its scene, seed, frames and input)")
+        ->check(CLI::ExistingFile);
   run->add_option("--content", options->content, "Content folder (holds build.json)")->capture_default_str();
   run->add_option("--fps", options->fps, "Frames per second of game time")->capture_default_str();
   // Counts are checked as text: converted directly, "-1" would wrap to 2^64 - 1.
@@ -398,8 +418,24 @@ void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
                   "Write the scene file again as OUT with a guide marker at each turn of the run");
   run->add_option("--screenshot", options->screenshots,
                   "Draw the frame at WHEN offscreen into FILE.png (WHEN:FILE.png)");
-  run->callback([options] {
+  run->callback([options, replay, useReplay] {
     options->progress = isatty(STDERR_FILENO) == 1;
+    if (!replay->empty()) {
+      if (!options->scene.empty()) {
+        std::fprintf(stderr, "vornex run: give a SCENE or --replay FILE, not both\n");
+        throw CLI::RuntimeError(2);
+      }
+      try {
+        useReplay(*options, *replay);
+      } catch (const RunError& e) {
+        std::fprintf(stderr, "vornex run: %s\n", e.what());
+        throw CLI::RuntimeError(e.status);
+      }
+      options->progress = false;
+    } else if (options->scene.empty()) {
+      std::fprintf(stderr, "vornex run: give the SCENE to play%s\n", useReplay ? " (or --replay FILE)" : "");
+      throw CLI::RuntimeError(2);
+    }
     const int status = RunAndReport(*options);
     if (status != 0) throw CLI::RuntimeError(status);
   });

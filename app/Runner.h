@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,10 @@ class World;
 }
 
 namespace vx::app {
+struct RunOptions;
+}
+
+namespace vx::app {
 
 // What `--record-guides OUT` needs from the program that knows the game.
 struct GuideRecorder {
@@ -32,6 +37,24 @@ struct GuideRecorder {
   // After the last frame: writes `out`, the scene file `scene` with a marker for each
   // turn the run made, and returns how many. Throws RunError.
   std::function<size_t(const World&, const std::filesystem::path& scene, const std::filesystem::path& out)> write;
+};
+
+// Drives a run frame by frame in place of the fixed step: the window's clock
+// and events, or a recorded run played again (app/Replay.h). The world is
+// built and the report made as for any run, so a window run and its replay
+// report the same things.
+class FrameFeed {
+ public:
+  virtual ~FrameFeed() = default;
+  // After the setup hook, before the scene loads: may replace the world's
+  // input source, or wrap the one the options' script made.
+  virtual void Attach(World& world, const RunOptions& options) = 0;
+  // Before each frame: that frame's delta, or none to end the run.
+  virtual std::optional<float> NextFrame(World& world) = 0;
+  // After each frame.
+  virtual void FrameDone(World& world) = 0;
+  // After the report is made, with the world as the run left it.
+  virtual void RunEnded(World& world, const nlohmann::json& report) = 0;
 };
 
 struct RunOptions {
@@ -61,6 +84,12 @@ struct RunOptions {
   // Called after the last frame, before the report is made (the capture
   // command reads the world here).
   std::function<void(World&)> finish;
+  // Frame deltas and input from elsewhere (a window, a replay); without a
+  // frame or time limit, the feed decides when the run ends.
+  std::shared_ptr<FrameFeed> feed;
+  std::string command = "run";  // names the command in error messages
+  bool echoErrors = false;      // error-log lines go to standard error as well as the report
+  bool printReport = true;      // without --report, the report goes to standard output
 };
 
 // Bad arguments (exit status 2) or a scene that cannot be loaded (1).
@@ -77,8 +106,11 @@ int RunAndReport(const RunOptions& options);
 
 // Adds the `run` subcommand to the program's command line. `setup` is passed
 // to every run (see RunOptions::setup).
+// `useReplay` readies the options to play a replay file (`--replay FILE`,
+// offered when it is given); it throws RunError.
 void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup = {},
                    std::function<bool(World&, const std::filesystem::path&)> screenshot = {},
-                   GuideRecorder guideRecorder = {});
+                   GuideRecorder guideRecorder = {},
+                   std::function<void(RunOptions&, const std::filesystem::path&)> useReplay = {});
 
 }  // namespace vx::app

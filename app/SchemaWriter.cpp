@@ -39,7 +39,9 @@ std::string ValueNames(const FieldType& t) {
 Json DescribeFields(const RecordLayout& layout, const Json& defaults);
 
 Json DescribeField(const FieldInfo& f, const Json& value) {
-  Json j = {{"name", f.name}, {"type", f.type.name}, {"default", value}};
+  // A record inside a list has no one default (each element is written whole): `value` is discarded then.
+  Json j = {{"name", f.name}, {"type", f.type.name}};
+  if (!value.is_discarded()) j["default"] = value;
   if (!f.type.values.empty()) {
     Json values = Json::array();
     for (const EnumName& v : f.type.values)
@@ -48,7 +50,7 @@ Json DescribeField(const FieldInfo& f, const Json& value) {
   }
   if (f.type.kind == Kind::Record) j["fields"] = DescribeFields(f.type.record(), value);
   if (f.type.kind == Kind::List && f.type.element->kind == Kind::Record)
-    j["fields"] = DescribeFields(f.type.element->record(), Json::object());
+    j["fields"] = DescribeFields(f.type.element->record(), Json(Json::value_t::discarded));
   if (!f.help.empty()) j["help"] = f.help;
   if (f.range) j["range"] = {f.range->first, f.range->second};
   return j;
@@ -57,7 +59,9 @@ Json DescribeField(const FieldInfo& f, const Json& value) {
 Json DescribeFields(const RecordLayout& layout, const Json& defaults) {
   Json out = Json::array();
   for (const FieldInfo& f : layout.fields)
-    out.push_back(DescribeField(f, defaults.is_object() && defaults.contains(f.name) ? defaults[f.name] : Json()));
+    out.push_back(DescribeField(f, defaults.is_discarded()                             ? defaults
+                                   : defaults.is_object() && defaults.contains(f.name) ? defaults[f.name]
+                                                                                       : Json()));
   return out;
 }
 
@@ -74,7 +78,7 @@ void FieldLines(const Json& fields, int depth, std::string& out) {
   for (const Json& f : fields) {
     const std::string indent(static_cast<size_t>(depth) * 2, ' ');
     std::string line = fmt::format("{}  {}: {}", indent, f["name"].get<std::string>(), f["type"].get<std::string>());
-    if (f["type"] != "record") line += " = " + f["default"].dump();
+    if (f["type"] != "record" && f.contains("default")) line += " = " + f["default"].dump();
     if (f.contains("values")) {
       std::string names;
       for (const Json& v : f["values"]) {

@@ -1,5 +1,6 @@
 #include "app/WindowPlayer.h"
 
+#include "app/WindowEvents.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"
@@ -30,91 +31,6 @@
 
 namespace vx {
 
-namespace {
-
-// Turns SDL events into pointer and key events in drawable pixels, origin
-// bottom left. Touch drives the primary pointer with its first finger; the
-// mouse events SDL makes up from touches are ignored, so a tap counts once.
-class WindowEvents {
- public:
-  WindowEvents(const GlContext& window, QueuedInput& input) : window_(window), input_(input) {}
-
-  // False when the window was asked to close.
-  bool Pump() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT:
-          return false;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-          if (e.type == SDL_MOUSEBUTTONDOWN)
-            input_.PointerDown(FromWindow(e.button.x, e.button.y));
-          else
-            input_.PointerUp(FromWindow(e.button.x, e.button.y));
-          break;
-        case SDL_MOUSEMOTION:
-          if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_)
-            input_.PointerMove(FromWindow(e.motion.x, e.motion.y));
-          break;
-        case SDL_FINGERDOWN:
-          if (!fingerDown_) {
-            fingerDown_ = true;
-            finger_ = e.tfinger.fingerId;
-            input_.PointerDown(FromTouch(e.tfinger.x, e.tfinger.y));
-          }
-          break;
-        case SDL_FINGERMOTION:
-          if (fingerDown_ && finger_ == e.tfinger.fingerId) input_.PointerMove(FromTouch(e.tfinger.x, e.tfinger.y));
-          break;
-        case SDL_FINGERUP:
-          if (fingerDown_ && finger_ == e.tfinger.fingerId) {
-            input_.PointerUp(FromTouch(e.tfinger.x, e.tfinger.y));
-            fingerDown_ = false;
-          }
-          break;
-        case SDL_KEYDOWN:
-          if (!e.key.repeat) {
-            if (auto k = KeyCode(e.key.keysym.sym)) input_.KeyDown(*k);
-          }
-          break;
-        case SDL_KEYUP:
-          if (auto k = KeyCode(e.key.keysym.sym)) input_.KeyUp(*k);
-          break;
-        default:
-          break;
-      }
-    }
-    return true;
-  }
-
- private:
-  // Scenes store ASCII key codes, which SDL's key codes match below 128.
-  static std::optional<int32_t> KeyCode(SDL_Keycode sym) {
-    if (sym > 0 && sym < 128) return static_cast<int32_t>(sym);
-    return std::nullopt;
-  }
-  Vec2 FromWindow(int x, int y) const {
-    int ww = 1, wh = 1, dw = 1, dh = 1;
-    SDL_GetWindowSize(window_.Window(), &ww, &wh);
-    window_.DrawableSize(dw, dh);
-    const float sx = static_cast<float>(dw) / static_cast<float>(std::max(ww, 1));
-    const float sy = static_cast<float>(dh) / static_cast<float>(std::max(wh, 1));
-    return {static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy};
-  }
-  Vec2 FromTouch(float x, float y) const {
-    int dw = 1, dh = 1;
-    window_.DrawableSize(dw, dh);
-    return {x * static_cast<float>(dw), (1.0f - y) * static_cast<float>(dh)};
-  }
-
-  const GlContext& window_;
-  QueuedInput& input_;
-  bool fingerDown_ = false;
-  SDL_FingerID finger_ = 0;  // the finger driving the pointer, while fingerDown_
-};
-
 // The quality level lives beside the store, in the player's one data folder.
 // Earlier builds kept it in SDL's preference folder ("Vornex/Vornex"): a level
 // found only there is carried over, so the player's choice is not lost.
@@ -127,8 +43,6 @@ std::filesystem::path DefaultQualityFile() {
   if (!fs::exists(file, ec) && fs::is_regular_file(earlier, ec)) fs::copy_file(earlier, file, ec);
   return file;
 }
-
-}  // namespace
 
 namespace {
 
@@ -204,7 +118,8 @@ std::unique_ptr<Session> StartSession(const PlayerOptions& options, const LoadSc
   }
   if (!loadScene(world, options.scene)) return nullptr;
 
-  session->events = std::make_unique<WindowEvents>(*session->window, *session->queued);
+  session->events = std::make_unique<WindowEvents>(*session->window);
+  session->events->SetInput(session->queued);
   session->ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   session->last = SDL_GetPerformanceCounter();
   return session;

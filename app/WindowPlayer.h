@@ -33,4 +33,7 @@ struct PlayerOptions {
 // and this does not return once the game has started.
 int PlayInWindow(const PlayerOptions& options, const LoadSceneFn& loadScene);
 
+// Where the quality level is kept: in the user's data folder, beside the store.
+std::filesystem::path DefaultQualityFile();
+
 }  // namespace vx

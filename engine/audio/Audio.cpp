@@ -27,6 +27,12 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend
 
 Audio::~Audio() = default;
 
+void Audio::WrapBackend(const std::function<std::unique_ptr<AudioBackend>(std::unique_ptr<AudioBackend>)>& wrap) {
+  std::unique_ptr<AudioBackend> wrapped = wrap(std::move(backend_));
+  backend_ = wrapped ? std::move(wrapped) : std::make_unique<NullAudioBackend>();
+  silent_ = backend_->Name() == "null";
+}
+
 void Audio::PlayClipAtPoint(const AudioClip* clip, const Vec3& position, float volume) {
   if (clip) backend_->PlayOneShot(clip->Samples(), position, volume);
 }

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Subsystem.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,10 @@ class Audio final : public Subsystem {
   ~Audio() override;
 
   AudioBackend& Backend() { return *backend_; }
+  // Puts a layer between the sources and the backend (a replay's recorder or
+  // player): `wrap` is given the backend and returns what stands in for it.
+  // Only before anything plays: voices made earlier would be lost to it.
+  void WrapBackend(const std::function<std::unique_ptr<AudioBackend>(std::unique_ptr<AudioBackend>)>& wrap);
   // True when the null backend plays: headless, or no device could be opened.
   bool IsSilent() const { return silent_; }
 

@@ -12,13 +12,16 @@ double SongClock::Step(double wallDelta, bool songPlaying, double songTime) {
     return std::min(wallDelta, kMaxDelta);
   }
   song_ += wallDelta;
-  if (!locked_ || std::abs(songTime - song_) > kRelock) {
+  const double heard = songTime - offset_;
+  if (!locked_ || std::abs(heard - song_) > kRelock) {
+    // The game stands where the song was started or moved to; the offset is
+    // then steered out like any other error, unseen.
     locked_ = true;
-    song_ = songTime;
+    song_ = heard;
     game_ = songTime;
     return std::min(wallDelta, kMaxDelta);
   }
-  song_ += kSmoothing * (songTime - song_);
+  song_ += kSmoothing * (heard - song_);
   const double wanted = song_ - game_;
   // Small errors are steered out unseen; a game far behind (after a stall) is
   // better back in step within a few frames than slightly off for seconds.

@@ -25,6 +25,13 @@ class SongClock {
 
   double Step(double wallDelta, bool songPlaying, double songTime);
 
+  // How much later the player hears the song than its position says (device
+  // buffers, a wireless headset), less how much later the picture is seen:
+  // the calibration's measure. Game time is steered to the song as heard,
+  // `offset` behind the position read; a negative offset puts it ahead.
+  void SetAudioOffset(double offset) { offset_ = offset; }
+  double AudioOffset() const { return offset_; }
+
   // Where the game stands in the song (meaningful while locked).
   double GameSongTime() const { return game_; }
   bool Locked() const { return locked_; }
@@ -33,6 +40,7 @@ class SongClock {
   bool locked_ = false;
   double song_ = 0.0;  // the smoothed song position
   double game_ = 0.0;  // the song position the game has reached
+  double offset_ = 0.0;
 };
 
 }  // namespace vx

@@ -85,6 +85,7 @@ class ComponentType {
   int creationOrder = 0;   // lower runs OnCreate earlier among objects entering together; ties by creation order
   bool ticks = false;      // overrides Tick
   bool lateTicks = false;  // overrides LateTick
+  bool triggers = false;   // overrides OnTriggerEnter or OnTriggerStay: acts on what enters a trigger volume
   std::unique_ptr<Component> (*create)() = nullptr;
   std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
   void* (*record)(Component&) = nullptr;  // the derived object's address, for fields

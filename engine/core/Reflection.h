@@ -541,6 +541,8 @@ ComponentType MakeComponentType() {
   t.name = std::string(T::kTypeName);
   t.ticks = !std::is_same_v<decltype(&T::Tick), decltype(&Component::Tick)>;
   t.lateTicks = !std::is_same_v<decltype(&T::LateTick), decltype(&Component::LateTick)>;
+  t.triggers = !std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)> ||
+               !std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)>;
   t.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
   t.clone = [](const Component& c) -> std::unique_ptr<Component> {
     return std::make_unique<T>(static_cast<const T&>(c));

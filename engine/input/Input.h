@@ -46,6 +46,8 @@ class Input final : public Subsystem {
  public:
   void SetSource(std::unique_ptr<InputSource> source) { source_ = std::move(source); }
   InputSource* Source() const { return source_.get(); }
+  // Hands the source over (to be wrapped, say, by a recorder that passes it back in).
+  std::unique_ptr<InputSource> TakeSource() { return std::move(source_); }
 
   void ReadInput(World& world) override;
 

@@ -27,8 +27,9 @@ constexpr int kTripTab[] = {515, 74};
 constexpr int kSettingTab[] = {765, 74};
 constexpr int kQuality[] = {640, 450};
 constexpr int kQuit[] = {640, 270};
-constexpr int kCourseExitButton[] = {820, 210};  // the test course's revival prompt: give up
-constexpr int kCourseMenuButton[] = {480, 90};   // and its result screen: back to the menu
+constexpr int kCourseMenuButton[] = {480, 90};  // a level's result screen: back to the menu
+// The frame at which the second level's line, never turned, dies on the first corner wall.
+constexpr int kCornerDeath = 679;
 
 Json Tap(int frame, const int (&at)[2]) { return {{"frame", frame}, {"tap", true}, {"at", {at[0], at[1]}}}; }
 Json Tap(int frame) { return {{"frame", frame}, {"tap", true}, {"at", {640, 420}}}; }
@@ -102,17 +103,17 @@ TEST_F(MenuRunTest, TheCarouselStepsOnePerClickStopsAtTheEndsAndTakesTwoQuickCli
   // Opens on the first level, the left arrow grey; the click (press and
   // release at frames 10 and 11) moves to the next, whose song and name
   // follow in the same frame, and the carousel slides there in half a second.
-  EXPECT_EQ(at(5, "Menu/MenuSettings.SceneName"), "triggers");
+  EXPECT_EQ(at(5, "Menu/MenuSettings.SceneName"), "morning-light");
   EXPECT_TRUE(near(at(5, "Left Arrow/Image.color"), grey));
   EXPECT_TRUE(near(at(5, "Right Arrow/Image.color"), {1, 1, 1, 1}));
-  EXPECT_EQ(at(5, "Preview Song/AudioSource.Clip"), "GlassCanyon");
-  EXPECT_EQ(at(11, "Menu/MenuSettings.SceneName"), "course");
-  EXPECT_EQ(at(11, "Level Name/Text.text"), "测试赛道");
-  EXPECT_EQ(at(11, "Preview Song/AudioSource.Clip"), "NeonSteps");
+  EXPECT_EQ(at(5, "Preview Song/AudioSource.Clip"), "MorningLight");
+  EXPECT_EQ(at(11, "Menu/MenuSettings.SceneName"), "paper-lanterns");
+  EXPECT_EQ(at(11, "Level Name/Text.text"), "纸灯笼");
+  EXPECT_EQ(at(11, "Preview Song/AudioSource.Clip"), "PaperLanterns");
   EXPECT_TRUE(near(at(11, "Left Arrow/Image.color"), {1, 1, 1, 1}));
   EXPECT_GT(x(20), -7.0);
   EXPECT_NEAR(x(45), -7.0, 1e-3);
-  EXPECT_TRUE(near(at(45, "Main Camera/Camera.backgroundColor"), {0.36, 0.55, 0.78, 1}));
+  EXPECT_TRUE(near(at(45, "Main Camera/Camera.backgroundColor"), {0.2, 0.16, 0.35, 1}));
 
   // At the last level the right arrow is grey and takes no click.
   EXPECT_NEAR(x(95), -14.0, 1e-3);
@@ -129,26 +130,26 @@ TEST_F(MenuRunTest, TheCarouselStepsOnePerClickStopsAtTheEndsAndTakesTwoQuickCli
   EXPECT_NEAR(x(179), -14.0, 1e-3);
   const std::vector<int> scenes = {11, 61, 131, 137};
   EXPECT_EQ(Changes(trace, "Menu/MenuSettings.SceneName"), scenes);
-  EXPECT_EQ(at(179, "Menu/MenuSettings.SceneName"), "scenery");
+  EXPECT_EQ(at(179, "Menu/MenuSettings.SceneName"), "red-engine");
 }
 
 TEST_F(MenuRunTest, RecordsShowThePreviewPlaysIntoTheLevelUntilLaunchAndTheMenuComesBackOnIt) {
   {
     vx::Store store(StoreFile());
-    store.SetInt("1Percentage", 2);
-    store.SetInt("1DiamondCount", 3);
-    store.SetInt("1CrownCount", 2);
-    store.SetInt("2Percentage", 100);
-    store.SetInt("2DiamondCount", 2);
+    store.SetInt("5Percentage", 2);
+    store.SetInt("5DiamondCount", 3);
+    store.SetInt("5CrownCount", 2);
+    store.SetInt("4Percentage", 100);
+    store.SetInt("4DiamondCount", 2);
   }
-  // Right to the test course, play it, launch its platform, lose the run as
-  // the course's own script does (its taps 100, 150 and 200 frames after the
-  // launch), give up at the revival prompt, go back to the menu from the
-  // result screen, then quit from the settings.
+  // Right to the second level, play it, launch its platform, start the run
+  // 100 frames later and never turn: the line runs into the wall past the
+  // first corner, with no crown yet, so the result screen shows; go back to
+  // the menu from it, then quit from the settings.
   const Json r =
-      Play({Tap(10, kRightArrow), Tap(50, kPlay), Tap(60), Tap(160), Tap(210), Tap(260), Tap(470, kCourseExitButton),
-            Tap(500, kCourseMenuButton), Tap(540, kSettingTab), Tap(580, kQuit)},
-           700,
+      Play({Tap(10, kRightArrow), Tap(50, kPlay), Tap(60), Tap(160), Tap(kCornerDeath + 130, kCourseMenuButton),
+            Tap(kCornerDeath + 170, kSettingTab), Tap(kCornerDeath + 210, kQuit)},
+           kCornerDeath + 330,
            {"--trace", "Menu/MenuSettings.SceneName", "--trace", "Percentage/Text.text", "--trace",
             "Diamonds/Text.text", "--trace", "Crown 1#2/active", "--trace", "Crown 3#2/active", "--trace",
             "Preview Song/active", "--trace", "Line/MainLine.Over", "--trace", "Level Models/position"});
@@ -158,42 +159,46 @@ TEST_F(MenuRunTest, RecordsShowThePreviewPlaysIntoTheLevelUntilLaunchAndTheMenuC
 
   // The stored bests of the selected level, from a store prepared before the run.
   EXPECT_EQ(at(5, "Percentage/Text.text"), "100%");
-  EXPECT_EQ(at(5, "Diamonds/Text.text"), "2/2");
+  EXPECT_EQ(at(5, "Diamonds/Text.text"), "2/10");
   EXPECT_EQ(at(40, "Percentage/Text.text"), "2%");
   EXPECT_EQ(at(40, "Diamonds/Text.text"), "3/10");
   EXPECT_EQ(at(40, "Crown 1#2/active"), true);
   EXPECT_EQ(at(40, "Crown 3#2/active"), false);
 
-  // The play click (frame 51) loads the course at the start of the next frame;
+  // The play click (frame 51) loads the level at the start of the next frame;
   // the preview song comes along and lives until the platform's launch (frame 60).
-  EXPECT_EQ(at(51, "Menu/MenuSettings.SceneName"), "course");
+  EXPECT_EQ(at(51, "Menu/MenuSettings.SceneName"), "paper-lanterns");
   EXPECT_TRUE(at(52, "Menu/MenuSettings.SceneName").is_null());
   EXPECT_EQ(at(52, "Preview Song/active"), true);
   EXPECT_EQ(at(59, "Preview Song/active"), true);
   EXPECT_TRUE(at(60, "Preview Song/active").is_null());
   // The line appears waiting (Over), starts on the tap 100 frames after the
-  // launch, dies on the wall; the menu then replaces the course.
-  const std::vector<int> over = {52, 160, 436, 503};
-  EXPECT_EQ(Changes(trace, "Line/MainLine.Over"), over);
-  EXPECT_EQ(at(436, "Line/MainLine.Over"), true);
+  // launch, dies on the corner wall; the menu then replaces the level.
+  const std::vector<int> over = Changes(trace, "Line/MainLine.Over");
+  ASSERT_EQ(over.size(), 4u) << ::testing::PrintToString(over);
+  EXPECT_EQ(over[0], 52);
+  EXPECT_EQ(over[1], 160);
+  EXPECT_EQ(over[2], kCornerDeath);
+  EXPECT_EQ(at(kCornerDeath, "Line/MainLine.Over"), true);
 
   // The result screen's menu button loads the menu in the background; it
   // opens on the level just played, its song playing again.
   const int back = Changes(trace, "Menu/MenuSettings.SceneName").back();
-  EXPECT_EQ(back, 503);  // clicked at 501, parsed by 503
-  EXPECT_EQ(at(back, "Menu/MenuSettings.SceneName"), "course");
+  EXPECT_EQ(back, kCornerDeath + 133);  // clicked a frame after the tap, parsed two frames later
+  EXPECT_EQ(over[3], back);
+  EXPECT_EQ(at(back, "Menu/MenuSettings.SceneName"), "paper-lanterns");
   EXPECT_NEAR(at(back, "Level Models/position")[0].get<double>(), -7.0, 1e-3);
   EXPECT_EQ(at(back, "Preview Song/active"), true);
 
   // Quit from the settings screen ends the run; the lost run's best
   // percentage is in the store after the process has ended.
   EXPECT_TRUE(r["quit"]);
-  EXPECT_EQ(r["frames"], 582);
+  EXPECT_EQ(r["frames"], kCornerDeath + 212);
   vx::Store store(StoreFile());
-  const int best = store.GetInt("1Percentage");
+  const int best = store.GetInt("5Percentage");
   EXPECT_GT(best, 2);
   EXPECT_EQ(at(back, "Percentage/Text.text"), std::to_string(best) + "%");
-  EXPECT_EQ(store.GetInt("1CrownCount"), 2);  // a lost run never writes crowns
+  EXPECT_EQ(store.GetInt("5CrownCount"), 2);  // a lost run never writes crowns
 }
 
 TEST_F(MenuRunTest, TabsCrossFadeWithPendingSwitchOffsAndQualityStepsWrap) {

@@ -64,7 +64,7 @@ TEST_F(VornexRunTest, PlaysTheDemoSceneWithAnInputScriptAndReportsTheRun) {
   ASSERT_EQ(r.status, 0) << r.err;
   const Json j = Json::parse(ReadText(report));
   EXPECT_EQ(j["scene"], "demo");
-  EXPECT_EQ(j["buildIndex"], 2);  // after the menu and the test course
+  EXPECT_EQ(j["buildIndex"], 5);  // after the menu, the three demo levels and the test course
   EXPECT_EQ(j["frames"], 120);
   EXPECT_EQ(j["fps"], 60);
   EXPECT_EQ(j["seed"], 7);

@@ -100,6 +100,9 @@ Vec3 PositionAt(const CoursePlan& plan, double seconds) {
   const double along = DistanceAt(plan, seconds) - DistanceAt(plan, leg.fromSeconds);
   Vec3 p = leg.from;
   for (int k = 0; k < 3; ++k) p[k] += leg.heading[k] * along;
+  // Legs that begin after the teleport carry its offset already.
+  if (plan.teleportSeconds >= 0 && leg.fromSeconds < plan.teleportSeconds && seconds > plan.teleportSeconds)
+    for (int k = 0; k < 3; ++k) p[k] += plan.teleportOffset[k];
   return p;
 }
 
@@ -159,8 +162,12 @@ CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options) {
 
   // Turns on beats: each heard beat after the shortest gap turns with a chance
   // that gives `density` turns a bar; a long straight is cut at eight beats.
-  const double chance = std::clamp(options.density, 0.25, 4.0) / 4.0;
-  const double shortest = std::max(0.34, beat * (options.density > 2.0 ? 0.99 : 1.99));
+  // With a turn allowed from the g-th beat after the last one on, each then
+  // turning with chance p, turns come every (g - 1) + 1/p beats on average.
+  const double rate = std::clamp(options.density, 0.25, 4.0) / 4.0;
+  const int gapBeats = options.density > 2.0 ? 1 : 2;
+  const double chance = std::clamp(1.0 / (1.0 / rate - gapBeats + 1), 0.0, 1.0);
+  const double shortest = std::max(0.34, beat * (gapBeats - 0.01));
   double previous = 0;
   for (size_t i = 0; i < song.beats.size(); ++i) {
     const double b = song.beats[i];
@@ -201,6 +208,17 @@ CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options) {
       ++nextSection;
     }
     forward = std::abs(forward - first) < 1e-9 ? second : first;
+  }
+  if (options.teleport && !plan.jumps.empty()) {
+    const Jump& middle = plan.jumps[plan.jumps.size() / 2];
+    plan.teleportSeconds = middle.seconds + kAirSeconds / 2;
+    plan.teleportOffset = {0, 8, 0};
+    for (Leg& leg : plan.legs) {
+      if (leg.fromSeconds >= plan.teleportSeconds)
+        for (int k = 0; k < 3; ++k) leg.from[k] += plan.teleportOffset[k];
+      if (leg.toSeconds >= plan.teleportSeconds)
+        for (int k = 0; k < 3; ++k) leg.to[k] += plan.teleportOffset[k];
+    }
   }
   for (Jump& j : plan.jumps) j.at = PositionAt(plan, j.seconds);
 
@@ -257,7 +275,7 @@ Json Volume(const CoursePlan& plan, const std::string& id, const std::string& na
             Json component) {
   const Leg& leg = LegAt(plan, t);
   Vec3 p = Along(plan, t, ahead);
-  p[1] = 1.5;
+  p[1] += 0.5;
   Json o = Object(id, name, "course", V(p), Json::array({TriggerBox(), std::move(component)}));
   o["scale"] = leg.heading[0] != 0 ? V(1, 4, 3) : V(3, 4, 1);
   return o;
@@ -286,6 +304,13 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
   clip["name"] = "Song";
   clip["file"] = options.clip;
   assets.push_back(clip);
+  // The floor's own material: levels colour it, and a material lasts across
+  // loads, so scenes that do not restore it must not share it.
+  Json floorMaterial;
+  floorMaterial["kind"] = "material";
+  floorMaterial["name"] = "CourseFloor";
+  floorMaterial["params"] = Json::object({{"color", Json::array({0.93, 0.93, 0.96, 1})}});
+  assets.push_back(floorMaterial);
   scene["assets"] = assets;
 
   Json objects = Json::array();
@@ -373,7 +398,7 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     base["ControlledByUI"] = false;
     Json floorMesh;
     floorMesh["mesh"] = "Cube";
-    floorMesh["material"] = "Floor";
+    floorMesh["material"] = "CourseFloor";
     objects.push_back(Object("platform", "Start Platform", std::nullopt, V(0, 2.01, 0),
                              Json::array({Component("LineBase", base), Component("MeshRenderer", floorMesh)})));
   }
@@ -381,7 +406,7 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
   objects.push_back(Object("course", "Course", std::nullopt, V(0, 0, 0)));
   Json floorMesh;
   floorMesh["mesh"] = "Cube";
-  floorMesh["material"] = "Floor";
+  floorMesh["material"] = "CourseFloor";
   Json wallMesh;
   wallMesh["mesh"] = "Cube";
   wallMesh["material"] = "Wall";
@@ -390,16 +415,21 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
   // past its end, so corners are covered; jumps cut a gap.
   double minX = 0, maxX = 0, minZ = 0, maxZ = 0;
   int floors = 0;
+  // An autoplay turn comes where a physics step finds the needle crossed, up
+  // to a frame's travel past it. Where the second heading reverses, the last
+  // such overshoot along it becomes a sideways offset that later reversals
+  // can add to; the winding style's floor is wider to carry it.
+  const double width = options.style == Style::Winding ? 1.5 : 1.0;
   auto addFloor = [&](const Vec3& a, const Vec3& b) {
     Vec3 centre, size;
     for (int k = 0; k < 3; ++k) {
       centre[k] = (a[k] + b[k]) / 2;
       size[k] = std::abs(a[k] - b[k]);
     }
-    centre[1] = 0;
+    centre[1] = a[1] - 1;  // the floor's top half a unit under the line's bottom
     size[1] = 1;
-    if (size[0] < 1) size[0] = 1;
-    if (size[2] < 1) size[2] = 1;
+    if (size[0] < 1) size[0] = width;
+    if (size[2] < 1) size[2] = width;
     minX = std::min({minX, a[0], b[0]});
     maxX = std::max({maxX, a[0], b[0]});
     minZ = std::min({minZ, a[2], b[2]});
@@ -411,18 +441,20 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
   };
   for (size_t i = 0; i < plan.legs.size(); ++i) {
     const Leg& leg = plan.legs[i];
+    bool lifted = false;  // past the teleport on the leg it happens on
     auto point = [&](double distance) {
       Vec3 p = leg.from;
-      for (int k = 0; k < 3; ++k) p[k] += leg.heading[k] * distance;
+      for (int k = 0; k < 3; ++k) p[k] += leg.heading[k] * distance + (lifted ? plan.teleportOffset[k] : 0.0);
       return p;
     };
-    const double length = std::abs(leg.to[0] - leg.from[0]) + std::abs(leg.to[2] - leg.from[2]);
+    const double length = DistanceAt(plan, leg.toSeconds) - DistanceAt(plan, leg.fromSeconds);
     double from = -0.5;
     for (const Jump& j : plan.jumps) {
       if (j.seconds < leg.fromSeconds || j.seconds > leg.toSeconds) continue;
       const double takeOff = DistanceAt(plan, j.seconds) - DistanceAt(plan, leg.fromSeconds);
       const double land = DistanceAt(plan, j.landSeconds) - DistanceAt(plan, leg.fromSeconds);
       addFloor(point(from), point(takeOff + 2.5));
+      if (plan.teleportSeconds > j.seconds && plan.teleportSeconds < j.landSeconds) lifted = true;
       from = land - 2.5;
     }
     addFloor(point(from), point(length + (i + 1 < plan.legs.size() ? 0.5 : 6.0)));
@@ -434,7 +466,7 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     const Leg& leg = plan.legs[i];
     Vec3 p = leg.to;
     for (int k = 0; k < 3; ++k) p[k] += leg.heading[k] * 1.6;
-    p[1] = 1.25;
+    p[1] += 0.25;
     Json o = Object("wall-" + std::to_string(i + 1), "Corner Wall", "course", V(p),
                     Json::array({Component("MeshRenderer", wallMesh), Component("BoxCollider")}));
     o["tag"] = "Wall";
@@ -455,6 +487,27 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     f["JumpPower"] = kJumpPower;
     objects.push_back(
         Volume(plan, "jump-" + std::to_string(i + 1), "Jump", plan.jumps[i].seconds, 1.0, Component("JumpTrigger", f)));
+  }
+  // The teleport: a tall, thin volume in the middle of a jump's gap, taking
+  // the line at the top of its flight to the same place on the course above.
+  if (plan.teleportSeconds >= 0) {
+    const double t = plan.teleportSeconds;
+    const Leg& leg = LegAt(plan, t);
+    Vec3 at = PositionAt(plan, t);
+    Json target = Object("teleportTarget", "Teleport Target", "course", V(0, 0, 0));
+    Vec3 dest = at;
+    // The line's front meets the volume 0.55 units before its centre does,
+    // at the top of a jump of power 5 (1.28 above the floor).
+    for (int k = 0; k < 3; ++k) dest[k] += plan.teleportOffset[k] - leg.heading[k] * 0.55;
+    dest[1] += kJumpPower * kJumpPower / (2 * kGravity);
+    target["position"] = V(dest);
+    objects.push_back(target);
+    Json tp;
+    tp["TeleportObject"] = "teleportTarget";
+    Json o = Object("teleport", "Teleport", "course", V(at[0], at[1] + 1.5, at[2]),
+                    Json::array({TriggerBox(), Component("Teleport", tp)}));
+    o["scale"] = leg.heading[0] != 0 ? V(0.1, 6, 3) : V(3, 6, 0.1);
+    objects.push_back(o);
   }
   if (plan.rushFrom >= 0) {
     Json fast, normal;
@@ -490,7 +543,7 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     fog["FogEnd"] = 90;
     fog["Time"] = 1.5;
     Json paint;
-    paint["Material"] = "Floor";
+    paint["Material"] = "CourseFloor";
     paint["OriginalColor"] = C(look0.floor);
     paint["Color"] = C(look.floor);
     paint["Time"] = 1.5;
@@ -561,7 +614,7 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     open["ending"] = "gate";
     objects.push_back(Volume(plan, "openZone", "Gate Open Zone", t - 1.2, 0.0, Component("EndingOpenTrigger", open)));
     Vec3 g = Along(plan, t, -4.0);
-    g[1] = 0.5;
+    g[1] -= 0.5;
     Json gate = Object("gate", "Finish Gate", "course", V(g), Json::array({Component("Ending")}));
     gate["rotation"] = V(0, along, 0);
     gate["scale"] = V(1, 1, 10);
@@ -607,7 +660,7 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     const double early = SpeedAt(plan, leg.toSeconds) * kUnitsPerSpeed * 0.95 / 60.0;
     Vec3 p = leg.to;
     for (int k = 0; k < 3; ++k) p[k] += leg.heading[k] * (0.5 - early);
-    p[1] = 0.55;
+    p[1] -= 0.45;
     const std::string n = std::to_string(i + 1);
     Json tap;
     tap["PlayEffect"] = "tapBurst";

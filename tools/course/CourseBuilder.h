@@ -27,6 +27,7 @@ struct CourseOptions {
   uint64_t seed = 1;     // which beats turn, and the palette
   Style style = Style::Stairs;
   bool rush = true;             // the loudest section runs a quarter faster
+  bool teleport = false;        // the middle jump ends on a course floating above: the rest of the level
   std::string clip;             // the song as the scene names it: a path inside the content folder
   std::string name = "新关卡";  // level name on the result screen
   int recordId = 100;           // key prefix of the level's progress records
@@ -56,6 +57,8 @@ struct CoursePlan {
   std::vector<double> crowns;            // three song times
   std::vector<double> sections;          // song times of scenery changes
   double rushFrom = -1, rushUntil = -1;  // song times of the faster stretch (none when negative)
+  double teleportSeconds = -1;           // song time of the teleport in a jump's gap (none when negative)
+  Vec3 teleportOffset{};                 // where the course goes on from there, relative to where it was
   double finishSeconds = 0;              // song time the line enters the win zone
   double seconds = 0;                    // song length
 };
@@ -68,7 +71,8 @@ inline constexpr double kGravity = 9.8;
 
 CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options);
 
-// Where the line is at song time t (on the floor; jumps only lift it).
+// Where the line is at song time t (on the floor; jumps only lift it). At the
+// teleport itself, where it is before it.
 Vec3 PositionAt(const CoursePlan& plan, double seconds);
 // The line's speed factor at song time t.
 double SpeedAt(const CoursePlan& plan, double seconds);

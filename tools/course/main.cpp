@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
       ->transform(CLI::CheckedTransformer(styles, CLI::ignore_case))
       ->default_str("stairs");
   app.add_flag("--no-rush", noRush, "keep one speed (by default the busiest section runs a quarter faster)");
+  app.add_flag("--teleport", options.teleport,
+               "the middle jump ends on a course floating 8 units above, where the level goes on");
   app.add_option("--name", options.name, "level name on the result screen")->capture_default_str();
   app.add_option("--record-id", options.recordId, "record id of the level's progress records (the menu's RecordId)")
       ->capture_default_str();

@@ -167,3 +167,29 @@ TEST(SongClock, SmallErrorsAreSteeredOutSlowlyAndStallsCaughtUpFast) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+// With the calibration's offset, game time settles that far behind the
+// song's reading (ahead for a negative offset), steered within the slew.
+TEST(SongClock, AnAudioOffsetPutsTheGameThatFarBehindTheSongUnseen) {
+  const double frame = 1.0 / 60.0;
+  for (const double offset : {0.04, -0.03, 0.0}) {
+    SCOPED_TRACE(offset);
+    SongClock clock;
+    clock.SetAudioOffset(offset);
+    double song = 0.0;
+    clock.Step(frame, true, song);
+    for (int i = 0; i < 300; ++i) {
+      song += frame;
+      const double d = clock.Step(frame, true, song);
+      EXPECT_LE(d, frame * (1.0 + SongClock::kSlew) + 1e-12);
+      EXPECT_GE(d, frame * (1.0 - SongClock::kSlew) - 1e-12);
+    }
+    EXPECT_NEAR(song - clock.GameSongTime(), offset, 0.001);
+  }
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/input/Input.h"
+#include "engine/render/GlContext.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace vx {
+
+// Turns SDL events into pointer and key events in drawable pixels, origin
+// bottom left. Touch drives the primary pointer with its first finger; the
+// mouse events SDL makes up from touches are ignored, so a tap counts once.
+class WindowEvents {
+ public:
+  explicit WindowEvents(const GlContext& window) : window_(window) {}
+
+  // Where pointer and key events go; none while a script plays the run (they are dropped).
+  void SetInput(QueuedInput* input) { input_ = input; }
+
+  // False when the window was asked to close.
+  bool Pump();
+
+ private:
+  static std::optional<int32_t> KeyCode(SDL_Keycode sym);
+  Vec2 FromWindow(int x, int y) const;
+  Vec2 FromTouch(float x, float y) const;
+
+  const GlContext& window_;
+  QueuedInput* input_ = nullptr;
+  bool fingerDown_ = false;
+  SDL_FingerID finger_ = 0;  // the finger driving the pointer, while fingerDown_
+};
+
+}  // namespace vx
