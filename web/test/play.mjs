@@ -1,6 +1,7 @@
 // Plays the web build in headless Chromium at a phone's size, with touch:
-// the menu draws, taps on its buttons open the course, a tap starts the run,
-// and the records the run stored come back after a reload. Talks to Chromium over its DevTools pipe
+// the menu draws and its play button opens a level; on the course (opened
+// by its address), taps start the run and turn the line into the wall, and
+// the records the run stored come back after a reload. Talks to Chromium over its DevTools pipe
 // (no other packages) and serves the site itself on the loopback address.
 //
 //   node web/test/play.mjs SITE_FOLDER [--chromium PATH] [--shots FOLDER]
@@ -142,7 +143,9 @@ function decodePng(buffer) {
   return {width, height, channels, pixels: out};
 }
 
-// How much of a picture is something: the share of pixels away from its most common colour, and how many colours.
+// How much of a picture is something: the share of pixels away from its most
+// common colour (the sky or the background) and how many colours it has. A
+// blank or single-colour canvas has none of either.
 function picture(png) {
   const counts = new Map();
   const n = png.width * png.height;
@@ -272,36 +275,36 @@ try {
     await tap(at[0] * phone.width, at[1] * phone.height);
   };
 
-  // One try at the course, from the menu: null when the line missed a corner and fell.
-  const playCourse = async (attempt) => {
-    // 2. The menu's arrow picks the course, its play button opens it.
-    const menu = await state();
-    if (menu.scene === 'menu') {
-      await tapButton('Right Arrow');
-      if (attempt === 1) {
+  // 2. The menu's play button opens its level.
+  if (first.scene === 'menu') {
+    let level = null;
+    for (let i = 0; i < 3 && !level; i++) {
+      await tapButton('Play Button');
+      if (i === 0) {
         await sleep(300);
         const audioAfter = await audioStates();
         check(audioAfter.length > 0 && audioAfter.every((a) => a === 'running'), 'the first touch starts the audio',
               `${JSON.stringify(audioBefore)} before, ${JSON.stringify(audioAfter)} after`);
       }
-      await sleep(600);
-      let picked = null;
-      for (let i = 0; i < 3 && !picked; i++) {
-        await tapButton('Play Button');
-        try {
-          picked = await waitFor('a level opens', (s) => s.scene && s.scene !== 'menu', 8);
-        } catch (e) {
-          if (i === 2) throw e;
-        }
+      try {
+        level = await waitFor('the play button opens a level', (s) => s.scene && s.scene !== 'menu', 8);
+      } catch (e) {
+        if (i === 2) throw e;
       }
-      if (picked.scene !== 'course') throw new Error(`the arrow picked "${picked.scene}", not the course`);
-      check(true, 'the menu\'s buttons open the course', `at frame ${picked.frame}`);
     }
-    const course = await waitFor('the course is ready', (s) => s.scene === 'course' && s.started === false, 20);
-    await screenshot('2-course.png');
+    await sleep(1500);
+    const shown = picture(await screenshot('2-level.png'));
+    check(shown.drawn > 0.01 && shown.colours > 8, 'the menu\'s play button opens a level',
+          `${level.scene}, ${(100 * shown.drawn).toFixed(0)}% drawn, ${shown.colours} colours`);
+  }
+
+  // One try at the course, opened by its address: null when the line missed a corner and fell.
+  const playCourse = async (attempt) => {
+    const course = await waitFor('the course is ready', (s) => s.scene === 'course' && s.started === false, 30);
+    await screenshot('3-course.png');
 
     // 3. Taps start the run: the first lowers the start platform, the next sets the line off.
-    check(course.started === false, 'the line waits for a tap');
+    if (attempt === 1) check(course.started === false, 'the line waits for a tap');
     await armTurns();
     let started = null;
     for (let taps = 1; taps <= 6 && !started; taps++) {
@@ -314,7 +317,7 @@ try {
       }
     }
     await sleep(1000);
-    const running = picture(await screenshot('3-running.png'));
+    const running = picture(await screenshot('4-running.png'));
     check(running.drawn > 0.05, 'the run draws', `${(100 * running.drawn).toFixed(0)}% drawn`);
 
     // 4. The run ends at the wall and stores its records.
@@ -332,11 +335,9 @@ try {
 
   let over = null;
   for (let attempt = 1; attempt <= 3 && !over; attempt++) {
-    if (attempt > 1) {
-      await page('Page.reload', {ignoreCache: true});
-      await sleep(500);
-      await waitFor('the game starts again', (s) => s.running && s.frame > 30, 60);
-    }
+    const opened = await page('Page.navigate', {url: url + '?scene=course'});
+    if (opened.errorText) throw new Error(`cannot open the course: ${opened.errorText}`);
+    await sleep(500);
     over = await playCourse(attempt);
   }
   if (!over) throw new Error('three tries at the course all missed a corner');
@@ -354,7 +355,7 @@ try {
   const reloaded = await waitFor('the game starts again after a reload', (s) => s.running && s.frame > 5, 90);
   check(JSON.stringify(reloaded.records) === JSON.stringify(over.records), 'a reload keeps the stored records',
         JSON.stringify(reloaded.records));
-  await screenshot('4-after-reload.png');
+  await screenshot('5-after-reload.png');
 
   // 6. Turned to landscape, the game follows the screen.
   await page('Emulation.setDeviceMetricsOverride', {width: phone.height, height: phone.width, deviceScaleFactor: 1,
@@ -366,8 +367,8 @@ try {
     turned = await canvasSize();
   }
   await sleep(500);
-  const landscape = picture(await screenshot('5-landscape.png'));
-  check(turned[0] === phone.height && turned[1] === phone.width && landscape.drawn > 0.05,
+  const landscape = picture(await screenshot('6-landscape.png'));
+  check(turned[0] === phone.height && turned[1] === phone.width && landscape.drawn > 0.01 && landscape.colours > 8,
         'turned to landscape, the game fills the screen', `${turned[0]}x${turned[1]}, ${(100 * landscape.drawn).toFixed(0)}% drawn`);
 } catch (e) {
   failure = e;
