@@ -156,6 +156,7 @@ TEST_F(AudioClipFiles, AnUnreadableFileGivesOneErrorAndASilentClip) {
       // A FIFO would block the decoder's open for ever.
       {"a FIFO",
        [](const fs::path& d) {
+         fs::remove(d / "fifo.ogg");  // left by a run that was killed
          EXPECT_EQ(::mkfifo((d / "fifo.ogg").c_str(), 0600), 0);
          return d / "fifo.ogg";
        },
