@@ -2,7 +2,7 @@
 //   vornex [play [SCENE]]  plays in a window (the first scene of the build list by default;
 //                          SCENE is a build-list name or a scene file), keeping the run as a
 //                          replay; --watch reloads the scene as it is edited; without a
-//                          display, plays the demo level headless and prints the report
+//                          display, plays the first level headless in autoplay and prints the report
 //   vornex calibrate       measures the audio offset: tap along with a click track
 //   vornex run SCENE ...   plays a scene headless and writes a report (docs/runner.md)
 //   vornex capture SCENE CAPTURE...  stores engine state in a scene's components (docs/runner.md)
@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -53,9 +54,27 @@ namespace {
 // The content folder of `vornex play` (--content, else FindContentFolder()).
 std::filesystem::path gContent;
 
-// The demo level played when there is no display to open a window on.
-constexpr const char* kHeadlessDemoScene = "course";
-constexpr const char* kHeadlessDemoScript = "scripts/course-win.json";
+// Without a display, the first level of the build list plays itself: the
+// script's two taps launch the platform and start the run, the guide markers
+// turn (autoplay). The demo levels are under two minutes.
+constexpr const char* kHeadlessDemoScript = "scripts/level-autoplay.json";
+constexpr double kHeadlessDemoSeconds = 150;
+
+// The first scene of the build list with a line in it (the menu comes first),
+// or the build list's first scene when none has one.
+std::string FirstLevel(const std::filesystem::path& content) {
+  const vx::BuildList list = vx::BuildList::Read(content, content / "build.json");
+  for (size_t i = 0; i < list.Count(); ++i) {
+    std::ifstream in(list.At(i).path);
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) continue;
+    for (const auto& object : scene["objects"])
+      if (object.is_object() && object.contains("components") && object["components"].is_array())
+        for (const auto& c : object["components"])
+          if (c.is_object() && c.value("type", "") == "MainLine") return list.At(i).name;
+  }
+  return list.Count() > 0 ? list.At(0).name : std::string();
+}
 
 // Headless runs lay out and hit-test the interface on a screen of the
 // screenshots' size, so a press at a pixel meets what the screenshot shows there.
@@ -156,6 +175,8 @@ int main(int argc, char** argv) {
       ->excludes(playFrames);
   playCommand->add_option("--width", play.player.width, "Window width")->check(CLI::PositiveNumber);
   playCommand->add_option("--height", play.player.height, "Window height")->check(CLI::PositiveNumber);
+  playCommand->add_flag("--drift", play.measureDrift,
+                        "On exit, print how far the song and game time walked apart while the song played");
   playCommand->add_flag("--watch", play.watch, "Reload the scene when its file or an asset it uses changes");
   playCommand->add_option("--input", playRun.inputScript, "Play with this input script instead of the player's hands")
       ->check(CLI::ExistingFile);
@@ -166,6 +187,9 @@ int main(int argc, char** argv) {
                           "Write the window's frame at WHEN to FILE.png (WHEN:FILE.png)");
   playCommand->add_option("--replays", play.replayFolder,
                           "Keep replays in this folder (default: the user's data folder)");
+  playCommand->footer(
+      "Without a display, plays headless: the report on standard output, a summary line on standard error. Exit "
+      "status: 0 played; 1 the window, the renderer or the scene could not be opened; 2 bad arguments.");
 
   vx::app::CalibrateOptions calibrate;
   CLI::App* calibrateCommand =
@@ -179,6 +203,7 @@ int main(int argc, char** argv) {
   CLI::App* sample = cli.add_subcommand("sample", "Run the code-built sample scene headless and print its report");
   sample->add_option("--frames", sampleFrames, "Frames to run")->check(CLI::PositiveNumber);
   sample->add_option("--fps", sampleFps, "Frames per second")->check(CLI::Range(1.0, 1000.0));
+  sample->footer("Exit status: 0 ran; CLI11's own codes for bad arguments.");
 
   CLI11_PARSE(cli, argc, argv);
 
@@ -207,10 +232,19 @@ int main(int argc, char** argv) {
       return vx::PlayRunInWindow(play, playRun);
     }
     vx::app::RunOptions demo;
-    demo.scene = playRun.scene.empty() ? kHeadlessDemoScene : playRun.scene;
-    fmt::print(stderr, "no display: playing {} headless\n", playRun.scene.empty() ? "the demo level" : demo.scene);
+    try {
+      demo.scene = playRun.scene.empty() ? FirstLevel(gContent) : playRun.scene;
+    } catch (const std::exception& e) {
+      fmt::print(stderr, "vornex: {}\n", e.what());
+      return 1;
+    }
+    fmt::print(stderr, "no display: playing {} headless{}\n", demo.scene, playRun.scene.empty() ? " in autoplay" : "");
     demo.content = gContent;
-    if (playRun.scene.empty()) demo.inputScript = gContent / kHeadlessDemoScript;
+    if (playRun.scene.empty()) {
+      demo.inputScript = gContent / kHeadlessDemoScript;
+      demo.overrides = {"GuideTap.AutoPlay=true"};
+      demo.seconds = kHeadlessDemoSeconds;
+    }
     demo.fields = {"Line/MainLine.Win", "Line/MainLine.Over", "Line/MainLine.mainObjects.Percentage",
                    "Line/MainLine.DiamondCount"};
     demo.setup = AddHeadlessModules;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Vornex and plays it: in a window when a display is available,
-# otherwise the demo headless, printing the run's report on standard output
+# otherwise the first level of the build list headless in autoplay, printing
+# the run's report on standard output
 # and a one-line summary of the run on standard error.
 #   scripts/play.sh [vornex arguments]   (scripts/play.sh --help lists them)
 # Builds in build-test/ with the same build type and flags as scripts/test.sh,

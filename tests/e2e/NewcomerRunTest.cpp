@@ -115,11 +115,12 @@ TEST_F(NewcomerRunTest, PlaysASceneFileByPathAndSumsTheRunUp) {
       << r.err;
   EXPECT_FALSE(fs::exists(dir / "store.sqlite"));  // headless play is a run: the player's store stays as it was
 
-  // The demo level, played by its script, wins.
+  // With no scene, the first level of the build list (after the menu) plays itself and wins.
   const Result demo = RunVornexCommand("play", {"--content", content.string()}, dir, out);
   ASSERT_EQ(demo.status, 0) << demo.err;
-  EXPECT_NE(demo.err.find("course: won, 100%, 10 diamonds, 2 crowns, 600 frames, 10.00 s"), std::string::npos)
+  EXPECT_NE(demo.err.find("morning-light: won, 100%, 10 diamonds, 3 crowns, 9000 frames, 150.00 s"), std::string::npos)
       << demo.err;
+  EXPECT_EQ(Json::parse(ReadText(out))["objects"]["Line"]["fields"]["MainLine.Win"], true);
 }
 
 // The quality level is kept in the store's data folder; one an earlier build

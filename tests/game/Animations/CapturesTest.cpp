@@ -89,6 +89,18 @@ TEST(AuthoringCaptureTest, FogCaptureCopiesTheSceneFogAndKeepsAFormulaItCannotEx
   SceneryWorld::Capture(*fog, "GetFogData");
   EXPECT_EQ(fog->Mode, FogChanger::FogMode::ExponentialSquared);
   EXPECT_TRUE(fog->EnableFog);
+  const struct {
+    vx::FogMode engine;
+    FogChanger::FogMode named;
+  } formulas[] = {{vx::FogMode::Linear, FogChanger::FogMode::Linear},
+                  {vx::FogMode::Exponential, FogChanger::FogMode::Exponential},
+                  {vx::FogMode::ExponentialSquared, FogChanger::FogMode::ExponentialSquared}};
+  for (const auto& f : formulas) {
+    fog->Mode = static_cast<FogChanger::FogMode>(7);
+    s.Fog().mode = f.engine;
+    SceneryWorld::Capture(*fog, "GetFogData");
+    EXPECT_EQ(fog->Mode, f.named);
+  }
 }
 
 TEST(AuthoringCaptureTest, FogColourComesFromTheCameraChangerBesideIt) {
@@ -129,6 +141,26 @@ TEST(AuthoringCaptureTest, LightCaptureCopiesTheLightAndKeepsAKindItCannotExpres
   EXPECT_EQ(changer->Type_, LightChanger::LightType::Spot);
   EXPECT_EQ(changer->shadowType, LightChanger::ShadowType::SoftShadow);
   EXPECT_EQ(changer->LightRange, 3.0f);
+  const struct {
+    vx::LightType type;
+    vx::ShadowKind shadows;
+    LightChanger::LightType kind;
+    LightChanger::ShadowType shadow;
+  } kinds[] = {
+      {vx::LightType::Directional, vx::ShadowKind::None, LightChanger::LightType::Directional,
+       LightChanger::ShadowType::NoShadow},
+      {vx::LightType::Point, vx::ShadowKind::Hard, LightChanger::LightType::Point,
+       LightChanger::ShadowType::HardShadow},
+      {vx::LightType::Spot, vx::ShadowKind::Soft, LightChanger::LightType::Spot, LightChanger::ShadowType::SoftShadow}};
+  for (const auto& k : kinds) {
+    changer->Type_ = static_cast<LightChanger::LightType>(7);
+    changer->shadowType = static_cast<LightChanger::ShadowType>(7);
+    light->type = k.type;
+    light->shadows = k.shadows;
+    SceneryWorld::Capture(*changer, "GetDataFromLight");
+    EXPECT_EQ(changer->Type_, k.kind);
+    EXPECT_EQ(changer->shadowType, k.shadow);
+  }
 }
 
 TEST(AuthoringCaptureTest, MaterialCaptureTakesOnlyTheOriginalColour) {

@@ -5,10 +5,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Image.h"
 #include "game/Animations/AnimationLauncher.h"
 #include "game/Animations/AnimatorPlayer.h"
 #include "game/Animations/CameraChanger.h"
+#include "game/Animations/DistanceUp.h"
 #include "game/Animations/FogChanger.h"
 #include "game/Animations/ImageColorChanger.h"
 #include "game/Animations/LightChanger.h"
@@ -18,6 +20,7 @@
 #include "game/Animations/ScaleMax.h"
 #include "game/Animations/TransformAnimation.h"
 
+#include <cmath>
 #include <functional>
 
 namespace VornexTemplate::Animations::test {
@@ -204,13 +207,14 @@ TEST(CameraChangerTest, EnumerationsAreTranslatedByMeaningAndUnknownValuesChange
   } cases[] = {
       {0, 0, vx::ClearMode::Skybox, false},
       {1, 1, vx::ClearMode::SolidColor, true},
-      {2, 2, vx::ClearMode::Depth, false},  // unknown: the camera keeps what it had
-      {-1, 7, vx::ClearMode::Depth, false},
+      {2, 2, vx::ClearMode::Depth, true},  // unknown: the camera keeps what it had
+      {-1, 7, vx::ClearMode::Depth, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.clearFlags << "/" << c.projection);
     CameraWorld s;
     s.camera->clearFlags = vx::ClearMode::Depth;
+    s.camera->orthographic = true;
     s.changer->Time = 0;
     // As a scene file stores them.
     vx::ReadContext ctx;
@@ -409,6 +413,220 @@ TEST(ImageColorChangerTest, AnAlphaOfZeroFadesTheWidgetOutAndLeavesItThere) {
   s.Frames(15);
   EXPECT_EQ(image->color.a, 0.0f);
   EXPECT_TRUE(image->IsActiveAndEnabled());
+}
+
+// ---- every tween's time and ease ----------------------------------------------
+
+// One eased property: where it starts, where it goes, over what time and ease.
+struct Eased {
+  const char* name;
+  std::function<float()> read;
+  float from, to, time;
+  vx::Ease ease;
+};
+
+// Each changer eases every continuous property with its own Time and Ease; the
+// transform animation gives each channel its own. Halfway through a second, each
+// property must stand where its own curve puts it.
+TEST(SceneryEaseTest, EveryPropertyFollowsItsOwnTimeAndEase) {
+  vx::Material material("Shared");
+  struct Case {
+    const char* name;
+    // Sets the component up in `s`, starts it and returns its eased properties.
+    std::function<std::vector<Eased>(SceneryWorld& s)> start;
+  };
+  const Case cases[] = {
+      {"CameraChanger",
+       [](SceneryWorld& s) {
+         auto* camera = s.world.CreateObject("Camera")->AddComponent<vx::Camera>();
+         camera->backgroundColor = {0, 0, 0, 1};
+         camera->fieldOfView = 60;
+         camera->orthographicSize = 5;
+         auto* c = s.Make<CameraChanger>();
+         c->Camera = camera;
+         c->BackgroundColor = {1, 1, 1, 0};
+         c->FieldOfView = 90;
+         c->CameraSize = 15;
+         c->Ease = vx::Ease::InQuad;
+         c->Time = 1;
+         s.EnterLine(*c);
+         const vx::Ease e = vx::Ease::InQuad;
+         return std::vector<Eased>{{"background r", [camera] { return camera->backgroundColor.r; }, 0, 1, 1, e},
+                                   {"background a", [camera] { return camera->backgroundColor.a; }, 1, 0, 1, e},
+                                   {"field of view", [camera] { return camera->fieldOfView; }, 60, 90, 1, e},
+                                   {"size", [camera] { return camera->orthographicSize; }, 5, 15, 1, e}};
+       }},
+      {"FogChanger",
+       [](SceneryWorld& s) {
+         s.Fog() = {.enabled = true, .color = {0, 0, 0, 1}, .start = 0, .end = 100, .density = 0.1f};
+         auto* c = s.Make<FogChanger>();
+         c->FogColor = {1, 1, 1, 0};
+         c->FogStart = 10;
+         c->FogEnd = 50;
+         c->FogDensity = 0.3f;
+         c->Ease = vx::Ease::OutCubic;
+         c->Time = 2;
+         s.EnterLine(*c);
+         vx::Fog* fog = &s.Fog();
+         const vx::Ease e = vx::Ease::OutCubic;
+         return std::vector<Eased>{{"colour g", [fog] { return fog->color.g; }, 0, 1, 2, e},
+                                   {"colour a", [fog] { return fog->color.a; }, 1, 0, 2, e},
+                                   {"start", [fog] { return fog->start; }, 0, 10, 2, e},
+                                   {"end", [fog] { return fog->end; }, 100, 50, 2, e},
+                                   {"density", [fog] { return fog->density; }, 0.1f, 0.3f, 2, e}};
+       }},
+      {"LightChanger",
+       [](SceneryWorld& s) {
+         auto* light = s.world.CreateObject("Lamp")->AddComponent<vx::Light>();
+         light->range = 10;
+         light->spotAngle = 90;
+         light->color = {0, 0, 0, 1};
+         light->intensity = 1;
+         light->shadowStrength = 1;
+         auto* c = s.Make<LightChanger>();
+         c->Light = light;
+         c->LightRange = 30;
+         c->SpotAngle = 10;
+         c->LightColor = {0, 1, 0, 0};
+         c->Intensity = 3;
+         c->ShadowStrength = 0;
+         c->Ease = vx::Ease::InCubic;
+         c->Time = 1;
+         s.EnterLine(*c);
+         const vx::Ease e = vx::Ease::InCubic;
+         return std::vector<Eased>{{"range", [light] { return light->range; }, 10, 30, 1, e},
+                                   {"spot angle", [light] { return light->spotAngle; }, 90, 10, 1, e},
+                                   {"colour g", [light] { return light->color.g; }, 0, 1, 1, e},
+                                   {"colour a", [light] { return light->color.a; }, 1, 0, 1, e},
+                                   {"intensity", [light] { return light->intensity; }, 1, 3, 1, e},
+                                   {"shadow strength", [light] { return light->shadowStrength; }, 1, 0, 1, e}};
+       }},
+      {"MaterialColorChanger",
+       [&material](SceneryWorld& s) {
+         auto* c = s.Make<MaterialColorChanger>();
+         c->Material = &material;
+         c->OriginalColor = {0, 0, 0, 1};
+         c->Color = {1, 1, 1, 0};
+         c->Ease = vx::Ease::InQuad;
+         c->Time = 0.8f;
+         s.Frames(1);  // the restore at start
+         s.EnterLine(*c);
+         vx::Material* m = &material;
+         return std::vector<Eased>{{"r", [m] { return m->color.r; }, 0, 1, 0.8f, vx::Ease::InQuad},
+                                   {"a", [m] { return m->color.a; }, 1, 0, 0.8f, vx::Ease::InQuad}};
+       }},
+      {"ImageColorChanger",
+       [](SceneryWorld& s) {
+         auto* image = s.world.CreateObject("Badge")->AddComponent<vx::Image>();
+         image->color = {0, 0, 0, 1};
+         auto* c = s.Make<ImageColorChanger>();
+         c->Image = image;
+         c->Color = {1, 0, 0, 0};
+         c->Ease = vx::Ease::OutCubic;
+         c->Time = 1;
+         s.EnterLine(*c);
+         return std::vector<Eased>{{"r", [image] { return image->color.r; }, 0, 1, 1, vx::Ease::OutCubic},
+                                   {"a", [image] { return image->color.a; }, 1, 0, 1, vx::Ease::OutCubic}};
+       }},
+      {"TransformAnimation",
+       [](SceneryWorld& s) {
+         vx::SceneObject* box = s.world.CreateObject("Box");
+         auto* a = box->AddComponent<TransformAnimation>();
+         a->Position = {.Position = {0, 6, 0}, .Ease = vx::Ease::InQuad, .Time = 1};
+         a->Rotation = {.Rotation = {0, 80, 0}, .Ease = vx::Ease::OutCubic, .Time = 2};
+         a->Scale = {.Scale = {3, 3, 3}, .Ease = vx::Ease::InCubic, .Time = 0.8f};
+         a->LaunchAnimation();
+         vx::Transform* t = &box->GetTransform();
+         return std::vector<Eased>{{"position y", [t] { return t->Position().y; }, 0, 6, 1, vx::Ease::InQuad},
+                                   {"rotation y", [t] { return t->Euler().y; }, 0, 80, 2, vx::Ease::OutCubic},
+                                   {"scale x", [t] { return t->LocalScale().x; }, 1, 3, 0.8f, vx::Ease::InCubic}};
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    material.color = Color::White();
+    SceneryWorld s;
+    const std::vector<Eased> eased = c.start(s);
+    s.Frames(30);
+    for (const Eased& e : eased) {
+      SCOPED_TRACE(e.name);
+      const float expected = e.from + (e.to - e.from) * vx::ApplyEase(e.ease, std::min(1.0f, 0.5f / e.time));
+      EXPECT_NEAR(e.read(), expected, 1e-3f * std::max(1.0f, std::fabs(e.to - e.from)));
+    }
+  }
+}
+
+// ---- defaults -------------------------------------------------------------------
+
+// Numbers are compared as the 32-bit floats the fields hold.
+void ExpectFields(const vx::Json& actual, const vx::Json& expected, const std::string& path = "") {
+  for (const auto& [key, value] : expected.items()) {
+    const std::string at = path + "." + key;
+    ASSERT_TRUE(actual.contains(key)) << at;
+    const vx::Json& got = actual.at(key);
+    if (value.is_array()) {
+      ASSERT_TRUE(got.is_array() && got.size() == value.size()) << at << ": " << got.dump();
+      for (size_t i = 0; i < value.size(); ++i)
+        EXPECT_EQ(static_cast<float>(got[i].get<double>()), static_cast<float>(value[i].get<double>())) << at;
+    } else if (value.is_object()) {
+      ExpectFields(got, value, at);
+    } else if (value.is_number()) {
+      EXPECT_EQ(static_cast<float>(got.get<double>()), static_cast<float>(value.get<double>())) << at;
+    } else {
+      EXPECT_EQ(got, value) << at;
+    }
+  }
+}
+
+template <class C>
+vx::Json DefaultsOf() {
+  C c;
+  vx::WriteContext ctx;
+  return vx::WriteRecord(C::StaticType().layout, C::StaticType().record(c), ctx);
+}
+
+template <class R>
+vx::Json DefaultRecord() {
+  const R r{};
+  vx::WriteContext ctx;
+  return vx::WriteRecord(vx::LayoutOf<R>(), &r, ctx);
+}
+
+TEST(SceneryDefaultsTest, EveryComponentAndStepStartsAtItsDefaults) {
+  const struct {
+    const char* name;
+    vx::Json actual;
+    const char* expected;
+  } cases[] = {
+      {"FogChanger", DefaultsOf<FogChanger>(),
+       R"({"EnableFog": true, "Mode": 0, "FogColor": [1, 1, 1, 1], "FogStart": 0, "FogEnd": 75,
+           "FogDensity": 0.02, "Ease": "InOutSine", "Time": 0})"},
+      {"LightChanger", DefaultsOf<LightChanger>(),
+       R"({"Type": 1, "LightRange": 10, "SpotAngle": 30, "LightColor": [1, 1, 1, 1], "Intensity": 1,
+           "shadowType": 1, "ShadowStrength": 0.5, "Ease": "InOutSine", "Time": 0})"},
+      {"MaterialColorChanger", DefaultsOf<MaterialColorChanger>(),
+       R"({"OriginalColor": [1, 1, 1, 1], "Color": [1, 1, 1, 1], "Ease": "InOutSine", "Time": 0})"},
+      {"ImageColorChanger", DefaultsOf<ImageColorChanger>(),
+       R"({"Color": [1, 1, 1, 1], "Ease": "InOutSine", "Time": 0})"},
+      {"TransformAnimation", DefaultsOf<TransformAnimation>(),
+       R"({"EnablePosition": true, "EnableRotation": true, "EnableScale": true, "LaunchByTime": false,
+           "WaitTime": 0,
+           "Position": {"Position": [0, 0, 0], "Ease": "InOutSine", "Time": 0, "SpaceWorld": true},
+           "Rotation": {"Rotation": [0, 0, 0], "Ease": "InOutSine", "Time": 0, "SpaceWorld": true},
+           "Scale": {"Scale": [1, 1, 1], "Ease": "InOutSine", "Time": 0}})"},
+      {"DistanceUp", DefaultsOf<DistanceUp>(),
+       R"({"DownValue": 10, "CheckDistance": 20, "Ease": "InOutSine", "Time": 1})"},
+      {"MovingPosMax.Max", DefaultRecord<MovingPosMax::Max>(),
+       R"({"Pos": [0, 0, 0], "Ease": "InOutSine", "PosTime": 0, "WaitTime": 0})"},
+      {"RatateMax.Max", DefaultRecord<RatateMax::Max>(),
+       R"({"Rot": [0, 0, 0], "Ease": "InOutSine", "PosTime": 0, "WaitTime": 0})"},
+      {"ScaleMax.Max", DefaultRecord<ScaleMax::Max>(),
+       R"({"Scale": [0, 0, 0], "Ease": "InOutSine", "PosTime": 0, "WaitTime": 0})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectFields(c.actual, vx::Json::parse(c.expected));
+  }
 }
 
 }  // namespace

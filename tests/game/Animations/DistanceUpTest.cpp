@@ -83,13 +83,17 @@ TEST(DistanceUpTest, ShowsExactlyThePosesOfATweenStartedEveryFrameInRange) {
       for (int frame = 0; frame < 240; ++frame) {
         // Forward along z, back out of range from frame 70 to 100, paused from 140 to 160.
         const float z = frame < 70 ? frame * 0.2f : frame < 100 ? 14.0f - (frame - 70) * 0.5f : (frame - 100) * 0.3f;
+        // A designer's change of Time mid-rise: older, longer tweens outlast the new ones.
+        if (frame == 62) rise->Time = reference->Time = time * 0.25f;
+        if (frame == 180) rise->Time = reference->Time = time;
         for (RiseWorld* s : {&ours, &literal}) {
           s->Line().SetPosition({1.5f, 0, z});
           s->line->start = frame < 140 || frame >= 160;
           s->Frames(1);
         }
         ASSERT_EQ(rise->GetTransform().Position(), reference->GetTransform().Position()) << "frame " << frame;
-        ASSERT_LE(ours.tweens.RunningCount(), 2u);
+        // Two at most, but for the longer tweens started before Time was shortened.
+        if (frame < 62 || frame > 125) ASSERT_LE(ours.tweens.RunningCount(), 2u);
         mostTweens = std::max(mostTweens, literal.tweens.RunningCount());
       }
       ours.Line().SetPosition({0, 0, 100});

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/render/Animator.h"
+#include "engine/tween/Ease.h"
 #include "game/Animations/AnimationLauncher.h"
 #include "game/Animations/AnimatorPlayer.h"
 #include "game/Animations/MovingPosMax.h"
@@ -10,6 +11,7 @@
 #include "game/Animations/TransformAnimation.h"
 
 #include <cmath>
+#include <functional>
 
 namespace VornexTemplate::Animations::test {
 namespace {
@@ -119,37 +121,104 @@ TEST(TransformAnimationTest, LocalSpaceAndTheShortestTurn) {
   s.box->SetParent(parent, false);
   s.T().SetLocalPosition({0, 0, 0});
   s.T().SetLocalEuler({0, 350, 0});
+  parent->GetTransform().SetEuler({0, 45, 0});  // local and world differ in both position and rotation
   s.animation->Position = {.Position = {1, 0, 0}, .Ease = vx::Ease::Linear, .Time = 1, .SpaceWorld = false};
   s.animation->Rotation = {.Rotation = {0, 10, 0}, .Ease = vx::Ease::Linear, .Time = 1, .SpaceWorld = false};
   s.animation->LaunchAnimation();
   s.Frames(30);
   EXPECT_LT(AngleBetween(s.T().LocalEuler().y, 0.0f), 1e-3f);  // halfway through 0, not through 180
   s.Frames(30);
-  EXPECT_EQ(s.T().Position(), Vec3(1, 10, 0));
+  ExpectNear(s.T().LocalPosition(), {1, 0, 0});
   EXPECT_NEAR(s.T().LocalEuler().y, 10.0f, 1e-3f);
 }
 
 // ---- keyframe chains ----------------------------------------------------------
 
+// Each kind, under a parent that is moved, turned or scaled so that world and
+// local poses differ: an eased step, its wait, a step of time 0, the last wait.
 TEST(KeyframeChainTest, StepsPlayOneAfterAnotherWithTheirWaits) {
-  SceneryWorld s;
-  vx::SceneObject* box = s.world.CreateObject("Box");
-  auto* chain = s.Make<MovingPosMax>();
-  chain->AnimationObject = box;
-  chain->Position = {{.Pos = {0, 0, 6}, .Ease = vx::Ease::Linear, .PosTime = 1, .WaitTime = 0.5f},
-                     {.Pos = {2, 0, 6}, .Ease = vx::Ease::Linear, .PosTime = 0, .WaitTime = 2}};
-  s.EnterLine(*chain);
-  s.Frames(30);
-  EXPECT_NEAR(box->GetTransform().Position().z, 3.0f, 1e-4f);
-  s.Frames(59);  // 1.48 s: the first wait
-  EXPECT_EQ(box->GetTransform().Position(), Vec3(0, 0, 6));
-  s.Frames(1);  // 1.5 s: a PosTime of 0 jumps at the step's start
-  EXPECT_EQ(box->GetTransform().Position(), Vec3(2, 0, 6));
-  // The wait after the last step only lengthens the sequence.
-  s.Frames(119);
-  EXPECT_EQ(s.tweens.RunningCount(), 1u);
-  s.Frames(1);
-  EXPECT_EQ(s.tweens.RunningCount(), 0u);
+  struct Steps {
+    Vec3 a, b;      // the two steps' poses
+    vx::Ease ease;  // of the first step
+  };
+  const struct {
+    const char* name;
+    Vec3 start;  // the pose read before the chain runs
+    std::function<Vec3(const vx::Transform&)> read;
+    std::function<vx::Component*(SceneryWorld&, vx::SceneObject*, const Steps&)> make;
+    bool angles;
+  } cases[] = {
+      {"MovingPosMax",
+       {0, 5, 0},
+       [](const vx::Transform& t) { return t.Position(); },
+       [](SceneryWorld& s, vx::SceneObject* box, const Steps& p) -> vx::Component* {
+         box->Parent()->GetTransform().SetPosition({0, 5, 0});
+         auto* c = s.Make<MovingPosMax>();
+         c->AnimationObject = box;
+         c->Position = {{.Pos = p.a, .Ease = p.ease, .PosTime = 1, .WaitTime = 0.5f},
+                        {.Pos = p.b, .Ease = vx::Ease::Linear, .PosTime = 0, .WaitTime = 2}};
+         return c;
+       },
+       false},
+      {"RatateMax",
+       {0, 45, 0},
+       [](const vx::Transform& t) { return t.Euler(); },
+       [](SceneryWorld& s, vx::SceneObject* box, const Steps& p) -> vx::Component* {
+         box->Parent()->GetTransform().SetEuler({0, 45, 0});
+         auto* c = s.Make<RatateMax>();
+         c->AnimationObject = box;
+         c->Rotate = {{.Rot = p.a, .PosTime = 1, .Ease = p.ease, .WaitTime = 0.5f},
+                      {.Rot = p.b, .PosTime = 0, .Ease = vx::Ease::Linear, .WaitTime = 2}};
+         return c;
+       },
+       true},
+      {"ScaleMax",
+       {1, 1, 1},
+       [](const vx::Transform& t) { return t.LocalScale(); },
+       [](SceneryWorld& s, vx::SceneObject* box, const Steps& p) -> vx::Component* {
+         box->Parent()->GetTransform().SetLocalScale({2, 2, 2});
+         auto* c = s.Make<ScaleMax>();
+         c->AnimationObject = box;
+         c->Sca = {{.Scale = p.a, .PosTime = 1, .Ease = p.ease, .WaitTime = 0.5f},
+                   {.Scale = p.b, .PosTime = 0, .Ease = vx::Ease::Linear, .WaitTime = 2}};
+         return c;
+       },
+       false},
+  };
+  const Steps steps[] = {{{0, 5, 6}, {2, 5, 6}, vx::Ease::InQuad},        // MovingPosMax
+                         {{0, 125, 0}, {0, 160, 0}, vx::Ease::OutCubic},  // RatateMax
+                         {{3, 3, 3}, {0.5f, 0.5f, 0.5f}, vx::Ease::InCubic}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    const Steps& p = steps[i];
+    SCOPED_TRACE(c.name);
+    SceneryWorld s;
+    vx::SceneObject* parent = s.world.CreateObject("Parent");
+    vx::SceneObject* box = s.world.CreateObject("Box", parent);
+    vx::Component* chain = c.make(s, box, p);
+    const auto expect = [&](const Vec3& expected) {
+      const Vec3 got = c.read(box->GetTransform());
+      for (int k = 0; k < 3; ++k) {
+        if (c.angles)
+          EXPECT_LT(AngleBetween(got[k], expected[k]), 1e-2f) << k;
+        else
+          EXPECT_NEAR(got[k], expected[k], 1e-4f) << k;
+      }
+    };
+    expect(c.start);
+    s.EnterLine(*chain);
+    s.Frames(30);
+    expect(c.start + (p.a - c.start) * vx::ApplyEase(p.ease, 0.5f));
+    s.Frames(59);  // 1.48 s: the first wait
+    expect(p.a);
+    s.Frames(1);  // 1.5 s: a PosTime of 0 jumps at the step's start
+    expect(p.b);
+    // The wait after the last step only lengthens the sequence.
+    s.Frames(119);
+    EXPECT_EQ(s.tweens.RunningCount(), 1u);
+    s.Frames(1);
+    EXPECT_EQ(s.tweens.RunningCount(), 0u);
+  }
 }
 
 TEST(KeyframeChainTest, EachKindDrivesItsPose) {
@@ -221,7 +290,11 @@ TEST(AnimationLauncherTest, FiresOnlyTheFirstTimeTheLineEnters) {
   auto* launcher = s.Make<AnimationLauncher>();
   launcher->onTriggerEnter.AddListener(*animation, "LaunchAnimation");
   int fired = 0;
-  vx::EventList::SetObserver([&fired](const vx::EventList&) { ++fired; });
+  // The listeners run before the launcher counts as fired.
+  vx::EventList::SetObserver([&fired, launcher](const vx::EventList&) {
+    ++fired;
+    EXPECT_FALSE(launcher->Fired());
+  });
   s.EnterStranger(*launcher);
   EXPECT_FALSE(launcher->Fired());
   s.EnterLine(*launcher);

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "game/Basic/Crown.h"
 #include "game/Basic/CrownIcon.h"
@@ -107,6 +108,10 @@ class CrownLevel {
     vx::WriteContext ctx;
     return Crown::StaticType().FindField(name)->write(&crown, ctx).get<bool>();
   }
+  static float Number(const Crown& crown, const char* name) {
+    vx::WriteContext ctx;
+    return Crown::StaticType().FindField(name)->write(&crown, ctx).get<float>();
+  }
 
   LineFixture f;
   IconMaterials materials;
@@ -119,8 +124,12 @@ TEST(CrownTest, PickupCountsRecordsHidesAndLightsTheIconWhenTheEffectArrives) {
   CrownLevel level;
   Crown* crown = level.AddCrown(3.0f);
   LineFixture& f = level.f;
+  f.line->mainObjects.Percentage = 40;
   level.Start();
-  EXPECT_EQ(CrownLevel::OverlayAlpha(*crown), 0.0f);  // dark from the crown's start
+  EXPECT_EQ(crown->CrownIcon->Overlay()->color, vx::Color(1, 1, 1, 0));  // dark from the crown's start
+  const vx::Vec3 from = crown->GetTransform().Position(), to = crown->CrownIcon->GetTransform().Position();
+  EXPECT_FLOAT_EQ(CrownLevel::Number(*crown, "DistanceToTarget"), glm::distance(from, to));
+  EXPECT_FLOAT_EQ(CrownLevel::Number(*crown, "MoveSpeed"), glm::distance(from, to) * 1.28f);
   for (int i = 0; i < 30 && !f.line->Crown1; ++i) f.Frame();
   ASSERT_EQ(f.line->Crown1.Get(), &crown->Object());
   EXPECT_EQ(f.line->CrownCount, 1);
@@ -129,27 +138,40 @@ TEST(CrownTest, PickupCountsRecordsHidesAndLightsTheIconWhenTheEffectArrives) {
   EXPECT_TRUE(vx::Approximately(crown->RevivalForward, {0, 90, 0}));
   EXPECT_GT(crown->RevivalAudioTime, 0.0f);
   EXPECT_NEAR(crown->RevivalAudioTime, f.line->start_audio->Time(), 1.0 / 30);
+  EXPECT_GE(crown->RevivalPercentage, 40);
+  EXPECT_EQ(crown->RevivalPercentage, f.line->mainObjects.Percentage);
 
   // The effect leaves climbing above the straight line to the icon, then lands on it.
   vx::SceneObject* flying = nullptr;
   for (size_t i = 0; i < f.world.RootCount(); ++i)
     if (f.world.Root(i).Name() == "Crown Effect") flying = &f.world.Root(i);
   ASSERT_NE(flying, nullptr);
-  const vx::Vec3 from = crown->GetTransform().Position(), to = crown->CrownIcon->GetTransform().Position();
+  // Its first step ran in the pickup's frame: pitched ShootAngle (60 degrees) above the chord.
+  const vx::Vec3 chord = glm::normalize(to - from);
+  const vx::Vec3 heading = flying->GetTransform().Forward();
+  EXPECT_NEAR(glm::degrees(std::acos(glm::dot(heading, chord))), 60.0f, 0.5f);
+  EXPECT_GT(heading.y, chord.y);
   float highestAboveChord = 0.0f;
   int frames = 0;
   for (; frames < 120 && CrownLevel::Field(*crown, "ParticleRunning"); ++frames) {
+    const vx::Vec3 before = flying->GetTransform().Position();
+    const float left = glm::distance(before, to);
     f.Frame();
     const vx::Vec3 p = flying->GetTransform().Position();
+    // A step never goes past the icon: it moves the speed's way or what is left, whichever is less.
+    EXPECT_LE(glm::distance(before, p), left + 1e-4f) << "frame " << frames;
     const float along = glm::dot(p - from, glm::normalize(to - from)) / glm::distance(from, to);
     highestAboveChord = std::max(highestAboveChord, p.y - (from.y + (to.y - from.y) * along));
   }
   EXPECT_GT(highestAboveChord, 0.5f) << "an arc, not a straight flight";
   EXPECT_LT(frames, 120);
   EXPECT_LT(glm::distance(flying->GetTransform().Position(), to), 0.11f);
-  // Lit over one second after the arrival; the effect goes ten seconds after it.
+  // Lit over one second after the arrival, with the tween library's default
+  // ease; the effect goes ten seconds after it.
   EXPECT_LT(CrownLevel::OverlayAlpha(*crown), 0.5f);
-  f.Frame(61);
+  f.Frame(30);
+  EXPECT_NEAR(CrownLevel::OverlayAlpha(*crown), vx::ApplyEase(vx::kDefaultEase, 0.5f), 0.03f);
+  f.Frame(31);
   EXPECT_FLOAT_EQ(CrownLevel::OverlayAlpha(*crown), 1.0f);
   f.Frame(530);
   EXPECT_FALSE(flying->IsDestroying());
@@ -171,6 +193,21 @@ TEST(CrownTest, IconsShareMaterialsButEachFadesItsOwnOverlay) {
   EXPECT_EQ(renderers(white).second->material.Get(), &level.materials.whiteOn);
   EXPECT_EQ(renderers(black).first->material.Get(), &level.materials.blackOff);
   EXPECT_EQ(renderers(black).second->material.Get(), &level.materials.blackOn);
+  // A number the enumeration does not define assigns nothing: the authored materials stay.
+  vx::Material authoredBase("Base"), authoredLit("Lit");
+  CrownIcon* odd = [&] {
+    vx::World::BuildScope build(level.f.world);
+    vx::SceneObject* o = level.f.world.CreateObject("Odd Icon");
+    o->AddComponent<vx::MeshRenderer>()->SetSharedMaterial(&authoredBase);
+    level.f.world.CreateObject("Overlay", o)->AddComponent<vx::MeshRenderer>()->SetSharedMaterial(&authoredLit);
+    auto* icon = o->AddComponent<CrownIcon>();
+    icon->IconType = static_cast<enum CrownIcon::Type>(2);
+    icon->WhiteOn = &level.materials.whiteOn;
+    icon->WhiteOff = &level.materials.whiteOff;
+    return icon;
+  }();
+  EXPECT_EQ(renderers(odd).first->material.Get(), &authoredBase);
+  EXPECT_EQ(renderers(odd).second->material.Get(), &authoredLit);
 
   Crown* crown = level.AddCrown(3.0f, white);
   level.AddCrown(6.0f, other, 10.0f);  // off the path: never collected
@@ -342,6 +379,39 @@ TEST(CrownTest, GameRevivalWithoutACrownDoesNothing) {
   EXPECT_TRUE(level.f.line->Over);
   EXPECT_TRUE(level.f.line->Is_Stop);
   EXPECT_EQ(level.f.line->GetTransform().Position(), where);
+}
+
+TEST(CrownTest, SpinsFortyFiveDegreesASecondAboutItsOwnUpInEveryState) {
+  CrownLevel level;
+  Crown* waiting = level.AddCrown(30.0f);                  // off the line's reach
+  Crown* collected = level.AddCrown(0.0f, nullptr, 0.0f);  // around the waiting line
+  for (Crown* crown : {waiting, collected}) crown->GetTransform().SetLocalEuler({30, 0, 0});
+  level.f.Frame(60);
+  ASSERT_TRUE(CrownLevel::Field(*collected, "Get"));
+  for (Crown* crown : {waiting, collected}) {
+    const vx::Quat expected = vx::FromEuler({30, 0, 0}) * vx::FromEuler({0, 45, 0});
+    EXPECT_NEAR(std::abs(glm::dot(expected, crown->GetTransform().LocalRotation())), 1.0f, 1e-5f);
+    // Positive angle: local +z has turned towards local +x.
+    const vx::Vec3 localForward = glm::inverse(vx::FromEuler({30, 0, 0})) * crown->GetTransform().Forward();
+    EXPECT_GT(localForward.x, 0.7f);
+  }
+}
+
+TEST(CrownTest, TheZoneIgnoresBodiesWithoutALine) {
+  CrownLevel level;
+  Crown* crown = level.AddCrown(30.0f);
+  level.f.Frame();
+  vx::SceneObject* piece = level.f.world.CreateObject("Line Body");
+  piece->SetTag("LineTail");
+  auto* body = piece->AddComponent<vx::BoxCollider>();
+  CrownTrigger* zone = level.f.world.FindFirst<CrownTrigger>();
+  ASSERT_EQ(zone->TargetCrown.Get(), crown);
+  zone->OnTriggerEnter(*body);
+  EXPECT_FALSE(CrownLevel::Field(*crown, "Get"));
+  EXPECT_EQ(level.f.line->CrownCount, 0);
+  EXPECT_EQ(level.Fired("OnPickGem"), 0);
+  zone->OnTriggerEnter(*level.f.line->GetComponent<vx::BoxCollider>());
+  EXPECT_TRUE(CrownLevel::Field(*crown, "Get"));
 }
 
 TEST(CrownTest, TheZoneStaysOnItsCrownAndBringsItsOwnCollider) {

@@ -47,6 +47,10 @@ struct DiamondCourse : LineFixture {
 TEST(DiamondTest, TheLinePicksItOnceCountingBeforeTheEventAndHidingIt) {
   DiamondCourse c;
   Diamond* d = c.AddDiamond({3, 1, 0});
+  // Under a moved group: the effect appears at the diamond's world position.
+  vx::SceneObject* group = c.world.CreateObject("Diamonds");
+  group->GetTransform().SetPosition({2, 0, 0});
+  d->Object().SetParent(group, true);
   int countSeenByListener = -1;
   vx::EventList::SetObserver([&](const vx::EventList& list) {
     if (list.label == "Line/MainLine.gameEvents.OnPickGem") countSeenByListener = c.line->DiamondCount;
@@ -129,8 +133,9 @@ TEST(DiamondTest, ShownAgainItIsPickedAgainByALineStandingInIt) {
   c.Frame(10);
   EXPECT_EQ(c.line->DiamondCount, 1);  // the disabled zone reports nothing
 
-  // What a revival does: both parts enabled again.
+  // What a revival does: both parts enabled again; one alone is not a shown diamond.
   d->GetComponent<vx::MeshRenderer>()->SetEnabled(true);
+  EXPECT_FALSE(d->Shown());
   d->GetComponent<vx::SphereCollider>()->SetEnabled(true);
   EXPECT_TRUE(d->Shown());
   c.Frame();

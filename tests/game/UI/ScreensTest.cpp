@@ -77,6 +77,8 @@ class ResultScreen {
 };
 
 TEST(ResultScreenTest, CrownStyleFollowsTheRecordAndTheBadgeThisRun) {
+  // The first test of the program: the class-wide flag as the program starts.
+  EXPECT_FALSE(GameOver::IsPerfect) << "initially false";
   struct Case {
     const char* what;
     bool hasCrown;
@@ -99,6 +101,8 @@ TEST(ResultScreenTest, CrownStyleFollowsTheRecordAndTheBadgeThisRun) {
       {"a lost run at 100% with all diamonds", true, -1, 100, 10, 0, false, "ggg---", false},
       {"a level without crowns: none shown", false, 1, 100, 10, 0, true, "------", true},
       {"a level without crowns, diamonds missing", false, -1, 100, 9, 3, false, "------", false},
+      {"a level without crowns at 99%", false, -1, 99, 10, 0, false, "------", false},
+      {"99% with everything collected", true, -1, 99, 10, 3, false, "nnn---", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -189,6 +193,16 @@ TEST(RevivalPromptTest, AcceptRevivesAtTheCrownHidesThePromptAndClearsTheDiamond
   EXPECT_TRUE(vx::Approximately(s.f.line->GetTransform().Position(), {2, 1, 0}));
   EXPECT_FALSE(s.f.line->start);
   EXPECT_FALSE(s.Result()->ActiveSelf());
+}
+
+TEST(RevivalPromptTest, AcceptClearsTheDiamondsEvenWhereThereIsNoCrownToReviveAt) {
+  LostWithACrown s;
+  s.Lose();
+  s.f.line->Crown1.Reset();
+  s.accept->Click();
+  EXPECT_FALSE(s.Prompt()->ActiveSelf());
+  EXPECT_EQ(s.f.line->DiamondCount, 0);
+  EXPECT_TRUE(s.f.line->Over);  // nothing to revive at
 }
 
 TEST(RevivalPromptTest, DeclineShowsTheResultAsAuthoredZeroesTheCrownsAndStopsEveryTween) {
