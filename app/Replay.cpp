@@ -391,14 +391,20 @@ struct Playback {
       const auto& values = replay.readings[reading].second;
       if (read < values.size() && std::holds_alternative<T>(values[read])) return std::get<T>(values[read++]);
     }
-    if (!diverged) {
-      diverged = true;
-      LogError(
-          "replay: at frame {} the game read the song's clock where the recording did not; from here on the "
-          "run may differ from the one recorded",
-          frame);
-    }
+    Diverged("read the song's clock where the recording did not");
     return std::nullopt;
+  }
+  // After each frame: the game read all that the recording did.
+  void EndFrame() {
+    if (reading < replay.readings.size() && replay.readings[reading].first == frame &&
+        read < replay.readings[reading].second.size())
+      Diverged("read the song's clock less often than the recording did");
+    ++frame;
+  }
+  void Diverged(const char* what) {
+    if (diverged) return;
+    diverged = true;
+    LogError("replay: at frame {} the game {}; from here on the run may differ from the one recorded", frame, what);
   }
 };
 
@@ -458,7 +464,7 @@ class ReplayFeed final : public FrameFeed {
     }
     return p.replay.deltas[p.frame];
   }
-  void FrameDone(World&) override { ++p_->frame; }
+  void FrameDone(World&) override { p_->EndFrame(); }
   void RunEnded(World&, const Json&) override {}
 
  private:

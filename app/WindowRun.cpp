@@ -29,6 +29,7 @@
 #include <exception>
 #include <optional>
 #include <random>
+#include <string_view>
 
 namespace vx {
 
@@ -85,6 +86,58 @@ class FileWatch {
   std::chrono::steady_clock::time_point next_{};
 };
 
+// How far the song's position and game time walk apart while the song plays
+// (--drift, docs/audio.md): the offset (reading minus the game's song time)
+// averaged over each second, from the third second on, steered and by the
+// wall clock alone (each frame capped as the player caps it).
+class SongDrift {
+ public:
+  void Frame(double wall, bool locked, double reading, double steered) {
+    if (!locked) {
+      since_ = -1.0;
+      return;
+    }
+    if (since_ < 0.0) {
+      since_ = 0.0;
+      raw_ = steered;
+      seconds_.clear();
+      return;
+    }
+    since_ += wall;
+    raw_ += std::min(wall, SongClock::kMaxDelta);
+    const auto second = static_cast<size_t>(since_);
+    if (seconds_.size() <= second) seconds_.resize(second + 1);
+    Second& s = seconds_[second];
+    s.steered += reading - steered;
+    s.raw += reading - raw_;
+    ++s.frames;
+  }
+  void Print() const {
+    if (seconds_.size() < 5) {
+      std::fprintf(stderr, "vornex play: drift: the song played for less than 5 s\n");
+      return;
+    }
+    const Second& first = seconds_[2];
+    const Second& last = seconds_[seconds_.size() - 2];  // the last whole second
+    auto mean = [](double sum, int n) { return n ? sum / n * 1000.0 : 0.0; };
+    std::fprintf(stderr,
+                 "vornex play: drift over %zu s of song: steered %+.2f ms (%+.2f ms at 2 s, %+.2f ms at the end), "
+                 "wall clock alone %+.2f ms\n",
+                 seconds_.size() - 4, mean(last.steered, last.frames) - mean(first.steered, first.frames),
+                 mean(first.steered, first.frames), mean(last.steered, last.frames),
+                 mean(last.raw, last.frames) - mean(first.raw, first.frames));
+  }
+
+ private:
+  struct Second {
+    double steered = 0.0, raw = 0.0;
+    int frames = 0;
+  };
+  double since_ = -1.0;  // seconds since the song was locked onto; < 0 while it is not
+  double raw_ = 0.0;     // the song position by the wall clock alone
+  std::vector<Second> seconds_;
+};
+
 // The window's side of a run: measures each frame against the wall clock,
 // steered to the song, feeds window events into Input, and records the run.
 class WindowFeed final : public app::FrameFeed {
@@ -122,12 +175,20 @@ class WindowFeed final : public app::FrameFeed {
       std::fprintf(stderr, "vornex play: not reloaded: %s\n", error.c_str());
       messages_.Show("not reloaded: " + error);
     }
+    if (paced_) {
+      // No display to wait for: hold the loop to a display's 60 frames a second.
+      const auto due = last_ + static_cast<uint64_t>(ticksPerSecond_ / 60.0);
+      for (uint64_t t = SDL_GetPerformanceCounter(); t < due; t = SDL_GetPerformanceCounter())
+        if (due - t > static_cast<uint64_t>(ticksPerSecond_ / 500.0)) SDL_Delay(1);
+    }
     const uint64_t now = SDL_GetPerformanceCounter();
     const double wall = static_cast<double>(now - last_) / ticksPerSecond_;
     last_ = now;
     AudioSource* song = options_.player.song ? options_.player.song(world) : nullptr;
     const bool playing = song && song->IsPlaying();
-    const double dt = songClock_.Step(wall, playing, playing ? song->Time() : 0.0);
+    const double reading = playing ? song->Time() : 0.0;
+    const double dt = songClock_.Step(wall, playing, reading);
+    if (options_.measureDrift) drift_.Frame(wall, playing && songClock_.Locked(), reading, songClock_.GameSongTime());
     // The swap in Present waits for the display.
     const float delta = frame_ == 0 ? 1.0f / 60.0f : static_cast<float>(dt);
     recorder_.BeginFrame(world, delta);
@@ -144,6 +205,7 @@ class WindowFeed final : public app::FrameFeed {
   }
 
   void RunEnded(World&, const nlohmann::json&) override {
+    if (options_.measureDrift) drift_.Print();
     if (options_.keptReplays == 0) return;
     const std::filesystem::path folder =
         options_.replayFolder.empty() ? Store::DataFolder() / "replays" : options_.replayFolder;
@@ -159,9 +221,12 @@ class WindowFeed final : public app::FrameFeed {
   const app::RunOptions* run_ = nullptr;
   // Caps stalls (a dragged window, a breakpoint) and keeps the line on the beat.
   SongClock songClock_;
+  SongDrift drift_;
   const double ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t last_ = SDL_GetPerformanceCounter();
   uint64_t frame_ = 0;
+  // SDL's offscreen driver draws without a display, so nothing paces the swap.
+  const bool paced_ = SDL_GetCurrentVideoDriver() && std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen";
   bool reloaded_;        // this run is a live reload's
   bool reload_ = false;  // the run ended for a reload
 };

@@ -22,6 +22,7 @@ struct WindowRunOptions {
   size_t keptReplays = 20;             // the newest this many stay; 0 keeps none
   // Heard minus drawn, in seconds: game time follows the song this much late (SongClock).
   double audioOffset = 0.0;
+  bool measureDrift = false;  // print how far song and game time walked apart (docs/audio.md)
   // Live reload (--watch): the files the scene of `run` is made of, and a
   // trial load of it away from the running world ("" when it loads, else the
   // one-line reason). Both come from the program, which knows scene files.

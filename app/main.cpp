@@ -175,6 +175,8 @@ int main(int argc, char** argv) {
       ->excludes(playFrames);
   playCommand->add_option("--width", play.player.width, "Window width")->check(CLI::PositiveNumber);
   playCommand->add_option("--height", play.player.height, "Window height")->check(CLI::PositiveNumber);
+  playCommand->add_flag("--drift", play.measureDrift,
+                        "On exit, print how far the song and game time walked apart while the song played");
   playCommand->add_flag("--watch", play.watch, "Reload the scene when its file or an asset it uses changes");
   playCommand->add_option("--input", playRun.inputScript, "Play with this input script instead of the player's hands")
       ->check(CLI::ExistingFile);

@@ -225,6 +225,21 @@ TEST_F(WindowPlayTest, AReplayOfAWindowRunReportsWhatTheWindowRunReported) {
   }
 }
 
+TEST_F(WindowPlayTest, AReplayWhoseGameReadsTheSongClockUnrecordedSaysWhereItWentItsOwnWay) {
+  // The scenery's beacon reads the song's position every frame; this recording has none of it.
+  Replay r;
+  r.scene = "scenery";
+  r.deltas.assign(30, 1.0f / 60.0f);
+  ASSERT_TRUE(r.WriteFile(dir_ / "replay.json"));
+  ASSERT_EQ(
+      Vornex({"run", "--replay", (dir_ / "replay.json").string(), "--report", (dir_ / "report.json").string()}, Env()),
+      0)
+      << Err();
+  const Json errors = ReadJson(dir_ / "report.json")["errors"];
+  ASSERT_EQ(errors.size(), 1u) << errors.dump();
+  EXPECT_NE(errors[0].get<std::string>().find("replay: at frame 0"), std::string::npos) << errors.dump();
+}
+
 TEST_F(WindowPlayTest, OnlyTheNewestTwentyReplaysAreKept) {
   Replay r;
   r.scene = "course";
@@ -431,6 +446,9 @@ TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) 
   std::vector<std::string> env = Env(false);
   env.push_back("DISPLAY=" + display.Display());
   env.push_back("SDL_VIDEODRIVER=x11");
+  // SDL's X11 driver starts D-Bus, whose library keeps a buffer to the end (sanitizer builds).
+  std::ofstream(dir_ / "lsan.supp") << "leak:libdbus-1.so\n";
+  env.push_back("LSAN_OPTIONS=suppressions=" + (dir_ / "lsan.supp").string());
   std::vector<std::string> play = {VX_VORNEX_BINARY,
                                    "play",
                                    "course",

@@ -415,6 +415,11 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
   // past its end, so corners are covered; jumps cut a gap.
   double minX = 0, maxX = 0, minZ = 0, maxZ = 0;
   int floors = 0;
+  // An autoplay turn comes where a physics step finds the needle crossed, up
+  // to a frame's travel past it. Where the second heading reverses, the last
+  // such overshoot along it becomes a sideways offset that later reversals
+  // can add to; the winding style's floor is wider to carry it.
+  const double width = options.style == Style::Winding ? 1.5 : 1.0;
   auto addFloor = [&](const Vec3& a, const Vec3& b) {
     Vec3 centre, size;
     for (int k = 0; k < 3; ++k) {
@@ -423,8 +428,8 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     }
     centre[1] = a[1] - 1;  // the floor's top half a unit under the line's bottom
     size[1] = 1;
-    if (size[0] < 1) size[0] = 1;
-    if (size[2] < 1) size[2] = 1;
+    if (size[0] < 1) size[0] = width;
+    if (size[2] < 1) size[2] = width;
     minX = std::min({minX, a[0], b[0]});
     maxX = std::max({maxX, a[0], b[0]});
     minZ = std::min({minZ, a[2], b[2]});

@@ -39,7 +39,10 @@ struct FinishCourse : LineFixture {
     open = openObject->AddComponent<EndingOpenTrigger>();
     open->ending = gate;
 
-    vx::SceneObject* zoneObject = world.CreateObject("Win Zone");
+    // Under a moved parent: the celebration goes to the zone's world pose.
+    vx::SceneObject* finishArea = world.CreateObject("Finish Area");
+    finishArea->GetTransform().SetPosition({4, -2, 0});
+    vx::SceneObject* zoneObject = world.CreateObject("Win Zone", finishArea);
     zoneObject->GetTransform().SetPosition({24, 1, 0});
     zoneObject->GetTransform().SetEuler({0, 90, 0});
     zoneObject->AddComponent<vx::BoxCollider>()->IsTrigger = true;
@@ -97,6 +100,7 @@ TEST(FinishTest, DoorsSlideTheirLocalZApartOverTheOpeningTimeAndAgainOnReentry) 
   while (c.left->GetTransform().LocalPosition().z == -0.02f && c.world.Time().frameCount < 200) c.Frame();
   c.Frame(14);  // 15 of the 30 frames: OutQuad (the default ease) is three quarters of the way
   EXPECT_NEAR(c.left->GetTransform().LocalPosition().z, -0.02f + 0.75f * (-0.3f + 0.02f), 1e-3f);
+  EXPECT_NEAR(c.right->GetTransform().LocalPosition().z, 0.02f + 0.75f * (0.3f - 0.02f), 1e-3f);
   c.Frame(16);
   EXPECT_EQ(c.left->GetTransform().LocalPosition(), Vec3(0.3f, 0.5f, -0.3f));
   EXPECT_EQ(c.right->GetTransform().LocalPosition(), Vec3(-0.3f, 0.5f, 0.3f));

@@ -46,7 +46,8 @@ struct GuideCourse : LineFixture {
 
 TEST(GuideTapTest, ZoneIsAHintOrANeedleRewrittenEveryFrame) {
   GuideCourse c;
-  GuideTap* tap = c.Marker({30, 0.55f, 30}, false);
+  // The template's own AutoPlay, as a designer leaves it: a hint.
+  GuideTap* tap = c.world.Copy(*c.marker, {30, 0.55f, 30}, vx::FromEuler({90, 0, 0}))->GetComponent<GuideTap>();
   auto* zone = tap->GetComponent<vx::BoxCollider>();
   c.Frame();
   EXPECT_EQ(zone->Size, Vec3(1, 1, 1.5f));
@@ -56,6 +57,13 @@ TEST(GuideTapTest, ZoneIsAHintOrANeedleRewrittenEveryFrame) {
   zone->Size = {5, 5, 5};
   c.Frame();
   EXPECT_EQ(zone->Size, Vec3(0.001f, 0.001f, 1.5f));
+
+  // A needle dropped beside the waiting line, where a zone of the collider's
+  // default size would reach it: it is a needle from the first physics step.
+  const vx::Weak<vx::SceneObject> beside = &c.Marker({0.6f, 0.55f, 0.6f}, true)->Object();
+  c.Frame(3);
+  EXPECT_EQ(c.Turns(), 0);
+  EXPECT_TRUE(beside);
 }
 
 TEST(GuideTapTest, AutoplayMarkerTurnsTheLineOnceAtItsCentreAndBursts) {
@@ -82,33 +90,54 @@ TEST(GuideTapTest, AutoplayMarkerTurnsTheLineOnceAtItsCentreAndBursts) {
 TEST(GuideTapTest, AutoplayMarkerTurnsOnceHoweverManyReportsArriveBeforeItGoes) {
   GuideCourse c;
   GuideTap* tap = c.Marker({30, 0.55f, 30}, true);
+  // On a moved, turned course piece: the burst takes the marker's world pose.
+  vx::SceneObject* piece = c.world.CreateObject("Course Piece");
+  piece->GetTransform().SetPosition({-5, 2, 3});
+  piece->GetTransform().SetEuler({0, 90, 0});
+  tap->Object().SetParent(piece);
+  const vx::Transform& marker = tap->GetTransform();
   c.Run();
   for (int i = 0; i < 4; ++i) tap->OnTriggerStay(c.LineCollider());
   EXPECT_TRUE(tap->Done);
   EXPECT_EQ(c.Turns(), 1);
-  EXPECT_EQ(c.Count("Tap Burst"), 1u);
+  ASSERT_EQ(c.Count("Tap Burst"), 1u);
+  const vx::Transform& burst = c.world.FindObjectByName("Tap Burst")->GetTransform();
+  EXPECT_LT(glm::distance(burst.Position(), marker.Position()), 1e-4f);
+  EXPECT_LT(glm::distance(burst.Forward(), marker.Forward()), 1e-5f);
+  EXPECT_LT(glm::distance(burst.Up(), marker.Up()), 1e-5f);
 }
 
 TEST(GuideTapTest, HintBurstsOnlyOnATapOverItAndNeverTurnsTheLineItself) {
-  GuideCourse c;
-  GuideTap* far = c.Marker({30, 0.55f, 30}, false);
-  c.Marker({6, 0.55f, 0}, false);
-  c.Run();
-  c.Frame(5);
-  c.Tap();  // over neither: the line turns on its own, the markers stay
-  EXPECT_EQ(c.Turns(), 1);
-  EXPECT_EQ(c.Count("Guide"), 2u);
-  c.line->ChangeDirection();  // back along +x, towards the near marker
-  c.Frame(25);                // over it now
-  // Staying over it without a tap consumes nothing.
-  EXPECT_EQ(c.Count("Guide"), 2u);
-  const int before = c.Turns();
-  c.PressSpace();
-  c.Frame();
-  EXPECT_EQ(c.Count("Guide"), 1u);
-  EXPECT_EQ(c.Count("Tap Burst"), 1u);
-  EXPECT_EQ(c.Turns(), before + 1);  // the line's own turn for that press, and no other
-  EXPECT_FALSE(far->Object().IsDestroying());
+  for (const bool space : {true, false}) {
+    SCOPED_TRACE(space ? "space" : "pointer");
+    GuideCourse c;
+    GuideTap* far = c.Marker({30, 0.55f, 30}, false);
+    const GuideTap* near = c.Marker({6, 0.55f, 0}, false);
+    c.Run();
+    c.Frame(5);
+    c.PressPointer();
+    c.Frame();  // over neither: the line turns on its own, the markers stay
+    EXPECT_EQ(c.Turns(), 1);
+    EXPECT_EQ(c.Count("Guide"), 2u);
+    c.line->ChangeDirection();  // back along +x, towards the near marker
+    c.Frame(24);                // over it now, the pointer still held
+    // Staying over it, even with the pointer held down, consumes nothing.
+    EXPECT_EQ(c.Count("Guide"), 2u);
+    c.ReleasePointer();
+    c.Frame();
+    EXPECT_EQ(c.Count("Guide"), 2u);
+    const int before = c.Turns();
+    if (space)
+      c.PressSpace();
+    else
+      c.PressPointer();
+    c.Frame();
+    c.ReleasePointer();
+    EXPECT_TRUE(near->Object().IsDestroying());
+    EXPECT_EQ(c.Count("Tap Burst"), 1u);
+    EXPECT_EQ(c.Turns(), before + 1);  // the line's own turn for that press, and no other
+    EXPECT_FALSE(far->Object().IsDestroying());
+  }
 }
 
 TEST(GuideTapTest, BodiesWithoutALineNeverConsumeAMarker) {
@@ -149,13 +178,20 @@ TEST(GuideTapTest, MakerDropsAMarkerUnderItselfAtEachPressOfARunningGroundedLine
     EXPECT_NEAR(dropped->GetTransform().Up().z, 1.0f, 1e-5f);        // local +y along world +z
     EXPECT_EQ(dropped->GetComponent<GuideTap>()->AutoPlay, autoPlay);
     EXPECT_EQ(maker->Dropped(), std::vector<Vec3>{dropped->GetTransform().Position()});
+    // The space key drops one too; a pointer held down drops one for its press only.
+    c.PressSpace();
+    c.Frame();
+    c.PressPointer();
+    c.Frame(4);
+    c.ReleasePointer();
+    EXPECT_EQ(maker->Dropped().size(), 3u);
 
     // In the air: nothing.
     c.line->GetTransform().SetPosition({0, 30, 0});
     c.Frame(3);
     ASSERT_TRUE(c.line->isFall);
     c.Tap();
-    EXPECT_EQ(maker->Dropped().size(), 1u);
+    EXPECT_EQ(maker->Dropped().size(), 3u);
   }
 }
 

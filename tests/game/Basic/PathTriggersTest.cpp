@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace VornexTemplate::Basic::test {
 namespace {
@@ -130,7 +131,13 @@ TEST(PathTriggersTest, ForcedTurnOnTheCourseTurnsTheRunningLineOnce) {
   TriggerCourse c;
   c.Volume<ChangeDirection>({3, 1, 0});
   c.Run();
-  c.Frame(30);  // through the volume at x = 3, then along +z
+  int frames = 0;
+  while (c.line->mainObjects.Forward == Vec3(0, 90, 0) && frames < 30) c.Frame(), ++frames;
+  ASSERT_EQ(c.BodyPieces(), 2u);
+  const vx::Transform& corner = c.world.ObjectsWithTag("LineTail").FromEnd(1)->GetTransform();
+  const float cornerLength = corner.LocalScale().z;
+  c.Frame(30 - frames);                            // through the volume at x = 3, then along +z
+  EXPECT_EQ(corner.LocalScale().z, cornerLength);  // a plain turn trims no corner
   EXPECT_EQ(c.line->mainObjects.Forward, Vec3(0, 0, 0));
   EXPECT_NEAR(c.line->GetTransform().Position().x, 2.0f, 0.21f);  // turned as its front met the volume
   EXPECT_GT(c.line->GetTransform().Position().z, 2.0f);
@@ -228,6 +235,9 @@ TEST(PathTriggersTest, SpeedChangerSetsTheTravelPerSecond) {
   c.line->mainObjects.Speed = 1;
   faster->OnTriggerEnter(c.LineCollider());
   EXPECT_EQ(c.line->mainObjects.Speed, 4.8f);
+  // A volume left at its default speed.
+  c.Volume<SpeedChanger>({40, 1, 40})->OnTriggerEnter(c.LineCollider());
+  EXPECT_EQ(c.line->mainObjects.Speed, 2.4f);
 }
 
 TEST(PathTriggersTest, GravityChangerActsOnEveryBodyUntilALineIsCreatedAgain) {
@@ -255,17 +265,22 @@ TEST(PathTriggersTest, GravityChangerActsOnEveryBodyUntilALineIsCreatedAgain) {
 }
 
 TEST(PathTriggersTest, JumpRaisesTheVerticalVelocityAtOnceWhateverTheMass) {
-  for (const float mass : {0.2f, 1.0f, 40.0f}) {
-    SCOPED_TRACE(mass);
+  const struct {
+    float mass;
+    std::optional<float> power;  // none: the volume's default
+    float rise;
+  } cases[] = {{0.2f, 5, 5}, {1, 5, 5}, {40, 5, 5}, {1, -3, -3}, {1, {}, 0}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "mass " << k.mass << ", power " << k.power.value_or(NAN));
     TriggerCourse c({.linePosition = {0, 20, 0}});
-    c.LineBodyPhysics().Mass = mass;
+    c.LineBodyPhysics().Mass = k.mass;
     auto* jump = c.Volume<JumpTrigger>({30, 1, 30});
-    jump->JumpPower = 5;
+    if (k.power) jump->JumpPower = *k.power;
     c.Frame(20);  // falling
     const Vec3 before = c.LineBodyPhysics().Velocity();
     ASSERT_LT(before.y, -2.0f);
     jump->OnTriggerEnter(c.LineCollider());
-    EXPECT_EQ(c.LineBodyPhysics().Velocity(), before + Vec3(0, 5, 0));
+    EXPECT_EQ(c.LineBodyPhysics().Velocity(), before + Vec3(0, k.rise, 0));
   }
   // A line object without a rigid body: nothing happens, nothing breaks.
   TriggerCourse c;
@@ -282,24 +297,27 @@ TEST(PathTriggersTest, TeleportPutsTheLineAtItsDestinationKeepingRotationAndVelo
     const char* name;
     bool toObject;
     bool marker;
-    Vec3 position;
-    Vec3 expected;  // NaN: the line stays where it was
+    std::optional<Vec3> position;  // none: the volume's default
+    Vec3 expected;                 // NaN: the line stays where it was
   };
   const Case cases[] = {
-      {"to a marker", true, true, {7, 7, 7}, {10, 2, 40}},
-      {"to the default position", false, true, {0, 0, 0}, {0, 0, 0}},
-      {"to a position", false, false, {-3, 4, 5}, {-3, 4, 5}},
-      {"to a missing marker", true, false, {7, 7, 7}, {NAN, NAN, NAN}},
+      {"to a marker", true, true, Vec3(7, 7, 7), {10, 2, 40}},
+      {"to the default position", false, true, {}, {0, 0, 0}},
+      {"to a position", false, false, Vec3(-3, 4, 5), {-3, 4, 5}},
+      {"to a missing marker", true, false, Vec3(7, 7, 7), {NAN, NAN, NAN}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     TriggerCourse c({.linePosition = {0, 20, 0}});
     auto* teleport = c.Volume<Teleport>({30, 1, 30});
     teleport->TeleportToObject = k.toObject;
-    teleport->TeleportPosition = k.position;
+    if (k.position) teleport->TeleportPosition = *k.position;
     if (k.marker) {
-      vx::SceneObject* marker = c.world.CreateObject("Marker");
-      marker->GetTransform().SetPosition({10, 2, 40});
+      // Placed under a moved parent: the destination is its world position.
+      vx::SceneObject* piece = c.world.CreateObject("Course Piece");
+      piece->GetTransform().SetPosition({4, -1, 10});
+      vx::SceneObject* marker = c.world.CreateObject("Marker", piece);
+      marker->GetTransform().SetLocalPosition({6, 3, 30});
       teleport->TeleportObject = marker;
     }
     c.line->GetTransform().SetEuler({0, 90, 0});

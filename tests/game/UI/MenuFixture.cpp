@@ -17,7 +17,7 @@ std::unique_ptr<vx::AudioClip> Song(const std::string& name, double seconds) {
 }
 }  // namespace
 
-MenuFixture::MenuFixture(std::vector<Level> levelSpecs, int selected) {
+MenuFixture::MenuFixture(std::vector<Level> levelSpecs, int selected, float holderX) {
   storeFile_ = std::filesystem::temp_directory_path() / ("vx-menu-" + std::to_string(getpid()) + "-" +
                                                          std::to_string(reinterpret_cast<uintptr_t>(this)) + ".sqlite");
   std::filesystem::remove(storeFile_);
@@ -38,6 +38,7 @@ MenuFixture::MenuFixture(std::vector<Level> levelSpecs, int selected) {
   menu->MainCamera = designerCamera;
 
   holder = world.CreateObject("Level Models");
+  holder->GetTransform().SetPosition({holderX, 0.0f, 0.0f});
   menu->LevelModelHolder = holder;
   for (size_t i = 0; i < levelSpecs.size(); ++i) {
     const Level& spec = levelSpecs[i];
@@ -45,10 +46,12 @@ MenuFixture::MenuFixture(std::vector<Level> levelSpecs, int selected) {
     o->GetTransform().SetLocalPosition({10.0f * static_cast<float>(i), 0.0f, 0.0f});
     auto* level = o->AddComponent<LevelInformation>();
     level->RecordId = spec.recordId;
-    level->MaxDiamondCount = spec.maxDiamonds;
-    level->ThisLevelCameraBackColor = spec.color;
     level->SceneName = "level" + std::to_string(i);
-    level->LevelName = "Level " + std::to_string(i);
+    if (!spec.defaults) {
+      level->MaxDiamondCount = spec.maxDiamonds;
+      level->ThisLevelCameraBackColor = spec.color;
+      level->LevelName = "Level " + std::to_string(i);
+    }
     songs.push_back(Song("song" + std::to_string(i), 30.0));
     level->ThisLevelSound = songs.back().get();
     vx::SceneObject* crowns = world.CreateObject("Crowns", o);

@@ -37,9 +37,11 @@ class MenuFixture {
     int recordId = 1;
     int maxDiamonds = 10;
     vx::Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    bool defaults = false;  // leave the diamond total, colour and name as a new descriptor has them
   };
-  // `selected` is NowLevelId when the menu is built (kept from an earlier menu).
-  explicit MenuFixture(std::vector<Level> levels, int selected = 0);
+  // `selected` is NowLevelId when the menu is built (kept from an earlier menu);
+  // `holderX` is where the carousel holder stands while the descriptors are created.
+  explicit MenuFixture(std::vector<Level> levels, int selected = 0, float holderX = 0.0f);
   ~MenuFixture();
   MenuFixture(const MenuFixture&) = delete;
   MenuFixture& operator=(const MenuFixture&) = delete;

@@ -37,17 +37,63 @@ TEST(MenuSettingsTest, OpensOnTheSelectedLevelWithItsCarouselPlaceColourAndSong)
   EXPECT_TRUE(m.player->IsPlaying());
   EXPECT_TRUE(m.effect->IsPlaying());
 
+  m.menu->LV3Next = {5, 5, 5};
   m.Frames(1);
   EXPECT_EQ(m.name->text, "Level 2");
   EXPECT_EQ(m.menu->SceneName, "level2");
   EXPECT_EQ(m.menu->NowRecordId, 3);
   ExpectNear(m.menu->LV3Last, {-10, 0, 0});
-  ExpectNear(m.menu->LV3Next, {0, 0, 0});  // no next level: keeps its last value
+  ExpectNear(m.menu->LV3Next, {5, 5, 5});  // no next level: keeps its last value
 
   // Kept across loads from its start on; the rest of the menu goes.
   m.world.DestroyLoadedScene();
   EXPECT_EQ(m.world.FirstWithTag("DontDestroyOnLoad"), &m.player->Object());
   EXPECT_TRUE(m.player->IsPlaying());
+}
+
+TEST(MenuSettingsTest, CarouselPlacesComeFromTheDescriptorsWorldX) {
+  // The holder should stand at the origin while the descriptors are created;
+  // off it, each place is still the negated world x.
+  MenuFixture m({{1, 10}, {2, 10}}, 0, 3.0f);
+  ExpectNear(m.levels[0]->ModelPosition, {-3, 0, 0});
+  ExpectNear(m.levels[1]->ModelPosition, {-13, 0, 0});
+}
+
+TEST(MenuSettingsTest, ALevelLeftAtItsDefaultsShowsTheDefaultTitleTotalAndWhite) {
+  MenuFixture m({{.recordId = 1, .defaults = true}});
+  ExpectColor(m.designerCamera->backgroundColor, kWhite);
+  m.Frames(1);
+  EXPECT_EQ(m.name->text, "标题");
+  EXPECT_EQ(m.diamonds->text, "0/10");
+  EXPECT_TRUE(m.levels[0]->ThisLevelCrownHolder.Get()->ActiveSelf());
+}
+
+TEST(MenuSettingsTest, ASelectionPastTheLastLevelShowsNoLevelUntilAnArrowBringsItBack) {
+  // Left by an earlier menu with more levels.
+  MenuFixture m({{1, 10}, {2, 10}}, 2);
+  m.Frames(2);
+  EXPECT_EQ(m.name->text, "");
+  EXPECT_EQ(m.menu->SceneName, "");
+  EXPECT_TRUE(MenuFixture::Clickable(m.left));
+  EXPECT_FALSE(MenuFixture::Clickable(m.right));
+  m.left->click();
+  m.Seconds(0.6);
+  EXPECT_EQ(MenuSettings::NowLevelId, 1);
+  EXPECT_EQ(m.name->text, "Level 1");
+  ExpectNear(m.holder->GetTransform().Position(), {-10, 0, 0});
+}
+
+TEST(MenuSettingsTest, MassageSeterRaisesEachValueOnlyToARecordNotBelowIt) {
+  MenuFixture m({{4, 10}});
+  m.Frames(1);
+  m.Records(4, 40, 3, 1);
+  m.menu->NowPer = 50;  // above its record: kept
+  m.menu->NowDia = 2;   // below: raised
+  m.menu->NowCro = 1;   // equal: stays
+  m.menu->MassageSeter();
+  EXPECT_EQ(m.menu->NowPer, 50);
+  EXPECT_EQ(m.menu->NowDia, 3);
+  EXPECT_EQ(m.menu->NowCro, 1);
 }
 
 TEST(MenuSettingsTest, ArrowsAreWhiteAndUsableOnlyWhereThereIsALevelThatWay) {
@@ -119,7 +165,9 @@ TEST(MenuSettingsTest, TheCrownHolderShowsOnlyForLevelsWithCrowns) {
 
 TEST(MenuSettingsTest, AClickMovesOneStepAndBlocksPlayTabsAndSongForHalfASecond) {
   MenuFixture m({{1, 10, kRed}, {2, 10, kGreen}, {3, 10, kBlue}});
+  m.menu->LV3Last = {5, 5, 5};
   m.Frames(1);
+  ExpectNear(m.menu->LV3Last, {5, 5, 5});  // no level before the first: kept
   ASSERT_TRUE(m.player->IsPlaying());
   m.right->click();
   EXPECT_EQ(MenuSettings::NowLevelId, 1);
@@ -151,29 +199,39 @@ TEST(MenuSettingsTest, AClickMovesOneStepAndBlocksPlayTabsAndSongForHalfASecond)
 }
 
 TEST(MenuSettingsTest, ABlockedClickStillPausesTheMenuRetintsAndRestartsTheSong) {
-  MenuFixture m({{1, 10, kRed}, {2, 10, kGreen}});
-  m.Frames(1);
-  m.camera->backgroundColor = kBlue;
-  m.left->click();  // already at the first level: called without the widget
-  EXPECT_EQ(MenuSettings::NowLevelId, 0);
-  EXPECT_FALSE(MenuFixture::Clickable(m.play));
-  EXPECT_FALSE(m.player->IsPlaying());
-  m.Seconds(0.5);
-  EXPECT_TRUE(MenuFixture::Clickable(m.play));
-  EXPECT_TRUE(m.player->IsPlaying());
-  EXPECT_LT(m.player->Time(), 0.1);  // from the start again
-  ExpectColor(m.camera->backgroundColor, kRed);
-  ExpectNear(m.holder->GetTransform().Position(), {0, 0, 0});
+  // Already at the end its arrow points to: called without the widget.
+  for (const bool right : {false, true}) {
+    SCOPED_TRACE(right ? "right at the last level" : "left at the first level");
+    const int end = right ? 1 : 0;
+    MenuFixture m({{1, 10, kRed}, {2, 10, kGreen}}, end);
+    m.Seconds(0.5);
+    ASSERT_GT(m.player->Time(), 0.4);  // the preview well under way
+    m.camera->backgroundColor = kBlue;
+    (right ? m.right : m.left)->click();
+    EXPECT_EQ(MenuSettings::NowLevelId, end);
+    EXPECT_FALSE(MenuFixture::Clickable(m.play));
+    EXPECT_FALSE(m.player->IsPlaying());
+    m.Seconds(0.5);
+    EXPECT_TRUE(MenuFixture::Clickable(m.play));
+    EXPECT_TRUE(m.player->IsPlaying());
+    EXPECT_LT(m.player->Time(), 0.1);  // from the start again
+    ExpectColor(m.camera->backgroundColor, right ? kGreen : kRed);
+    ExpectNear(m.holder->GetTransform().Position(), {right ? -10.0f : 0.0f, 0, 0});
+  }
 }
 
 TEST(MenuSettingsTest, TwoQuickClicksGoOnFromMidWayAndTheFirstRoutineReenablesEarly) {
-  MenuFixture m({{1, 10}, {2, 10}, {3, 10}});
+  MenuFixture m({{1, 10, kRed}, {2, 10, kGreen}, {3, 10, kBlue}});
   m.Frames(1);
+  m.camera->backgroundColor = kRed;
   m.right->click();
   m.Seconds(0.25);
+  // Half the time: OutQuad, the default ease, is three quarters of the way.
   const float midWay = m.holder->GetTransform().Position().x;
-  EXPECT_LT(midWay, -1.0f);
-  EXPECT_GT(midWay, -10.0f + 1.0f);
+  EXPECT_NEAR(midWay, -7.5f, 1e-3f);
+  const Color tint = m.camera->backgroundColor;
+  EXPECT_NEAR(tint.r, 0.25f, 1e-3f);
+  EXPECT_NEAR(tint.g, 0.75f, 1e-3f);
   m.right->click();  // kills the first move where it is
   EXPECT_EQ(MenuSettings::NowLevelId, 2);
   EXPECT_EQ(vx::Tweens::Of(m.world).RunningCount(), 2u);  // the second move and its camera tint

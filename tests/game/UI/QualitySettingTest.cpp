@@ -74,6 +74,22 @@ TEST(QualitySettingTest, TwoClicksInOneFrameSkipAStepAndALevelSetElsewhereIsOver
   EXPECT_EQ(s.text->text, "画质：中");
 }
 
+TEST(QualitySettingTest, AStepOutsideOneToSixAppliesTheNearestEndAndWrapsToOne) {
+  const struct { int id, level; } cases[] = {{0, 0}, {-3, 0}, {9, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    Selector s(2);
+    s.Frame();
+    s.selector->id = c.id;
+    s.Frame();
+    EXPECT_EQ(s.quality->CurrentLevel(), c.level);
+    EXPECT_EQ(s.selector->id, 1);
+    s.selector->click();
+    s.Frame();
+    EXPECT_EQ(s.quality->CurrentLevel(), 1);
+  }
+}
+
 TEST(QualitySettingTest, TheChosenLevelIsThereAtTheNextStart) {
   const auto file = std::filesystem::temp_directory_path() / ("vx-quality-" + std::to_string(getpid()) + ".txt");
   std::filesystem::remove(file);

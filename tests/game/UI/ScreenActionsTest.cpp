@@ -11,6 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/UI/LoadingBlock.h"
+#include "game/UI/MenuSettings.h"
+#include "game/UI/PlayLevel.h"
 #include "game/UI/Quit.h"
 #include "game/UI/SceneLoader.h"
 #include "game/UI/ToText.h"
@@ -89,6 +91,17 @@ TEST(ScreenActionsTest, SceneLoaderLoadsTheGivenIndexInTheBackground) {
   EXPECT_NE(s.world.FindObjectByName("first"), nullptr);
 }
 
+TEST(ScreenActionsTest, PlayLevelLoadsTheMenusSelectedSceneByName) {
+  Scenes s;
+  s.world.CreateObject("Menu")->AddComponent<MenuSettings>()->SceneName = "first";
+  PlayLevel* play = s.world.CreateObject("Play")->AddComponent<PlayLevel>();
+  play->click();
+  s.world.Frame(kFrame);
+  EXPECT_EQ(s.loader->ActiveSceneBuildIndex(), 0);
+  EXPECT_NE(s.world.FindObjectByName("first"), nullptr);
+  EXPECT_EQ(s.world.FindObjectByName("Menu"), nullptr);  // the menu's scene replaced
+}
+
 TEST(ScreenActionsTest, OpenurlHandsWebAddressesToTheOpenerAndRefusesOthers) {
   vx::World world;
   auto& application = world.AddSubsystem<vx::Application>();
@@ -105,6 +118,13 @@ TEST(ScreenActionsTest, OpenurlHandsWebAddressesToTheOpenerAndRefusesOthers) {
   link->click();
   EXPECT_TRUE(errors.Contains("not opening \"file:///etc/passwd\""));
   EXPECT_EQ(errors.Lines().size(), 3u);
+}
+
+void ExpectColor(const vx::Color& actual, const vx::Color& expected) {
+  EXPECT_NEAR(actual.r, expected.r, 1e-4f);
+  EXPECT_NEAR(actual.g, expected.g, 1e-4f);
+  EXPECT_NEAR(actual.b, expected.b, 1e-4f);
+  EXPECT_NEAR(actual.a, expected.a, 1e-4f);
 }
 
 struct Block {
@@ -130,6 +150,9 @@ TEST(ScreenActionsTest, LoadingBlockSwingsBetweenItsColoursOneLegPerPeriod) {
   std::vector<int> arrivals;
   for (int frame = 0; frame < 130; ++frame) {
     b.world.Frame(kFrame);
+    // Half way through a leg: OutQuad, the default ease, is three quarters of the way.
+    if (frame == 14) ExpectColor(b.image->color, {1, 0.25f, 0.25f, 1});
+    if (frame == 44) ExpectColor(b.image->color, {0.25f, 0, 0.75f, 1});
     const vx::Color target = arrivals.size() % 2 == 0 ? red : blue;
     if (vx::Approximately(b.image->color, target)) arrivals.push_back(frame);
     EXPECT_LE(vx::Tweens::Of(b.world).RunningCount(), 1u);

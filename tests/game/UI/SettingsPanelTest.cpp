@@ -76,13 +76,15 @@ struct Tabs {
   Setting* setting = nullptr;
 };
 
-void ExpectNear(Vec2 a, Vec2 b) {
-  EXPECT_NEAR(a.x, b.x, 1e-3f);
-  EXPECT_NEAR(a.y, b.y, 1e-3f);
+void ExpectNear(Vec2 a, Vec2 b, float tolerance = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, tolerance);
+  EXPECT_NEAR(a.y, b.y, tolerance);
 }
 
 TEST(SettingsPanelTest, StartsWithTheTripTabOnInLookOnlyAndOnlyTheSettingsTabClickable) {
   Tabs t;
+  EXPECT_TRUE(t.core->NowIsTrip);  // as a new coordinator has them
+  EXPECT_FALSE(t.core->NowIsSetting);
   t.Frames(1);
   EXPECT_EQ(Tabs::Sprite(t.trip), t.sprites[0].get());
   EXPECT_EQ(Tabs::Sprite(t.setting), t.sprites[3].get());
@@ -99,18 +101,25 @@ TEST(SettingsPanelTest, EachTabClickAnimatesBothTabsAndTheCoordinatorAndSwapsWhi
   t.Frames(1);
   t.setting->click();
   EXPECT_TRUE(t.core->NowIsSetting);
+  EXPECT_FALSE(t.core->NowIsTrip);
   EXPECT_FALSE(Tabs::Clickable(t.setting));
   EXPECT_TRUE(Tabs::Clickable(t.trip));
   EXPECT_EQ(Tabs::Sprite(t.setting), t.sprites[2].get());
   EXPECT_EQ(Tabs::Sprite(t.trip), t.sprites[1].get());
-  t.Frames(6);  // a tenth of a second: part of the way, from the authored values
+  // A tenth of a second, from the authored values: OutQuad, the default ease,
+  // is 0.64 of the way at 0.4 of the time.
+  t.Frames(6);
   const Vec2 part = Tabs::Position(t.setting);
-  EXPECT_GT(part.x, 10.0f);
-  EXPECT_LT(part.x, 100.0f);
+  ExpectNear(part, {64, -50 + 0.64f * 60}, 0.05f);
+  ExpectNear(t.coreRect->anchoredPosition, {64, 0}, 0.05f);
+  ExpectNear(Tabs::Position(t.trip), {0.64f * -120, -50 + 0.64f * 50}, 0.05f);
+  EXPECT_NEAR(Tabs::Scale(t.setting).x, 1 + 0.64f * 0.2f, 1e-3f);
+  EXPECT_NEAR(Tabs::Scale(t.trip).x, 1 - 0.64f * 0.2f, 1e-3f);
 
   // Back to trip during the tweens: they go on from where they are.
   t.trip->click();
   EXPECT_TRUE(t.core->NowIsTrip);
+  EXPECT_FALSE(t.core->NowIsSetting);
   EXPECT_FALSE(Tabs::Clickable(t.trip));
   EXPECT_TRUE(Tabs::Clickable(t.setting));
   t.Frames(1);
@@ -140,9 +149,11 @@ TEST(SettingsPanelTest, TheCoordinatorKeepsTheSpritesMatchingTheTabThatIsOn) {
   t.Frames(1);
   EXPECT_EQ(Tabs::Sprite(t.trip), t.sprites[1].get());
   EXPECT_EQ(Tabs::Sprite(t.setting), t.sprites[2].get());
-  t.core->NowIsSetting = false;  // neither: the sprites stay as they are
+  t.core->NowIsSetting = false;  // neither: the sprites and the flags stay as they are
   t.Frames(1);
   EXPECT_EQ(Tabs::Sprite(t.setting), t.sprites[2].get());
+  EXPECT_FALSE(t.core->NowIsTrip);
+  EXPECT_FALSE(t.core->NowIsSetting);
 }
 
 struct Screens {
@@ -169,19 +180,26 @@ TEST(SettingsPanelTest, TheScreensCrossFadeAndTheFadedOneIsSwitchedOff) {
   Screens s;
   s.fade->to_setting();
   EXPECT_TRUE(s.settings->Object().ActiveSelf());
-  s.Frames(9);
-  EXPECT_GT(s.settings->alpha, 0.3f);
-  EXPECT_LT(s.other->alpha, 0.7f);
+  s.Frames(9);  // half of 0.3 s: OutQuad, the default ease, is three quarters of the way
+  EXPECT_NEAR(s.settings->alpha, 0.75f, 1e-3f);
+  EXPECT_NEAR(s.other->alpha, 0.25f, 1e-3f);
+  s.Frames(8);
   EXPECT_TRUE(s.other->Object().ActiveSelf());
-  s.Frames(9);  // 0.3 s
+  s.Frames(1);  // 0.3 s
   EXPECT_FLOAT_EQ(s.settings->alpha, 1.0f);
   EXPECT_FLOAT_EQ(s.other->alpha, 0.0f);
   EXPECT_FALSE(s.other->Object().ActiveSelf());
 
   s.fade->to_ms();
   EXPECT_TRUE(s.other->Object().ActiveSelf());
-  s.Frames(18);
+  s.Frames(9);
+  EXPECT_NEAR(s.other->alpha, 0.75f, 1e-3f);
+  EXPECT_NEAR(s.settings->alpha, 0.25f, 1e-3f);
+  s.Frames(8);
+  EXPECT_TRUE(s.settings->Object().ActiveSelf());
+  s.Frames(1);
   EXPECT_FLOAT_EQ(s.other->alpha, 1.0f);
+  EXPECT_FLOAT_EQ(s.settings->alpha, 0.0f);
   EXPECT_FALSE(s.settings->Object().ActiveSelf());
 }
 

@@ -91,6 +91,12 @@ TEST(CourseAutoplayTest, AMissedTurnEndsTheRunAtTheCornerWall) {
   ASSERT_EQ(
       testing::RunCourseTool({song.string(), "--content", content.string(), "-o", level.string()}, dir.path).status, 0);
   const CoursePlan plan = PlanCourse(AnalyseSong(song), CourseOptions{});
+  // The level lint finds nothing wrong with it: the line, its walls, the void
+  // under the course, the song and a trigger volume under every trigger.
+  const vx::test::Result check =
+      vx::test::RunVornexCommand("check", {level.string(), "--content", content.string(), "--no-play"}, dir.path);
+  EXPECT_EQ(check.status, 0) << check.err;
+  EXPECT_EQ(check.err.find("fault"), std::string::npos) << check.err;
   // The markers are hints only: nobody turns, so the line runs into the wall past the first corner.
   const fs::path reportFile = dir.path / "report.json";
   const vx::test::Result run = vx::test::RunVornex(
