@@ -291,6 +291,9 @@ void AddCaptureCommand(CLI::App& cli, std::function<void(World&)> setup) {
   cmd->add_option("--call", options->run.calls, "Call Object/Type.Operation@WHEN");
   cmd->add_option("--out", options->out, "Write the scene here instead of over its file");
   cmd->add_flag("--dry-run", options->dryRun, "Print the changes, write nothing");
+  cmd->footer(
+      "Exit status: 0 done; 1 a capture reported an error, or the scene or the output could not be read or written; 2 "
+      "bad arguments (docs/runner.md).");
   cmd->callback([options] {
     const int status = RunCaptures(*options);
     if (status != 0) throw CLI::RuntimeError(status);

@@ -418,6 +418,9 @@ void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
                   "Write the scene file again as OUT with a guide marker at each turn of the run");
   run->add_option("--screenshot", options->screenshots,
                   "Draw the frame at WHEN offscreen into FILE.png (WHEN:FILE.png)");
+  run->footer(
+      "Exit status: 0 the run completed; 1 the scene, the build list or a --set value could not be loaded; 2 bad "
+      "arguments (docs/runner.md).");
   run->callback([options, replay, useReplay] {
     options->progress = isatty(STDERR_FILENO) == 1;
     if (!replay->empty()) {

@@ -187,6 +187,9 @@ int main(int argc, char** argv) {
                           "Write the window's frame at WHEN to FILE.png (WHEN:FILE.png)");
   playCommand->add_option("--replays", play.replayFolder,
                           "Keep replays in this folder (default: the user's data folder)");
+  playCommand->footer(
+      "Without a display, plays headless: the report on standard output, a summary line on standard error. Exit "
+      "status: 0 played; 1 the window, the renderer or the scene could not be opened; 2 bad arguments.");
 
   vx::app::CalibrateOptions calibrate;
   CLI::App* calibrateCommand =
@@ -200,6 +203,7 @@ int main(int argc, char** argv) {
   CLI::App* sample = cli.add_subcommand("sample", "Run the code-built sample scene headless and print its report");
   sample->add_option("--frames", sampleFrames, "Frames to run")->check(CLI::PositiveNumber);
   sample->add_option("--fps", sampleFps, "Frames per second")->check(CLI::Range(1.0, 1000.0));
+  sample->footer("Exit status: 0 ran; CLI11's own codes for bad arguments.");
 
   CLI11_PARSE(cli, argc, argv);
 

@@ -129,6 +129,13 @@ TEST_F(CheckRunTest, AMenuIsOnlyLoadedAndBadScenesAndNamesFail) {
   Result r = Check(bad, out);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("field Material: unknown field Material; did you mean material?"), std::string::npos) << r.err;
+  bad = level;
+  Object(bad, "line")["components"][0]["type"] = "Mainline";
+  r = Check(bad, out);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("object \"line\" \"Line\": unknown component type \"Mainline\"; did you mean MainLine?"),
+            std::string::npos)
+      << r.err;
 
   r = RunVornexCommand("check", {"nowhere", "--content", content.string()}, dir);
   EXPECT_EQ(r.status, 2);

@@ -226,7 +226,10 @@ SongAnalysis AnalyseSong(const std::filesystem::path& file) {
     for (Onset& o : onsets) o.strength /= strongest;
   song.onsets = std::move(onsets);
   song.beats = TrackBeats(song.beats, odf, static_cast<double>(hop) / rate, song.onsets, &song.heard);
-  if (song.beats.size() < 8) throw SongError(file.string() + ": no steady beat to build a level on");
+  // Turns go only on beats an onset marks: a song with hardly any (a drone,
+  // noise) would make a level without turns.
+  if (std::count(song.heard.begin(), song.heard.end(), true) < 8)
+    throw SongError(file.string() + ": no steady beat to build a level on");
   song.sections = FindSections(song.beats, samples, rate, song.onsets);
   std::vector<double> intervals;
   for (size_t i = 1; i < song.beats.size(); ++i) intervals.push_back(song.beats[i] - song.beats[i - 1]);

@@ -230,6 +230,13 @@ TEST(AuthoringCaptureTest, TransformCaptureFillsTheEnabledChannelsInTheirSpaces)
   EXPECT_EQ(animation->Position.Position, Vec3(0, 1, 2));
   EXPECT_NEAR(animation->Rotation.Rotation.y, 120.0f, 1e-3f);  // world
   EXPECT_EQ(animation->Scale.Scale, Vec3(2, 3, 4));
+  // Channels switched off keep their targets.
+  animation->EnablePosition = animation->EnableRotation = false;
+  box->GetTransform().SetLocalPosition({5, 5, 5});
+  box->GetTransform().SetLocalEuler({0, 60, 0});
+  SceneryWorld::Capture(*animation, "GetTransformData");
+  EXPECT_EQ(animation->Position.Position, Vec3(0, 1, 2));
+  EXPECT_NEAR(animation->Rotation.Rotation.y, 120.0f, 1e-3f);
 }
 
 }  // namespace

@@ -397,7 +397,7 @@ TEST(CrownTest, SpinsFortyFiveDegreesASecondAboutItsOwnUpInEveryState) {
   }
 }
 
-TEST(CrownTest, TheZoneIgnoresBodiesWithoutALine) {
+TEST(CrownTest, TheZoneIgnoresBodiesWithoutALineAndCallsItsCrownOnEveryEntryOfTheLine) {
   CrownLevel level;
   Crown* crown = level.AddCrown(30.0f);
   level.f.Frame();
@@ -412,6 +412,13 @@ TEST(CrownTest, TheZoneIgnoresBodiesWithoutALine) {
   EXPECT_EQ(level.Fired("OnPickGem"), 0);
   zone->OnTriggerEnter(*level.f.line->GetComponent<vx::BoxCollider>());
   EXPECT_TRUE(CrownLevel::Field(*crown, "Get"));
+  // Every entry of the line fires the gem event and records the resume data
+  // again; the crown is counted once.
+  level.f.line->mainObjects.Percentage = 55;
+  zone->OnTriggerEnter(*level.f.line->GetComponent<vx::BoxCollider>());
+  EXPECT_EQ(level.Fired("OnPickGem"), 2);
+  EXPECT_EQ(crown->RevivalPercentage, 55);
+  EXPECT_EQ(level.f.line->CrownCount, 1);
 }
 
 TEST(CrownTest, TheZoneStaysOnItsCrownAndBringsItsOwnCollider) {

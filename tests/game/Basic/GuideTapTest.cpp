@@ -111,8 +111,8 @@ TEST(GuideTapTest, HintBurstsOnlyOnATapOverItAndNeverTurnsTheLineItself) {
   for (const bool space : {true, false}) {
     SCOPED_TRACE(space ? "space" : "pointer");
     GuideCourse c;
-    GuideTap* far = c.Marker({30, 0.55f, 30}, false);
-    const GuideTap* near = c.Marker({6, 0.55f, 0}, false);
+    const vx::Weak<vx::SceneObject> far = &c.Marker({30, 0.55f, 30}, false)->Object();
+    const vx::Weak<vx::SceneObject> near = &c.Marker({6, 0.55f, 0}, false)->Object();
     c.Run();
     c.Frame(5);
     c.PressPointer();
@@ -133,10 +133,10 @@ TEST(GuideTapTest, HintBurstsOnlyOnATapOverItAndNeverTurnsTheLineItself) {
       c.PressPointer();
     c.Frame();
     c.ReleasePointer();
-    EXPECT_TRUE(near->Object().IsDestroying());
+    EXPECT_FALSE(near);  // gone at the end of that frame
     EXPECT_EQ(c.Count("Tap Burst"), 1u);
     EXPECT_EQ(c.Turns(), before + 1);  // the line's own turn for that press, and no other
-    EXPECT_FALSE(far->Object().IsDestroying());
+    EXPECT_TRUE(far);
   }
 }
 

@@ -36,6 +36,13 @@ TEST(CourseToolTest, BadSongsGiveOneClearErrorAndNoFile) {
   testing::WriteWav(silent, std::vector<float>(30 * 22050, 0.0f), 22050);
   const fs::path shortSong = dir.path / "short.wav";
   testing::WriteWav(shortSong, Tone(2.0, 22050, 0.8f), 22050);
+  const fs::path drone = dir.path / "drone.wav";  // sound, but no beat
+  {
+    std::vector<float> hum(20 * 22050);
+    for (size_t i = 0; i < hum.size(); ++i)
+      hum[i] = 0.5f * static_cast<float>(std::sin(2 * 3.14159265 * 220 * i / 22050.0));
+    testing::WriteWav(drone, hum, 22050);
+  }
   const fs::path folder = dir.path / "folder.ogg";
   fs::create_directories(folder);
 
@@ -43,8 +50,9 @@ TEST(CourseToolTest, BadSongsGiveOneClearErrorAndNoFile) {
     fs::path song;
     const char* says;
   };
-  for (const Case& c : {Case{missing, "no such file"}, Case{text, "not a song"}, Case{silent, "silent"},
-                        Case{shortSong, "2.0 s long"}, Case{folder, "not a regular file"}}) {
+  for (const Case& c :
+       {Case{missing, "no such file"}, Case{text, "not a song"}, Case{silent, "silent"}, Case{shortSong, "2.0 s long"},
+        Case{drone, "no steady beat"}, Case{folder, "not a regular file"}}) {
     SCOPED_TRACE(c.song.filename().string());
     const fs::path out = dir.path / "level.json";
     const testing::ToolResult r =
