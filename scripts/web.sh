@@ -85,14 +85,31 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 fi
+# Unity builds (sixteen sources a compile) take a third of the time: most of
+# it goes on the same library headers in every file. Should two files of one
+# batch clash (equal names in anonymous namespaces), the build goes again
+# file by file. VORNEX_WEB_UNITY=0 builds file by file from the start.
+configure() {
+  emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" -DVX_WEB_PREFIX="$prefix" -DCMAKE_UNITY_BUILD="$1" \
+    -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 "${launcher[@]}" >"$build/configure.log" 2>&1 || {
+    tail -n 40 "$build/configure.log" >&2
+    exit 1
+  }
+}
 t0=$SECONDS
 mkdir -p "$build"
-emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
-  "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" -DVX_WEB_PREFIX="$prefix" "${launcher[@]}" >"$build/configure.log" 2>&1 || {
-  tail -n 40 "$build/configure.log" >&2
-  exit 1
-}
-cmake --build "$build" -j "$jobs"
+if [ "${VORNEX_WEB_UNITY:-1}" = 1 ]; then
+  configure ON
+  if ! cmake --build "$build" -j "$jobs"; then
+    log "the unity build failed; building file by file"
+    configure OFF
+    cmake --build "$build" -j "$jobs"
+  fi
+else
+  configure OFF
+  cmake --build "$build" -j "$jobs"
+fi
 site=$build/site
 log "built $site in $((SECONDS - t0)) s: $(du -sh "$site" | cut -f1)"
 

@@ -8,8 +8,9 @@
 apt_dir=$cache_root/apt
 apt_opts=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
   -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=root" -qq)
+declare -A src_dir
 fetch_source() {
-  local name=$1 dest=$2
+  local name=$1 dest=$cache/src/$1
   if [ ! -f "$apt_dir/updated" ]; then
     mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
     : >"$apt_dir/sources.list.d/web-src.sources"
@@ -31,7 +32,7 @@ fetch_source() {
     exit 1
   }
   # The unpacked tree is the one folder apt-get source leaves.
-  find "$dest" -mindepth 1 -maxdepth 1 -type d | head -n 1
+  src_dir[$name]=$(find "$dest" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 }
 
 emflags=(-O2)
@@ -52,25 +53,21 @@ em_cmake() {
 }
 
 build_sdl2() {
-  local s
-  s=$(fetch_source sdl2 "$cache/src/sdl2")
+  local s=${src_dir[sdl2]}
   em_cmake "$s" "$cache/obj/sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
 }
 build_freetype() {
-  local s
-  s=$(fetch_source freetype "$cache/src/freetype")
+  local s=${src_dir[freetype]}
   em_cmake "$s" "$cache/obj/freetype" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 build_sdl2_ttf() {
-  local s
-  s=$(fetch_source sdl2-ttf "$cache/src/sdl2-ttf")
+  local s=${src_dir[sdl2-ttf]}
   em_cmake "$s" "$cache/obj/sdl2-ttf" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
     -DSDL2TTF_INSTALL=ON
 }
 build_sdl2_image() {
-  local s
-  s=$(fetch_source sdl2-image "$cache/src/sdl2-image")
+  local s=${src_dir[sdl2-image]}
   # PNG through stb_image (the one format the content holds), no other codec libraries.
   local off=()
   for f in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do off+=("-DSDL2IMAGE_$f=OFF"); done
@@ -78,15 +75,13 @@ build_sdl2_image() {
     -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=ON -DSDL2IMAGE_INSTALL=ON "${off[@]}"
 }
 build_bullet() {
-  local s
-  s=$(fetch_source bullet "$cache/src/bullet")
+  local s=${src_dir[bullet]}
   em_cmake "$s" "$cache/obj/bullet" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
     -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON -DUSE_DOUBLE_PRECISION=OFF \
     -DBUILD_BULLET3=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF
 }
 build_sqlite() {
-  local s
-  s=$(fetch_source sqlite "$cache/src/sqlite")
+  local s=${src_dir[sqlite]}
   # The amalgamation is generated from the full source tree with the host's tools.
   mkdir -p "$cache/obj/sqlite"
   (cd "$cache/obj/sqlite" && "$s/configure" --disable-tcl >"$cache/obj/sqlite.log" 2>&1 &&
@@ -114,6 +109,20 @@ link_headers() {
   for h in stb_image.h stb_image_write.h stb_vorbis.h; do ln -sfn "/usr/include/stb/$h" "$inc/$h"; done
 }
 
+# Runs build_NAME for each NAME at once; fails when any of them fails.
+in_parallel() {
+  local pids=() name failed=0
+  for name in "$@"; do
+    "build_$name" &
+    pids+=($!)
+  done
+  for name in "${pids[@]}"; do wait "$name" || failed=1; done
+  if [ $failed -ne 0 ]; then
+    echo "web: a library did not build (its log is in $cache/obj)" >&2
+    exit 1
+  fi
+}
+
 build_libraries() {
   [ -f "$cache/done" ] && return 0
   log "building the libraries into $cache (once)"
@@ -121,13 +130,12 @@ build_libraries() {
   rm -rf "$cache/obj" "$prefix"
   mkdir -p "$cache/obj" "$prefix"
   link_headers
-  # SDL2 first: the others find it in the prefix.
-  build_sdl2
-  build_freetype
-  build_sdl2_ttf
-  build_sdl2_image
-  build_bullet
-  build_sqlite
+  for name in sdl2 freetype sdl2-ttf sdl2-image bullet sqlite; do fetch_source "$name"; done
+  # SDL2's configure runs its checks one by one for minutes: the libraries
+  # that do not need SDL2 build beside it. SDL2_ttf and SDL2_image find SDL2
+  # and FreeType in the prefix afterwards.
+  in_parallel sdl2 freetype bullet sqlite
+  in_parallel sdl2_ttf sdl2_image
   rm -rf "$cache/src" "$cache/obj"
   touch "$cache/done"
   log "libraries built in $((SECONDS - t0)) s"

@@ -96,9 +96,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
   return text.c_str();
 }
 
-int main() {
+// The page passes the address's ?scene=NAME as the one argument: a scene of
+// the build list, to open a level directly; by default the first scene.
+int main(int argc, char** argv) {
   vx::app::RegisterGameTypes();
   vx::PlayerOptions play;
+  if (argc > 1) play.scene = argv[1];
   play.song = LevelSong;
   play.qualityFile = kStoreFolder / "quality.txt";
   // The page sizes the canvas (full screen, either orientation); the window follows it.

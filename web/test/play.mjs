@@ -1,6 +1,7 @@
 // Plays the web build in headless Chromium at a phone's size, with touch:
-// the menu draws, taps on its buttons open the course, a tap starts the run,
-// and the records the run stored come back after a reload. Talks to Chromium over its DevTools pipe
+// the menu draws and its play button opens a level; on the course (opened
+// by its address), taps start the run and turn the line into the wall, and
+// the records the run stored come back after a reload. Talks to Chromium over its DevTools pipe
 // (no other packages) and serves the site itself on the loopback address.
 //
 //   node web/test/play.mjs SITE_FOLDER [--chromium PATH] [--shots FOLDER]
@@ -48,7 +49,7 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vornex-web-test-'));
 const browser = spawn(chromiumPath, [
   '--headless=new', '--no-sandbox', '--no-first-run', '--no-default-browser-check', '--disable-extensions',
-  '--disable-background-networking', '--no-proxy-server', '--disable-sync', '--mute-audio', '--autoplay-policy=no-user-gesture-required',
+  '--disable-background-networking', '--no-proxy-server', '--disable-sync', '--mute-audio',
   // WebGL 2 on the CPU: there is no GPU on a CI machine.
   '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
   `--window-size=${phone.width},${phone.height}`, `--user-data-dir=${profile}`, '--remote-debugging-pipe',
@@ -142,7 +143,9 @@ function decodePng(buffer) {
   return {width, height, channels, pixels: out};
 }
 
-// How much of a picture is something: the share of pixels away from its most common colour, and how many colours.
+// How much of a picture is something: the share of pixels away from its most
+// common colour (the sky or the background) and how many colours it has. A
+// blank or single-colour canvas has none of either.
 function picture(png) {
   const counts = new Map();
   const n = png.width * png.height;
@@ -220,6 +223,11 @@ try {
   check(before.drawn > 0.05 && before.colours > 8, `the first scene (${first.scene}) draws`,
         `${(100 * before.drawn).toFixed(0)}% drawn, ${before.colours} colours`);
 
+  // Browsers keep audio suspended until the user touches the page; the page resumes it on the first touch.
+  const audioStates = () => evaluate(`typeof AL === 'undefined' ? [] : Object.values(AL.contexts).filter((c) => c && c.audioCtx).map((c) => c.audioCtx.state)`);
+  const audioBefore = await audioStates();
+  check(audioBefore.length > 0, 'the game opens its audio', JSON.stringify(audioBefore));
+
   // Frames per second at this size, over two seconds of wall time.
   const f0 = (await state()).frame;
   await sleep(2000);
@@ -267,30 +275,36 @@ try {
     await tap(at[0] * phone.width, at[1] * phone.height);
   };
 
-  // One try at the course, from the menu: null when the line missed a corner and fell.
-  const playCourse = async (attempt) => {
-    // 2. The menu's arrow picks the course, its play button opens it.
-    const menu = await state();
-    if (menu.scene === 'menu') {
-      await tapButton('Right Arrow');
-      await sleep(600);
-      let picked = null;
-      for (let i = 0; i < 3 && !picked; i++) {
-        await tapButton('Play Button');
-        try {
-          picked = await waitFor('a level opens', (s) => s.scene && s.scene !== 'menu', 8);
-        } catch (e) {
-          if (i === 2) throw e;
-        }
+  // 2. The menu's play button opens its level.
+  if (first.scene === 'menu') {
+    let level = null;
+    for (let i = 0; i < 3 && !level; i++) {
+      await tapButton('Play Button');
+      if (i === 0) {
+        await sleep(300);
+        const audioAfter = await audioStates();
+        check(audioAfter.length > 0 && audioAfter.every((a) => a === 'running'), 'the first touch starts the audio',
+              `${JSON.stringify(audioBefore)} before, ${JSON.stringify(audioAfter)} after`);
       }
-      if (picked.scene !== 'course') throw new Error(`the arrow picked "${picked.scene}", not the course`);
-      check(true, 'the menu\'s buttons open the course', `at frame ${picked.frame}`);
+      try {
+        level = await waitFor('the play button opens a level', (s) => s.scene && s.scene !== 'menu', 8);
+      } catch (e) {
+        if (i === 2) throw e;
+      }
     }
-    const course = await waitFor('the course is ready', (s) => s.scene === 'course' && s.started === false, 20);
-    await screenshot('2-course.png');
+    await sleep(1500);
+    const shown = picture(await screenshot('2-level.png'));
+    check(shown.drawn > 0.01 && shown.colours > 8, 'the menu\'s play button opens a level',
+          `${level.scene}, ${(100 * shown.drawn).toFixed(0)}% drawn, ${shown.colours} colours`);
+  }
+
+  // One try at the course, opened by its address: null when the line missed a corner and fell.
+  const playCourse = async (attempt) => {
+    const course = await waitFor('the course is ready', (s) => s.scene === 'course' && s.started === false, 30);
+    await screenshot('3-course.png');
 
     // 3. Taps start the run: the first lowers the start platform, the next sets the line off.
-    check(course.started === false, 'the line waits for a tap');
+    if (attempt === 1) check(course.started === false, 'the line waits for a tap');
     await armTurns();
     let started = null;
     for (let taps = 1; taps <= 6 && !started; taps++) {
@@ -303,7 +317,7 @@ try {
       }
     }
     await sleep(1000);
-    const running = picture(await screenshot('3-running.png'));
+    const running = picture(await screenshot('4-running.png'));
     check(running.drawn > 0.05, 'the run draws', `${(100 * running.drawn).toFixed(0)}% drawn`);
 
     // 4. The run ends at the wall and stores its records.
@@ -321,17 +335,17 @@ try {
 
   let over = null;
   for (let attempt = 1; attempt <= 3 && !over; attempt++) {
-    if (attempt > 1) {
-      await page('Page.reload', {ignoreCache: true});
-      await sleep(500);
-      await waitFor('the game starts again', (s) => s.running && s.frame > 30, 60);
-    }
+    const opened = await page('Page.navigate', {url: url + '?scene=course'});
+    if (opened.errorText) throw new Error(`cannot open the course: ${opened.errorText}`);
+    await sleep(500);
     over = await playCourse(attempt);
   }
   if (!over) throw new Error('three tries at the course all missed a corner');
   const syncsAtEnd = await evaluate('Module.vornexSyncs');
+  // A write-back that starts after the records were written; the page makes one every two seconds.
   await evaluate('new Promise((r) => { const t = Module.vornexSyncs; const i = setInterval(() => {' +
-                 ' if (Module.vornexSyncs > t) { clearInterval(i); r(true); } }, 100); })');
+                 ' if (Module.vornexSyncs > t + 1) { clearInterval(i); r(true); } }, 100);' +
+                 ' setTimeout(() => { clearInterval(i); r(false); }, 15000); })');
   check(true, 'the run ends and stores its records', JSON.stringify(over.records));
   check((await evaluate('Module.vornexSyncs')) > syncsAtEnd, 'the store is written back to IndexedDB');
 
@@ -341,7 +355,21 @@ try {
   const reloaded = await waitFor('the game starts again after a reload', (s) => s.running && s.frame > 5, 90);
   check(JSON.stringify(reloaded.records) === JSON.stringify(over.records), 'a reload keeps the stored records',
         JSON.stringify(reloaded.records));
-  await screenshot('4-after-reload.png');
+  await screenshot('5-after-reload.png');
+
+  // 6. Turned to landscape, the game follows the screen.
+  await page('Emulation.setDeviceMetricsOverride', {width: phone.height, height: phone.width, deviceScaleFactor: 1,
+    mobile: true, screenOrientation: {type: 'landscapePrimary', angle: 90}});
+  const canvasSize = () => evaluate(`[document.getElementById('canvas').width, document.getElementById('canvas').height]`);
+  let turned = await canvasSize();
+  for (let i = 0; i < 20 && turned[0] !== phone.height; i++) {
+    await sleep(100);
+    turned = await canvasSize();
+  }
+  await sleep(500);
+  const landscape = picture(await screenshot('6-landscape.png'));
+  check(turned[0] === phone.height && turned[1] === phone.width && landscape.drawn > 0.01 && landscape.colours > 8,
+        'turned to landscape, the game fills the screen', `${turned[0]}x${turned[1]}, ${(100 * landscape.drawn).toFixed(0)}% drawn`);
 } catch (e) {
   failure = e;
   check(false, 'the browser test', e.message);

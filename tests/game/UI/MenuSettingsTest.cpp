@@ -47,7 +47,7 @@ TEST(MenuSettingsTest, OpensOnTheSelectedLevelWithItsCarouselPlaceColourAndSong)
 
   // Kept across loads from its start on; the rest of the menu goes.
   m.world.DestroyLoadedScene();
-  EXPECT_EQ(m.world.FirstWithTag("DontDestroyOnLoad"), &m.player->Object());
+  ASSERT_EQ(m.world.FirstWithTag("DontDestroyOnLoad"), &m.player->Object());
   EXPECT_TRUE(m.player->IsPlaying());
 }
 
