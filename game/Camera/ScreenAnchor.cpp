@@ -1,8 +1,8 @@
 #include "game/Camera/ScreenAnchor.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
 
 #include <cmath>
@@ -47,8 +47,8 @@ void ScreenAnchor::LateTick() {
   const float ndcX = screen_.x / aspect;
   const float ndcY = screen_.y;
   vx::Transform& t = GetTransform();
-  t.SetLocalPosition({(ndcX * w - p[2][0] * z - p[3][0]) / p[0][0], (ndcY * w - p[2][1] * z - p[3][1]) / p[1][1],
-                      position_.z});
+  t.SetLocalPosition(
+      {(ndcX * w - p[2][0] * z - p[3][0]) / p[0][0], (ndcY * w - p[2][1] * z - p[3][1]) / p[1][1], position_.z});
   t.SetLocalScale(scale_ * (screen_.z * w / p[1][1]));
 }
 
