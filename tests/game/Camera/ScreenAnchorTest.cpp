@@ -1,0 +1,81 @@
+#include "RigWorld.h"
+
+#include "game/Camera/ScreenAnchor.h"
+
+namespace VornexTemplate::test {
+namespace {
+
+// A perspective main camera with an indicator in its upper left, anchored.
+struct AnchorWorld : RigWorld {
+  AnchorWorld() {
+    vx::SceneObject* o = world.CreateObject("Main Camera");
+    o->SetTag(std::string(vx::Camera::kMainCameraTag));
+    camera = o->AddComponent<vx::Camera>();
+    camera->fieldOfView = 55.0f;
+    camera->orthographicSize = 10.0f;
+    icon = world.CreateObject("Crown Icon", o);
+    icon->GetTransform().SetLocalPosition({-5.2f, 2.55f, 7.0f});
+    icon->GetTransform().SetLocalScale({0.55f, 0.55f, 0.55f});
+    icon->AddComponent<Camera::ScreenAnchor>();
+    Frames(1);
+  }
+  vx::Vec3 Viewport(const vx::Vec3& local) const {
+    return camera->WorldToViewportPoint(icon->GetTransform().Position() + local * icon->GetTransform().LocalScale());
+  }
+  // On-screen height of one local unit of the icon, in viewport units.
+  float Height() const { return Viewport({0, 0.5f, 0}).y - Viewport({0, -0.5f, 0}).y; }
+
+  vx::Camera* camera = nullptr;
+  vx::SceneObject* icon = nullptr;
+};
+
+TEST(ScreenAnchorTest, KeepsItsScreenPlaceAndSizeThroughProjectionChanges) {
+  struct Case {
+    const char* name;
+    void (*change)(vx::Camera&);
+  } cases[] = {
+      {"orthographic", [](vx::Camera& c) { c.orthographic = true; }},
+      {"wider field of view", [](vx::Camera& c) { c.fieldOfView = 70.0f; }},
+      {"half-way matrix",
+       [](vx::Camera& c) {
+         vx::Camera o;
+         o.orthographic = true;
+         o.orthographicSize = c.orthographicSize;
+         o.aspect = c.aspect;
+         const vx::Mat4 from = c.ImplicitProjectionMatrix(), to = o.ImplicitProjectionMatrix();
+         vx::Mat4 half;
+         for (int i = 0; i < 4; ++i) half[i] = (from[i] + to[i]) * 0.5f;
+         c.SetProjectionMatrix(half);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnchorWorld w;
+    const vx::Vec3 at = w.Viewport({0, 0, 0});
+    const float height = w.Height();
+    EXPECT_LT(at.x, 0.2f);
+    EXPECT_GT(at.y, 0.75f);
+    c.change(*w.camera);
+    w.Frames(1);
+    const vx::Vec3 now = w.Viewport({0, 0, 0});
+    EXPECT_NEAR(now.x, at.x, 1e-4f);
+    EXPECT_NEAR(now.y, at.y, 1e-4f);
+    EXPECT_NEAR(w.Height(), height, 1e-4f);
+    EXPECT_FLOAT_EQ(w.icon->GetTransform().LocalPosition().z, 7.0f);
+  }
+}
+
+TEST(ScreenAnchorTest, BackToTheStartingProjectionRestoresTheAuthoredPose) {
+  AnchorWorld w;
+  w.camera->orthographic = true;
+  w.Frames(3);
+  w.camera->orthographic = false;
+  w.Frames(1);
+  const vx::Transform& t = w.icon->GetTransform();
+  EXPECT_NEAR(t.LocalPosition().x, -5.2f, 1e-4f);
+  EXPECT_NEAR(t.LocalPosition().y, 2.55f, 1e-4f);
+  EXPECT_NEAR(t.LocalScale().x, 0.55f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace VornexTemplate::test
