@@ -1,0 +1,49 @@
+// The demo levels' percentage stays readable over any part of the course: its
+// white text sits on a dark translucent backing, so a white road passing under
+// it (Red Engine's ice-blue stretch) does not swallow it.
+#include "VornexProcess.h"
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Mean of red, green and blue at (x, y), y counted from the image's top.
+float Brightness(const vx::Texture& shot, int x, int y) {
+  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(shot.Width()) + static_cast<size_t>(x)) * 4;
+  const auto& px = shot.Pixels();
+  return (px[i] + px[i + 1] + px[i + 2]) / 3.0f;
+}
+
+TEST(LevelHudRunTest, ThePercentageSitsOnADarkBackingInEveryDemoLevel) {
+  const char* source = std::getenv("VX_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const fs::path content = fs::path(source) / "content";
+  const fs::path dir = fs::temp_directory_path() / ("vx-level-hud-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const char* level : {"morning-light", "paper-lanterns", "red-engine"}) {
+    SCOPED_TRACE(level);
+    const fs::path shot = dir / (std::string(level) + ".png");
+    const vx::test::Result r = vx::test::RunVornex(
+        {level, "--content", content.string(), "--frames", "4", "--screenshot", "3:" + shot.string()}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto image = vx::Texture::Load("shot", shot);
+    ASSERT_FALSE(image->IsPlaceholder());
+    ASSERT_EQ(image->Width(), 1280);
+    // Inside the backing, left of the text, and the open sky beside it, at the text's height.
+    const float inside = Brightness(*image, 572, 44);
+    const float outside = Brightness(*image, 520, 44);
+    EXPECT_LT(inside, outside * 0.9f) << "inside " << inside << ", outside " << outside;
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
