@@ -57,9 +57,8 @@ class VornexTest : public ::testing::Test {
   // given), with the store in `dir`, so the runs of one test share it.
   Result RunScene(const std::string& scene, std::vector<std::string> args,
                   const std::filesystem::path& contentDir = {}) const {
-    args.insert(args.begin(),
-                {scene, "--content", (contentDir.empty() ? content : contentDir).string(), "--report",
-                 ReportFile().string()});
+    args.insert(args.begin(), {scene, "--content", (contentDir.empty() ? content : contentDir).string(), "--report",
+                               ReportFile().string()});
     return RunVornex(std::move(args), dir);
   }
   // The same, expected to succeed: its report.
