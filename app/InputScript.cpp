@@ -1,9 +1,9 @@
 #include "app/InputScript.h"
 
 #include "engine/core/ComponentType.h"
-#include "engine/core/FileRead.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/TreeWalk.h"
 #include "engine/core/World.h"
 
 #include <fmt/format.h>
@@ -60,18 +60,6 @@ ScriptedCall ParseCallTarget(std::string_view text) {
   return call;
 }
 
-// Depth first in order, with a stack of its own: scenes may nest deeper than the call stack.
-template <class F>
-void ForEachInTree(SceneObject& root, F&& f) {
-  std::vector<SceneObject*> stack{&root};
-  while (!stack.empty()) {
-    SceneObject& o = *stack.back();
-    stack.pop_back();
-    f(o);
-    for (size_t i = o.ChildCount(); i-- > 0;) stack.push_back(&o.Child(i));
-  }
-}
-
 // "640,360": a screen position in pixels.
 Vec2 ParsePosition(std::string_view text, std::string_view flag) {
   const size_t comma = text.find(',');
@@ -125,15 +113,9 @@ int32_t ParseKey(std::string_view text) {
 
 InputScript InputScript::FromFile(const std::filesystem::path& file) {
   std::string why;
-  const auto text = ReadRegularFile(file, kMaxScriptBytes, &why);
-  if (!text) Bad(fmt::format("{}: cannot read the input script: {}", file.string(), why));
-  Json doc;
-  try {
-    doc = ParseJsonText(*text);
-  } catch (const JsonTextError& e) {
-    Bad(fmt::format("{}: {}", file.string(), e.what()));
-  }
-  return FromJson(doc, file.string());
+  const auto doc = ReadJsonFile(file, kMaxScriptBytes, "input script", &why);
+  if (!doc) Bad(fmt::format("{}: {}", file.string(), why));
+  return FromJson(*doc, file.string());
 }
 
 InputScript InputScript::FromJson(const Json& script, const std::string& label) {

@@ -2,7 +2,6 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackend.h"
-#include "engine/core/FileRead.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -306,15 +305,9 @@ Replay Replay::FromJson(const Json& j, const std::string& label) {
 
 Replay Replay::FromFile(const fs::path& file) {
   std::string why;
-  const auto text = ReadRegularFile(file, kMaxReplayBytes, &why);
-  if (!text) Bad(fmt::format("{}: cannot read the replay: {}", file.string(), why));
-  Json doc;
-  try {
-    doc = ParseJsonText(*text);
-  } catch (const JsonTextError& e) {
-    Bad(fmt::format("{}: {}", file.string(), e.what()));
-  }
-  return FromJson(doc, file.string());
+  const auto doc = ReadJsonFile(file, kMaxReplayBytes, "replay", &why);
+  if (!doc) Bad(fmt::format("{}: {}", file.string(), why));
+  return FromJson(*doc, file.string());
 }
 
 bool Replay::WriteFile(const fs::path& file) const {

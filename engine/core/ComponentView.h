@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SlotIterator.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,25 +22,11 @@ class ComponentView {
   ComponentView(const std::vector<Registry<Component>>* registries, uint32_t typeId)
       : registries_(registries), typeId_(typeId) {}
 
-  class Iterator {
-   public:
-    Iterator(const Registry<Component>* r, size_t i) : r_(r), i_(i) { Skip(); }
-    T& operator*() const { return *static_cast<T*>(r_->SlotAt(i_)); }
-    T* operator->() const { return static_cast<T*>(r_->SlotAt(i_)); }
-    Iterator& operator++() {
-      ++i_;
-      Skip();
-      return *this;
-    }
-    bool operator==(const Iterator& o) const { return i_ == o.i_; }
-
-   private:
-    void Skip() {
-      while (r_ && i_ < r_->SlotCount() && !Visible(r_->SlotAt(i_))) ++i_;
-    }
-    const Registry<Component>* r_;
-    size_t i_;
+  // Shown: not marked for destruction, on an object active in the hierarchy.
+  struct Visible {
+    bool operator()(const Component* c) const { return c && !c->IsDestroying() && c->Object().ActiveInHierarchy(); }
   };
+  using Iterator = SlotIterator<Component, T, Visible>;
 
   Iterator begin() const { return Iterator(Get(), 0); }
   Iterator end() const {
@@ -57,7 +44,6 @@ class ComponentView {
   const Registry<Component>* Get() const {
     return registries_ && typeId_ < registries_->size() ? &(*registries_)[typeId_] : nullptr;
   }
-  static bool Visible(const Component* c) { return c && !c->IsDestroying() && c->Object().ActiveInHierarchy(); }
 
   const std::vector<Registry<Component>>* registries_ = nullptr;
   uint32_t typeId_ = 0;

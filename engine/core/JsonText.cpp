@@ -1,5 +1,7 @@
 #include "engine/core/JsonText.h"
 
+#include "engine/core/FileRead.h"
+
 #include <fmt/format.h>
 
 namespace vx {
@@ -37,6 +39,22 @@ nlohmann::json ParseJsonText(std::string_view text, int maxDepth) {
     // A number beyond a double (1e400) is nlohmann's out_of_range 406.
     if (e.id == 406) throw JsonTextError(fmt::format("a number does not fit a double: {}", what));
     throw JsonTextError(fmt::format("malformed JSON: {}", what));
+  }
+}
+
+std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, size_t maxBytes, std::string_view what,
+                                           std::string* error) {
+  std::string why;
+  const auto text = ReadRegularFile(file, maxBytes, &why);
+  if (!text) {
+    *error = fmt::format("cannot read the {}: {}", what, why);
+    return std::nullopt;
+  }
+  try {
+    return ParseJsonText(*text);
+  } catch (const JsonTextError& e) {
+    *error = e.what();
+    return std::nullopt;
   }
 }
 

@@ -6,7 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace vx {
@@ -28,5 +32,11 @@ struct JsonTextError : std::runtime_error {
 // fit a double: ...", "JSON nested deeper than 128 levels". Never throws
 // anything else for bad text.
 nlohmann::json ParseJsonText(std::string_view text, int maxDepth = kMaxJsonDepth);
+
+// Reads a regular file of at most `maxBytes` and parses it as above. On
+// failure returns nothing and sets `error` to "cannot read the WHAT: why" or
+// the parse error; the caller puts the file's name in front.
+std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, size_t maxBytes, std::string_view what,
+                                           std::string* error);
 
 }  // namespace vx

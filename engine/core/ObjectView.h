@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SlotIterator.h"
 
 #include <vector>
 
@@ -14,25 +15,11 @@ class ObjectView {
  public:
   explicit ObjectView(const Registry<SceneObject>* registry = nullptr) : registry_(registry) {}
 
-  class Iterator {
-   public:
-    Iterator(const Registry<SceneObject>* r, size_t i) : r_(r), i_(i) { Skip(); }
-    SceneObject& operator*() const { return *r_->SlotAt(i_); }
-    SceneObject* operator->() const { return r_->SlotAt(i_); }
-    Iterator& operator++() {
-      ++i_;
-      Skip();
-      return *this;
-    }
-    bool operator==(const Iterator& o) const { return i_ == o.i_; }
-
-   private:
-    void Skip() {
-      while (r_ && i_ < r_->SlotCount() && !Visible(r_->SlotAt(i_))) ++i_;
-    }
-    const Registry<SceneObject>* r_;
-    size_t i_;
+  // Shown: not destroyed nor marked for destruction, active in the hierarchy.
+  struct Visible {
+    bool operator()(const SceneObject* o) const { return o && !o->IsDestroying() && o->ActiveInHierarchy(); }
   };
+  using Iterator = SlotIterator<SceneObject, SceneObject, Visible>;
 
   Iterator begin() const { return Iterator(registry_, 0); }
   Iterator end() const { return Iterator(registry_, registry_ ? registry_->SlotCount() : 0); }
@@ -42,7 +29,7 @@ class ObjectView {
     if (!registry_) return nullptr;
     for (size_t i = registry_->SlotCount(); i-- > 0;) {
       SceneObject* o = registry_->SlotAt(i);
-      if (Visible(o) && n-- == 0) return o;
+      if (Visible{}(o) && n-- == 0) return o;
     }
     return nullptr;
   }
@@ -59,7 +46,6 @@ class ObjectView {
   }
 
  private:
-  static bool Visible(const SceneObject* o) { return o && !o->IsDestroying() && o->ActiveInHierarchy(); }
   const Registry<SceneObject>* registry_;
 };
 

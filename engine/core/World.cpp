@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/TreeWalk.h"
 
 #include <algorithm>
 
@@ -14,20 +15,6 @@ bool ComputeActive(const SceneObject& object) {
   for (const SceneObject* o = &object; o; o = o->Parent())
     if (!o->ActiveSelf() || o->IsTemplate()) return false;
   return true;
-}
-
-// Depth first, parents before children, siblings in order; with a stack of
-// its own, so a chain of any depth cannot overflow the call stack. `f` must
-// not change the tree.
-template <class F>
-void ForEachInTree(SceneObject& root, F&& f) {
-  std::vector<SceneObject*> stack{&root};
-  while (!stack.empty()) {
-    SceneObject& o = *stack.back();
-    stack.pop_back();
-    f(o);
-    for (size_t i = o.ChildCount(); i-- > 0;) stack.push_back(&o.Child(i));
-  }
 }
 
 class CopyRemap final : public RefRemap {

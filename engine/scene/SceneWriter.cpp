@@ -1,4 +1,5 @@
 #include "engine/core/Reflection.h"
+#include "engine/core/TreeWalk.h"
 #include "engine/core/World.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/SceneFile.h"
@@ -13,18 +14,6 @@
 namespace vx {
 
 namespace {
-
-// Depth first in order, with a stack of its own: a chain of parents may be deeper than the call stack.
-template <class F>
-void ForEachInTree(const SceneObject& root, F&& f) {
-  std::vector<const SceneObject*> stack{&root};
-  while (!stack.empty()) {
-    const SceneObject& o = *stack.back();
-    stack.pop_back();
-    f(o);
-    for (size_t i = o.ChildCount(); i-- > 0;) stack.push_back(&o.Child(i));
-  }
-}
 
 class SceneWriter final : public WriteContext {
  public:

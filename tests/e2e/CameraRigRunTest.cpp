@@ -2,15 +2,12 @@
 // camera rig: the platform holds the line and the rig until a tap launches it,
 // the rig then converges on the line, the course's camera, shake and
 // projection triggers fire on the way, and following stops with the loss.
-#include "VornexProcess.h"
+#include "VornexTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -33,12 +30,9 @@ int FirstChange(const Json& trace, const std::string& key, int from) {
 }
 
 TEST(CameraRigRunTest, FromThePlatformToTheWall) {
-  const char* source = std::getenv("VX_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
-  const fs::path root = source;
-  const fs::path dir = fs::temp_directory_path() / ("vx-camera-rig-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path root = vx::test::SourceRoot();
+  ASSERT_FALSE(root.empty()) << "VX_SOURCE_DIR is not set";
+  const fs::path dir = vx::test::FreshDir("camera-rig");
   const fs::path report = dir / "report.json";
   const std::vector<std::string> args = {"course",
                                          "--content",

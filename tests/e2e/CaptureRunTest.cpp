@@ -1,11 +1,9 @@
 // `vornex capture` on a scene file of its own: the captured fields change in
 // place, every other byte of the file stays, a capture without its reference
 // logs its line and changes nothing, and bad requests leave the file alone.
-#include "VornexProcess.h"
+#include "VornexTest.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,22 +30,19 @@ const std::string kScene = R"({
 }
 )";
 
-class CaptureRunTest : public testing::Test {
+class CaptureRunTest : public vx::test::VornexTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vx-capture-" + std::to_string(getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    scene_ = dir_ / "look.json";
+    VornexTest::SetUp();
+    if (HasFatalFailure()) return;
+    scene_ = dir / "look.json";
     std::ofstream(scene_) << kScene;
   }
-  void TearDown() override { fs::remove_all(dir_); }
   vx::test::Result Capture(std::vector<std::string> args) {
     args.insert(args.begin(), scene_.string());
-    return RunVornexCommand("capture", std::move(args), dir_, dir_ / "stdout.txt");
+    return RunVornexCommand("capture", std::move(args), dir, dir / "stdout.txt");
   }
-  std::string Out() const { return ReadText(dir_ / "stdout.txt"); }
+  std::string Out() const { return ReadText(dir / "stdout.txt"); }
   static std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
@@ -55,7 +50,7 @@ class CaptureRunTest : public testing::Test {
     return text;
   }
 
-  fs::path dir_, scene_;
+  fs::path scene_;
 };
 
 TEST_F(CaptureRunTest, WritesOnlyTheCapturedFieldsAfterPlayingToAFrame) {

@@ -1,13 +1,10 @@
 // `vornex check` on small levels, each with one fault a level maker makes,
 // and on the shipped course, whose guide markers play it to a win.
-#include "VornexProcess.h"
+#include "VornexTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,19 +18,13 @@ using vx::test::ReadText;
 using vx::test::Result;
 using vx::test::RunVornexCommand;
 
-class CheckRunTest : public ::testing::Test {
+class CheckRunTest : public vx::test::VornexTest {
  protected:
   void SetUp() override {
-    const char* source = std::getenv("VX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    content = fs::path(source) / "content";
-    level = Json::parse(ReadText(fs::path(source) / "tests" / "e2e" / "first-level.json"));
-    dir = fs::temp_directory_path() / ("vx-check-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    VornexTest::SetUp();
+    if (HasFatalFailure()) return;
+    level = Json::parse(ReadText(root / "tests" / "e2e" / "first-level.json"));
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // Writes the scene and checks it; standard output in `out`.
   Result Check(const Json& scene, std::string& out, std::vector<std::string> extra = {}) {
@@ -63,7 +54,6 @@ class CheckRunTest : public ::testing::Test {
       if (comps[i]["type"] == type) comps.erase(i);
   }
 
-  fs::path content, dir;
   Json level;
 };
 

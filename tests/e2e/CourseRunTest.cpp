@@ -1,14 +1,11 @@
 // The first test course played end to end by the real runner: the line waits,
 // starts on a tap, turns, falls through the gap, lands, and dies on the wall or
 // is declared the winner; the report shows events, flags and stored records.
-#include "VornexProcess.h"
+#include "VornexTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -16,27 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-class CourseRunTest : public ::testing::Test {
+class CourseRunTest : public vx::test::VornexTest {
  protected:
-  void SetUp() override {
-    const char* source = std::getenv("VX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    root = source;
-    dir = fs::temp_directory_path() / ("vx-course-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  Json Play(std::vector<std::string> args) {
-    const fs::path report = dir / "report.json";
-    args.insert(args.begin(), {"course", "--content", (root / "content").string(), "--report", report.string()});
-    const vx::test::Result r = vx::test::RunVornex(args, dir);
-    EXPECT_EQ(r.status, 0) << r.err;
-    return Json::parse(vx::test::ReadText(report));
-  }
-  std::string Script(const char* name) const { return (root / "content" / "scripts" / name).string(); }
+  Json Play(std::vector<std::string> args) { return PlayScene("course", std::move(args)); }
 
   static std::vector<std::string> Events(const Json& report) {
     std::vector<std::string> out;
@@ -46,8 +25,6 @@ class CourseRunTest : public ::testing::Test {
     }
     return out;
   }
-
-  fs::path root, dir;
 };
 
 TEST_F(CourseRunTest, LostRunTurnsFallsLandsDiesAndRecordsBests) {

@@ -2,14 +2,11 @@
 // by the real runner: collect the crowns, die, accept, die again, accept at
 // the same crown (through the button itself), die, decline; and a perfect win
 // followed by an ordinary one on the same store.
-#include "VornexProcess.h"
+#include "VornexTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -18,27 +15,12 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-class CrownRunTest : public ::testing::Test {
+class CrownRunTest : public vx::test::VornexTest {
  protected:
-  void SetUp() override {
-    const char* source = std::getenv("VX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    root = source;
-    dir = fs::temp_directory_path() / ("vx-crowns-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // Runs the course; the store lives in `dir`, so runs of one test share it.
+  // Runs the course by this script; runs of one test share the store.
   Json Play(const char* script, std::vector<std::string> args) {
-    const fs::path report = dir / "report.json";
-    args.insert(args.begin(), {"course", "--content", (root / "content").string(), "--report", report.string(),
-                               "--input", (root / "content" / "scripts" / script).string()});
-    const vx::test::Result r = vx::test::RunVornex(args, dir);
-    EXPECT_EQ(r.status, 0) << r.err;
-    return Json::parse(vx::test::ReadText(report));
+    args.insert(args.begin(), {"--input", Script(script)});
+    return PlayScene("course", std::move(args));
   }
   // The traced values after frame `frame`.
   static const Json& At(const Json& report, int frame) {
@@ -59,8 +41,6 @@ class CrownRunTest : public ::testing::Test {
       if (c["type"] == "RawImage") return c["fields"]["texture"];
     return "";
   }
-
-  fs::path root, dir;
 };
 
 TEST_F(CrownRunTest, AcceptTwiceAtTheSameCrownThenDecline) {

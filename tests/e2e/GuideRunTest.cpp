@@ -2,14 +2,11 @@
 // --record-guides gives the same file plus a marker per turn, and the course
 // as shipped (with its markers) wins by itself in autoplay, with only the
 // taps that launch the platform and start the run.
-#include "VornexProcess.h"
+#include "VornexTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -17,39 +14,22 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using vx::test::ReadJson;
 
-class GuideRunTest : public ::testing::Test {
+class GuideRunTest : public vx::test::VornexTest {
  protected:
-  void SetUp() override {
-    const char* source = std::getenv("VX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    root = source;
-    dir = fs::temp_directory_path() / ("vx-guides-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   vx::test::Result Run(const std::string& scene, std::vector<std::string> args, Json* report,
-                       const fs::path& content = {}) {
-    const fs::path file = dir / "report.json";
-    args.insert(args.begin(), {scene, "--content", (content.empty() ? root / "content" : content).string(), "--report",
-                               file.string()});
-    const vx::test::Result r = vx::test::RunVornex(args, dir);
-    if (r.status == 0) *report = Json::parse(vx::test::ReadText(file));
+                       const fs::path& contentDir = {}) {
+    const vx::test::Result r = RunScene(scene, std::move(args), contentDir);
+    if (r.status == 0) *report = vx::test::ReadJson(ReportFile());
     return r;
   }
-  std::string Script(const char* name) const { return (root / "content" / "scripts" / name).string(); }
-  static Json ReadJson(const fs::path& p) { return Json::parse(vx::test::ReadText(p)); }
   static std::vector<int> Frames(const Json& report, const std::string& label) {
     std::vector<int> out;
     for (const auto& e : report["events"])
       if (e["event"] == label) out.push_back(e["frame"].get<int>());
     return out;
   }
-
-  fs::path root, dir;
 };
 
 // Markers are the objects the recording added: those named as the maker's template.

@@ -1,14 +1,11 @@
 // The demo levels' percentage stays readable over any part of the course: its
 // white text sits on a dark translucent backing, so a white road passing under
 // it (Red Engine's ice-blue stretch) does not swallow it.
-#include "VornexProcess.h"
+#include "VornexTest.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -23,12 +20,10 @@ float Brightness(const vx::Texture& shot, int x, int y) {
 }
 
 TEST(LevelHudRunTest, ThePercentageSitsOnADarkBackingInEveryDemoLevel) {
-  const char* source = std::getenv("VX_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
-  const fs::path content = fs::path(source) / "content";
-  const fs::path dir = fs::temp_directory_path() / ("vx-level-hud-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path root = vx::test::SourceRoot();
+  ASSERT_FALSE(root.empty()) << "VX_SOURCE_DIR is not set";
+  const fs::path content = root / "content";
+  const fs::path dir = vx::test::FreshDir("level-hud");
   for (const char* level : {"morning-light", "paper-lanterns", "red-engine"}) {
     SCOPED_TRACE(level);
     const fs::path shot = dir / (std::string(level) + ".png");

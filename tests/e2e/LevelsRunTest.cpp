@@ -1,14 +1,11 @@
 // Every level of the build list plays itself to the win in autoplay, with
 // every diamond: a level is a scene with a finish gate's win zone and guide
 // markers. The taps launch the platform and start the run; the markers turn.
-#include "VornexProcess.h"
+#include "VornexTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -24,12 +21,10 @@ bool HasComponent(const Json& scene, const std::string& type) {
 }
 
 TEST(LevelsRunTest, EveryLevelOfTheBuildListWinsInAutoplayWithAllItsDiamonds) {
-  const char* source = std::getenv("VX_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
-  const fs::path content = fs::path(source) / "content";
-  const fs::path dir = fs::temp_directory_path() / ("vx-levels-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path root = vx::test::SourceRoot();
+  ASSERT_FALSE(root.empty()) << "VX_SOURCE_DIR is not set";
+  const fs::path content = root / "content";
+  const fs::path dir = vx::test::FreshDir("levels");
 
   const Json build = Json::parse(vx::test::ReadText(content / "build.json"));
   std::vector<std::string> levels;

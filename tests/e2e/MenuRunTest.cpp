@@ -2,7 +2,7 @@
 // interface's hit test at screen positions (1280×720, origin bottom left) as a
 // player would: the carousel, the records, the preview song into the level and
 // back, the tabs and their cross-fade, the quality steps and quit.
-#include "VornexProcess.h"
+#include "VornexTest.h"
 #include "engine/store/Store.h"
 
 #include <gtest/gtest.h>
@@ -34,29 +34,14 @@ constexpr int kCornerDeath = 679;
 Json Tap(int frame, const int (&at)[2]) { return {{"frame", frame}, {"tap", true}, {"at", {at[0], at[1]}}}; }
 Json Tap(int frame) { return {{"frame", frame}, {"tap", true}, {"at", {640, 420}}}; }
 
-class MenuRunTest : public ::testing::Test {
+class MenuRunTest : public vx::test::VornexTest {
  protected:
-  void SetUp() override {
-    const char* source = std::getenv("VX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    root = source;
-    dir = fs::temp_directory_path() / ("vx-menu-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Runs the menu (the first scene of the build list) with these events; the report.
   Json Play(const Json& events, int frames, std::vector<std::string> args) {
     const fs::path script = dir / "input.json";
     std::ofstream(script) << Json{{"events", events}}.dump();
-    const fs::path report = dir / "report.json";
-    args.insert(args.begin(), {"menu", "--content", (root / "content").string(), "--report", report.string(), "--input",
-                               script.string(), "--frames", std::to_string(frames)});
-    const vx::test::Result r = vx::test::RunVornex(args, dir);
-    EXPECT_EQ(r.status, 0) << r.err;
-    return Json::parse(vx::test::ReadText(report));
+    args.insert(args.begin(), {"--input", script.string(), "--frames", std::to_string(frames)});
+    return PlayScene("menu", std::move(args));
   }
   fs::path StoreFile() const { return dir / "store.sqlite"; }
 
@@ -76,8 +61,6 @@ class MenuRunTest : public ::testing::Test {
     }
     return out;
   }
-
-  fs::path root, dir;
 };
 
 TEST_F(MenuRunTest, TheCarouselStepsOnePerClickStopsAtTheEndsAndTakesTwoQuickClicks) {

@@ -2,7 +2,7 @@
 // content folder found wherever the program starts, scene files played by
 // path, the headless play's summary line, runs that keep the player's records
 // untouched, and one data folder for the store and the quality level.
-#include "VornexProcess.h"
+#include "VornexTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -45,21 +45,7 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-class NewcomerRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* source = std::getenv("VX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    content = fs::path(source) / "content";
-    dir = fs::temp_directory_path() / ("vx-newcomer-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  fs::path content, dir;
-};
+class NewcomerRunTest : public vx::test::VornexTest {};
 
 TEST_F(NewcomerRunTest, PrintsItsVersion) {
   const fs::path out = dir / "out.txt";

@@ -4,15 +4,12 @@
 // fields, so they are read through the authoring captures, which copy them
 // into a changer: a capture that changes nothing says the engine state equals
 // that changer's targets.
-#include "VornexProcess.h"
+#include "VornexTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -20,31 +17,18 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-class SceneryRunTest : public testing::Test {
+class SceneryRunTest : public vx::test::VornexTest {
  protected:
-  void SetUp() override {
-    const char* source = std::getenv("VX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    content_ = fs::path(source) / "content";
-    dir_ = fs::temp_directory_path() / ("vx-scenery-" + std::to_string(getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // What a dry-run capture after `frames` frames (tap at frame 5) would change.
   std::string CaptureAt(const std::string& capture, int frames, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"scenery",  capture, "--content", content_.string(),
+    std::vector<std::string> args = {"scenery",  capture, "--content", content.string(),
                                      "--tap",    "5",     "--frames",  std::to_string(frames),
                                      "--dry-run"};
     args.insert(args.end(), extra.begin(), extra.end());
-    const auto r = vx::test::RunVornexCommand("capture", args, dir_, dir_ / "capture.txt");
+    const auto r = vx::test::RunVornexCommand("capture", args, dir, dir / "capture.txt");
     EXPECT_EQ(r.status, 0) << r.err;
-    return vx::test::ReadText(dir_ / "capture.txt");
+    return vx::test::ReadText(dir / "capture.txt");
   }
-
-  fs::path content_, dir_;
 };
 
 void ExpectNear(const Json& value, std::vector<double> expected, double tolerance = 1e-4) {
@@ -70,13 +54,13 @@ TEST_F(SceneryRunTest, EveryComponentActsWhereTheCoursePutsIt) {
                                            "Pulser/scale",
                                            "Riser 0L/position",
                                            "Blades/rotation"};
-  std::vector<std::string> args = {"scenery", "--content", content_.string(),
+  std::vector<std::string> args = {"scenery", "--content", content.string(),
                                    "--tap",   "5",         "--frames",
-                                   "1120",    "--report",  (dir_ / "report.json").string()};
+                                   "1120",    "--report",  (dir / "report.json").string()};
   for (const auto& p : probes) args.insert(args.end(), {"--trace", p});
-  const auto r = vx::test::RunVornex(args, dir_);
+  const auto r = vx::test::RunVornex(args, dir);
   ASSERT_EQ(r.status, 0) << r.err;
-  const Json report = Json::parse(vx::test::ReadText(dir_ / "report.json"));
+  const Json report = Json::parse(vx::test::ReadText(dir / "report.json"));
   EXPECT_EQ(report["errors"], Json::array());
   const Json& trace = report["trace"];
   const auto at = [&](int frame, const std::string& probe) { return trace[frame]["values"][probe]; };

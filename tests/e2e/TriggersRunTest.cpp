@@ -3,14 +3,11 @@
 // with its corner trim, one tap, a speed change, heavier gravity, a jump over
 // a gap onto a bridge the switch put there, a teleport back to the start for
 // a second crossing of both forced turns (which stay spent), and the wall.
-#include "VornexProcess.h"
+#include "VornexTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -24,12 +21,9 @@ constexpr double kStep = 1.0 / 60.0;
 class TriggersRunTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const char* source = std::getenv("VX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    const fs::path root = source;
-    const fs::path dir = fs::temp_directory_path() / ("vx-triggers-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path root = vx::test::SourceRoot();
+    ASSERT_FALSE(root.empty()) << "VX_SOURCE_DIR is not set";
+    const fs::path dir = vx::test::FreshDir("triggers");
     const fs::path report = dir / "report.json";
     std::vector<std::string> args = {"triggers",
                                      "--content",

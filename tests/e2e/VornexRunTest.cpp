@@ -1,12 +1,9 @@
 // Runs the real vornex binary on content/ and reads its report.
-#include "VornexProcess.h"
+#include "VornexTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,25 +17,18 @@ using vx::test::ReadText;
 using vx::test::Result;
 using vx::test::RunVornex;
 
-class VornexRunTest : public ::testing::Test {
+class VornexRunTest : public vx::test::VornexTest {
  protected:
   void SetUp() override {
-    const char* source = std::getenv("VX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    content = fs::path(source) / "content";
-    inputs = fs::path(source) / "tests" / "e2e";
-    dir = fs::temp_directory_path() / ("vx-e2e-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    VornexTest::SetUp();
+    inputs = root / "tests" / "e2e";
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   Result Run(std::vector<std::string> args, const fs::path& stdoutFile = "/dev/null") {
     return RunVornex(std::move(args), dir, stdoutFile);
   }
 
-  fs::path content, inputs, dir;
+  fs::path inputs;
 };
 
 TEST_F(VornexRunTest, PlaysTheDemoSceneWithAnInputScriptAndReportsTheRun) {
