@@ -9,28 +9,35 @@ apt_dir=$cache_root/apt
 apt_opts=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
   -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=root" -qq)
 declare -A src_dir
+apt_refreshed=0
+refresh_source_lists() {
+  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+  : >"$apt_dir/sources.list.d/web-src.sources"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk 'BEGIN { RS = ""; ORS = "\n\n" } /(^|\n)Types:[^\n]*deb([ \n]|$)/ && !/deb-src/ {
+           sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f" >>"$apt_dir/sources.list.d/web-src.sources"
+  done
+  if [ -f /etc/apt/sources.list ]; then
+    grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' >"$apt_dir/sources.list.d/web-src.list" || true
+  fi
+  apt-get "${apt_opts[@]}" update >&2
+  touch "$apt_dir/updated"
+  apt_refreshed=1
+}
 fetch_source() {
   local name=$1 dest=$cache/src/$1
-  if [ ! -f "$apt_dir/updated" ]; then
-    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-    : >"$apt_dir/sources.list.d/web-src.sources"
-    for f in /etc/apt/sources.list.d/*.sources; do
-      [ -f "$f" ] || continue
-      awk 'BEGIN { RS = ""; ORS = "\n\n" } /(^|\n)Types:[^\n]*deb([ \n]|$)/ && !/deb-src/ {
-             sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f" >>"$apt_dir/sources.list.d/web-src.sources"
-    done
-    if [ -f /etc/apt/sources.list ]; then
-      grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' >"$apt_dir/sources.list.d/web-src.list" || true
-    fi
-    apt-get "${apt_opts[@]}" update >&2
-    touch "$apt_dir/updated"
-  fi
+  [ -f "$apt_dir/updated" ] || refresh_source_lists
   rm -rf "$dest"
   mkdir -p "$dest"
-  (cd "$dest" && apt-get "${apt_opts[@]}" source "${src_pkg[$name]}=${src_ver[$name]}" >/dev/null 2>&1) || {
-    echo "cannot fetch the source of ${src_pkg[$name]} ${src_ver[$name]}" >&2
-    exit 1
-  }
+  if ! (cd "$dest" && apt-get "${apt_opts[@]}" source "${src_pkg[$name]}=${src_ver[$name]}" >/dev/null 2>&1); then
+    # Lists from an earlier run may predate the installed version: read them again once.
+    [ $apt_refreshed -eq 0 ] && refresh_source_lists
+    (cd "$dest" && apt-get "${apt_opts[@]}" source "${src_pkg[$name]}=${src_ver[$name]}" >/dev/null 2>&1) || {
+      echo "cannot fetch the source of ${src_pkg[$name]} ${src_ver[$name]} from Debian" >&2
+      exit 1
+    }
+  fi
   # The unpacked tree is the one folder apt-get source leaves.
   src_dir[$name]=$(find "$dest" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 }
