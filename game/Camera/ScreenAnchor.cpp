@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace VornexTemplate::Camera {
@@ -29,9 +30,10 @@ void ScreenAnchor::OnStart() {
   if (!camera || camera->orthographic || !(depth > 0.0f) || !(tanHalf > 0.0f)) return;
   position_ = t.LocalPosition();
   scale_ = t.LocalScale();
-  // Device units per local unit vertically; x is divided by the aspect when used.
+  // Device units per local unit vertically, on the authored screen.
   const float perUnit = 1.0f / (depth * tanHalf);
-  screen_ = {position_.x * perUnit, position_.y * perUnit, perUnit};
+  // Offsets from the upper left corner, in units of half the screen's height.
+  screen_ = {position_.x * perUnit + kAuthoredAspect, 1.0f - position_.y * perUnit, perUnit};
   anchored_ = true;
 }
 
@@ -43,13 +45,16 @@ void ScreenAnchor::LateTick() {
   const float z = -position_.z;
   const float w = p[2][3] * z + p[3][3];
   if (!(std::abs(p[0][0]) > 0.0f) || !(std::abs(p[1][1]) > 0.0f) || !(w > 0.0f)) return;
-  const float aspect = camera->aspect > 0.0f ? camera->aspect : 1.0f;
-  const float ndcX = screen_.x / aspect;
-  const float ndcY = screen_.y;
+  const float aspect = camera->aspect > 0.0f ? camera->aspect : kAuthoredAspect;
+  // A screen narrower than the authored one (a phone held upright) shrinks the
+  // corner layout with its width, so the icons stay on it.
+  const float fit = std::min(1.0f, aspect / kAuthoredAspect);
+  const float ndcX = screen_.x * fit / aspect - 1.0f;
+  const float ndcY = 1.0f - screen_.y * fit;
   vx::Transform& t = GetTransform();
   t.SetLocalPosition(
       {(ndcX * w - p[2][0] * z - p[3][0]) / p[0][0], (ndcY * w - p[2][1] * z - p[3][1]) / p[1][1], position_.z});
-  t.SetLocalScale(scale_ * (screen_.z * w / p[1][1]));
+  t.SetLocalScale(scale_ * (screen_.z * fit * w / p[1][1]));
 }
 
 }  // namespace VornexTemplate::Camera

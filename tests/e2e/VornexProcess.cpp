@@ -1,11 +1,8 @@
 #include "VornexProcess.h"
 
-#include <algorithm>
+#include "support/ChildProcess.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <algorithm>
 
 #include <fstream>
 #include <sstream>
@@ -33,9 +30,6 @@ Result RunVornex(std::vector<std::string> args, const std::filesystem::path& dir
 Result RunVornexCommand(const std::string& command, std::vector<std::string> args, const std::filesystem::path& dir,
                         const std::filesystem::path& stdoutFile) {
   args.insert(args.begin(), {VX_VORNEX_BINARY, command});
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
     if (std::string_view(*e).rfind("VORNEX_STORE=", 0) != 0) env.emplace_back(*e);
@@ -44,19 +38,9 @@ Result RunVornexCommand(const std::string& command, std::vector<std::string> arg
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   const std::filesystem::path errFile = dir / "stderr.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
   Result r;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return r;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.status = RunChild(std::move(args), envp.data(), stdoutFile, errFile);
+  if (r.status == -1) return r;
   r.err = ReadText(errFile);
   return r;
 }

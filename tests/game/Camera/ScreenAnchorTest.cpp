@@ -77,5 +77,22 @@ TEST(ScreenAnchorTest, BackToTheStartingProjectionRestoresTheAuthoredPose) {
   EXPECT_NEAR(t.LocalScale().x, 0.55f, 1e-4f);
 }
 
+TEST(ScreenAnchorTest, OnAnUprightPhoneScreenItKeepsItsCornerAndFitsTheWidth) {
+  AnchorWorld w;
+  const vx::Vec3 wide = w.Viewport({0, 0, 0});
+  const float wideHeight = w.Height();
+  // 720 x 1280: without the anchor the icon sits far off the left edge.
+  w.camera->aspect = 9.0f / 16.0f;
+  w.Frames(1);
+  const vx::Vec3 upright = w.Viewport({0, 0, 0});
+  const float fit = (9.0f / 16.0f) / (16.0f / 9.0f);
+  // Its distance from the left edge and from the top, in screen widths, and its size, shrink with the width.
+  EXPECT_NEAR(upright.x * 9.0f / 16.0f, wide.x * 16.0f / 9.0f * fit, 1e-4f);
+  EXPECT_NEAR(1.0f - upright.y, (1.0f - wide.y) * fit, 1e-4f);
+  EXPECT_NEAR(w.Height(), wideHeight * fit, 1e-4f);
+  EXPECT_GT(upright.x, 0.0f);
+  EXPECT_LT(upright.x, 0.5f);
+}
+
 }  // namespace
 }  // namespace VornexTemplate::test

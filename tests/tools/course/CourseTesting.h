@@ -59,9 +59,7 @@ inline songs::SongScore RenderScore(const fs::path& score, const fs::path& wav) 
 
 }  // namespace vx::course::testing
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "support/ChildProcess.h"
 
 #include <fstream>
 #include <sstream>
@@ -86,23 +84,10 @@ inline std::string Slurp(const fs::path& p) {
 inline ToolResult RunCourseTool(const std::vector<std::string>& args, const fs::path& dir) {
   std::vector<std::string> all = {VX_COURSE_BINARY};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
   const fs::path out = dir / "tool-stdout.txt", err = dir / "tool-stderr.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
   ToolResult r;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return r;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.status = vx::test::RunChild(std::move(all), environ, out, err);
+  if (r.status == -1) return r;
   r.out = Slurp(out);
   r.err = Slurp(err);
   return r;
