@@ -18,9 +18,12 @@ for arg in "$@"; do
       sanitize=ON
       dir=build-asan
       flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DVX_BUILD_BENCH=OFF)
-      # LeakSanitizer's exit-time scan crashes while Mesa's llvmpipe render
-      # threads wind down (seen on 2 cores): draw on the calling thread instead.
+      # LeakSanitizer's exit-time scan crashes while another thread winds down
+      # (seen on 2 cores). Keep Mesa to the calling thread: no llvmpipe render
+      # threads, and no shader-cache writer, which a cold cache starts and
+      # Mesa's own exit handler stops just before the scan.
       export LP_NUM_THREADS=0
+      export MESA_SHADER_CACHE_DISABLE=true
       ;;
     *) echo "unknown option: $arg (expected --sanitize)" >&2; exit 2 ;;
   esac
