@@ -354,6 +354,14 @@ TEST(Calibration, TheMedianOffsetOfJitteredTapsIsWithinTwoMillisecondsOfTheTruth
     }
   }
   EXPECT_FALSE(MedianTapOffset({3.4, 4.0, 4.6}, 3.4, 0.6)) << "too few taps";
+  // An even count takes the middle two's mean.
+  EXPECT_NEAR(*MedianTapOffset({3.41, 4.02, 4.63, 5.24}, 3.4, 0.6, 4), 0.025, 1e-9);
+  // A player who taps early meets the first beat before it sounds: that tap counts.
+  std::vector<double> early;
+  for (int b = 0; b < 8; ++b) early.push_back(firstBeat + b * period - 0.05);
+  const auto offset = MedianTapOffset(early, firstBeat, period);
+  ASSERT_TRUE(offset) << "all eight taps count";
+  EXPECT_NEAR(*offset, -0.05, 1e-9);
 }
 
 TEST_F(WindowPlayTest, TheOffsetIsKeptInMillisecondsAndABadFileIsNone) {
