@@ -240,6 +240,32 @@ TEST_F(WindowPlayTest, AReplayWhoseGameReadsTheSongClockUnrecordedSaysWhereItWen
   EXPECT_NE(errors[0].get<std::string>().find("replay: at frame 0"), std::string::npos) << errors.dump();
 }
 
+// A replay starts from the records and the quality level the window run started from, not the replaying player's.
+TEST_F(WindowPlayTest, AReplayStartsFromTheRecordedStoreAndQuality) {
+  Replay r;
+  r.scene = "menu";
+  r.quality = 1;
+  r.store = {{"1Percentage", 37}};
+  r.deltas.assign(60, 1.0f / 60.0f);
+  // A click on the settings tab, whose screen shows the quality level.
+  InputFrame press;
+  press.pointerHeld = press.pointerPressed = true;
+  press.pointerPosition = {765, 74};
+  InputFrame release;
+  release.pointerReleased = true;
+  release.pointerPosition = press.pointerPosition;
+  r.input = {{10, press}, {11, release}};
+  ASSERT_TRUE(r.WriteFile(dir_ / "replay.json"));
+  ASSERT_EQ(Vornex({"run", "--replay", (dir_ / "replay.json").string(), "--report", (dir_ / "report.json").string(),
+                    "--field", "Quality Text/Text.text"},
+                   Env()),
+            0)
+      << Err();
+  const Json report = ReadJson(dir_ / "report.json");
+  EXPECT_EQ(report["store"]["1Percentage"], 37) << report["store"].dump();
+  EXPECT_EQ(report["objects"]["Quality Text"]["fields"]["Text.text"], "画质：低") << report["objects"].dump();
+}
+
 TEST_F(WindowPlayTest, OnlyTheNewestTwentyReplaysAreKept) {
   Replay r;
   r.scene = "course";
@@ -277,6 +303,13 @@ TEST_F(WindowPlayTest, ReplayFilesThatAreNotReplaysAreRefusedByName) {
          return j.dump();
        }(),
        "deltas[1]"},
+      {"a negative delta",
+       [&] {
+         Json j = base;
+         j["deltas"][1] = -1.0 / 64;
+         return j.dump();
+       }(),
+       "deltas[1] is negative"},
       {"frames and deltas disagree",
        [&] {
          Json j = base;
