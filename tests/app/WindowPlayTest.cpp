@@ -512,12 +512,15 @@ TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) 
   ASSERT_EQ(xdo({"windowfocus", "--sync", window}), 0) << ReadText(dir_ / "xdo.err");
   // The platform launches on the first press; once the line is released the
   // next starts the run, and a click turns it.
+  // The first press is held a while: the key's repeats are not presses.
   std::this_thread::sleep_for(500ms);
-  ASSERT_EQ(xdo({"key", "space"}), 0);
-  std::this_thread::sleep_for(2500ms);
+  ASSERT_EQ(xdo({"keydown", "space"}), 0);
+  std::this_thread::sleep_for(800ms);
+  ASSERT_EQ(xdo({"keyup", "space"}), 0);
+  std::this_thread::sleep_for(1700ms);
   ASSERT_EQ(xdo({"key", "space"}), 0);
   std::this_thread::sleep_for(400ms);
-  ASSERT_EQ(xdo({"mousemove", "--window", window, "640", "360", "click", "1"}), 0);
+  ASSERT_EQ(xdo({"mousemove", "--window", window, "640", "500", "click", "1"}), 0);
   std::this_thread::sleep_for(400ms);
   player.Signal(SIGTERM);  // SDL turns it into a quit: the run ends as if the window were closed
   ASSERT_EQ(player.Wait(), 0) << Err();
@@ -534,7 +537,20 @@ TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) 
   for (size_t i = 0; i + 3 < px.size(); i += 4 * 97)
     colours.insert(uint32_t{px[i]} << 16 | uint32_t{px[i + 1]} << 8 | px[i + 2]);
   EXPECT_GT(colours.size(), 20u) << "the window drew the course, not a blank frame";
-  EXPECT_EQ(Replays(dir_ / "replays").size(), 1u);
+  const auto replays = Replays(dir_ / "replays");
+  ASSERT_EQ(replays.size(), 1u);
+  // The click reached the game where it was made: 500 pixels down the window is 220 up the screen.
+  const Json recorded = ReadJson(replays[0]);
+  Json clickedAt;
+  for (const Json& in : recorded["input"])
+    if (in["pressed"] == true) {
+      clickedAt = in["at"];
+      break;
+    }
+  EXPECT_EQ(clickedAt, Json::parse("[640.0, 220.0]")) << recorded["input"].dump();
+  size_t spacePresses = 0;
+  for (const Json& in : recorded["input"]) spacePresses += std::count(in["keys"].begin(), in["keys"].end(), 32);
+  EXPECT_EQ(spacePresses, 2u) << recorded["input"].dump();
 }
 
 }  // namespace
