@@ -466,6 +466,25 @@ TEST_F(RendererTest, StillPieceOutOfViewCastsItsShadowIntoIt) {
   EXPECT_EQ(RenderIndex::Of(world).StillCount(), 2u);
 }
 
+// A mesh whose geometry is replaced in place is drawn with the new geometry,
+// and a still piece using it is filed again by the new bounds.
+TEST_F(RendererTest, MeshGeometryChangedInPlaceIsDrawnAndFiledAnew) {
+  auto mesh = MakeCubeMesh("shifting");
+  MeshRenderer* piece = AddCube({0, 0, 6}, unlitWhite);
+  piece->mesh = mesh.get();
+  for (int i = 0; i < 40; ++i) Draw();
+  ASSERT_EQ(RenderIndex::Of(world).StillCount(), 1u);
+  std::vector<Vertex> v = mesh->Vertices();
+  for (Vertex& p : v) p.position.x += 8.0f;
+  mesh->SetGeometry(v, std::vector<uint32_t>(mesh->Indices()));
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), kBackground), 0.05f) << "not where it was";
+  // Turned towards the new place, the old one out of view: drawn there.
+  camera->GetTransform().SetEuler({0, glm::degrees(std::atan2(8.0f, 6.0f)), 0});
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {1, 1, 1, 1}), 0.05f);
+  for (int i = 0; i < 40; ++i) Draw();
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {1, 1, 1, 1}), 0.05f);
+}
+
 // A still piece whose mesh is swapped is taken out of the index the first
 // frame it is gathered, drawn with the new mesh, and filed again with the new
 // mesh's bounds once it has kept still; destroyed, it leaves the index.

@@ -215,6 +215,19 @@ TEST_F(CanvasDrawing, ChineseTextDrawsGlyphsInsideItsRect) {
   EXPECT_EQ(outside, 0);
   // Glyphs, not a filled box: many pixels inside stay dark.
   EXPECT_LT(inside, static_cast<int>(size.x * size.y) / 2);
+
+  // Too long for a narrow rect, it wraps onto more lines and stays inside.
+  const Vec2 narrow{50, 80};
+  text->Object().GetComponent<UiRect>()->sizeDelta = narrow;
+  const Pixels wrapped = Draw();
+  EXPECT_EQ(LitInsideOutside(wrapped, narrow).second, 0);
+  int litRows = 0;
+  for (int y = 0; y < wrapped.height; ++y) {
+    bool lit = false;
+    for (int x = 0; x < wrapped.width; ++x) lit = lit || Pixels::Brightness(wrapped.At(x, y)) > 0.3f;
+    litRows += lit;
+  }
+  EXPECT_GT(litRows, 30) << "two lines or more of 20 pixel glyphs";
 }
 
 TEST_F(CanvasDrawing, MissingFontsAndImagesGiveOneErrorAndAVisiblePlaceholder) {
@@ -247,6 +260,29 @@ TEST_F(CanvasDrawing, RawImageShowsItsTexture) {
   auto texture = Texture::Solid("green", {0, 1, 0, 1});
   Widget(canvas, {30, 30})->AddComponent<RawImage>()->texture = texture.get();
   EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {0, 1, 0, 1}), 0.02f);
+}
+
+// A raw image's uvRect and a sprite's rectangle show only their part of the
+// texture: here the right half of red, red, green, green.
+TEST_F(CanvasDrawing, RawImagesAndSpritesShowTheirPartOfTheTexture) {
+  std::vector<uint8_t> rgba;
+  for (int x = 0; x < 4; ++x) rgba.insert(rgba.end(), {uint8_t(x < 2 ? 255 : 0), uint8_t(x < 2 ? 0 : 255), 0, 255});
+  Texture strip("strip", 4, 1, std::move(rgba));
+  Sprite rightHalf("right half", strip, {0.5f, 0.0f, 1.0f, 1.0f});
+  SceneObject* widget = Widget(canvas, {80, 40});
+  auto* raw = widget->AddComponent<RawImage>();
+  raw->texture = &strip;
+  raw->uvRect = {0.5f, 0.0f, 0.5f, 1.0f};
+  const Color green{0, 1, 0, 1};
+  const auto expectGreen = [&](const char* what) {
+    const Pixels p = Draw();
+    for (const int x : {kWidth / 2 - 20, kWidth / 2, kWidth / 2 + 20})
+      EXPECT_LT(Pixels::Distance(p.At(x, kHeight / 2), green), 0.05f) << what << " at " << x;
+  };
+  expectGreen("raw image");
+  world.DestroyImmediate(*widget);
+  Widget(canvas, {80, 40})->AddComponent<Image>()->sprite = &rightHalf;
+  expectGreen("sprite");
 }
 
 }  // namespace
