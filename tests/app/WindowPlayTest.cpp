@@ -240,6 +240,32 @@ TEST_F(WindowPlayTest, AReplayWhoseGameReadsTheSongClockUnrecordedSaysWhereItWen
   EXPECT_NE(errors[0].get<std::string>().find("replay: at frame 0"), std::string::npos) << errors.dump();
 }
 
+// A replay starts from the records and the quality level the window run started from, not the replaying player's.
+TEST_F(WindowPlayTest, AReplayStartsFromTheRecordedStoreAndQuality) {
+  Replay r;
+  r.scene = "menu";
+  r.quality = 1;
+  r.store = {{"1Percentage", 37}};
+  r.deltas.assign(60, 1.0f / 60.0f);
+  // A click on the settings tab, whose screen shows the quality level.
+  InputFrame press;
+  press.pointerHeld = press.pointerPressed = true;
+  press.pointerPosition = {765, 74};
+  InputFrame release;
+  release.pointerReleased = true;
+  release.pointerPosition = press.pointerPosition;
+  r.input = {{10, press}, {11, release}};
+  ASSERT_TRUE(r.WriteFile(dir_ / "replay.json"));
+  ASSERT_EQ(Vornex({"run", "--replay", (dir_ / "replay.json").string(), "--report", (dir_ / "report.json").string(),
+                    "--field", "Quality Text/Text.text"},
+                   Env()),
+            0)
+      << Err();
+  const Json report = ReadJson(dir_ / "report.json");
+  EXPECT_EQ(report["store"]["1Percentage"], 37) << report["store"].dump();
+  EXPECT_EQ(report["objects"]["Quality Text"]["fields"]["Text.text"], "画质：低") << report["objects"].dump();
+}
+
 TEST_F(WindowPlayTest, OnlyTheNewestTwentyReplaysAreKept) {
   Replay r;
   r.scene = "course";
@@ -277,6 +303,13 @@ TEST_F(WindowPlayTest, ReplayFilesThatAreNotReplaysAreRefusedByName) {
          return j.dump();
        }(),
        "deltas[1]"},
+      {"a negative delta",
+       [&] {
+         Json j = base;
+         j["deltas"][1] = -1.0 / 64;
+         return j.dump();
+       }(),
+       "deltas[1] is negative"},
       {"frames and deltas disagree",
        [&] {
          Json j = base;
@@ -354,6 +387,14 @@ TEST(Calibration, TheMedianOffsetOfJitteredTapsIsWithinTwoMillisecondsOfTheTruth
     }
   }
   EXPECT_FALSE(MedianTapOffset({3.4, 4.0, 4.6}, 3.4, 0.6)) << "too few taps";
+  // An even count takes the middle two's mean.
+  EXPECT_NEAR(*MedianTapOffset({3.41, 4.02, 4.63, 5.24}, 3.4, 0.6, 4), 0.025, 1e-9);
+  // A player who taps early meets the first beat before it sounds: that tap counts.
+  std::vector<double> early;
+  for (int b = 0; b < 8; ++b) early.push_back(firstBeat + b * period - 0.05);
+  const auto offset = MedianTapOffset(early, firstBeat, period);
+  ASSERT_TRUE(offset) << "all eight taps count";
+  EXPECT_NEAR(*offset, -0.05, 1e-9);
 }
 
 TEST_F(WindowPlayTest, TheOffsetIsKeptInMillisecondsAndABadFileIsNone) {
@@ -471,12 +512,15 @@ TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) 
   ASSERT_EQ(xdo({"windowfocus", "--sync", window}), 0) << ReadText(dir_ / "xdo.err");
   // The platform launches on the first press; once the line is released the
   // next starts the run, and a click turns it.
+  // The first press is held a while: the key's repeats are not presses.
   std::this_thread::sleep_for(500ms);
-  ASSERT_EQ(xdo({"key", "space"}), 0);
-  std::this_thread::sleep_for(2500ms);
+  ASSERT_EQ(xdo({"keydown", "space"}), 0);
+  std::this_thread::sleep_for(800ms);
+  ASSERT_EQ(xdo({"keyup", "space"}), 0);
+  std::this_thread::sleep_for(1700ms);
   ASSERT_EQ(xdo({"key", "space"}), 0);
   std::this_thread::sleep_for(400ms);
-  ASSERT_EQ(xdo({"mousemove", "--window", window, "640", "360", "click", "1"}), 0);
+  ASSERT_EQ(xdo({"mousemove", "--window", window, "640", "500", "click", "1"}), 0);
   std::this_thread::sleep_for(400ms);
   player.Signal(SIGTERM);  // SDL turns it into a quit: the run ends as if the window were closed
   ASSERT_EQ(player.Wait(), 0) << Err();
@@ -493,7 +537,20 @@ TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) 
   for (size_t i = 0; i + 3 < px.size(); i += 4 * 97)
     colours.insert(uint32_t{px[i]} << 16 | uint32_t{px[i + 1]} << 8 | px[i + 2]);
   EXPECT_GT(colours.size(), 20u) << "the window drew the course, not a blank frame";
-  EXPECT_EQ(Replays(dir_ / "replays").size(), 1u);
+  const auto replays = Replays(dir_ / "replays");
+  ASSERT_EQ(replays.size(), 1u);
+  // The click reached the game where it was made: 500 pixels down the window is 220 up the screen.
+  const Json recorded = ReadJson(replays[0]);
+  Json clickedAt;
+  for (const Json& in : recorded["input"])
+    if (in["pressed"] == true) {
+      clickedAt = in["at"];
+      break;
+    }
+  EXPECT_EQ(clickedAt, Json::parse("[640.0, 220.0]")) << recorded["input"].dump();
+  size_t spacePresses = 0;
+  for (const Json& in : recorded["input"]) spacePresses += std::count(in["keys"].begin(), in["keys"].end(), 32);
+  EXPECT_EQ(spacePresses, 2u) << recorded["input"].dump();
 }
 
 }  // namespace

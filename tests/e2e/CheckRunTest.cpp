@@ -86,6 +86,21 @@ TEST_F(CheckRunTest, AGoodLevelPassesAndEachFaultFailsNamingWhatToMend) {
        "no \"Wall\" below the course at x"},
       {"a kill floor above the lowest floor", [](Json& s) { Object(s, "killFloor")["position"][1] = 0.2; },
        "no \"Wall\" below the course"},
+      {"a wall whose collider is switched off",
+       [](Json& s) {
+         for (Json& c : Object(s, "wall")["components"])
+           if (c["type"] == "BoxCollider") c["enabled"] = false;
+       },
+       "object \"Wall\" is tagged \"Wall\" but has no solid collider"},
+      {"two lines",
+       [](Json& s) {
+         Json copy = Object(s, "line");
+         copy["id"] = "line2";
+         copy["name"] = "Line 2";
+         copy["position"] = {0, 1, 1};
+         s["objects"].push_back(copy);
+       },
+       "2 lines (MainLine): a level has one"},
       {"a song that cannot be read", [](Json& s) { s["assets"][3]["file"] = "songs/missing.ogg"; },
        "the song \"Song\" cannot be read"},
       {"a turn trigger without a trigger volume",
@@ -97,6 +112,14 @@ TEST_F(CheckRunTest, AGoodLevelPassesAndEachFaultFailsNamingWhatToMend) {
        },
        "object \"Turn\": ChangeDirection acts when the line enters its trigger volume, but the object has none"},
   };
+  // A body entering a volume hears of it: an object with a Rigidbody needs no volume of its own.
+  Json moving = level;
+  moving["objects"].push_back({{"id", "mover"},
+                               {"name", "Mover"},
+                               {"position", {5, 3, 0}},
+                               {"components", {{{"type", "Rigidbody"}}, {{"type", "ChangeDirection"}}}}});
+  EXPECT_EQ(Check(moving, out).status, 0) << out;
+
   for (const Case& c : cases) {
     Json spoiled = level;
     c.spoil(spoiled);
@@ -147,6 +170,10 @@ TEST_F(CheckRunTest, GuideMarkersPlayTheCourseToAWin) {
   const Result r = Check(course, out);
   EXPECT_EQ(r.status, 1) << out;
   EXPECT_NE(out.find("fault: autoplay by its 2 guide markers does not win: level: lost"), std::string::npos) << out;
+  // Lint only: nothing is played.
+  ASSERT_EQ(Check(course, out, {"--no-play"}).status, 0) << out;
+  EXPECT_EQ(out.find("autoplay"), std::string::npos) << out;
+  EXPECT_NE(out.find("level.json: ok"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -88,6 +90,28 @@ TEST_F(GuideRunTest, RecordingWritesTheSceneWithAMarkerAtEachTurn) {
                                      &report, dir / "content");
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(report["objects"]["Line"]["fields"]["MainLine.Win"], true);
+}
+
+// Recorded again over its shipped markers, the course gets new markers under
+// ids of their own: the file still loads.
+TEST_F(GuideRunTest, RecordingAgainGivesTheNewMarkersIdsOfTheirOwn) {
+  const fs::path out = dir / "recorded.json";
+  Json report;
+  const vx::test::Result r = Run(
+      "course", {"--input", Script("course-win.json"), "--frames", "400", "--record-guides", out.string()}, &report);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(report["guides"]["markers"], 3);
+  const Json recorded = ReadJson(out);
+  std::set<std::string> ids;
+  size_t markers = 0;
+  for (const char* section : {"objects", "templates"})
+    for (const auto& o : recorded[section]) {
+      EXPECT_TRUE(ids.insert(o["id"].dump()).second) << "id " << o["id"] << " twice";
+      markers += section == std::string("objects") && o.value("name", "") == "Guide Tap";
+    }
+  EXPECT_EQ(markers, 6u);  // three shipped, three recorded
+  const vx::test::Result load = Run(out.string(), {"--frames", "1"}, &report);
+  EXPECT_EQ(load.status, 0) << load.err;
 }
 
 TEST_F(GuideRunTest, RecordingRefusesASceneWithoutAMaker) {

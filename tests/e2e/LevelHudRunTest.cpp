@@ -27,9 +27,14 @@ TEST(LevelHudRunTest, ThePercentageSitsOnADarkBackingInEveryDemoLevel) {
   for (const char* level : {"morning-light", "paper-lanterns", "red-engine"}) {
     SCOPED_TRACE(level);
     const fs::path shot = dir / (std::string(level) + ".png");
-    const vx::test::Result r = vx::test::RunVornex(
-        {level, "--content", content.string(), "--frames", "4", "--screenshot", "3:" + shot.string()}, dir);
+    const vx::test::Result r =
+        vx::test::RunVornex({level, "--content", content.string(), "--frames", "4", "--screenshot",
+                             "3:" + shot.string(), "--report", (dir / "report.json").string()},
+                            dir);
     ASSERT_EQ(r.status, 0) << r.err;
+    // Drawn after frame 3 (the fourth), as asked.
+    EXPECT_EQ(vx::test::ReadJson(dir / "report.json")["screenshots"],
+              nlohmann::json::parse(R"([{"frame": 3, "file": ")" + shot.string() + R"(", "written": true}])"));
     const auto image = vx::Texture::Load("shot", shot);
     ASSERT_FALSE(image->IsPlaceholder());
     ASSERT_EQ(image->Width(), 1280);

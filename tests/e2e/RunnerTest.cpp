@@ -4,6 +4,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/SceneTesting.h"
@@ -27,11 +28,31 @@ class Quitter : public Component {
 VX_DEFINE_COMPONENT(Quitter)
 void Quitter::Describe(TypeBuilder<Quitter>& t) { t.Operation("Quit", &Quitter::Quit); }
 
+// Counts what the game reads of the pointer, frame by frame.
+class PointerWatch : public Component {
+  VX_COMPONENT(PointerWatch)
+ public:
+  int32_t Held = 0, Presses = 0, Releases = 0;
+  void Tick() override {
+    const Input& input = *GetWorld().Get<Input>();
+    Held += input.PointerHeld() ? 1 : 0;
+    Presses += input.PointerPressed() ? 1 : 0;
+    Releases += input.PointerReleased() ? 1 : 0;
+  }
+};
+VX_DEFINE_COMPONENT(PointerWatch)
+void PointerWatch::Describe(TypeBuilder<PointerWatch>& t) {
+  t.Field("Held", &PointerWatch::Held)
+      .Field("Presses", &PointerWatch::Presses)
+      .Field("Releases", &PointerWatch::Releases);
+}
+
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::RegisterTestComponents();
     ComponentType::Register(Quitter::StaticType());
+    ComponentType::Register(PointerWatch::StaticType());
     content.Write("build.json", R"({"scenes": ["scenes/panel.json"]})");
     content.Write("scenes/panel.json", R"({"objects": [
       {"id": 1, "name": "Button", "components": [{"type": "Probe", "fields": {
@@ -104,6 +125,38 @@ TEST_F(RunnerTest, AQuitRequestEndsTheRunAfterItsFrame) {
   const Json report = app::RunHeadless(options);
   EXPECT_EQ(report["frames"], 6);
   EXPECT_EQ(report["quit"], true);
+}
+
+// A script's tap may hold the pointer for some frames; a flag's tap is one frame.
+TEST_F(RunnerTest, TapsHoldThePointerForTheirFramesAndHoldsUntilTheirEnd) {
+  content.Write("scenes/panel.json",
+                R"({"objects": [{"id": 1, "name": "Pad", "components": [{"type": "PointerWatch"}]}]})");
+  const struct {
+    const char* script;
+    std::vector<std::string> taps, holds;
+    int held;
+  } cases[] = {
+      {R"({"events": [{"frame": 2, "tap": 5}]})", {}, {}, 5},
+      {R"({"events": [{"frame": 2, "tap": true}]})", {}, {}, 1},
+      {R"({"events": []})", {"3", "0.2s"}, {}, 2},
+      {R"({"events": [{"frame": 4, "hold": {"frame": 10}}]})", {}, {}, 6},
+      {R"({"events": []})", {}, {"4..10"}, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    content.Write("pad.input.json", c.script);
+    app::RunOptions o = options;
+    o.inputScript = content.Root() / "pad.input.json";
+    o.taps = c.taps;
+    o.holds = c.holds;
+    o.frames = 30;
+    o.fields = {"Pad/PointerWatch.Held", "Pad/PointerWatch.Presses", "Pad/PointerWatch.Releases"};
+    const Json fields = app::RunHeadless(o)["objects"]["Pad"]["fields"];
+    const int presses = static_cast<int>(c.taps.size()) + (c.taps.empty() ? 1 : 0);
+    EXPECT_EQ(fields["PointerWatch.Held"], c.held);
+    EXPECT_EQ(fields["PointerWatch.Presses"], presses);
+    EXPECT_EQ(fields["PointerWatch.Releases"], presses);
+  }
 }
 
 TEST_F(RunnerTest, BadArgumentsAreRefusedBeforeTheRun) {

@@ -142,6 +142,24 @@ TEST_F(VornexRunTest, TextThatIsNotUtf8DoesNotLoseTheReport) {
   EXPECT_NE(j["storeFile"].get<std::string>().find("store-" + replaced), std::string::npos);
 }
 
+// The seed decides the random numbers: a shrinking whose delay and length
+// are drawn at random ends the same way for one seed and another way for another.
+TEST_F(VornexRunTest, TheSeedDecidesTheRandomNumbers) {
+  std::ofstream(dir / "shrink.json")
+      << R"({"objects": [{"id": 1, "name": "Box", "components": [{"type": "ScaleSelf"}]}]})";
+  const fs::path report = dir / "shrink.report.json";
+  auto scale = [&](const char* seed) {
+    const Result r = Run({(dir / "shrink.json").string(), "--content", content.string(), "--seconds", "3.5", "--seed",
+                          seed, "--object", "Box", "--report", report.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return Json::parse(ReadText(report))["objects"]["Box"]["scale"];
+  };
+  const Json one = scale("1");
+  EXPECT_EQ(scale("1"), one);
+  EXPECT_NE(scale("2"), one);
+  EXPECT_NE(scale("3"), one);
+}
+
 TEST_F(VornexRunTest, ReportGoesToStandardOutputByDefault) {
   const fs::path out = dir / "stdout.json";
   const Result r = Run({"demo", "--content", content.string(), "--frames", "3"}, out);

@@ -96,6 +96,8 @@ TEST(EulerTest, WrapDegreesStaysInRange) {
   EXPECT_EQ(WrapDegrees(360.0f), 0.0f);
   EXPECT_EQ(WrapDegrees(-90.0f), 270.0f);
   EXPECT_LT(WrapDegrees(-1e-7f), 360.0f);
+  EXPECT_FALSE(std::signbit(WrapDegrees(-0.0f)));  // a read-back never shows "-0"
+  EXPECT_FALSE(std::signbit(WrapDegrees(-360.0f)));
 }
 
 TEST(LookRotationTest, PointsForwardWithUpKept) {

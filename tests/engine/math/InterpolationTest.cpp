@@ -18,6 +18,19 @@ TEST(SmoothDampTest, ConvergesWithoutOvershoot) {
     EXPECT_LE(glm::dot(target - start, position - target), 0.0f);
   }
   EXPECT_NEAR(glm::distance(position, target), 0.0f, 1e-3f);
+
+  // The single-value form, from either side.
+  for (const float from : {-3.0f, 7.0f}) {
+    SCOPED_TRACE(from);
+    float value = from;
+    float speed = 0.0f;
+    for (int i = 0; i < 600; ++i) {
+      value = SmoothDamp(value, 2.0f, speed, 0.375f, 1.0f / 60.0f);
+      EXPECT_LE((2.0f - from) * (value - 2.0f), 0.0f);
+      if (i == 10) EXPECT_GT(std::fabs(value - 2.0f), 1.0f);  // eased in, not jumped there
+    }
+    EXPECT_NEAR(value, 2.0f, 1e-3f);
+  }
 }
 
 TEST(SmoothDampTest, MatchesTheSpringFormulaForOneStep) {

@@ -31,6 +31,7 @@ TEST(AnimationClip, SamplesBetweenAndBeyondItsKeys) {
   EXPECT_NEAR(once.Sample(-1.0f).position.x, 0.0f, 1e-6f);
   EXPECT_NEAR(once.Sample(5.0f).position.x, 4.0f, 1e-6f);
   EXPECT_NEAR(Slide(true).Sample(2.5f).position.x, 1.0f, 1e-5f) << "a looping clip wraps";
+  EXPECT_NEAR(Slide(true).Sample(-0.5f).position.x, 3.0f, 1e-5f) << "and wraps backwards too";
 }
 
 TEST(Animator, DrivesTheLocalPoseOnlyWhileEnabled) {
@@ -47,6 +48,9 @@ TEST(Animator, DrivesTheLocalPoseOnlyWhileEnabled) {
   animator->SetEnabled(true);
   for (int i = 0; i < 30; ++i) world.Frame(1.0f / 60.0f);
   EXPECT_NEAR(o->GetTransform().LocalPosition().x, 2.0f, 1e-3f) << "goes on from where it paused";
+  animator->speed = 2.0f;
+  for (int i = 0; i < 15; ++i) world.Frame(1.0f / 60.0f);
+  EXPECT_NEAR(o->GetTransform().LocalPosition().x, 3.0f, 1e-3f) << "twice as fast";
 }
 
 TEST(AnimationClip, LoadsKeysFromJsonAndReportsBadFiles) {
@@ -60,6 +64,9 @@ TEST(AnimationClip, LoadsKeysFromJsonAndReportsBadFiles) {
     EXPECT_TRUE(errors.Lines().empty());
     EXPECT_TRUE(clip->Loops());
     EXPECT_NEAR(clip->Sample(0.5f).position.y, 1.0f, 1e-5f);
+    // What a key leaves out is the rest pose.
+    EXPECT_EQ(clip->Sample(1.0f).scale, Vec3(1, 1, 1));
+    EXPECT_NEAR(glm::abs(clip->Sample(1.0f).rotation.w), 1.0f, 1e-6f);
   }
   for (const char* name : {"bad.json", "missing.json"}) {
     ErrorCapture errors;
@@ -91,6 +98,18 @@ TEST(ParticleSystem, BurstsFallFadeAndDie) {
   EXPECT_NEAR(ps->SizeAt(p.age), ps->size * 0.5f, 0.01f);
   for (int i = 0; i < 31; ++i) world.Frame(1.0f / 60.0f);
   EXPECT_FALSE(ps->IsPlaying()) << "gone after their lifetime";
+
+  // Gravity scales the pull; a particle is gone on the frame its age reaches its lifetime.
+  constexpr float dt = 1.0f / 64.0f;  // exact in binary, so ages add up exactly
+  ps->gravity = 0.5f;
+  ps->lifetime = 0.5f;
+  ps->Play();
+  for (int i = 0; i < 31; ++i) world.Frame(dt);
+  ASSERT_TRUE(ps->IsPlaying());
+  // Velocity first, then position: after n frames the fall is g dt^2 n (n + 1) / 2.
+  EXPECT_NEAR(10.0f - ps->Particles().front().position.y, 0.5f * 9.81f * dt * dt * 31 * 32 / 2, 1e-3f);
+  world.Frame(dt);
+  EXPECT_FALSE(ps->IsPlaying());
 }
 
 }  // namespace

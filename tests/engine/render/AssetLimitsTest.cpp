@@ -20,6 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+TEST(Texture, SolidColoursRoundAndClampEachChannel) {
+  const auto t = Texture::Solid("tint", {1.5f, -0.5f, 0.5f, 0.999f});
+  EXPECT_EQ(t->Pixels(), (std::vector<uint8_t>{255, 0, 128, 255}));
+}
+
 TEST(ParticleSystem, ABurstPastTheCapEmitsWhatFitsWithOneErrorLine) {
   World world;
   SceneObject* o = world.CreateObject("burst");

@@ -35,6 +35,12 @@ TEST_F(CameraFixture, LeftHandedViewPutsPlusXOnTheRight) {
   EXPECT_NEAR(ahead.x, 0.5f, 1e-5f);
   EXPECT_NEAR(ahead.z, 5.0f, 1e-4f);
   EXPECT_LT(camera->WorldToViewportPoint({5, 0, 1}).x, 0.5f);
+  // Scale, its own or a parent's, does not change what it sees.
+  const Mat4 unscaled = camera->ViewProjectionMatrix();
+  camera->GetTransform().SetLocalScale({2, 3, 0.5f});
+  const Mat4 scaled = camera->ViewProjectionMatrix();
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) EXPECT_NEAR(scaled[c][r], unscaled[c][r], 1e-5f);
 }
 
 TEST_F(CameraFixture, PerspectiveShrinksWithDistanceOrthographicDoesNot) {

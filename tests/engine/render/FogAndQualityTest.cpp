@@ -40,6 +40,11 @@ TEST(Fog, VisibilityByFormula) {
     EXPECT_NEAR(fog.Visibility(c.distance), c.expected, 1e-5f)
         << "mode " << static_cast<int>(c.mode) << " at " << c.distance;
   }
+  // Linear fog that starts where it ends is a wall: clear before it, solid from it on.
+  Fog wall{.enabled = true, .mode = FogMode::Linear, .start = 20.0f, .end = 20.0f};
+  EXPECT_EQ(wall.Visibility(19.0f), 1.0f);
+  EXPECT_EQ(wall.Visibility(20.0f), 0.0f);
+  EXPECT_EQ(wall.Visibility(30.0f), 0.0f);
   Fog off;
   off.enabled = false;
   EXPECT_EQ(off.Visibility(1000.0f), 1.0f);

@@ -5,12 +5,15 @@
 #include "engine/render/Mesh.h"
 
 #include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -96,12 +99,63 @@ TEST_F(Gltf, BadIndicesAndOffsetsAreRefused) {
       {"stride past the view", {{"/bufferViews/0/byteStride", 252}}, "past the end of its buffer view"},
       {"index past the vertices", {{"/accessors/1/count", 3}, {"/accessors/0/count", 2}}, "index is past the last"},
       {"indices of floats", {{"/accessors/1/componentType", 5126}}, "not unsigned integers"},
+      {"elements that overlap", {{"/bufferViews/0/byteStride", 8}}, "overlap"},
   };
   for (const Case& c : cases) {
     json model = Triangle();
     for (const auto& [pointer, value] : c.patch.items()) model[json::json_pointer(pointer)] = value;
     ExpectRefused(Write("bad.gltf", model.dump()), c.fragment, c.label);
   }
+}
+
+// The default scene's nodes place the mesh, parent before child, translation,
+// rotation and scale; normals turn with it (through the inverse transpose) and
+// are mirrored with it; texture coordinates come along; lines are left out.
+TEST_F(Gltf, NodesPlaceTheMeshAndNormalsAndTextureCoordinatesComeAlong) {
+  const float r = std::sqrt(0.5f);
+  std::vector<float> floats = {0, 0, 0, 1, 0, 0, 0, 1, 0,  // positions
+                               r, 0, r, r, 0, r, r, 0, r,  // normals, (1, 0, 1) for all three
+                               0, 0, 1, 0, 0, 1};          // texture coordinates
+  std::string bin(reinterpret_cast<const char*>(floats.data()), floats.size() * sizeof(float));
+  const uint16_t indices[4] = {0, 1, 2, 0};
+  bin.append(reinterpret_cast<const char*>(indices), sizeof indices);
+  std::ofstream(content / "models" / "shape.bin", std::ios::binary) << bin;
+  json model = json::parse(R"({
+    "asset": {"version": "2.0"},
+    "scene": 1, "scenes": [{"nodes": [0]}, {"nodes": [1]}],
+    "nodes": [{"mesh": 0},
+              {"translation": [1, 2, 3], "scale": [1, 1, 2], "children": [2]},
+              {"rotation": [0, 0.70710678, 0, 0.70710678], "mesh": 0}],
+    "meshes": [{"primitives": [
+      {"attributes": {"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2}, "indices": 3},
+      {"attributes": {"POSITION": 0}, "mode": 1}]}],
+    "buffers": [{"byteLength": 104, "uri": "shape.bin"}],
+    "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 36},
+                    {"buffer": 0, "byteOffset": 72, "byteLength": 24}, {"buffer": 0, "byteOffset": 96, "byteLength": 6}],
+    "accessors": [
+      {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"},
+      {"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC3"},
+      {"bufferView": 2, "componentType": 5126, "count": 3, "type": "VEC2"},
+      {"bufferView": 3, "componentType": 5123, "count": 3, "type": "SCALAR"}]
+  })");
+  ErrorCapture errors;
+  auto mesh = Mesh::Load("m", Write("shape.gltf", model.dump()), content);
+  EXPECT_TRUE(errors.Lines().empty());
+  ASSERT_FALSE(mesh->IsPlaceholder());
+  ASSERT_EQ(mesh->Indices().size(), 3u) << "one triangle, from the default scene, without the lines";
+  const auto& v = mesh->Vertices();
+  ASSERT_EQ(v.size(), 3u);
+  const auto near = [](const Vec3& a, const Vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-5f)); };
+  // A quarter turn about y takes glTF (x, y, z) to (z, y, -x); then z doubles, the node
+  // moves it by (1, 2, 3), and the engine mirrors z.
+  EXPECT_TRUE(near(v[0].position, {1, 2, -3}));
+  EXPECT_TRUE(near(v[1].position, {1, 2, -1}));
+  EXPECT_TRUE(near(v[2].position, {1, 3, -3}));
+  // (1, 0, 1) turned is (1, 0, -1); z halved by the inverse scale, then mirrored.
+  const Vec3 normal = glm::normalize(Vec3(1, 0, 0.5f));
+  for (const Vertex& x : v) EXPECT_TRUE(near(x.normal, normal)) << x.normal.x << " " << x.normal.z;
+  EXPECT_EQ(v[1].uv, Vec2(1, 0));
+  EXPECT_EQ(v[2].uv, Vec2(0, 1));
 }
 
 // A node listed twice as a child doubles the walk at each level; a cycle never ends.

@@ -130,6 +130,34 @@ TEST_F(RendererTest, LitCubeIsBrighterOnItsLitSide) {
   const Color right = p.AtFraction(0.58f, 0.5f);
   EXPECT_GT(Pixels::Brightness(left), Pixels::Brightness(right) + 0.3f);
   EXPECT_NEAR(Pixels::Brightness(right), 0.2f, 0.03f) << "the dark side has ambient light only";
+  // Intensity scales what the light adds to the ambient light.
+  world.FindFirst<Light>()->intensity = 0.5f;
+  const float dimmed = Pixels::Brightness(Draw().AtFraction(0.42f, 0.5f));
+  EXPECT_NEAR(dimmed - 0.2f, (Pixels::Brightness(left) - 0.2f) * 0.5f, 0.03f);
+}
+
+// The shader holds a fixed number of lights: lights turned down to nothing
+// give up their places, and of the rest the dimmest are left out.
+TEST_F(RendererTest, LightsPastTheShaderLimitLeaveOutTheOffAndTheDimmest) {
+  MeshRenderer* wall = AddCube({0, 0, 5}, white);
+  wall->GetTransform().SetLocalScale({20, 20, 1});
+  constexpr int kShaderLights = 8;
+  {
+    std::vector<Light*> off;
+    for (int i = 0; i < kShaderLights; ++i) {
+      off.push_back(AddLight({0, 0, 0}));
+      off.back()->intensity = 0.0f;  // as a light changer leaves a light it faded out
+    }
+    Light* lamp = AddLight({0, 0, 0}, LightType::Point);
+    lamp->GetTransform().SetPosition({0, 0, 3});
+    lamp->range = 3.0f;
+    EXPECT_GT(Pixels::Brightness(Draw().AtFraction(0.5f, 0.5f)), 0.5f) << "the lamp behind the lights that are off";
+    world.DestroyImmediate(lamp->Object());
+    for (Light* l : off) world.DestroyImmediate(l->Object());
+  }
+  for (int i = 0; i < kShaderLights; ++i) AddLight({0, 0, 0})->intensity = 0.01f;
+  AddLight({0, 0, 0})->intensity = 1.0f;  // made last, brightest
+  EXPECT_GT(Pixels::Brightness(Draw().AtFraction(0.5f, 0.5f)), 0.9f);
 }
 
 TEST_F(RendererTest, PointSpotAndAreaLightsLightWhatIsInRange) {
@@ -151,6 +179,11 @@ TEST_F(RendererTest, PointSpotAndAreaLightsLightWhatIsInRange) {
     const float edge = Pixels::Brightness(lit.AtFraction(0.02f, 0.5f));
     EXPECT_GT(centre, 0.5f) << "light type " << static_cast<int>(c.type);
     EXPECT_NEAR(edge, 0.2f, 0.03f) << "beyond range or cone: ambient only, type " << static_cast<int>(c.type);
+    if (c.type == LightType::Spot) {
+      // 22 degrees off the axis is outside a 30 degree cone (15 each side) though well in range.
+      const Vec3 vp = camera->WorldToViewportPoint({0.6f, 0, 4.5f});
+      EXPECT_NEAR(Pixels::Brightness(lit.AtFraction(vp.x, 1.0f - vp.y)), 0.2f, 0.03f) << "outside the cone";
+    }
     world.DestroyImmediate(l->Object());
   }
 }
@@ -172,6 +205,10 @@ TEST_F(RendererTest, FogApproachesItsColourWithDistanceForEachFormula) {
       const Color expected = Lerp(fogColor, Color::White(), v);
       EXPECT_LT(Pixels::Distance(c, expected), 0.05f) << "mode " << static_cast<int>(mode) << " at " << distance;
     }
+    // Switched off, the formula and its values are kept but nothing is fogged.
+    fog.enabled = false;
+    EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), Color::White()), 0.02f)
+        << "mode " << static_cast<int>(mode);
   }
 }
 
@@ -210,7 +247,7 @@ TEST_F(RendererTest, DirectionalShadowsFollowTheQualityLevel) {
   camera->GetTransform().SetEuler({45, 0, 0});
   MeshRenderer* floor = AddCube({0, 0, 0}, white, "Plane");
   floor->GetTransform().SetLocalScale({3, 1, 3});
-  AddCube({0, 1.5f, 0}, white)->GetTransform().SetLocalScale({1, 1, 1});
+  MeshRenderer* caster = AddCube({0, 1.5f, 0}, white);
   Light* sun = AddLight({90, 0, 0});  // straight down
   sun->shadows = ShadowKind::Soft;
   sun->shadowStrength = 1.0f;
@@ -224,6 +261,13 @@ TEST_F(RendererTest, DirectionalShadowsFollowTheQualityLevel) {
     world.Get<QualitySettings>()->SetLevel(level);
     const Pixels p = Draw();
     EXPECT_LT(brightnessAt(p, underFront), brightnessAt(p, open) - 0.4f) << "level " << level;
+  }
+  // Either end may opt out: a caster that casts none, a floor that takes none.
+  for (bool* flag : {&caster->castShadows, &floor->receiveShadows}) {
+    *flag = false;
+    const Pixels p = Draw();
+    EXPECT_NEAR(brightnessAt(p, underFront), brightnessAt(p, open), 0.05f);
+    *flag = true;
   }
   world.Get<QualitySettings>()->SetLevel(1);  // no shadows
   const Pixels p = Draw();
@@ -242,6 +286,25 @@ TEST_F(RendererTest, TransparentSurfacesBlendOverOpaqueOnes) {
   EXPECT_NEAR(c.r, 1.0f, 0.02f);
   EXPECT_NEAR(c.g, 0.5f, 0.02f);
   EXPECT_NEAR(c.b, 0.5f, 0.02f);
+  // Two panes, the far one made first and the near one last or the other way
+  // round: the near one's colour is always laid over the far one's.
+  Material blue("blue glass");
+  blue.color = {0, 0, 1, 0.5f};
+  blue.unlit = true;
+  blue.transparent = true;
+  for (const bool nearFirst : {false, true}) {
+    SCOPED_TRACE(nearFirst);
+    for (MeshRenderer* r : world.FindAll<MeshRenderer>())
+      if (r->material.Get() != &unlitWhite) world.DestroyImmediate(r->Object());
+    if (nearFirst) AddCube({0, 0, 5}, glass);
+    AddCube({0, 0, 7}, blue);
+    if (!nearFirst) AddCube({0, 0, 5}, glass);
+    // White, then blue at half: (0.5, 0.5, 1); then red at half: (0.75, 0.25, 0.5).
+    const Color both = Draw().AtFraction(0.5f, 0.5f);
+    EXPECT_NEAR(both.r, 0.75f, 0.02f);
+    EXPECT_NEAR(both.g, 0.25f, 0.02f);
+    EXPECT_NEAR(both.b, 0.5f, 0.02f);
+  }
 }
 
 TEST_F(RendererTest, BatchesByMeshAndMaterialAndCullsWhatIsOffScreen) {
@@ -257,6 +320,41 @@ TEST_F(RendererTest, BatchesByMeshAndMaterialAndCullsWhatIsOffScreen) {
   EXPECT_EQ(s.drawCalls, 3) << "white cubes, red cubes, one sphere";
   EXPECT_EQ(s.culled, 200u);
   EXPECT_EQ(s.instancesDrawn, 201u);
+}
+
+// White edges on the background: drawn at full resolution without
+// multisampling every pixel is one or the other; drawn smaller and scaled up
+// (across and down alike), or multisampled, edges have pixels in between.
+TEST_F(RendererTest, CheaperLevelsDrawSmallerAndDearerOnesSmoothEdges) {
+  MeshRenderer* cube = AddCube({0, 0, 5}, unlitWhite);
+  const auto between = [](const Pixels& p, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (Pixels::Distance(p.At(x, y), kBackground) > 0.03f && Pixels::Distance(p.At(x, y), Color::White()) > 0.03f)
+          ++n;
+    return n;
+  };
+  for (const int level : {0, 1, 2, 3}) {
+    SCOPED_TRACE(::testing::Message() << "level " << level);
+    world.Get<QualitySettings>()->SetLevel(level);
+    // Upright, the centre row crosses only its sides and the centre column only its top and bottom.
+    cube->GetTransform().SetEuler({0, 0, 0});
+    const Pixels upright = Draw();
+    const int acrossSides = between(upright, 0, kHeight / 2, kWidth, kHeight / 2 + 1);
+    const int downTopAndBottom = between(upright, kWidth / 2, 0, kWidth / 2 + 1, kHeight);
+    cube->GetTransform().SetEuler({0, 0, 30});
+    const int slanted = between(Draw(), 0, 0, kWidth, kHeight);
+    if (level == 2) {
+      EXPECT_EQ(acrossSides + downTopAndBottom + slanted, 0);
+    } else {
+      EXPECT_GT(slanted, 10);
+      if (level < 2) {
+        EXPECT_GT(acrossSides, 0);
+        EXPECT_GT(downTopAndBottom, 0);
+      }
+    }
+  }
 }
 
 TEST_F(RendererTest, MissingMaterialDrawsMagenta) {
@@ -275,6 +373,10 @@ TEST_F(RendererTest, ParticlesDrawWhileTheyLive) {
   ps->gravity = 0.0f;
   ps->startColor = ps->endColor = {0, 1, 0, 1};
   ps->Play();
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {0, 1, 0, 1}), 0.05f);
+  ps->SetEnabled(false);  // its particles are hidden, not lost
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), kBackground), 0.05f);
+  ps->SetEnabled(true);
   EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {0, 1, 0, 1}), 0.05f);
   ps->Stop();
   EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), kBackground), 0.05f);
@@ -362,6 +464,25 @@ TEST_F(RendererTest, StillPieceOutOfViewCastsItsShadowIntoIt) {
   const Pixels p = Draw();
   EXPECT_LT(brightnessAt(p, under), brightnessAt(p, open) - 0.4f);
   EXPECT_EQ(RenderIndex::Of(world).StillCount(), 2u);
+}
+
+// A mesh whose geometry is replaced in place is drawn with the new geometry,
+// and a still piece using it is filed again by the new bounds.
+TEST_F(RendererTest, MeshGeometryChangedInPlaceIsDrawnAndFiledAnew) {
+  auto mesh = MakeCubeMesh("shifting");
+  MeshRenderer* piece = AddCube({0, 0, 6}, unlitWhite);
+  piece->mesh = mesh.get();
+  for (int i = 0; i < 40; ++i) Draw();
+  ASSERT_EQ(RenderIndex::Of(world).StillCount(), 1u);
+  std::vector<Vertex> v = mesh->Vertices();
+  for (Vertex& p : v) p.position.x += 8.0f;
+  mesh->SetGeometry(v, std::vector<uint32_t>(mesh->Indices()));
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), kBackground), 0.05f) << "not where it was";
+  // Turned towards the new place, the old one out of view: drawn there.
+  camera->GetTransform().SetEuler({0, glm::degrees(std::atan2(8.0f, 6.0f)), 0});
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {1, 1, 1, 1}), 0.05f);
+  for (int i = 0; i < 40; ++i) Draw();
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {1, 1, 1, 1}), 0.05f);
 }
 
 // A still piece whose mesh is swapped is taken out of the index the first

@@ -52,13 +52,17 @@ TEST(TransformTweensTest, OneLocalAxisLeavesTheOtherTwoToOthers) {
   rig.tw.MoveLocalZTo(rig.pose(), -0.1f, 1.0f, Ease::Linear);
   rig.tw.MoveLocalXTo(rig.pose(), 5.0f, 1.0f, Ease::Linear);
   rig.tw.Step(0.5f);
+  EXPECT_THAT(rig.pose().LocalPosition(), Near(Vec3(3, 2, 1.45f)));         // each from its own axis' start
   rig.pose().SetLocalPosition(rig.pose().LocalPosition() + Vec3(0, 7, 0));  // a move by other code
   rig.tw.Step(0.5f);
   EXPECT_EQ(rig.pose().LocalPosition(), Vec3(5, 9, -0.1f));
   Rig y;
-  y.tw.MoveLocalYTo(y.pose(), -2.0f, 0.0f);
+  y.tw.MoveLocalYTo(y.pose(), -2.0f, 1.0f, Ease::Linear);
+  y.tw.Step(0.5f);
+  EXPECT_THAT(y.pose().LocalPosition(), Near(Vec3(1, 0, 3)));
+  y.tw.MoveLocalYTo(y.pose(), 4.0f, 0.0f);
   y.tw.Step(kFrame);
-  EXPECT_EQ(y.pose().LocalPosition(), Vec3(1, -2, 3));
+  EXPECT_EQ(y.pose().LocalPosition(), Vec3(1, 4, 3));
 }
 
 TEST(TransformTweensTest, RotationsTakeTheShortestWayForEachAngle) {

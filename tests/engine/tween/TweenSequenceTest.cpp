@@ -78,6 +78,46 @@ TEST(TweenSequenceTest, KillingTheSequenceStopsItWhereItIs) {
   tw.Step(1.0f);
   EXPECT_FLOAT_EQ(dial.Value, 5.0f);
   seq.Kill();
+
+  // Killed by a setter of its own step: the steps after it never play.
+  Dial gate;
+  TweenSequence stopped = tw.NewSequence();
+  stopped.Append(tw.To(
+      gate, [&] { return gate.Value; },
+      [&](float v) {
+        gate.Value = v;
+        if (v >= 1.0f) stopped.Kill();
+      },
+      1.0f, 0.1f, Ease::Linear));
+  stopped.Append(tw.To(gate, &Dial::Vector, Vec3(5, 5, 5), 0.0f));
+  tw.Step(0.5f);
+  EXPECT_EQ(gate.Value, 1.0f);
+  EXPECT_EQ(gate.Vector, Vec3(0.0f));
+  EXPECT_FALSE(stopped.IsRunning());
+}
+
+// Waits end on the step whose deltas reach them, though the deltas summed in
+// floating point fall a hair short (three steps of 0.1f sum to less than 0.3f).
+TEST(TweenSequenceTest, AWaitEndsOnTheStepThatReachesIt) {
+  Tweens tw;
+  Dial dial;
+  TweenSequence seq = tw.NewSequence();
+  seq.AppendWait(0.3f);
+  const TweenHandle step = tw.To(dial, &Dial::Value, 1.0f, 0.1f, Ease::Linear);
+  seq.Append(step);
+  seq.AppendWait(1.0f);
+  TweenSequence pause = tw.NewSequence();
+  pause.AppendWait(0.3f);
+  for (int i = 0; i < 3; ++i) tw.Step(0.1f);
+  EXPECT_FALSE(pause.IsRunning());
+  EXPECT_EQ(dial.Value, 0.0f);
+  tw.Step(0.05f);
+  EXPECT_FLOAT_EQ(dial.Value, 0.5f);
+  tw.Step(0.05f);
+  EXPECT_EQ(dial.Value, 1.0f);
+  // Done, though the sequence around it waits on.
+  EXPECT_FALSE(step.IsRunning());
+  EXPECT_TRUE(seq.IsRunning());
 }
 
 TEST(TweenSequenceTest, AKilledOrOrphanedStepKeepsItsTimeSoLaterStepsPlayOnSchedule) {

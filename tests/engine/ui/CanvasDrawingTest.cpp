@@ -72,6 +72,69 @@ TEST_F(CanvasDrawing, CanvasGroupAlphaBlendsAnImageHalfWay) {
   EXPECT_NEAR(Draw().AtFraction(0.5f, 0.5f).r, 0.25f, 0.02f);
 }
 
+// Root canvases draw by sort order, whatever order they were made in; a canvas
+// inside another draws once, with its parent's tree.
+TEST_F(CanvasDrawing, CanvasesDrawBySortOrderAndNestedOnesOnce) {
+  canvas->GetComponent<Canvas>()->sortOrder = 1;
+  Widget(canvas, {40, 40})->AddComponent<Image>()->color = {1, 0, 0, 1};
+  SceneObject* under = world.CreateObject("under");
+  under->AddComponent<Canvas>()->referenceResolution = {kWidth, kHeight};
+  Widget(under, {60, 60})->AddComponent<Image>()->color = {0, 1, 0, 1};
+  const Pixels p = Draw();
+  EXPECT_LT(Pixels::Distance(p.AtFraction(0.5f, 0.5f), {1, 0, 0, 1}), 0.02f) << "the higher sort order on top";
+  EXPECT_LT(Pixels::Distance(p.At(kWidth / 2 - 25, kHeight / 2), {0, 1, 0, 1}), 0.02f);
+
+  world.DestroyImmediate(*under);
+  SceneObject* nested = Widget(canvas, {kWidth, kHeight});
+  nested->AddComponent<Canvas>()->referenceResolution = {kWidth, kHeight};
+  Image* veil = Widget(nested, {20, 20}, {-45, 0})->AddComponent<Image>();
+  veil->color = {1, 1, 1, 0.5f};
+  // Drawn once: half of white over the black.
+  EXPECT_NEAR(Draw().At(kWidth / 2 - 45, kHeight / 2).r, 0.5f, 0.02f);
+  veil->SetEnabled(false);
+  EXPECT_LT(Pixels::Brightness(Draw().At(kWidth / 2 - 45, kHeight / 2)), 0.02f) << "a disabled image is not drawn";
+}
+
+// Text sits in its rect as its alignment says, and its size follows the canvas scale.
+TEST_F(CanvasDrawing, TextFollowsItsAlignmentAndTheCanvasScale) {
+  auto* text = Widget(canvas, {kWidth - 8, kHeight - 8})->AddComponent<Text>();
+  text->text = "画质";
+  text->fontSize = 12;
+  // The box around the lit pixels.
+  const auto litBox = [](const Pixels& p) {
+    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        if (Pixels::Brightness(p.At(x, y)) > 0.3f) {
+          lo = glm::min(lo, Vec2(x, y));
+          hi = glm::max(hi, Vec2(x, y));
+        }
+    return std::pair{lo, hi};
+  };
+  const struct {
+    TextAlignment alignment;
+    bool right, below;  // which half of the screen it is drawn in
+  } cases[] = {{TextAlignment::UpperRight, true, false},
+               {TextAlignment::LowerLeft, false, true},
+               {TextAlignment::LowerRight, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.alignment));
+    text->alignment = c.alignment;
+    const auto [lo, hi] = litBox(Draw());
+    ASSERT_LT(lo.x, hi.x);
+    EXPECT_EQ(lo.x > kWidth / 2.0f, c.right);
+    EXPECT_EQ(hi.x < kWidth / 2.0f, !c.right);
+    EXPECT_EQ(lo.y > kHeight / 2.0f, c.below);
+    EXPECT_EQ(hi.y < kHeight / 2.0f, !c.below);
+  }
+  text->alignment = TextAlignment::MiddleCenter;
+  const auto [lo1, hi1] = litBox(Draw());
+  canvas->GetComponent<Canvas>()->referenceResolution = {kWidth / 2.0f, kHeight / 2.0f};  // twice the scale
+  text->Object().GetComponent<UiRect>()->sizeDelta = {kWidth / 2.0f - 4, kHeight / 2.0f - 4};
+  const auto [lo2, hi2] = litBox(Draw());
+  EXPECT_NEAR((hi2.y - lo2.y) / (hi1.y - lo1.y), 2.0f, 0.25f);
+}
+
 TEST_F(CanvasDrawing, FillAmountDrawsThePartOfTheSpriteOnItsOriginsSide) {
   // A 100 x 80 image of a sprite whose left half is red and right half blue,
   // top half bright and bottom half dim (so a cut sprite is told from a squeezed one).
@@ -104,6 +167,7 @@ TEST_F(CanvasDrawing, FillAmountDrawsThePartOfTheSpriteOnItsOriginsSide) {
       {"top half", M::Vertical, O::RightOrTop, 0.5f, 1, 1, -1, -1},
       {"none", M::Horizontal, O::LeftOrBottom, 0.0f, -1, -1, -1, -1},
       {"above one is whole", M::Vertical, O::LeftOrBottom, 7.0f, 1, 1, 0.5f, 0.5f},
+      {"above one from the right is whole", M::Horizontal, O::RightOrTop, 1.5f, 1, 1, 0.5f, 0.5f},
       {"below zero is none", M::Horizontal, O::RightOrTop, -2.0f, -1, -1, -1, -1},
       {"not a number is none", M::Horizontal, O::LeftOrBottom, std::nanf(""), -1, -1, -1, -1},
   };
@@ -127,6 +191,12 @@ TEST_F(CanvasDrawing, FillAmountDrawsThePartOfTheSpriteOnItsOriginsSide) {
     expect(right, top, c.rightTopBlue, false);
     expect(left, bottom, c.leftBottomRed, true);
     expect(right, bottom, c.rightBottomBlue, false);
+    // Never past the rect.
+    for (const auto& [x, y] : {std::pair{kWidth / 2, top - 25},
+                               {kWidth / 2, bottom + 25},
+                               {left - 30, kHeight / 2},
+                               {right + 30, kHeight / 2}})
+      EXPECT_LT(Pixels::Brightness(p.At(x, y)), 0.02f) << x << "," << y;
   }
 }
 
@@ -145,6 +215,19 @@ TEST_F(CanvasDrawing, ChineseTextDrawsGlyphsInsideItsRect) {
   EXPECT_EQ(outside, 0);
   // Glyphs, not a filled box: many pixels inside stay dark.
   EXPECT_LT(inside, static_cast<int>(size.x * size.y) / 2);
+
+  // Too long for a narrow rect, it wraps onto more lines and stays inside.
+  const Vec2 narrow{50, 80};
+  text->Object().GetComponent<UiRect>()->sizeDelta = narrow;
+  const Pixels wrapped = Draw();
+  EXPECT_EQ(LitInsideOutside(wrapped, narrow).second, 0);
+  int litRows = 0;
+  for (int y = 0; y < wrapped.height; ++y) {
+    bool lit = false;
+    for (int x = 0; x < wrapped.width; ++x) lit = lit || Pixels::Brightness(wrapped.At(x, y)) > 0.3f;
+    litRows += lit;
+  }
+  EXPECT_GT(litRows, 30) << "two lines or more of 20 pixel glyphs";
 }
 
 TEST_F(CanvasDrawing, MissingFontsAndImagesGiveOneErrorAndAVisiblePlaceholder) {
@@ -177,6 +260,29 @@ TEST_F(CanvasDrawing, RawImageShowsItsTexture) {
   auto texture = Texture::Solid("green", {0, 1, 0, 1});
   Widget(canvas, {30, 30})->AddComponent<RawImage>()->texture = texture.get();
   EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {0, 1, 0, 1}), 0.02f);
+}
+
+// A raw image's uvRect and a sprite's rectangle show only their part of the
+// texture: here the right half of red, red, green, green.
+TEST_F(CanvasDrawing, RawImagesAndSpritesShowTheirPartOfTheTexture) {
+  std::vector<uint8_t> rgba;
+  for (int x = 0; x < 4; ++x) rgba.insert(rgba.end(), {uint8_t(x < 2 ? 255 : 0), uint8_t(x < 2 ? 0 : 255), 0, 255});
+  Texture strip("strip", 4, 1, std::move(rgba));
+  Sprite rightHalf("right half", strip, {0.5f, 0.0f, 1.0f, 1.0f});
+  SceneObject* widget = Widget(canvas, {80, 40});
+  auto* raw = widget->AddComponent<RawImage>();
+  raw->texture = &strip;
+  raw->uvRect = {0.5f, 0.0f, 0.5f, 1.0f};
+  const Color green{0, 1, 0, 1};
+  const auto expectGreen = [&](const char* what) {
+    const Pixels p = Draw();
+    for (const int x : {kWidth / 2 - 20, kWidth / 2, kWidth / 2 + 20})
+      EXPECT_LT(Pixels::Distance(p.At(x, kHeight / 2), green), 0.05f) << what << " at " << x;
+  };
+  expectGreen("raw image");
+  world.DestroyImmediate(*widget);
+  Widget(canvas, {80, 40})->AddComponent<Image>()->sprite = &rightHalf;
+  expectGreen("sprite");
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ TEST(Canvas, ScalesFromTheReferenceResolution) {
       {{1600, 600}, 0.0f, 2.0f},             // by width
       {{1600, 600}, 1.0f, 1.0f},             // by height
       {{1600, 600}, 0.5f, std::sqrt(2.0f)},  // halfway on the log scale
+      {{1600, 600}, 3.0f, 1.0f},             // past either end: that end
+      {{1600, 600}, -1.0f, 2.0f},
   };
   World world;
   auto* canvas = world.CreateObject("canvas")->AddComponent<Canvas>();
@@ -113,6 +115,16 @@ TEST(CanvasGroup, AlphaMultipliesDownTheTree) {
   EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(*leaf), 0.5f) << "a disabled group does not fade";
   a->interactable = false;
   EXPECT_FALSE(CanvasGroup::Interactable(*leaf));
+  a->SetEnabled(false);
+  EXPECT_TRUE(CanvasGroup::Interactable(*leaf)) << "a disabled group does not lock either";
+  // An alpha eased past its ends (an overshooting curve) counts as the end.
+  a->SetEnabled(true);
+  b->SetEnabled(true);
+  a->alpha = 1.5f;
+  b->alpha = 0.4f;
+  EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(*leaf), 0.4f);
+  b->alpha = -0.2f;
+  EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(*leaf), 0.0f);
 }
 
 }  // namespace

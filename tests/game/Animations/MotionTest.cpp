@@ -88,6 +88,19 @@ TEST(TransformAnimationTest, WithoutLaunchByTimeOnlyACallLaunchesAndOnlyOnce) {
   EXPECT_EQ(s.tweens.RunningCount(), 0u);
 }
 
+// A scene without a line (a menu, a test scene) has no song to time by.
+TEST(TransformAnimationTest, LaunchByTimeWithoutALineWaitsQuietly) {
+  vx::World world;
+  world.AddSubsystem<vx::Tweens>();
+  vx::SceneObject* box = world.CreateObject("Box");
+  auto* animation = box->AddComponent<TransformAnimation>();
+  animation->LaunchByTime = true;
+  animation->Position.Position = {0, 5, 0};
+  for (int i = 0; i < 5; ++i) world.Frame(SceneryWorld::kFrame);
+  EXPECT_FALSE(animation->PositionLaunched());
+  EXPECT_EQ(box->GetTransform().Position(), Vec3(0, 0, 0));
+}
+
 TEST(TransformAnimationTest, UntouchedTargetsJumpToTheOriginZeroRotationAndUnitScale) {
   SceneryWorld s;
   vx::SceneObject* box = s.world.CreateObject("Box");

@@ -33,16 +33,33 @@ TEST(CourseAutoplayTest, BuiltLevelsWinByThemselvesWithEveryDiamond) {
     const char* seed;
     const char* style;
     const char* density;
+    bool teleport = false;
   };
   for (const Case& c : {Case{"neon-steps", "1", "stairs", "1.5"}, Case{"neon-steps", "5", "winding", "3"},
-                        Case{"glass-canyon", "2", "winding", "1.5"}, Case{"glass-canyon", "9", "stairs", "0.5"}}) {
-    SCOPED_TRACE(std::string(c.song) + " seed " + c.seed + " " + c.style + " density " + c.density);
+                        Case{"glass-canyon", "2", "winding", "1.5"}, Case{"glass-canyon", "9", "stairs", "0.5"},
+                        Case{"neon-steps", "3", "stairs", "1.5", true}}) {
+    SCOPED_TRACE(std::string(c.song) + " seed " + c.seed + " " + c.style + " density " + c.density +
+                 (c.teleport ? " teleport" : ""));
     const fs::path level = dir.path / "level.json";
-    const testing::ToolResult built = testing::RunCourseTool(
-        {(content / "songs" / (std::string(c.song) + ".ogg")).string(), "--content", content.string(), "--seed", c.seed,
-         "--style", c.style, "--density", c.density, "-o", level.string()},
-        dir.path);
+    std::vector<std::string> args = {(content / "songs" / (std::string(c.song) + ".ogg")).string(),
+                                     "--content",
+                                     content.string(),
+                                     "--seed",
+                                     c.seed,
+                                     "--style",
+                                     c.style,
+                                     "--density",
+                                     c.density,
+                                     "-o",
+                                     level.string()};
+    if (c.teleport) args.push_back("--teleport");
+    const testing::ToolResult built = testing::RunCourseTool(args, dir.path);
     ASSERT_EQ(built.status, 0) << built.err;
+    size_t teleports = 0;
+    const Json scene = Json::parse(vx::test::ReadText(level));
+    for (const auto& o : scene["objects"])
+      for (const auto& comp : o.value("components", Json::array())) teleports += comp["type"] == "Teleport";
+    EXPECT_EQ(teleports, c.teleport ? 1u : 0u);
 
     // The plan the file was written from, for the turn times.
     const SongAnalysis song = AnalyseSong(content / "songs" / (std::string(c.song) + ".ogg"));
@@ -50,6 +67,7 @@ TEST(CourseAutoplayTest, BuiltLevelsWinByThemselvesWithEveryDiamond) {
     options.seed = std::stoull(c.seed);
     options.style = std::string(c.style) == "winding" ? Style::Winding : Style::Stairs;
     options.density = std::stod(c.density);
+    options.teleport = c.teleport;
     const CoursePlan plan = PlanCourse(song, options);
 
     const fs::path reportFile = dir.path / "report.json";

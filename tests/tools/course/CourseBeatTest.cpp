@@ -67,10 +67,52 @@ TEST(CourseBeatTest, TurnsFallOnTheTrueBeatsOfGeneratedSongs) {
                   style == Style::Stairs ? "stairs" : "winding", plan.turns.size(), 100 * share,
                   100 * ShareNearBeats(plan.turns, beats, 0.015));
       EXPECT_GE(share, 0.90);
+      // A turn comes on a beat one can hear: an onset marks each.
+      for (const double turn : plan.turns) {
+        double nearest = 1e9;
+        for (const Onset& o : analysis.onsets) nearest = std::min(nearest, std::abs(o.seconds - turn));
+        EXPECT_LE(nearest, 0.04) << "turn at " << turn << " s";
+      }
     }
+    // Onset strengths are relative to the song's strongest.
+    double strongest = 0;
+    for (const Onset& o : analysis.onsets) {
+      EXPECT_GT(o.strength, 0.0);
+      strongest = std::max(strongest, o.strength);
+    }
+    EXPECT_DOUBLE_EQ(strongest, 1.0);
+    // Each section change heard is one the score makes.
+    std::vector<double> changes;
+    const auto timeline = score.Timeline();
+    for (size_t i = 1; i < timeline.size(); ++i)
+      if (timeline[i].index == 0) changes.push_back(timeline[i].start);
+    for (const double s : analysis.sections) EXPECT_EQ(ShareNearBeats({s}, changes, 0.05), 1.0) << "section at " << s;
     // The tempo the builder hears is the song's (the tempo-change song's most common one).
     if (std::string(c.name) != "tempo-change") {
       EXPECT_NEAR(analysis.tempo, score.tempo, 1.5);
+    }
+  }
+}
+
+// Denser levels turn more often; even the sparsest turns about every two bars,
+// as a long straight is cut at eight beats.
+TEST(CourseBeatTest, DensityChoosesHowOftenTheLineTurns) {
+  for (const char* name : {"neon-steps", "glass-canyon"}) {
+    SCOPED_TRACE(name);
+    const SongAnalysis analysis = AnalyseSong(SourceDir() / "content/songs" / (std::string(name) + ".ogg"));
+    const double bar = 4 * 60.0 / analysis.tempo;
+    double before = 0;
+    for (const double density : {0.25, 1.5, 3.0, 4.0}) {
+      SCOPED_TRACE(density);
+      CourseOptions options;
+      options.density = density;
+      const CoursePlan plan = PlanCourse(analysis, options);
+      ASSERT_FALSE(plan.turns.empty());
+      const double perBar = static_cast<double>(plan.turns.size()) / (plan.turns.back() / bar);
+      EXPECT_GT(perBar, before);
+      if (density == 0.25) EXPECT_GE(perBar, 0.45);
+      if (density == 3.0) EXPECT_GE(perBar, 1.9);
+      before = perBar;
     }
   }
 }
