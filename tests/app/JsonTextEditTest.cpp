@@ -12,7 +12,7 @@ using Json = nlohmann::json;
 TEST(JsonTextEditTest, ChangesOnlyTheBytesOfTheValuesItSets) {
   const std::string text = R"({
   "objects": [
-    {"id": 1, "name": "Look",
+    {"id": 1, "name": "Look \"A\" \\",
      "components": [{"type": "CameraChanger", "fields": {"FieldOfView": 60.0, "Time": 2}}]},
     {"id": 2, "name": "Mover", "components": [{"type": "TransformAnimation", "fields": {}}, {"type": "Empty"}]}
   ]
@@ -65,6 +65,7 @@ TEST(JsonTextEditTest, ChangesOnlyTheBytesOfTheValuesItSets) {
 TEST(JsonTextEditTest, RefusesPathsThroughTheWrongKindOfValue) {
   JsonTextEditor editor(R"({"a": [1, 2], "s": "text"})");
   EXPECT_THROW(editor.Set({std::string("a"), size_t{5}}, Json(1)), std::invalid_argument);
+  EXPECT_THROW(editor.Set({std::string("a"), size_t{2}}, Json(1)), std::invalid_argument);  // one past the end
   EXPECT_THROW(editor.Set({std::string("s"), std::string("x")}, Json(1)), std::invalid_argument);
   EXPECT_THROW(editor.Set({std::string("a"), std::string("x")}, Json(1)), std::invalid_argument);
   EXPECT_EQ(editor.Text(), R"({"a": [1, 2], "s": "text"})");

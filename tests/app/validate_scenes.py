@@ -44,6 +44,13 @@ bad = {
     "an ease it does not know": {"objects": [{"id": 1, "components": [
         {"type": "FogChanger", "fields": {"Ease": "InOutWobble"}}]}]},
     "a vector of two numbers": {"objects": [{"id": 1, "position": [1, 2]}]},
+    "a field's vector of two numbers": {"objects": [{"id": 1, "components": [
+        {"type": "CameraFollower", "fields": {"Rotate": [45, 45]}}]}]},
+    "a colour of two numbers": {"objects": [{"id": 1, "components": [
+        {"type": "Environment", "fields": {"fogColor": [0.5, 0.6]}}]}]},
+    "an integer beyond its field": {"objects": [{"id": 1, "components": [
+        {"type": "MainLine", "fields": {"gUIObjects": {"LevelInformation": {"LevelRecordId": 4294967296}}}}]}]},
+    "an unknown key of an object": {"objects": [{"id": 1, "colour": 3}]},
     "an unknown field of a nested record": {"objects": [{"id": 1, "components": [
         {"type": "MainLine", "fields": {"mainObjects": {"Sped": 3}}}]}]},
     "an unknown top-level key": {"objects": [line], "level": 1},

@@ -9,10 +9,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -107,6 +109,25 @@ TEST_F(NewcomerRunTest, PlaysASceneFileByPathAndSumsTheRunUp) {
   EXPECT_NE(demo.err.find("morning-light: won, 100%, 10 diamonds, 3 crowns, 9000 frames, 150.00 s"), std::string::npos)
       << demo.err;
   EXPECT_EQ(Json::parse(ReadText(out))["objects"]["Line"]["fields"]["MainLine.Win"], true);
+}
+
+// `vornex types` lists every type in name order; a type it does not have is
+// an error (exit 2) that names the nearest one.
+TEST_F(NewcomerRunTest, TypesListsEveryTypeInOrderAndRefusesAnUnknownOne) {
+  const fs::path out = dir / "types.txt";
+  Result r = RunVornexCommand("types", {}, dir, out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> names;
+  std::istringstream lines(ReadText(out));
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line[0] != ' ') names.push_back(line.substr(0, line.find(' ')));
+  EXPECT_GT(names.size(), 50u);
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  EXPECT_NE(std::find(names.begin(), names.end(), "MainLine"), names.end());
+
+  r = RunVornexCommand("types", {"MainLine", "Mainline"}, dir, out);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("unknown component type \"Mainline\"; did you mean MainLine?"), std::string::npos) << r.err;
 }
 
 // The quality level is kept in the store's data folder; one an earlier build

@@ -278,8 +278,11 @@ TEST(CrownTest, RevivalPutsTheLineBackAtTheCrownAndChargesItOnce) {
   EXPECT_TRUE(vx::Approximately(f.line->GetTransform().Position() * vx::Vec3(1, 0, 1), {3, 0, 0}))
       << "waiting for a tap";
 
-  // Run, die and revive again at the same crown: no further charge.
+  // The tap runs again, the song on from the crown's time; die and revive
+  // again at the same crown: no further charge.
   f.Tap();
+  EXPECT_TRUE(f.line->start_audio->IsPlaying());
+  EXPECT_NEAR(f.line->start_audio->Time(), songAtCrown, 1.5 / 60);
   level.RunToDeath();
   f.line->GameRevival();
   EXPECT_EQ(f.line->CrownCount, 0);

@@ -25,6 +25,7 @@ TEST(ObjectFollowerTest, ConvergesOnTheOffsetWithoutOvershootAndTurnsOnceAtStart
   vx::World world;
   vx::SceneObject* target = world.CreateObject("Target");
   target->GetTransform().SetPosition({10, 0, 0});
+  target->GetTransform().SetEuler({0, 90, 0});  // turned: the offset stays on the world axes
   ObjectFollower* follower;
   {
     vx::World::BuildScope build(world);
@@ -93,6 +94,7 @@ TEST(RoadMakerTest, LaysOneWidenedPieceBelowTheBodyPerTap) {
 
   // A tap on the ground: the maker runs first, sees the latch clear, lays one piece.
   vx::SceneObject* body = f.line->LineBody.Get();
+  body->GetTransform().SetLocalScale(body->GetTransform().LocalScale() * vx::Vec3(1, 0.4f, 1));  // a flat piece
   const vx::SceneObject* beforeTap = maker->road.Get();
   f.PressPointer();
   f.Frame();
@@ -154,10 +156,23 @@ TEST(RoadMakerTest, FollowsTheBodysRotationAndLaysAPiecePerFrameWhileHeldWithTur
   }
   for (size_t i = 0; i < laid.size(); ++i) {
     ASSERT_NE(laid[i], nullptr);
-    if (i > 0) EXPECT_NE(laid[i], laid[i - 1]) << "frame " << i;
+    if (i > 0) {
+      EXPECT_NE(laid[i], laid[i - 1]) << "frame " << i;
+    }
     EXPECT_NEAR(laid[i]->GetTransform().Euler().y, 30.0f, 1e-3f);
   }
   EXPECT_EQ(f.line->mainObjects.Forward, vx::Vec3(0, 90, 0));
+
+  // Released: nothing; a space press lays one piece in its frame only.
+  f.ReleasePointer();
+  f.Frame(2);
+  const vx::SceneObject* last = maker->road.Get();
+  f.PressSpace();
+  f.Frame();
+  EXPECT_NE(maker->road.Get(), last);
+  last = maker->road.Get();
+  f.Frame(3);
+  EXPECT_EQ(maker->road.Get(), last);
 }
 
 TEST(ScaleSelfTest, ShrinksToNothingBetweenItsEarliestAndLatestTimes) {

@@ -69,6 +69,24 @@ TEST(LineBaseTest, HoldsTheLineAndSwitchesTheFollowerOffUntilLaunched) {
   EXPECT_TRUE(s.music);  // still playing while the line waits
 }
 
+// Tweens started on the platform or on the line after the line's creation
+// cleared the library stop when the platform is created; others run on.
+TEST(LineBaseTest, CreationKillsTheTweensOnThePlatformAndTheLineOnly) {
+  RigWorld s;
+  Basic::MainLine* line = s.MakeLine({0, 1, 0});
+  vx::SceneObject* platform = s.world.CreateObject("Start Platform");
+  vx::SceneObject* other = s.world.CreateObject("Other");
+  const vx::TweenHandle onPlatform = s.tweens.MoveTo(platform->GetTransform(), {0, -5, 0}, 2.0f);
+  const vx::TweenHandle onLine = s.tweens.RotateLocalTo(line->GetTransform(), {0, 10, 0}, 2.0f);
+  const vx::TweenHandle onOther = s.tweens.MoveTo(other->GetTransform(), {0, 5, 0}, 2.0f);
+  s.Frames(1);
+  ASSERT_TRUE(onPlatform.IsRunning() && onLine.IsRunning() && onOther.IsRunning());
+  platform->AddComponent<Basic::LineBase>();
+  EXPECT_FALSE(onPlatform.IsRunning());
+  EXPECT_FALSE(onLine.IsRunning());
+  EXPECT_TRUE(onOther.IsRunning());
+}
+
 TEST(LineBaseTest, LaunchesOnceByTheButtonOrByATapAsConfigured) {
   const struct {
     const char* name;
@@ -133,7 +151,9 @@ TEST(LineBaseTest, SinksTurnsTheLineAndPlacesTheLaunchEffect) {
   s.Frames(45);  // the launch frame and 89 more: 1.5 s of tween steps
   ExpectNear(s.platform->GetTransform().LocalPosition(), {0, 2.99f, 0});
   ExpectNear(s.line->GetTransform().LocalEuler(), {0, 45, 0}, 1e-3f);
-  s.Frames(3 * 60 - 90 + 1);
+  s.Frames(3 * 60 - 90 - 2);
+  EXPECT_EQ(s.Effects().size(), 1u);
+  s.Frames(3);
   EXPECT_TRUE(s.Effects().empty());  // destroyed 3 s after the launch
 }
 

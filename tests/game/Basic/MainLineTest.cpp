@@ -5,8 +5,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "engine/scene/BuildList.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneTesting.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "game/Basic/BasicComponents.h"
 
 #include <algorithm>
 
@@ -142,6 +146,7 @@ TEST(MainLineTest, PercentageTicksWithTheSongAndShowsOneTickLate) {
   EXPECT_EQ(f.line->IsInvoking("SetPercentage"), false);
   f.Frame();
   EXPECT_TRUE(f.line->IsInvoking("SetPercentage"));
+  EXPECT_EQ(f.line->gUIObjects.PercentageText->text, "0%");  // the first tick comes at once
   StartRunning(f);
   f.Frame(72 * 5 - 4);  // five more ticks
   EXPECT_EQ(f.line->mainObjects.Percentage, 5);
@@ -361,6 +366,52 @@ TEST(MainLineTest, EndTurnTrimsTheTwoNewestPiecesOnly) {
       const bool trimmed = pieces >= 2 && i + 2 >= all.size();
       EXPECT_NEAR(all[i]->GetTransform().LocalScale().z, before[i] - (trimmed ? 0.585f : 0.0f), 1e-6f);
     }
+  }
+}
+
+// The replay key reloads the active scene of the build list, the first one
+// included, in the background; switched off, or another key, nothing.
+TEST(MainLineTest, TheReplayKeyReloadsTheActiveSceneOfTheBuildList) {
+  const struct {
+    const char* name;
+    int scene;
+    bool enableReplay;
+    int32_t replayKey, pressed;
+    bool reloads;
+  } cases[] = {
+      {"the first scene", 0, true, vx::Key::Escape, vx::Key::Escape, true},
+      {"the second scene", 1, true, vx::Key::Escape, vx::Key::Escape, true},
+      {"another replay key", 1, true, 'r', 'r', true},
+      {"a key that is not the replay key", 1, true, 'r', vx::Key::Escape, false},
+      {"replay switched off", 0, false, vx::Key::Escape, vx::Key::Escape, false},
+  };
+  RegisterBasicComponents();
+  vx::testing::TempContent dir;
+  dir.Write("scenes/first.json", R"({"objects": [{"id": 1, "name": "Line", "components": [{"type": "MainLine"}]}]})");
+  dir.Write("scenes/second.json", R"({"objects": [{"id": 1, "name": "Line", "components": [{"type": "MainLine"}]}]})");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vx::World world;
+    auto source = std::make_unique<vx::QueuedInput>();
+    vx::QueuedInput* keys = source.get();
+    world.AddSubsystem<vx::Input>().SetSource(std::move(source));
+    auto& loader = world.AddSubsystem<vx::SceneLoader>(
+        world,
+        vx::BuildList::FromText(dir.Root(), R"({"scenes": ["scenes/first.json", "scenes/second.json"]})", "build"),
+        nullptr);
+    loader.SetWaitForBackgroundLoads(true);
+    loader.LoadNow(c.scene);
+    const vx::Weak<MainLine> line = world.FindFirst<MainLine>();
+    ASSERT_TRUE(line);
+    line->mainObjects.EnableReplay = c.enableReplay;
+    line->mainObjects.ReplayKey = c.replayKey;
+    world.Frame(1.0f / 60);
+    keys->KeyDown(c.pressed);
+    keys->KeyUp(c.pressed);
+    for (int i = 0; i < 3; ++i) world.Frame(1.0f / 60);  // read, parsed, replaced
+    EXPECT_EQ(!line, c.reloads);
+    EXPECT_EQ(loader.ActiveSceneBuildIndex(), c.scene);
+    EXPECT_NE(world.FindFirst<MainLine>(), nullptr);
   }
 }
 

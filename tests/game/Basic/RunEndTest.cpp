@@ -1,5 +1,6 @@
 #include "LineFixture.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -36,7 +37,22 @@ float Alpha(const vx::Weak<vx::SceneObject>& screen) { return screen->GetCompone
 TEST(RunEndTest, AWallEndsTheRunFrozenWithTheSongPausedAndOneMorePiece) {
   LineFixture f;
   AddWall(f, 4.0f);
+  f.line->mainObjects.DieCubes = f.world.CreateTemplate("Die Cubes");
+  vx::ClipSamples thud;
+  thud.sampleRate = 1000;
+  thud.pcm.assign(1000, 0);  // one second
+  vx::AudioClip dieSound("thud", std::move(thud));
+  f.line->mainObjects.DieSound_Normal = &dieSound;
+  vx::AudioBackend& speaker = f.world.Get<vx::Audio>()->Backend();
   RunInto(f, 20);  // 12 units/s: the wall's face at x = 3.5 is reached well within
+  // The die effect where the line hangs, turned as the line is, and the die sound once.
+  const vx::SceneObject* cubes = f.world.FindObjectByName("Die Cubes");
+  ASSERT_NE(cubes, nullptr);
+  ASSERT_FALSE(cubes->IsTemplate());
+  EXPECT_EQ(cubes->GetTransform().Position(), f.line->GetTransform().Position());
+  EXPECT_LT(glm::distance(cubes->GetTransform().Forward(), f.line->GetTransform().Forward()), 1e-5f);
+  EXPECT_NEAR(cubes->GetTransform().Forward().x, 1.0f, 1e-5f);
+  EXPECT_EQ(speaker.ActiveOneShots(), 1u);
   EXPECT_TRUE(f.line->Over);
   EXPECT_TRUE(f.line->Is_Stop);
   EXPECT_TRUE(f.line->GetComponent<vx::Rigidbody>()->IsKinematic);
@@ -59,6 +75,22 @@ TEST(RunEndTest, AWallEndsTheRunFrozenWithTheSongPausedAndOneMorePiece) {
   EXPECT_LT(Alpha(f.line->gUIObjects.GameOverInterface), 1.0f);
   f.Frame(120);
   EXPECT_FLOAT_EQ(Alpha(f.line->gUIObjects.GameOverInterface), 1.0f);
+}
+
+// Every caller freezes the line; a loss asked not to leaves it to the physics
+// and lets the run step go on.
+TEST(RunEndTest, ALossFreezesTheLineOnlyWhenAskedTo) {
+  for (const bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "stop" : "no stop");
+    LineFixture f;
+    RunInto(f, 5);
+    auto* body = f.line->GetComponent<vx::Rigidbody>();
+    body->IsKinematic = !stop;
+    f.line->GameOver(false, stop);
+    EXPECT_TRUE(f.line->Over);
+    EXPECT_EQ(f.line->Is_Stop, stop);
+    EXPECT_EQ(body->IsKinematic, stop);
+  }
 }
 
 TEST(RunEndTest, WithACrownCollectedTheRevivalPromptFadesInInstead) {
@@ -273,6 +305,7 @@ TEST(RunEndTest, WonRunStoresBestsAndThePerfectRecordByTheRule) {
       {"all of it", true, 100, 10, 3, true},
       {"a crown spent on a revival", true, 100, 10, 2, false},
       {"one diamond missing", true, 100, 9, 3, false},
+      {"one percent short", true, 99, 10, 3, false},
       {"a level without crowns", false, 100, 10, 3, false},
   };
   for (const Case& c : cases) {
