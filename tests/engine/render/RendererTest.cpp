@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderIndex.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -179,6 +180,11 @@ TEST_F(RendererTest, PointSpotAndAreaLightsLightWhatIsInRange) {
     const float edge = Pixels::Brightness(lit.AtFraction(0.02f, 0.5f));
     EXPECT_GT(centre, 0.5f) << "light type " << static_cast<int>(c.type);
     EXPECT_NEAR(edge, 0.2f, 0.03f) << "beyond range or cone: ambient only, type " << static_cast<int>(c.type);
+    if (c.type == LightType::Area) {
+      l->GetTransform().SetEuler({0, 180, 0});  // its back to the wall
+      EXPECT_NEAR(Pixels::Brightness(Draw().AtFraction(0.5f, 0.5f)), 0.2f, 0.03f)
+          << "an area light lights its front only";
+    }
     if (c.type == LightType::Spot) {
       // 22 degrees off the axis is outside a 30 degree cone (15 each side) though well in range.
       const Vec3 vp = camera->WorldToViewportPoint({0.6f, 0, 4.5f});
@@ -261,6 +267,16 @@ TEST_F(RendererTest, DirectionalShadowsFollowTheQualityLevel) {
     world.Get<QualitySettings>()->SetLevel(level);
     const Pixels p = Draw();
     EXPECT_LT(brightnessAt(p, underFront), brightnessAt(p, open) - 0.4f) << "level " << level;
+  }
+  // Strength scales how much of the light a shadow takes.
+  {
+    world.Get<QualitySettings>()->SetLevel(2);
+    const Pixels full = Draw();
+    sun->shadowStrength = 0.5f;
+    const Pixels half = Draw();
+    sun->shadowStrength = 1.0f;
+    // Ambient light only in full shadow; at half strength half of the sun's 1 comes back.
+    EXPECT_NEAR(brightnessAt(half, underFront), brightnessAt(full, underFront) + 0.5f, 0.05f);
   }
   // Either end may opt out: a caster that casts none, a floor that takes none.
   for (bool* flag : {&caster->castShadows, &floor->receiveShadows}) {
@@ -355,6 +371,30 @@ TEST_F(RendererTest, CheaperLevelsDrawSmallerAndDearerOnesSmoothEdges) {
       }
     }
   }
+}
+
+// A material's texture is multiplied by its colour.
+TEST_F(RendererTest, MaterialTextureIsTintedByTheMaterialColour) {
+  auto orange = Texture::Solid("orange", {1.0f, 0.5f, 0.0f, 1.0f});
+  unlitWhite.texture = orange.get();
+  AddCube({0, 0, 5}, unlitWhite);
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {1.0f, 0.5f, 0.0f, 1}), 0.03f);
+  unlitWhite.color = {0.5f, 1.0f, 1.0f, 1.0f};
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {0.5f, 0.5f, 0.0f, 1}), 0.03f);
+}
+
+// Scaled unevenly, a surface's normals turn the other way from its shape: a
+// sphere flattened to a disc faces up nearly all over its top.
+TEST_F(RendererTest, UnevenScaleTurnsNormalsWithTheSurface) {
+  MeshRenderer* disc = AddCube({0, 0, 6}, white, "Sphere");
+  disc->GetTransform().SetLocalScale({4, 1, 4});
+  AddLight({90, 0, 0});  // straight down
+  // 30 degrees up the front of the unit sphere, scaled: (0, 0.25, -0.433 * 4).
+  const Pixels p = Draw();
+  const Vec3 vp = camera->WorldToViewportPoint({0, 0.25f, 6 - 0.433f * 4});
+  // Its normal is (0, 0.5, -0.217) normalised, nearly up: lit near fully, not
+  // (0, 0.5, -3.46) as the shape's own turn would give.
+  EXPECT_GT(Pixels::Brightness(p.AtFraction(vp.x, 1.0f - vp.y)), 0.85f);
 }
 
 TEST_F(RendererTest, MissingMaterialDrawsMagenta) {
