@@ -119,6 +119,14 @@ TEST_F(RunnerTest, ObjectsSharingANameAreReachedByTheirOrdinal) {
   for (const char* none : {"Tile#3", "Tile#0", "Tile#", "Tile#x"}) EXPECT_TRUE(o[none].is_null()) << none;
 }
 
+// --seconds plays at least that much game time: 0.51 s is 30.6 frames at 60 fps, so 31.
+TEST_F(RunnerTest, ARunOfSecondsPlaysTheFramesThatReachThem) {
+  options.seconds = 0.51;
+  const Json report = app::RunHeadless(options);
+  EXPECT_EQ(report["frames"], 31);
+  EXPECT_GE(report["seconds"].get<double>(), 0.51);
+}
+
 TEST_F(RunnerTest, AQuitRequestEndsTheRunAfterItsFrame) {
   options.calls = {"Exit/Quitter.Quit@5"};
   options.seconds = 60;
