@@ -135,6 +135,9 @@ TEST_F(RendererTest, LitCubeIsBrighterOnItsLitSide) {
   world.FindFirst<Light>()->intensity = 0.5f;
   const float dimmed = Pixels::Brightness(Draw().AtFraction(0.42f, 0.5f));
   EXPECT_NEAR(dimmed - 0.2f, (Pixels::Brightness(left) - 0.2f) * 0.5f, 0.03f);
+  // The dark side shows the scene's ambient light, whatever it is.
+  RenderSettings::Of(world).ambientLight = {0.5f, 0.4f, 0.3f, 1.0f};
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.58f, 0.5f), {0.5f, 0.4f, 0.3f, 1}), 0.03f);
 }
 
 // The shader holds a fixed number of lights: lights turned down to nothing
@@ -155,6 +158,19 @@ TEST_F(RendererTest, LightsPastTheShaderLimitLeaveOutTheOffAndTheDimmest) {
     EXPECT_GT(Pixels::Brightness(Draw().AtFraction(0.5f, 0.5f)), 0.5f) << "the lamp behind the lights that are off";
     world.DestroyImmediate(lamp->Object());
     for (Light* l : off) world.DestroyImmediate(l->Object());
+  }
+  {
+    // Directional lights come first: they light everything.
+    std::vector<Light*> lamps;
+    for (int i = 0; i < kShaderLights; ++i) {
+      lamps.push_back(AddLight({0, 0, 0}, LightType::Point));
+      lamps.back()->GetTransform().SetPosition({0, 50, 0});  // far out of range of the wall
+      lamps.back()->intensity = 2.0f;
+    }
+    Light* sun = AddLight({0, 0, 0});
+    EXPECT_GT(Pixels::Brightness(Draw().AtFraction(0.5f, 0.5f)), 0.9f) << "the sun behind the lamps";
+    world.DestroyImmediate(sun->Object());
+    for (Light* l : lamps) world.DestroyImmediate(l->Object());
   }
   for (int i = 0; i < kShaderLights; ++i) AddLight({0, 0, 0})->intensity = 0.01f;
   AddLight({0, 0, 0})->intensity = 1.0f;  // made last, brightest
@@ -267,6 +283,17 @@ TEST_F(RendererTest, DirectionalShadowsFollowTheQualityLevel) {
     world.Get<QualitySettings>()->SetLevel(level);
     const Pixels p = Draw();
     EXPECT_LT(brightnessAt(p, underFront), brightnessAt(p, open) - 0.4f) << "level " << level;
+  }
+  // Of two suns that ask for shadows the brighter casts them: a dim one shining
+  // along the floor would cast none onto it.
+  {
+    world.Get<QualitySettings>()->SetLevel(2);
+    Light* low = AddLight({0, 90, 0});
+    low->intensity = 0.3f;
+    low->shadows = ShadowKind::Hard;
+    const Pixels p = Draw();
+    EXPECT_LT(brightnessAt(p, underFront), brightnessAt(p, open) - 0.4f);
+    world.DestroyImmediate(low->Object());
   }
   // Strength scales how much of the light a shadow takes.
   {
