@@ -33,18 +33,22 @@ class PointerWatch : public Component {
   VX_COMPONENT(PointerWatch)
  public:
   int32_t Held = 0, Presses = 0, Releases = 0;
+  int32_t Key = 0, KeyPresses = 0;  // presses of the key with code Key
   void Tick() override {
     const Input& input = *GetWorld().Get<Input>();
     Held += input.PointerHeld() ? 1 : 0;
     Presses += input.PointerPressed() ? 1 : 0;
     Releases += input.PointerReleased() ? 1 : 0;
+    KeyPresses += input.KeyPressed(Key) ? 1 : 0;
   }
 };
 VX_DEFINE_COMPONENT(PointerWatch)
 void PointerWatch::Describe(TypeBuilder<PointerWatch>& t) {
   t.Field("Held", &PointerWatch::Held)
       .Field("Presses", &PointerWatch::Presses)
-      .Field("Releases", &PointerWatch::Releases);
+      .Field("Releases", &PointerWatch::Releases)
+      .Field("Key", &PointerWatch::Key)
+      .Field("KeyPresses", &PointerWatch::KeyPresses);
 }
 
 class RunnerTest : public ::testing::Test {
@@ -164,6 +168,26 @@ TEST_F(RunnerTest, TapsHoldThePointerForTheirFramesAndHoldsUntilTheirEnd) {
     EXPECT_EQ(fields["PointerWatch.Held"], c.held);
     EXPECT_EQ(fields["PointerWatch.Presses"], presses);
     EXPECT_EQ(fields["PointerWatch.Releases"], presses);
+  }
+}
+
+// Keys are named as a level maker types them; letters are the scenes' lower-case codes.
+TEST_F(RunnerTest, KeysAreReadByNameCharacterOrCode) {
+  content.Write("scenes/panel.json",
+                R"({"objects": [{"id": 1, "name": "Pad", "components": [{"type": "PointerWatch"}]}]})");
+  const struct {
+    std::string flag;
+    int code;
+  } cases[] = {{"R@3", 'r'},    {"r@3", 'r'}, {"esc@3", 27},      {"Escape@0.1s", 27}, {"SPACE@3", 32},
+               {"enter@3", 13}, {"tab@3", 9}, {"backspace@3", 8}, {"7@3", '7'},        {"113@3", 113}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flag);
+    app::RunOptions o = options;
+    o.keys = {c.flag};
+    o.frames = 10;
+    o.overrides = {"PointerWatch.Key=" + std::to_string(c.code)};
+    o.fields = {"Pad/PointerWatch.KeyPresses"};
+    EXPECT_EQ(app::RunHeadless(o)["objects"]["Pad"]["fields"]["PointerWatch.KeyPresses"], 1);
   }
 }
 
