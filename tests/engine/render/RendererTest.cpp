@@ -312,6 +312,19 @@ TEST_F(RendererTest, DirectionalShadowsFollowTheQualityLevel) {
     EXPECT_NEAR(brightnessAt(p, underFront), brightnessAt(p, open), 0.05f);
     *flag = true;
   }
+  // Past what the shadow map covers nothing is shadowed: with a reach of 4 the
+  // map covers a small box ahead of the camera that ends above the floor.
+  {
+    world.Get<QualitySettings>()->SetLevel(2);
+    Renderer& renderer = GetRenderer();
+    const float reach = renderer.shadowDistance;
+    renderer.shadowDistance = 4.0f;
+    const Pixels p = Draw();
+    renderer.shadowDistance = reach;
+    EXPECT_GT(brightnessAt(p, open), 0.9f);
+    EXPECT_GT(brightnessAt(p, underFront), 0.9f);
+    EXPECT_GT(brightnessAt(p, {0, 0, -3.5f}), 0.9f) << "under the map, beyond its depth";
+  }
   world.Get<QualitySettings>()->SetLevel(1);  // no shadows
   const Pixels p = Draw();
   EXPECT_NEAR(brightnessAt(p, underFront), brightnessAt(p, open), 0.05f);
