@@ -235,6 +235,7 @@ TEST_F(RunnerTest, BadInputScriptsAreRefusedWithTheEventNamed) {
       {R"({"events": [{"frame": 1, "key": 4294967297}]})", "events[0]: key code 4294967297 is out of range"},
       {R"({"events": [{"frame": 1, "key": -3}]})", "events[0]: key code -3 is out of range"},
       {R"({"events": [{"frame": 9, "hold": {"frame": 4}}]})", "events[0]: the hold ends (frame 4) before it starts"},
+      {R"({"events": [{"frame": 3, "hold": {"seconds": -1}}]})", "events[0]: \"hold\" gives its end"},
       {R"({"events": [{"frame": 1, "tap": true, "at": [1e39, 0]}]})", "events[0]: \"at\" is a screen position"},
       {R"({"events": [{"seconds": 1e400, "tap": true}]})", "a number does not fit a double"},
       {R"({"events": [{"frame": 1, "call": "Button/Add", "args": )" + deep + "}]}", "JSON nested deeper than 128"},
