@@ -213,6 +213,10 @@ TEST_F(WindowPlayTest, AReplayOfAWindowRunReportsWhatTheWindowRunReported) {
     const Json recorded = ReadJson(kept[0]);
     EXPECT_EQ(recorded["scene"], c.scene);
     EXPECT_EQ(recorded["deltas"].size(), window["frames"].get<size_t>());
+    // The run ends with the first frame that reaches --seconds of game time.
+    const double limit = c.scene == std::string("course") ? 3.0 : 3.3;
+    EXPECT_GE(window["seconds"].get<double>(), limit - 1e-6);
+    EXPECT_LT(window["seconds"].get<double>() - recorded["deltas"].back().get<double>(), limit);
 
     std::vector<std::string> run = {"run", "--replay", kept[0].string(), "--report", (dir_ / "replay.json").string()};
     run.insert(run.end(), c.probes.begin(), c.probes.end());
@@ -310,6 +314,15 @@ TEST_F(WindowPlayTest, ReplayFilesThatAreNotReplaysAreRefusedByName) {
          return j.dump();
        }(),
        "deltas[1] is negative"},
+      {"two inputs for one frame",
+       [&] {
+         Json j = base;
+         const Json in = {{"frame", 1},   {"held", true},          {"pressed", true},          {"released", false},
+                          {"at", {0, 0}}, {"keys", Json::array()}, {"keysHeld", Json::array()}};
+         j["input"] = Json::array({in, in});
+         return j.dump();
+       }(),
+       "input[1]: frames must come in increasing order"},
       {"frames and deltas disagree",
        [&] {
          Json j = base;

@@ -61,6 +61,37 @@ TEST(CopyTest, CopiesTreeFieldsAndRemapsInnerReferences) {
   EXPECT_FALSE(inner->Created());
 }
 
+// A copy keeps its parts' own active flags, lands at the world pose asked for
+// under a moved parent, and leaves out what was marked for destruction.
+TEST(CopyTest, CopyUnderAParentKeepsFlagsAndWorldPose) {
+  Journal().clear();
+  World world;
+  SceneObject* tmpl = world.CreateTemplate("Effect");
+  SceneObject* spark = world.CreateObject("Spark", tmpl);
+  spark->AddComponent<Recorder>()->Label = "spark";
+  spark->SetActive(false);
+  SceneObject* live = world.CreateObject("live");
+  live->AddComponent<Recorder>()->Label = "live";
+  world.Destroy(*live->AddComponent<Ticker>());
+
+  SceneObject* holder = world.CreateObject("holder");
+  holder->GetTransform().SetPosition({10, 0, 0});
+  holder->GetTransform().SetEuler({0, 90, 0});
+  Journal().clear();
+  SceneObject* copy = world.Copy(*tmpl, {1, 2, 3}, kIdentityRotation, holder);
+  EXPECT_EQ(copy->Parent(), holder);
+  EXPECT_LT(glm::distance(copy->GetTransform().Position(), Vec3(1, 2, 3)), 1e-4f);
+  SceneObject* copySpark = copy->FindChild("Spark");
+  ASSERT_NE(copySpark, nullptr);
+  EXPECT_FALSE(copySpark->ActiveSelf());
+  EXPECT_FALSE(copySpark->ActiveInHierarchy());
+  EXPECT_TRUE(Journal().empty());
+
+  SceneObject* liveCopy = world.Copy(*live);
+  EXPECT_NE(liveCopy->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(liveCopy->GetComponent<Ticker>(), nullptr);
+}
+
 TEST(CopyTest, FieldsReadAndWriteThroughReflection) {
   World world;
   auto* r = world.CreateObject("a")->AddComponent<Recorder>();

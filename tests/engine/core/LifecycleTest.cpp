@@ -57,6 +57,53 @@ TEST_F(LifecycleTest, InactiveObjectsCreateOnlyAtFirstActivation) {
   EXPECT_EQ(Journal(), (Lines{"r:Create", "r:Enable", "r:Disable", "r:Enable", "r:Start", "r:Tick", "r:Late"}));
 }
 
+// Activating an ancestor wakes only what is active on its own: a child kept
+// inactive stays out with its subtree, a disabled component stays disabled, and
+// an object already marked for destruction does not come back.
+TEST_F(LifecycleTest, ActivatingAnAncestorKeepsOwnFlags) {
+  SceneObject* root = world.CreateObject("root");
+  SceneObject* off = world.CreateObject("off", root);
+  SceneObject* under = world.CreateObject("under", off);
+  SceneObject* doomed = world.CreateObject("doomed", root);
+  off->SetActive(false);
+  under->AddComponent<Recorder>()->Label = "under";
+  auto* disabled = root->AddComponent<Recorder>();
+  disabled->Label = "disabled";
+  doomed->AddComponent<Recorder>()->Label = "doomed";
+  disabled->SetEnabled(false);
+  world.Frame(1.0f / 60);
+
+  root->SetActive(false);
+  world.Destroy(*doomed);
+  Journal().clear();
+  root->SetActive(true);
+  EXPECT_FALSE(off->ActiveInHierarchy());
+  EXPECT_FALSE(under->ActiveInHierarchy());
+  EXPECT_FALSE(doomed->ActiveInHierarchy());
+  EXPECT_TRUE(Journal().empty()) << testing::PrintToString(Journal());
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "disabled:Tick"), 0);
+}
+
+// A component disabled before its first frame does not start, and one made
+// during the ticks starts (next frame) before it first ticks.
+TEST_F(LifecycleTest, StartComesBeforeTheFirstTickAndWaitsForEnabled) {
+  auto* quiet = world.CreateObject("quiet")->AddComponent<Recorder>();
+  quiet->Label = "quiet";
+  quiet->SetEnabled(false);
+  auto* maker = world.CreateObject("maker")->AddComponent<Ticker>();
+  maker->OnTick = [&](Ticker& self) {
+    world.CreateObject("made")->AddComponent<Recorder>()->Label = "made";
+    self.OnTick = nullptr;
+  };
+  Journal().clear();
+  world.Frame(1.0f / 60);
+  // Labels are set after creation, so the made one reads "r" in its first two hooks.
+  EXPECT_EQ(Journal(), (Lines{"r:Create", "r:Enable"}));
+  world.Frame(1.0f / 60);
+  EXPECT_EQ(Journal(), (Lines{"r:Create", "r:Enable", "made:Start", "made:Tick", "made:Late"}));
+}
+
 TEST_F(LifecycleTest, DisabledComponentIsCreatedButStartsWhenFirstEnabled) {
   SceneObject* o = world.CreateObject("a");
   Recorder* r;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,29 @@ TEST(TransformTest, ChildrenFollowParentsAndReparentingKeepsWorldPose) {
   EXPECT_EQ(parent->ChildCount(), 0u);
   ExpectNear(child->GetTransform().Position(), {1, 7, 3});
   ExpectNear(child->GetTransform().LocalScale(), {1, 1, 1});
+}
+
+// Rotations compose parent first and turn about the object's own axes; a world
+// rotation set under a turned parent reads back as set.
+TEST(TransformTest, RotationsComposeThroughParentsAndOwnAxes) {
+  World world;
+  SceneObject* parent = world.CreateObject("parent");
+  SceneObject* child = world.CreateObject("child", parent);
+  parent->GetTransform().SetEuler({0, 90, 0});
+  child->GetTransform().SetLocalEuler({30, 0, 0});
+  // Pitched down about its own x, then turned with the parent: forward leans to +x.
+  const float s = std::sin(glm::radians(30.0f)), c = std::cos(glm::radians(30.0f));
+  ExpectNear(child->GetTransform().Forward(), {c, -s, 0});
+
+  const Quat wanted = FromEuler({10, 200, 5});
+  child->GetTransform().SetRotation(wanted);
+  ExpectNear(child->GetTransform().Rotation() * kForward, wanted * kForward);
+  ExpectNear(child->GetTransform().Rotation() * kUp, wanted * kUp);
+
+  Transform& t = world.CreateObject("turned")->GetTransform();
+  t.SetEuler({0, 90, 0});
+  t.Rotate({30, 0, 0});  // about its own x, now the world's -z
+  ExpectNear(t.Forward(), {c, -s, 0});
 }
 
 TEST(TransformTest, ParentingUnderOwnDescendantIsRefused) {
@@ -190,6 +214,31 @@ TEST(RegistryTest, ChildByNameAndComponentsOfObject) {
   auto* r = child->AddComponent<EarlyRecorder>();
   EXPECT_EQ(child->GetComponent<Recorder>(), r);  // derived types count on an object
   EXPECT_EQ(root->GetComponentInChildren<Recorder>(), r);
+
+  // What is marked for destruction is gone for look-ups at once.
+  auto* ticker = child->AddComponent<Ticker>();
+  world.Destroy(*ticker);
+  EXPECT_EQ(child->GetComponent<Ticker>(), nullptr);
+  EXPECT_EQ(child->GetComponent(Ticker::StaticType()), nullptr);
+  world.Destroy(*child);
+  EXPECT_EQ(root->FindChild("Icon"), nullptr);
+}
+
+// Moving an object under an inactive parent takes it out of the scene with its
+// components; moving it back brings them back.
+TEST(RegistryTest, ReparentingFollowsTheNewParentsActivation) {
+  Journal().clear();
+  World world;
+  SceneObject* hidden = world.CreateObject("hidden");
+  hidden->SetActive(false);
+  SceneObject* o = world.CreateObject("o");
+  o->AddComponent<Recorder>();
+  o->SetParent(hidden);
+  EXPECT_FALSE(o->ActiveInHierarchy());
+  EXPECT_EQ(world.FindFirst<Recorder>(), nullptr);
+  o->SetParent(nullptr);
+  EXPECT_TRUE(o->ActiveInHierarchy());
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"r:Create", "r:Enable", "r:Disable", "r:Enable"}));
 }
 
 TEST(HandleTest, WeakHandlesReadNoneAfterDestructionAndSlotReuse) {

@@ -63,9 +63,15 @@ TEST(RequiredComponentTest, TheLastOfARequiredKindIsNotDestroyedWhileNeeded) {
   }
   EXPECT_EQ(o->GetComponent<BoxShape>(), box);
 
-  // With a second shape there, either one may go.
+  // With a second shape there, either one may go, but not both: one already
+  // on its way out no longer counts.
   o->AddComponent<BallShape>();
   world.Destroy(*box);
+  {
+    ErrorCapture errors;
+    world.Destroy(*o->GetComponent<BallShape>());
+    EXPECT_TRUE(errors.Contains("cannot destroy BallShape"));
+  }
   world.Frame(1.0f / 60);
   EXPECT_EQ(o->GetComponent<BoxShape>(), nullptr);
   auto* ball = o->GetComponent<BallShape>();

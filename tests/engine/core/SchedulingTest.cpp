@@ -57,6 +57,37 @@ TEST_F(SchedulingTest, RepeatingCallKeepsTimeAndCatchesUpWithinAFrame) {
   EXPECT_NEAR(recorder->Count, 201, 1);
 }
 
+// Calls due in one frame run earliest due first; cancelling by name leaves the
+// component's other calls; a call scheduled by a running call waits a frame.
+TEST_F(SchedulingTest, DueCallsRunInDueOrderAndCancelByName) {
+  auto* other = world.CreateObject("b")->AddComponent<Recorder>();
+  other->Label = "b";
+  recorder->Invoke("Bump", 0.003);
+  other->Invoke("Bump", 0.001);
+  recorder->Invoke("Ping", 0.002);
+  other->Invoke("Ping", 0.002);  // due together: the one scheduled first runs first
+  recorder->InvokeRepeating("Bump", 5.0, 1.0);
+  recorder->CancelInvoke("Bump");
+  EXPECT_FALSE(recorder->IsInvoking("Bump"));
+  EXPECT_TRUE(recorder->IsInvoking("Ping"));
+  const auto calls = [] {
+    std::vector<std::string> out;
+    for (const std::string& line : Journal())
+      if (line.ends_with("Bump") || line.ends_with("Ping") || line.ends_with("Chain")) out.push_back(line);
+    return out;
+  };
+  Journal().clear();
+  world.Frame(kDt);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"b:Bump", "r:Ping", "b:Ping"}));
+
+  Journal().clear();
+  recorder->Invoke("Chain", 0.0);
+  world.Frame(kDt);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"r:Chain"}));
+  world.Frame(kDt);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"r:Chain", "r:Bump"}));
+}
+
 TEST_F(SchedulingTest, ZeroOrUnknownRepeatIsRefusedWithAnError) {
   ErrorCapture errors;
   recorder->InvokeRepeating("Bump", 0.0, 0.0);

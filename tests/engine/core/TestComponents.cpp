@@ -13,6 +13,7 @@ VX_DEFINE_COMPONENT(Recorder)
 void Recorder::Describe(TypeBuilder<Recorder>& t) {
   t.Field("Label", &Recorder::Label).Field("Count", &Recorder::Count);
   t.Operation("Bump", &Recorder::Bump).Operation("Add", &Recorder::Add);
+  t.Operation("Ping", &Recorder::Ping).Operation("Chain", &Recorder::Chain);
 }
 
 VX_DEFINE_COMPONENT(EarlyRecorder)

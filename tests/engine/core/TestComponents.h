@@ -30,6 +30,12 @@ class Recorder : public Component {
     ++Count;
   }
   void Add(int amount) { Count += amount; }
+  void Ping() { Note("Ping"); }
+  // Schedules a Bump with no delay from inside a delayed call.
+  void Chain() {
+    Note("Chain");
+    Invoke("Bump", 0.0);
+  }
   void Note(const char* hook) { Journal().push_back(Label + ":" + hook); }
 };
 

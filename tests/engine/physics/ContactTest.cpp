@@ -52,6 +52,9 @@ TEST_F(ContactTest, FallingOffAnEdgeEndsTheContactThenLandingBeginsOne) {
 TEST_F(ContactTest, TriggerEntersOnceAndStaysEveryStep) {
   SceneObject* gate = StaticBox("gate", Vec3(5.0f, 1.0f, 0.0f), Vec3(1.0f, 3.0f, 3.0f), true);
   Listen(*gate);
+  // Passed a hundredth of a unit away, side and sphere: close, but no overlap.
+  StaticBox("near", Vec3(3.0f, 1.0f, 1.01f), kOne3, true);
+  StaticSphere("round", Vec3(2.0f, 1.0f, -1.01f), 0.5f, true);
   SceneObject* line = BodyBox("line", Vec3(0.0f, 1.0f, 0.0f));
   BodyOf(line).UseGravity = false;
   std::vector<int> overlapFrames;
@@ -71,6 +74,14 @@ TEST_F(ContactTest, TriggerEntersOnceAndStaysEveryStep) {
   EXPECT_EQ(Entries("TriggerEnter", "gate").size(), 1u) << "the trigger's own components hear it too";
   EXPECT_EQ(Entries("TriggerStay", "gate").size(), overlapFrames.size());
   EXPECT_TRUE(Entries("CollisionBegin", "line").empty());
+
+  // Leaving a trigger reports nothing.
+  for (int i = 0; i < 20; ++i) {
+    line->GetTransform().TranslateWorld(Vec3(6.0f * kFrame, 0.0f, 0.0f));
+    Frames(1);
+  }
+  EXPECT_TRUE(Entries("CollisionEnd", "line").empty());
+  EXPECT_TRUE(Entries("CollisionEnd", "gate").empty());
 }
 
 // A guide marker in autoplay shrinks its trigger to a needle: only a collider
@@ -111,6 +122,11 @@ TEST_F(ContactTest, DisabledOrDestroyedColliderReportsNothingFurther) {
   EXPECT_EQ(Hooks(Entries("TriggerEnter", "gem")),
             (std::vector<std::string>{"TriggerEnter body", "TriggerEnter body"}));
   EXPECT_EQ(Entries("TriggerStay", "gem").size(), 1u);
+  // Off and on again between two steps: a new entry too.
+  gem->GetComponent<Collider>()->SetEnabled(false);
+  gem->GetComponent<Collider>()->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(Entries("TriggerEnter", "gem").size(), 3u);
 
   log.clear();
   world.Destroy(*ring);

@@ -60,30 +60,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, RayThroughTriggerTest,
                          [](const auto& param) { return std::string(param.param.name); });
 
 // Static colliders far from every body are not in the Bullet world; rays
-// still see them, nearest first, across many grid cells and in any direction.
-TEST_F(RaycastTest, FindsTheNearestStaticFarFromEveryBody) {
+// still see them, nearest first, across many grid cells and in any direction,
+// on either side of the origin.
+class FarStaticRayTest : public PhysicsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(FarStaticRayTest, FindsTheNearestStaticFarFromEveryBody) {
+  const float side = GetParam();  // +1: the posts at positive x and z; -1: mirrored
   for (int i = 0; i < 50; ++i)
-    StaticBox(fmt::format("post{}", i), Vec3(100.0f + 3.0f * static_cast<float>(i), 0.0f, 40.0f));
-  BodyBox("faraway", Vec3(-500.0f, 0.0f, 0.0f));
+    StaticBox(fmt::format("post{}", i), side * Vec3(100.0f + 3.0f * static_cast<float>(i), 0.0f, 40.0f));
+  BodyBox("faraway", Vec3(-500.0f * side, 0.0f, 0.0f));
   Frames(1);
   ASSERT_EQ(physics.GetCounts().staticsSimulated, 0u);
 
-  auto hit = physics.Raycast(Vec3(0.0f, 0.0f, 40.0f), Vec3(1.0f, 0.0f, 0.0f), 1000.0f);
+  auto hit = physics.Raycast(Vec3(0.0f, 0.0f, 40.0f * side), Vec3(side, 0.0f, 0.0f), 1000.0f);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider->Object().Name(), "post0");
   EXPECT_NEAR(hit->distance, 99.5f, 1e-3f);
-  hit = physics.Raycast(Vec3(400.0f, 0.0f, 40.0f), Vec3(-2.0f, 0.0f, 0.0f), 1000.0f);
+  hit = physics.Raycast(Vec3(400.0f * side, 0.0f, 40.0f * side), Vec3(-2.0f * side, 0.0f, 0.0f), 1000.0f);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider->Object().Name(), "post49");
-  EXPECT_NEAR(hit->normal.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(hit->normal.x, side, 1e-4f);
   // Diagonally down onto one post from far above.
-  const Vec3 target(100.0f + 3.0f * 20.0f, 0.5f, 40.0f);
-  const Vec3 from = target + Vec3(-30.0f, 60.0f, 20.0f);
+  const Vec3 target = Vec3(side * (100.0f + 3.0f * 20.0f), 0.5f, side * 40.0f);
+  const Vec3 from = target + Vec3(-30.0f * side, 60.0f, 20.0f * side);
   hit = physics.Raycast(from, target - from, 200.0f);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider->Object().Name(), "post20");
   EXPECT_NEAR(glm::distance(hit->point, target), 0.0f, 1e-2f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sides, FarStaticRayTest, ::testing::Values(1.0f, -1.0f));
 
 TEST_F(RaycastTest, HitsRigidBodiesAndSpheres) {
   SceneObject* ball = world.CreateObject("ball");

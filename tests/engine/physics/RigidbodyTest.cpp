@@ -111,6 +111,81 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsItsParent) {
   EXPECT_LT(rider->GetTransform().Position().y, 2.0f);
 }
 
+// A body switched to kinematic drops its velocity (and ignores one set
+// meanwhile), so when let go it falls from rest.
+TEST_F(RigidbodyTest, AKinematicSpellStartsTheBodyAgainFromRest) {
+  SceneObject* box = BodyBox("box", Vec3(0.0f, 50.0f, 0.0f));
+  Rigidbody& body = BodyOf(box);
+  Frames(20);
+  ASSERT_LT(body.Velocity().y, -3.0f);
+  body.IsKinematic = true;
+  Frames(1);
+  body.SetVelocity(Vec3(0.0f, 20.0f, 0.0f));
+  EXPECT_EQ(body.Velocity(), kZero3);
+  const float heldAt = box->GetTransform().Position().y;
+  Frames(5);
+  EXPECT_EQ(box->GetTransform().Position().y, heldAt);
+  body.IsKinematic = false;
+  Frames(10);
+  EXPECT_NEAR(body.Velocity().y, -9.81f * 10.0f * kFrame, 1e-3f);
+}
+
+// A body taken out (object deactivated) keeps its velocity and goes on with it
+// when it comes back.
+TEST_F(RigidbodyTest, VelocityOutlivesABodyTakenOutOfTheSimulation) {
+  SceneObject* box = BodyBox("box", Vec3(0.0f, 50.0f, 0.0f));
+  Rigidbody& body = BodyOf(box);
+  Frames(20);
+  const Vec3 falling = body.Velocity();
+  ASSERT_LT(falling.y, -3.0f);
+  box->SetActive(false);
+  Frames(3);
+  EXPECT_EQ(body.Velocity(), falling);
+  box->SetActive(true);
+  Frames(1);
+  EXPECT_NEAR(body.Velocity().y, falling.y - 9.81f * kFrame, 1e-4f);
+}
+
+// A trigger shape on a body overlaps solids without being stopped by them,
+// whether it was a trigger from the start or switched to one later.
+TEST_F(RigidbodyTest, ATriggerBodyPassesThroughSolids) {
+  StaticBox("floor", Vec3(0.0f, 0.0f, 0.0f), Vec3(20.0f, 1.0f, 20.0f));
+  {
+    World::BuildScope scope(world);
+    SceneObject* o = world.CreateObject("ghost");
+    o->GetTransform().SetPosition(Vec3(0.0f, 3.0f, 0.0f));
+    o->AddComponent<BoxCollider>()->IsTrigger = true;
+    o->AddComponent<Rigidbody>();
+    Listen(*o);
+  }
+  SceneObject* switched = BodyBox("switched", Vec3(4.0f, 3.0f, 0.0f));
+  switched->GetComponent<BoxCollider>()->IsTrigger = true;
+  SceneObject* solid = BodyBox("solid", Vec3(-4.0f, 3.0f, 0.0f));
+  Frames(90);
+  EXPECT_LT(world.FindObjectByName("ghost")->GetTransform().Position().y, -1.0f);
+  EXPECT_LT(switched->GetTransform().Position().y, -1.0f);
+  EXPECT_NEAR(solid->GetTransform().Position().y, 1.0f, 0.02f);
+  EXPECT_EQ(Entries("TriggerEnter", "ghost").size(), 1u);
+  EXPECT_EQ(Entries("TriggerEnter", "switched").size(), 1u);
+  EXPECT_TRUE(Entries("CollisionBegin", "ghost").empty());
+}
+
+// A collider's centre is where the body is simulated; the object's own pose
+// stays where it was, offset by the centre.
+TEST_F(RigidbodyTest, ABodyIsSimulatedAtItsCollidersCentre) {
+  StaticBox("floor", Vec3(0.0f, 0.0f, 0.0f), Vec3(20.0f, 1.0f, 20.0f));
+  SceneObject* box = BodyBox("box", Vec3(0.0f, 3.0f, 0.0f));
+  box->GetComponent<BoxCollider>()->Center = Vec3(2.0f, 1.0f, 0.0f);
+  BodyOf(box).FreezeRotation = true;
+  Frames(120);
+  const Vec3 p = box->GetTransform().Position();
+  EXPECT_NEAR(p.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(p.y, 0.0f, 0.02f);  // its box (one unit up) rests on the floor
+  auto hit = physics.Raycast(Vec3(2.0f, 10.0f, 0.0f), kDown, 20.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->Object().Name(), "box");
+}
+
 class FreezeRotationTest : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FreezeRotationTest, KeepsABodyUprightOnAnEdge) {
@@ -123,6 +198,8 @@ TEST_P(FreezeRotationTest, KeepsABodyUprightOnAnEdge) {
   const float turned = glm::degrees(glm::angle(glm::inverse(start) * box->GetTransform().Rotation()));
   if (freeze) {
     EXPECT_EQ(box->GetTransform().Rotation(), start);
+    // Upright in the simulation too: it rests on the ledge instead of rolling off.
+    EXPECT_NEAR(box->GetTransform().Position().y, 1.0f, 0.02f);
   } else {
     EXPECT_GT(turned, 10.0f);
   }

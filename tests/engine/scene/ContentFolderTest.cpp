@@ -19,6 +19,7 @@ TEST(ContentFolderTest, PathsStayInsideTheContentFolder) {
     bool allowed;
   };
   const std::string sibling = "../" + content.Root().filename().string() + "2/x";
+  const std::string absoluteInside = (root / "textures/a.png").string();  // absolute, even pointing inside
   const Case cases[] = {
       {"textures/a.png", true},
       {"textures/not-yet.png", true},
@@ -29,6 +30,7 @@ TEST(ContentFolderTest, PathsStayInsideTheContentFolder) {
       {"/etc/passwd", false},
       {"out/anything", false},
       {sibling.c_str(), false},
+      {absoluteInside.c_str(), false},
       {"", false},
       {".", false},
   };

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneTesting.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -154,14 +155,15 @@ TEST_F(SceneFileTest, SceneBuiltInCodeSurvivesSaveAndLoadFieldByField) {
 TEST_F(SceneFileTest, FieldsNotGivenKeepTheirDefaultsAndReferencesResolveInAnyOrder) {
   // The child comes before its parent and the reference before its target.
   Build(world, R"({"objects": [
-    {"id": "kid", "name": "Kid", "parent": 1},
-    {"id": 1, "name": "Holder", "components": [{"type": "Probe", "fields": {"Speed": 4, "Target": "late", "Peer": "late"}}]},
+    {"id": "kid", "name": "Kid", "parent": 1, "position": [1, 0, 0]},
+    {"id": 1, "name": "Holder", "position": [10, 0, 0], "components": [{"type": "Probe", "fields": {"Speed": 4, "Target": "late", "Peer": "late"}}]},
     {"id": "late", "name": "Late", "rotation": [0, 90, 0], "components": [{"type": "Probe"}]}
   ]})");
   SceneObject* holder = Named(world, "Holder");
   ASSERT_NE(holder, nullptr);
   ASSERT_EQ(holder->ChildCount(), 1u);
   EXPECT_EQ(holder->Child(0).Name(), "Kid");
+  EXPECT_EQ(holder->Child(0).GetTransform().Position(), Vec3(11, 0, 0)) << "positions are local to the parent";
   auto* p = holder->GetComponent<Probe>();
   EXPECT_EQ(p->Speed, 4.0f);
   EXPECT_EQ(p->Label, "probe");
@@ -184,6 +186,24 @@ TEST_F(SceneFileTest, SiblingsKeepTheOrderOfTheFile) {
   EXPECT_EQ(p->Child(0).Name(), "B");
   EXPECT_EQ(p->Child(1).Name(), "A");
   EXPECT_EQ(p->Child(2).Name(), "C");
+
+  // A course row of many pieces, children listed before and after their parents.
+  World many;
+  std::string objects;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "piece" + std::to_string(39 - i);
+    objects += fmt::format(R"({{"id": {}, "name": "{}", "parent": 1}}, )", 100 + i, name);
+    objects += fmt::format(R"({{"id": {}, "name": "glow", "parent": {}}}, )", 200 + i, 100 + i);
+    expected.push_back(name);
+    if (i == 20) objects += R"({"id": 1, "name": "Row"}, )";
+  }
+  objects += R"({"id": 2, "name": "After"})";
+  Build(many, R"({"objects": [)" + objects + "]}");
+  SceneObject* row = Named(many, "Row");
+  std::vector<std::string> names;
+  for (size_t i = 0; i < row->ChildCount(); ++i) names.push_back(row->Child(i).Name());
+  EXPECT_EQ(names, expected);
 }
 
 TEST_F(SceneFileTest, RequiredComponentsTheFileOmitsAreAddedAfterTheListedOnes) {
@@ -341,6 +361,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"id beyond 64 bits",
                 R"({"objects": [)" GOOD R"(, {"id": 18446744073709551615, "name": "A"}]})",
                 {"18446744073709551615 does not fit 64 bits"}},
+        BadFile{"asset declared twice",
+                R"({"assets": [{"kind": "note", "name": "N", "params": {"text": "a"}},
+                               {"kind": "note", "name": "N", "params": {"text": "b"}}], "objects": [)" GOOD R"(]})",
+                {"note \"N\" is declared twice"}},
         BadFile{"unknown asset kind",
                 R"({"assets": [{"kind": "hologram", "name": "H"}], "objects": [)" GOOD R"(]})",
                 {"unknown asset kind \"hologram\""}}),
@@ -350,6 +374,23 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 #undef GOOD
+
+// An asset another scene declared is in the library, but a scene that does
+// not declare it may not use it: it would load only after that other scene.
+TEST_F(SceneFileTest, AnAssetOnlyAnotherSceneDeclaredIsRefused) {
+  AssetSource source;
+  source.kind = "note";
+  source.name = "Elsewhere";
+  source.params = std::make_shared<const Json>(Json{{"text", "x"}});
+  assets.Load(source);
+  try {
+    Build(world, R"({"objects": [{"id": 1, "components": [{"type": "Probe", "fields": {"Text": "Elsewhere"}}]}]})");
+    ADD_FAILURE() << "accepted";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("no note named \"Elsewhere\""), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
 
 TEST_F(SceneFileTest, OverridesApplyToEveryComponentOfTheirTypeIncludingTemplates) {
   const std::vector<FieldOverride> overrides = {ParseFieldOverride("Probe.Speed=9.5"),

@@ -137,6 +137,8 @@ TEST_F(SceneLoaderTest, ARefusedSceneLeavesTheCurrentOneAsItWas) {
   loader->LoadNow(1);
   const size_t objects = world.ObjectCount();
   EXPECT_THROW(loader->LoadNow(2), SceneError);
+  EXPECT_THROW(loader->LoadNow(3), SceneError);  // one past the list
+  EXPECT_THROW(loader->LoadNow(-1), SceneError);
   EXPECT_EQ(world.ObjectCount(), objects);
   EXPECT_EQ(world.TemplateCount(), 1u);
   EXPECT_EQ(loader->ActiveSceneBuildIndex(), 1);
@@ -144,8 +146,10 @@ TEST_F(SceneLoaderTest, ARefusedSceneLeavesTheCurrentOneAsItWas) {
   ErrorCapture errors;
   loader->LoadSceneInBackground("broken");
   loader->LoadScene(7);
+  loader->LoadScene(3);
   loader->LoadScene("nowhere");
   EXPECT_TRUE(errors.Contains("cannot load scene with build index 7: the build list has 3 scene(s)"));
+  EXPECT_TRUE(errors.Contains("cannot load scene with build index 3: the build list has 3 scene(s)"));
   EXPECT_TRUE(errors.Contains("cannot load scene \"nowhere\": it is not in the build list"));
   loader->SetWaitForBackgroundLoads(true);
   for (int i = 0; i < 3; ++i) world.Frame(kDt);

@@ -53,6 +53,12 @@ const BadFile kBadFiles[] = {
        Overwrite(f, 16, 84);
      },
      "is not an SQLite database"},
+    {"a damaged schema page",
+     [](const fs::path& f) {
+       BuildLargeStore(f);
+       Overwrite(f, 100, 400);
+     },
+     "is a damaged SQLite database"},
     {"damaged pages",
      [](const fs::path& f) {
        BuildLargeStore(f);
@@ -335,6 +341,32 @@ TEST(StoreFile, AFileThatCannotBeUsedNowIsLeftAsItIsAndReadIfItCanBe) {
     EXPECT_TRUE(test::AsideFiles(file).empty());
     test::RawDatabase reader(file, SQLITE_OPEN_READONLY);
     EXPECT_EQ(reader.Column("SELECT value FROM records WHERE key = '7Percentage'"), std::vector<std::string>{"40"});
+  }
+  {
+    SCOPED_TRACE("a store without a log in a read-only folder");
+    TempFolder folder;
+    fs::path file = folder / "store.sqlite";
+    Store(file).SetInt("7Percentage", 40);
+    {
+      test::RawDatabase db(file);
+      ASSERT_EQ(db.Execute("PRAGMA journal_mode = DELETE"), SQLITE_OK);
+    }
+    const std::string original = test::ReadBytes(file);
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    PrepareFolder(folder.Path(), false);
+    WithoutPrivileges([&]() -> std::string {
+      ErrorCapture errors;
+      Store store(file);
+      if (store.GetInt("7Percentage") != 40) return "the records were not read";
+      store.SetInt("7Percentage", 55);
+      if (store.GetInt("7Percentage") != 55) return "the session does not keep records in memory";
+      if (errors.Lines().size() != 1 || !errors.Contains("in memory only"))
+        return "expected one error line, got " + std::to_string(errors.Lines().size());
+      return {};
+    });
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    EXPECT_TRUE(test::AsideFiles(file).empty());
+    EXPECT_EQ(test::ReadBytes(file), original);
   }
 }
 
