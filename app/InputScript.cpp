@@ -179,7 +179,8 @@ InputScript InputScript::FromJson(const Json& script, const std::string& label) 
         p.position = at;
         if (value.is_object() && value.size() == 1 && value.contains("frame") && value["frame"].is_number_unsigned())
           p.until = ScriptedInput::AtFrame(value["frame"].get<uint64_t>());
-        else if (value.is_object() && value.size() == 1 && value.contains("seconds") && value["seconds"].is_number())
+        else if (value.is_object() && value.size() == 1 && value.contains("seconds") && value["seconds"].is_number() &&
+                 value["seconds"].get<double>() >= 0)
           p.until = ScriptedInput::AtSeconds(value["seconds"].get<double>());
         else
           Bad(fmt::format("{}: \"hold\" gives its end: {{\"frame\": N}} or {{\"seconds\": S}}", where));

@@ -4,7 +4,10 @@
 // Xvfb driven by xdotool.
 #include "app/Calibration.h"
 #include "app/Replay.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -213,6 +216,10 @@ TEST_F(WindowPlayTest, AReplayOfAWindowRunReportsWhatTheWindowRunReported) {
     const Json recorded = ReadJson(kept[0]);
     EXPECT_EQ(recorded["scene"], c.scene);
     EXPECT_EQ(recorded["deltas"].size(), window["frames"].get<size_t>());
+    // The run ends with the first frame that reaches --seconds of game time.
+    const double limit = c.scene == std::string("course") ? 3.0 : 3.3;
+    EXPECT_GE(window["seconds"].get<double>(), limit - 1e-6);
+    EXPECT_LT(window["seconds"].get<double>() - recorded["deltas"].back().get<double>(), limit);
 
     std::vector<std::string> run = {"run", "--replay", kept[0].string(), "--report", (dir_ / "replay.json").string()};
     run.insert(run.end(), c.probes.begin(), c.probes.end());
@@ -266,6 +273,32 @@ TEST_F(WindowPlayTest, AReplayStartsFromTheRecordedStoreAndQuality) {
   EXPECT_EQ(report["objects"]["Quality Text"]["fields"]["Text.text"], "画质：低") << report["objects"].dump();
 }
 
+// The recorder keeps each frame whose input differs from the one before, the
+// keys held included: a key let go is in the replay as let go.
+TEST(ReplayRecorder, KeepsEachChangeOfInputFrames) {
+  World world;
+  world.AddSubsystem<UiSystem>();
+  auto source = std::make_unique<QueuedInput>();
+  QueuedInput& keys = *source;
+  world.AddSubsystem<Input>().SetSource(std::move(source));
+  ReplayRecorder recorder;
+  recorder.Attach(world, RunOptions{});
+  for (int frame = 0; frame < 8; ++frame) {
+    if (frame == 2) keys.KeyDown(Key::Space);
+    if (frame == 5) keys.KeyUp(Key::Space);
+    recorder.BeginFrame(world, 1.0f / 60.0f);
+    world.Frame(1.0f / 60.0f);
+    recorder.EndFrame();
+  }
+  const Replay& r = recorder.Recording();
+  EXPECT_EQ(r.deltas.size(), 8u);
+  std::vector<std::pair<uint64_t, std::vector<int32_t>>> held;
+  for (const auto& [frame, in] : r.input) held.emplace_back(frame, in.keysHeld);
+  const std::vector<std::pair<uint64_t, std::vector<int32_t>>> expected = {
+      {0, {}}, {2, {Key::Space}}, {3, {Key::Space}}, {5, {}}};
+  EXPECT_EQ(held, expected);
+}
+
 TEST_F(WindowPlayTest, OnlyTheNewestTwentyReplaysAreKept) {
   Replay r;
   r.scene = "course";
@@ -310,6 +343,15 @@ TEST_F(WindowPlayTest, ReplayFilesThatAreNotReplaysAreRefusedByName) {
          return j.dump();
        }(),
        "deltas[1] is negative"},
+      {"two inputs for one frame",
+       [&] {
+         Json j = base;
+         const Json in = {{"frame", 1},   {"held", true},          {"pressed", true},          {"released", false},
+                          {"at", {0, 0}}, {"keys", Json::array()}, {"keysHeld", Json::array()}};
+         j["input"] = Json::array({in, in});
+         return j.dump();
+       }(),
+       "input[1]: frames must come in increasing order"},
       {"frames and deltas disagree",
        [&] {
          Json j = base;

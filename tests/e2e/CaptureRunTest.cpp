@@ -25,7 +25,10 @@ const std::string kScene = R"({
     {"id": 4, "name": "Mover",
      "components": [{"type": "TransformAnimation",
                      "fields": {"Position": {"Position": [0, 5, 0], "Ease": "Linear", "Time": 1}}}]},
-    {"id": 5, "name": "Twin"}, {"id": 6, "name": "Twin"}
+    {"id": 5, "name": "Twin"}, {"id": 6, "name": "Twin"},
+    {"id": 7, "name": "Faller", "position": [0, 3, 0],
+     "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"},
+                    {"type": "TransformAnimation", "fields": {"Position": {"Position": [0, 3, 0]}}}]}
   ]
 }
 )";
@@ -99,6 +102,11 @@ TEST_F(CaptureRunTest, DryRunsAndBadRequestsLeaveTheFileAsItWas) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(ReadText(scene_), kScene);
   }
+  // Without --frames nothing is played: the body that would fall is captured where the scene puts it.
+  const auto r = Capture({"Faller/TransformAnimation.Get"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(Out().find("no field changed"), std::string::npos) << Out();
+  EXPECT_EQ(ReadText(scene_), kScene);
 }
 
 }  // namespace

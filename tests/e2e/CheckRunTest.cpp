@@ -119,6 +119,11 @@ TEST_F(CheckRunTest, AGoodLevelPassesAndEachFaultFailsNamingWhatToMend) {
                                {"position", {5, 3, 0}},
                                {"components", {{{"type", "Rigidbody"}}, {{"type", "ChangeDirection"}}}}});
   EXPECT_EQ(Check(moving, out).status, 0) << out;
+  // A kill floor turned a quarter about y covers what its turned extents cover.
+  Json turned = level;
+  Object(turned, "killFloor")["scale"] = {40, 1, 14};
+  Object(turned, "killFloor")["rotation"] = {0, 90, 0};
+  EXPECT_EQ(Check(turned, out).status, 0) << out;
 
   for (const Case& c : cases) {
     Json spoiled = level;
@@ -169,7 +174,16 @@ TEST_F(CheckRunTest, GuideMarkersPlayTheCourseToAWin) {
   Remove(course, "guide-3");
   const Result r = Check(course, out);
   EXPECT_EQ(r.status, 1) << out;
-  EXPECT_NE(out.find("fault: autoplay by its 2 guide markers does not win: level: lost"), std::string::npos) << out;
+  const size_t lost = out.find("fault: autoplay by its 2 guide markers does not win: level: lost");
+  ASSERT_NE(lost, std::string::npos) << out;
+  // Autoplay ends the run at the loss, not at its time limit (the song and ten seconds).
+  const size_t frames = out.find(" frames", lost);
+  ASSERT_NE(frames, std::string::npos) << out;
+  EXPECT_LT(std::stoi(out.substr(out.rfind(' ', frames - 1) + 1)), 600) << out;
+  // A time limit too short for the course: the run is still going when it ends.
+  Json full = Json::parse(ReadText(content / "scenes" / "course.json"));
+  EXPECT_EQ(Check(full, out, {"--seconds", "4"}).status, 1) << out;
+  EXPECT_NE(out.find("does not win: level: still running"), std::string::npos) << out;
   // Lint only: nothing is played.
   ASSERT_EQ(Check(course, out, {"--no-play"}).status, 0) << out;
   EXPECT_EQ(out.find("autoplay"), std::string::npos) << out;

@@ -33,18 +33,22 @@ class PointerWatch : public Component {
   VX_COMPONENT(PointerWatch)
  public:
   int32_t Held = 0, Presses = 0, Releases = 0;
+  int32_t Key = 0, KeyPresses = 0;  // presses of the key with code Key
   void Tick() override {
     const Input& input = *GetWorld().Get<Input>();
     Held += input.PointerHeld() ? 1 : 0;
     Presses += input.PointerPressed() ? 1 : 0;
     Releases += input.PointerReleased() ? 1 : 0;
+    KeyPresses += input.KeyPressed(Key) ? 1 : 0;
   }
 };
 VX_DEFINE_COMPONENT(PointerWatch)
 void PointerWatch::Describe(TypeBuilder<PointerWatch>& t) {
   t.Field("Held", &PointerWatch::Held)
       .Field("Presses", &PointerWatch::Presses)
-      .Field("Releases", &PointerWatch::Releases);
+      .Field("Releases", &PointerWatch::Releases)
+      .Field("Key", &PointerWatch::Key)
+      .Field("KeyPresses", &PointerWatch::KeyPresses);
 }
 
 class RunnerTest : public ::testing::Test {
@@ -77,7 +81,7 @@ TEST_F(RunnerTest, ScriptedCallsFireEventsAndTheReportShowsThem) {
   options.calls = {"Button/Probe.Fire@8"};
   options.frames = 10;
   options.overrides = {"Probe.Speed=4", "Marker.Value=10"};
-  options.fields = {"Lamp/Marker.Value", "Button/Probe.Speed", "Button/Probe.Config.Gain"};
+  options.fields = {"Lamp/Marker.Value", "Button/Probe.Speed", "Button/Probe.Config.Gain", "Lamp/Probe.Speed"};
   options.objects = {"Gone"};
   options.trace = {"Button/Probe.Count", "Lamp/position"};
   const Json report = app::RunHeadless(options);
@@ -89,6 +93,7 @@ TEST_F(RunnerTest, ScriptedCallsFireEventsAndTheReportShowsThem) {
   EXPECT_EQ(report["objects"]["Lamp"]["fields"]["Marker.Value"], 12);  // overridden to 10, bumped twice
   EXPECT_EQ(report["objects"]["Button"]["fields"]["Probe.Speed"], 4.0);
   EXPECT_EQ(report["objects"]["Button"]["fields"]["Probe.Config.Gain"], 0.5);
+  EXPECT_TRUE(report["objects"]["Lamp"]["fields"]["Probe.Speed"].is_null());  // the lamp has no Probe
   EXPECT_EQ(report["objects"]["Lamp"]["position"], Json::parse("[1.0, 2.0, 3.0]"));
   EXPECT_TRUE(report["objects"]["Gone"].is_null());
   // Seconds 0.1 is reached in frame 5 (game time 6/60 s).
@@ -117,6 +122,14 @@ TEST_F(RunnerTest, ObjectsSharingANameAreReachedByTheirOrdinal) {
   EXPECT_EQ(o["Tile#2"]["position"][0], 2.0);
   EXPECT_EQ(o["Tile#1"]["position"][0], 9.0);  // the exact name wins
   for (const char* none : {"Tile#3", "Tile#0", "Tile#", "Tile#x"}) EXPECT_TRUE(o[none].is_null()) << none;
+}
+
+// --seconds plays at least that much game time: 0.51 s is 30.6 frames at 60 fps, so 31.
+TEST_F(RunnerTest, ARunOfSecondsPlaysTheFramesThatReachThem) {
+  options.seconds = 0.51;
+  const Json report = app::RunHeadless(options);
+  EXPECT_EQ(report["frames"], 31);
+  EXPECT_GE(report["seconds"].get<double>(), 0.51);
 }
 
 TEST_F(RunnerTest, AQuitRequestEndsTheRunAfterItsFrame) {
@@ -156,6 +169,26 @@ TEST_F(RunnerTest, TapsHoldThePointerForTheirFramesAndHoldsUntilTheirEnd) {
     EXPECT_EQ(fields["PointerWatch.Held"], c.held);
     EXPECT_EQ(fields["PointerWatch.Presses"], presses);
     EXPECT_EQ(fields["PointerWatch.Releases"], presses);
+  }
+}
+
+// Keys are named as a level maker types them; letters are the scenes' lower-case codes.
+TEST_F(RunnerTest, KeysAreReadByNameCharacterOrCode) {
+  content.Write("scenes/panel.json",
+                R"({"objects": [{"id": 1, "name": "Pad", "components": [{"type": "PointerWatch"}]}]})");
+  const struct {
+    std::string flag;
+    int code;
+  } cases[] = {{"R@3", 'r'},    {"r@3", 'r'}, {"esc@3", 27},      {"Escape@0.1s", 27}, {"SPACE@3", 32},
+               {"enter@3", 13}, {"tab@3", 9}, {"backspace@3", 8}, {"7@3", '7'},        {"113@3", 113}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flag);
+    app::RunOptions o = options;
+    o.keys = {c.flag};
+    o.frames = 10;
+    o.overrides = {"PointerWatch.Key=" + std::to_string(c.code)};
+    o.fields = {"Pad/PointerWatch.KeyPresses"};
+    EXPECT_EQ(app::RunHeadless(o)["objects"]["Pad"]["fields"]["PointerWatch.KeyPresses"], 1);
   }
 }
 
@@ -203,6 +236,7 @@ TEST_F(RunnerTest, BadInputScriptsAreRefusedWithTheEventNamed) {
       {R"({"events": [{"frame": 1, "key": 4294967297}]})", "events[0]: key code 4294967297 is out of range"},
       {R"({"events": [{"frame": 1, "key": -3}]})", "events[0]: key code -3 is out of range"},
       {R"({"events": [{"frame": 9, "hold": {"frame": 4}}]})", "events[0]: the hold ends (frame 4) before it starts"},
+      {R"({"events": [{"frame": 3, "hold": {"seconds": -1}}]})", "events[0]: \"hold\" gives its end"},
       {R"({"events": [{"frame": 1, "tap": true, "at": [1e39, 0]}]})", "events[0]: \"at\" is a screen position"},
       {R"({"events": [{"seconds": 1e400, "tap": true}]})", "a number does not fit a double"},
       {R"({"events": [{"frame": 1, "call": "Button/Add", "args": )" + deep + "}]}", "JSON nested deeper than 128"},

@@ -1,5 +1,12 @@
+#include "engine/core/ComponentType.h"
 #include "engine/core/World.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +92,14 @@ TEST_F(CameraFixture, ExplicitMatrixOverridesUntilDropped) {
   Camera* copied = copy->GetComponent<Camera>();
   EXPECT_FLOAT_EQ(copied->fieldOfView, 20.0f);
   EXPECT_FALSE(copied->HasExplicitProjection());
+}
+
+// Scene files name components by type: every render component must be known by its name.
+TEST(RenderComponents, AreRegisteredByTheirNames) {
+  RegisterRenderComponents();
+  for (const ComponentType* type : {&Camera::StaticType(), &Light::StaticType(), &MeshRenderer::StaticType(),
+                                    &ParticleSystem::StaticType(), &Animator::StaticType(), &Environment::StaticType()})
+    EXPECT_EQ(ComponentType::Find(type->name), type) << type->name;
 }
 
 TEST(MainCamera, IsTheFirstEnabledCameraTaggedMainCamera) {

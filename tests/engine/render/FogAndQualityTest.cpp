@@ -77,12 +77,16 @@ TEST_F(QualityFile, CurrentLevelSurvivesARestart) {
 }
 
 TEST_F(QualityFile, UnreadableFileGivesTheDefaultAndOneError) {
-  std::ofstream(file) << "ultra please";
-  ErrorCapture errors;
-  QualitySettings q(file);
-  EXPECT_EQ(q.CurrentLevel(), QualitySettings::kDefaultLevel);
-  ASSERT_EQ(errors.Lines().size(), 1u);
-  EXPECT_TRUE(errors.Contains(file.string()));
+  // Words, and levels there are none of (a file edited by hand, or from a later version).
+  for (const std::string text : {"ultra please", "6", "-1"}) {
+    SCOPED_TRACE(text);
+    std::ofstream(file) << text;
+    ErrorCapture errors;
+    QualitySettings q(file);
+    EXPECT_EQ(q.CurrentLevel(), QualitySettings::kDefaultLevel);
+    ASSERT_EQ(errors.Lines().size(), 1u);
+    EXPECT_TRUE(errors.Contains(file.string()));
+  }
 }
 
 TEST(QualityLevels, RiseInCost) {

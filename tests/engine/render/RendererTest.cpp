@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderIndex.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -134,6 +135,9 @@ TEST_F(RendererTest, LitCubeIsBrighterOnItsLitSide) {
   world.FindFirst<Light>()->intensity = 0.5f;
   const float dimmed = Pixels::Brightness(Draw().AtFraction(0.42f, 0.5f));
   EXPECT_NEAR(dimmed - 0.2f, (Pixels::Brightness(left) - 0.2f) * 0.5f, 0.03f);
+  // The dark side shows the scene's ambient light, whatever it is.
+  RenderSettings::Of(world).ambientLight = {0.5f, 0.4f, 0.3f, 1.0f};
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.58f, 0.5f), {0.5f, 0.4f, 0.3f, 1}), 0.03f);
 }
 
 // The shader holds a fixed number of lights: lights turned down to nothing
@@ -154,6 +158,19 @@ TEST_F(RendererTest, LightsPastTheShaderLimitLeaveOutTheOffAndTheDimmest) {
     EXPECT_GT(Pixels::Brightness(Draw().AtFraction(0.5f, 0.5f)), 0.5f) << "the lamp behind the lights that are off";
     world.DestroyImmediate(lamp->Object());
     for (Light* l : off) world.DestroyImmediate(l->Object());
+  }
+  {
+    // Directional lights come first: they light everything.
+    std::vector<Light*> lamps;
+    for (int i = 0; i < kShaderLights; ++i) {
+      lamps.push_back(AddLight({0, 0, 0}, LightType::Point));
+      lamps.back()->GetTransform().SetPosition({0, 50, 0});  // far out of range of the wall
+      lamps.back()->intensity = 2.0f;
+    }
+    Light* sun = AddLight({0, 0, 0});
+    EXPECT_GT(Pixels::Brightness(Draw().AtFraction(0.5f, 0.5f)), 0.9f) << "the sun behind the lamps";
+    world.DestroyImmediate(sun->Object());
+    for (Light* l : lamps) world.DestroyImmediate(l->Object());
   }
   for (int i = 0; i < kShaderLights; ++i) AddLight({0, 0, 0})->intensity = 0.01f;
   AddLight({0, 0, 0})->intensity = 1.0f;  // made last, brightest
@@ -179,6 +196,11 @@ TEST_F(RendererTest, PointSpotAndAreaLightsLightWhatIsInRange) {
     const float edge = Pixels::Brightness(lit.AtFraction(0.02f, 0.5f));
     EXPECT_GT(centre, 0.5f) << "light type " << static_cast<int>(c.type);
     EXPECT_NEAR(edge, 0.2f, 0.03f) << "beyond range or cone: ambient only, type " << static_cast<int>(c.type);
+    if (c.type == LightType::Area) {
+      l->GetTransform().SetEuler({0, 180, 0});  // its back to the wall
+      EXPECT_NEAR(Pixels::Brightness(Draw().AtFraction(0.5f, 0.5f)), 0.2f, 0.03f)
+          << "an area light lights its front only";
+    }
     if (c.type == LightType::Spot) {
       // 22 degrees off the axis is outside a 30 degree cone (15 each side) though well in range.
       const Vec3 vp = camera->WorldToViewportPoint({0.6f, 0, 4.5f});
@@ -262,12 +284,46 @@ TEST_F(RendererTest, DirectionalShadowsFollowTheQualityLevel) {
     const Pixels p = Draw();
     EXPECT_LT(brightnessAt(p, underFront), brightnessAt(p, open) - 0.4f) << "level " << level;
   }
+  // Of two suns that ask for shadows the brighter casts them: a dim one shining
+  // along the floor would cast none onto it.
+  {
+    world.Get<QualitySettings>()->SetLevel(2);
+    Light* low = AddLight({0, 90, 0});
+    low->intensity = 0.3f;
+    low->shadows = ShadowKind::Hard;
+    const Pixels p = Draw();
+    EXPECT_LT(brightnessAt(p, underFront), brightnessAt(p, open) - 0.4f);
+    world.DestroyImmediate(low->Object());
+  }
+  // Strength scales how much of the light a shadow takes.
+  {
+    world.Get<QualitySettings>()->SetLevel(2);
+    const Pixels full = Draw();
+    sun->shadowStrength = 0.5f;
+    const Pixels half = Draw();
+    sun->shadowStrength = 1.0f;
+    // Ambient light only in full shadow; at half strength half of the sun's 1 comes back.
+    EXPECT_NEAR(brightnessAt(half, underFront), brightnessAt(full, underFront) + 0.5f, 0.05f);
+  }
   // Either end may opt out: a caster that casts none, a floor that takes none.
   for (bool* flag : {&caster->castShadows, &floor->receiveShadows}) {
     *flag = false;
     const Pixels p = Draw();
     EXPECT_NEAR(brightnessAt(p, underFront), brightnessAt(p, open), 0.05f);
     *flag = true;
+  }
+  // Past what the shadow map covers nothing is shadowed: with a reach of 4 the
+  // map covers a small box ahead of the camera that ends above the floor.
+  {
+    world.Get<QualitySettings>()->SetLevel(2);
+    Renderer& renderer = GetRenderer();
+    const float reach = renderer.shadowDistance;
+    renderer.shadowDistance = 4.0f;
+    const Pixels p = Draw();
+    renderer.shadowDistance = reach;
+    EXPECT_GT(brightnessAt(p, open), 0.9f);
+    EXPECT_GT(brightnessAt(p, underFront), 0.9f);
+    EXPECT_GT(brightnessAt(p, {0, 0, -3.5f}), 0.9f) << "under the map, beyond its depth";
   }
   world.Get<QualitySettings>()->SetLevel(1);  // no shadows
   const Pixels p = Draw();
@@ -355,6 +411,30 @@ TEST_F(RendererTest, CheaperLevelsDrawSmallerAndDearerOnesSmoothEdges) {
       }
     }
   }
+}
+
+// A material's texture is multiplied by its colour.
+TEST_F(RendererTest, MaterialTextureIsTintedByTheMaterialColour) {
+  auto orange = Texture::Solid("orange", {1.0f, 0.5f, 0.0f, 1.0f});
+  unlitWhite.texture = orange.get();
+  AddCube({0, 0, 5}, unlitWhite);
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {1.0f, 0.5f, 0.0f, 1}), 0.03f);
+  unlitWhite.color = {0.5f, 1.0f, 1.0f, 1.0f};
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {0.5f, 0.5f, 0.0f, 1}), 0.03f);
+}
+
+// Scaled unevenly, a surface's normals turn the other way from its shape: a
+// sphere flattened to a disc faces up nearly all over its top.
+TEST_F(RendererTest, UnevenScaleTurnsNormalsWithTheSurface) {
+  MeshRenderer* disc = AddCube({0, 0, 6}, white, "Sphere");
+  disc->GetTransform().SetLocalScale({4, 1, 4});
+  AddLight({90, 0, 0});  // straight down
+  // 30 degrees up the front of the unit sphere, scaled: (0, 0.25, -0.433 * 4).
+  const Pixels p = Draw();
+  const Vec3 vp = camera->WorldToViewportPoint({0, 0.25f, 6 - 0.433f * 4});
+  // Its normal is (0, 0.5, -0.217) normalised, nearly up: lit near fully, not
+  // (0, 0.5, -3.46) as the shape's own turn would give.
+  EXPECT_GT(Pixels::Brightness(p.AtFraction(vp.x, 1.0f - vp.y)), 0.85f);
 }
 
 TEST_F(RendererTest, MissingMaterialDrawsMagenta) {

@@ -70,6 +70,7 @@ TEST(EaseTest, NamesRoundTripAndTheDefaultIsOutQuad) {
   }
   EXPECT_EQ(EaseFromName("inoutsine"), std::nullopt);  // names are exact
   EXPECT_EQ(EaseFromName(""), std::nullopt);
+  EXPECT_EQ(EaseName(static_cast<Ease>(kEaseCount)), "unknown");
   EXPECT_EQ(kDefaultEase, Ease::OutQuad);
 }
 

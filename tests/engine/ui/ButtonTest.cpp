@@ -1,9 +1,14 @@
+#include "engine/core/ComponentType.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
@@ -96,6 +101,15 @@ TEST_F(Buttons, DisabledOrLockedButtonsIgnoreThePointer) {
   input->PointerUp({420, 300});
   world.Frame(1.0f / 60.0f);
   EXPECT_EQ(frontClicks->clicks, 0);
+}
+
+// Scene files name components by type: every UI component must be known by its name.
+TEST(UiComponents, AreRegisteredByTheirNames) {
+  RegisterUiComponents();
+  for (const ComponentType* type :
+       {&Canvas::StaticType(), &UiRect::StaticType(), &Text::StaticType(), &Image::StaticType(),
+        &RawImage::StaticType(), &CanvasGroup::StaticType(), &Button::StaticType()})
+    EXPECT_EQ(ComponentType::Find(type->name), type) << type->name;
 }
 
 TEST_F(Buttons, AClickIsStillAPointerPressForTheGame) {

@@ -260,6 +260,8 @@ TEST_F(CanvasDrawing, RawImageShowsItsTexture) {
   auto texture = Texture::Solid("green", {0, 1, 0, 1});
   Widget(canvas, {30, 30})->AddComponent<RawImage>()->texture = texture.get();
   EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {0, 1, 0, 1}), 0.02f);
+  texture->SetPixels(1, 1, {255, 0, 0, 255});  // new pixels are shown from the next frame
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.5f), {1, 0, 0, 1}), 0.02f);
 }
 
 // A raw image's uvRect and a sprite's rectangle show only their part of the

@@ -33,6 +33,10 @@ TEST(Canvas, ScalesFromTheReferenceResolution) {
     EXPECT_NEAR(canvas->ScaleFactor(c.screen), c.expected, 1e-5f)
         << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }
+  // Without a reference resolution, or before the window has a size, a unit is a pixel.
+  EXPECT_EQ(canvas->ScaleFactor({0, 0}), 1.0f);
+  canvas->referenceResolution = {0, 600};
+  EXPECT_EQ(canvas->ScaleFactor({1600, 1200}), 1.0f);
 }
 
 TEST(UiLayout, PlacesRectsByAnchorsPivotSizeAndPosition) {
@@ -97,6 +101,12 @@ TEST(UiLayout, NestedWidgetsFollowTheCanvasScaleAndParentScale) {
   EXPECT_NEAR(frame->rect.Size().x, 20, 1e-3f);
   EXPECT_NEAR(ScreenFrameOf(*panel, {800, 600})->rect.Size().y, 100, 1e-3f);
   EXPECT_FALSE(ScreenFrameOf(*loose, {800, 600})) << "not under a canvas";
+  // An object without a rect fills its parent's.
+  SceneObject* plain = world.CreateObject("plain", canvasObject);
+  const auto filled = ScreenFrameOf(*plain, {800, 600});
+  ASSERT_TRUE(filled);
+  EXPECT_EQ(filled->rect.min, Vec2(0, 0));
+  EXPECT_EQ(filled->rect.max, Vec2(800, 600));
 }
 
 TEST(CanvasGroup, AlphaMultipliesDownTheTree) {

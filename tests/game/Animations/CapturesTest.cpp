@@ -1,13 +1,22 @@
 #include "SceneryWorld.h"
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "game/Animations/AnimationLauncher.h"
+#include "game/Animations/AnimationsComponents.h"
+#include "game/Animations/AnimatorPlayer.h"
 #include "game/Animations/CameraChanger.h"
+#include "game/Animations/DistanceUp.h"
 #include "game/Animations/FogChanger.h"
+#include "game/Animations/ImageColorChanger.h"
 #include "game/Animations/LightChanger.h"
 #include "game/Animations/MaterialColorChanger.h"
+#include "game/Animations/MovingPosMax.h"
+#include "game/Animations/RatateMax.h"
+#include "game/Animations/ScaleMax.h"
 #include "game/Animations/TransformAnimation.h"
 
 namespace VornexTemplate::Animations::test {
@@ -15,6 +24,17 @@ namespace {
 
 using vx::Color;
 using vx::Vec3;
+
+// Scene files name components by type: every scenery component must be known by its name.
+TEST(AnimationsComponentsTest, AreRegisteredByTheirNames) {
+  RegisterAnimationsComponents();
+  for (const vx::ComponentType* type :
+       {&CameraChanger::StaticType(), &FogChanger::StaticType(), &LightChanger::StaticType(),
+        &MaterialColorChanger::StaticType(), &ImageColorChanger::StaticType(), &TransformAnimation::StaticType(),
+        &MovingPosMax::StaticType(), &RatateMax::StaticType(), &ScaleMax::StaticType(), &DistanceUp::StaticType(),
+        &AnimationLauncher::StaticType(), &AnimatorPlayer::StaticType()})
+    EXPECT_EQ(vx::ComponentType::Find(type->name), type) << type->name;
+}
 
 TEST(AuthoringCaptureTest, EveryCaptureIsFoundByItsMenuNameAndItsOperation) {
   const struct {

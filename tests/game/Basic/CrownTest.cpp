@@ -123,6 +123,10 @@ class CrownLevel {
 TEST(CrownTest, PickupCountsRecordsHidesAndLightsTheIconWhenTheEffectArrives) {
   CrownLevel level;
   Crown* crown = level.AddCrown(3.0f);
+  // The icon rides with the interface: distances are between world positions.
+  vx::SceneObject* hud = level.f.world.CreateObject("HUD");
+  hud->GetTransform().SetPosition({-2, 3, 5});
+  crown->CrownIcon->Object().SetParent(hud, true);
   LineFixture& f = level.f;
   f.line->mainObjects.Percentage = 40;
   level.Start();
@@ -427,10 +431,18 @@ TEST(CrownTest, TheZoneIgnoresBodiesWithoutALineAndCallsItsCrownOnEveryEntryOfTh
 TEST(CrownTest, TheZoneStaysOnItsCrownAndBringsItsOwnCollider) {
   CrownLevel level;
   vx::SceneObject* zone = level.f.world.CreateObject("Bare Zone");
-  zone->AddComponent<CrownTrigger>()->TargetCrown = level.AddCrown(30.0f);
+  Crown* crown = level.AddCrown(30.0f);
+  zone->AddComponent<CrownTrigger>()->TargetCrown = crown;
   EXPECT_EQ(zone->GetComponents<vx::Collider>().size(), 1u);
   level.f.Frame();
   EXPECT_TRUE(vx::Approximately(zone->GetTransform().Position(), {30, 1, 0}));
+  // On its crown's world position, the crown placed in a moved group.
+  vx::SceneObject* group = level.f.world.CreateObject("Course Group");
+  group->GetTransform().SetPosition({-4, 2, 6});
+  crown->Object().SetParent(group, true);
+  crown->GetTransform().SetLocalPosition({1, 0, 1});
+  level.f.Frame();
+  EXPECT_TRUE(vx::Approximately(zone->GetTransform().Position(), {-3, 2, 7}));
   // The zone cannot lose its only collider while it needs it.
   vx::ErrorCapture errors;
   level.f.world.Destroy(*zone->GetComponent<vx::Collider>());

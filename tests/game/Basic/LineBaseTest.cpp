@@ -87,6 +87,17 @@ TEST(LineBaseTest, CreationKillsTheTweensOnThePlatformAndTheLineOnly) {
   EXPECT_TRUE(onOther.IsRunning());
 }
 
+// The sinking target is below the platform's local height, wherever its parent stands.
+TEST(LineBaseTest, SinksToBelowItsLocalHeightUnderAMovedParent) {
+  RigWorld s;
+  vx::SceneObject* course = s.world.CreateObject("Course");
+  course->GetTransform().SetPosition({10, 7, -3});
+  vx::SceneObject* p = s.world.CreateObject("Start Platform", course);
+  p->GetTransform().SetLocalPosition({3, 5, 4});
+  auto* platform = p->AddComponent<Basic::LineBase>();
+  ExpectNear(platform->DownPosition, {0, 2.99f, 0});
+}
+
 TEST(LineBaseTest, LaunchesOnceByTheButtonOrByATapAsConfigured) {
   const struct {
     const char* name;

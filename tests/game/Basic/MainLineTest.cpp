@@ -66,11 +66,14 @@ TEST(MainLineTest, TurnLatchTurnsOncePerPressAndSpacePerKeyPress) {
   f.Frame(120);
   EXPECT_EQ(f.line->mainObjects.Forward, Vec3(0, 0, 0));
   EXPECT_NEAR(f.line->GetTransform().Euler().y, 0.0f, 1e-3f);
+  // The piece the turn began takes the new heading.
+  EXPECT_LT(glm::distance(f.line->LineBody->GetTransform().Forward(), vx::kForward), 1e-5f);
   f.ReleasePointer();
   f.Frame();
   f.Tap();
   EXPECT_EQ(f.line->mainObjects.Forward, Vec3(0, 90, 0));  // and back
-  f.Frame();                                               // the release clears the latch
+  EXPECT_LT(glm::distance(f.line->LineBody->GetTransform().Forward(), vx::kRight), 1e-5f);
+  f.Frame();  // the release clears the latch
 
   // Space turns on each press (a frame apart clears the latch in between).
   for (int i = 0; i < 3; ++i) {
@@ -94,19 +97,26 @@ TEST(MainLineTest, ReplacedHeadingsTurnToTheNewFirstOne) {
   EXPECT_EQ(f.line->mainObjects.Forward, Vec3(0, 135, 0));
 }
 
+// In the air by the ground probe, whatever the last contact said: lifted high
+// (it falls a while), or held high with the contact flag clear (as after
+// brushing the side of a block in mid-air).
 TEST(MainLineTest, InTheAirTapsDoNothingAndTheBodyStopsGrowing) {
-  LineFixture f;
-  StartRunning(f);
-  EXPECT_TRUE(f.line->LineBody);
-  // Lift the line high above the floor: it falls for a while.
-  f.line->GetTransform().TranslateWorld({0, 20, 0});
-  f.Frame();
-  EXPECT_FALSE(f.line->LineBody);
-  const size_t pieces = f.BodyPieces();
-  f.Tap();
-  f.Frame(5);
-  EXPECT_EQ(f.line->mainObjects.Forward, Vec3(0, 90, 0));
-  EXPECT_EQ(f.BodyPieces(), pieces);
+  for (const bool flagClear : {false, true}) {
+    SCOPED_TRACE(flagClear ? "held, contact flag clear" : "lifted");
+    LineFixture f;
+    StartRunning(f);
+    EXPECT_TRUE(f.line->LineBody);
+    if (flagClear) f.line->GetComponent<vx::Rigidbody>()->IsKinematic = true;
+    f.line->GetTransform().TranslateWorld({0, 20, 0});
+    f.Frame();
+    if (flagClear) f.line->isFall = false;
+    const size_t pieces = f.BodyPieces();
+    f.Tap();
+    f.Frame(5);
+    EXPECT_FALSE(f.line->LineBody);
+    EXPECT_EQ(f.line->mainObjects.Forward, Vec3(0, 90, 0));
+    EXPECT_EQ(f.BodyPieces(), pieces);
+  }
 }
 
 TEST(MainLineTest, BodyPieceGrowsByTheHeadsTravelWithItsRearFixed) {
@@ -124,13 +134,16 @@ TEST(MainLineTest, BodyPieceGrowsByTheHeadsTravelWithItsRearFixed) {
 
 TEST(MainLineTest, ClampsCountersEveryFrame) {
   struct Case {
+    int maxDiamonds;
     int percentage, diamonds, crowns;
     int wantPercentage, wantDiamonds, wantCrowns;
   };
-  const Case cases[] = {
-      {150, 20, 4, 100, 10, 3}, {100, 10, 3, 100, 10, 3}, {-5, -1, -2, -5, -1, -2}, {99, 9, 2, 99, 9, 2}};
+  const Case cases[] = {{10, 150, 20, 4, 100, 10, 3}, {10, 100, 10, 3, 100, 10, 3}, {10, -5, -1, -2, -5, -1, -2},
+                        {10, 99, 9, 2, 99, 9, 2},     {4, 0, 7, 0, 0, 4, 0},        {25, 0, 20, 0, 0, 20, 0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.maxDiamonds);
     LineFixture f;
+    f.line->gUIObjects.LevelInformation.MaxDiamondCount = c.maxDiamonds;
     f.line->mainObjects.Percentage = c.percentage;
     f.line->DiamondCount = c.diamonds;
     f.line->CrownCount = c.crowns;

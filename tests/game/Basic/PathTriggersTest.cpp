@@ -192,6 +192,8 @@ TEST(PathTriggersTest, NewHeadingPairTakesEffectAtTheNextTurn) {
       {{0, 0, 0}, {0, 90, 0}, {0, 0, 0}, {{0, 90, 0}, {0, 0, 0}}},  // the defaults
       {{0, 90, 0}, {0, 45, 0}, {0, -45, 0}, {{0, 45, 0}, {0, -45, 0}, {0, 45, 0}}},
       {{0, 45, 0}, {0, 45, 0}, {0, 135, 0}, {{0, 135, 0}, {0, 45, 0}}},  // already facing the first
+      // Within rounding of the first (squared distance below 1e-10) counts as facing it.
+      {{0, 45.000004f, 0}, {0, 45, 0}, {0, 135, 0}, {{0, 135, 0}, {0, 45, 0}}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.first.y);

@@ -71,12 +71,16 @@ TEST(CameraFollowerTest, RotationAndCameraDistanceAreRewrittenEveryFrameEvenAtSp
   vx::Transform& camera = rig->Object().Child(0).GetTransform();
   const vx::Quat cameraTilt = vx::FromEuler({10, 0, 0});
   camera.SetLocalRotation(cameraTilt);
+  // Only the first child is the camera: another child of the rig stays put.
+  vx::Transform& lamp = s.world.CreateObject("Lamp", &rig->Object())->GetTransform();
+  lamp.SetLocalPosition({0, 3, 0});
   s.Frames(1);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     ExpectNear(rig->GetTransform().Euler(), {30, 200, 0}, 1e-3f);
     ExpectNear(camera.LocalPosition(), {0, 0, -12});
     EXPECT_EQ(camera.LocalRotation(), cameraTilt);  // never touched
+    EXPECT_EQ(lamp.LocalPosition(), Vec3(0, 3, 0));
     ExpectNear(rig->GetTransform().Position(), {1, 2, 3});
     // Someone else moves them; the next follow step puts them back.
     rig->GetTransform().SetEuler({0, 0, 0});

@@ -162,6 +162,19 @@ TEST(CameraShakeTest, TheTriggerStartsAShakeWithItsOwnValuesForTheLineOnly) {
   EXPECT_EQ(s.shake->seconds, 0.25f);
   EXPECT_EQ(s.shake->quake, 1.5f);
   EXPECT_EQ(s.FramesUntilStill(60), 16);  // the request's frame and 15 more
+
+  // One left at its defaults: a second's shake, offsets at most 0.4 long.
+  auto* plain = s.world.CreateObject("Plain Shake Trigger")->AddComponent<Camera::CameraShakeTrigger>();
+  plain->CameraShake = s.shake;
+  plain->OnTriggerEnter(*s.world.FindObjectByName("Line")->GetComponent<vx::Collider>());
+  float longest = 0.0f;
+  for (int frame = 1; frame <= 61; ++frame) {
+    s.Frames(1);
+    longest = std::max(longest, glm::length(s.Offset()));
+    EXPECT_EQ(s.shake->startShake, frame < 61) << "frame " << frame;
+  }
+  EXPECT_LE(longest, 0.4f + 1e-5f);
+  EXPECT_GT(longest, 0.2f);
 }
 
 }  // namespace

@@ -86,7 +86,11 @@ TEST(CameraTriggerTest, ASecondTriggerKillsEveryRunningTweenWhateverItsSwitches)
   const struct {
     const char* name;
     bool position, rotate, distance, speed;
-  } cases[] = {{"all switches off", false, false, false, false}, {"only the speed", false, false, false, true}};
+  } cases[] = {{"all switches off", false, false, false, false},
+               {"only the position", true, false, false, false},
+               {"only the rotation", false, true, false, false},
+               {"only the distance", false, false, true, false},
+               {"only the speed", false, false, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TriggerWorld s;
@@ -106,10 +110,11 @@ TEST(CameraTriggerTest, ASecondTriggerKillsEveryRunningTweenWhateverItsSwitches)
     second->NewFollowSpeed = 4.2f;
     s.Enter(*second);
     s.Frames(60);
-    // The earlier tweens stopped at their partial values.
-    EXPECT_EQ(s.rig->AddPosition, add);
-    EXPECT_EQ(s.rig->Rotate, rotate);
-    EXPECT_EQ(s.rig->DistanceFromObject, distance);
+    // The earlier tweens stopped at their partial values; a switched-on
+    // field went on to the second trigger's target (its default view).
+    EXPECT_EQ(s.rig->AddPosition, c.position ? Vec3(0, 0, 0) : add);
+    EXPECT_EQ(s.rig->Rotate, c.rotate ? Vec3(45, 45, 0) : rotate);
+    EXPECT_EQ(s.rig->DistanceFromObject, c.distance ? 25.0f : distance);
     EXPECT_EQ(s.rig->FollowSpeed, c.speed ? 4.2f : 1.2f);
   }
 }

@@ -1,5 +1,6 @@
 #include "RigWorld.h"
 
+#include "game/Camera/CameraProjectionDynamicChanging.h"
 #include "game/Camera/ScreenAnchor.h"
 
 namespace VornexTemplate::test {
@@ -7,10 +8,11 @@ namespace {
 
 // A perspective main camera with an indicator in its upper left, anchored.
 struct AnchorWorld : RigWorld {
-  AnchorWorld() {
+  explicit AnchorWorld(bool orthographic = false) {
     vx::SceneObject* o = world.CreateObject("Main Camera");
     o->SetTag(std::string(vx::Camera::kMainCameraTag));
     camera = o->AddComponent<vx::Camera>();
+    camera->orthographic = orthographic;
     camera->fieldOfView = 55.0f;
     camera->orthographicSize = 10.0f;
     icon = world.CreateObject("Crown Icon", o);
@@ -77,21 +79,63 @@ TEST(ScreenAnchorTest, BackToTheStartingProjectionRestoresTheAuthoredPose) {
   EXPECT_NEAR(t.LocalScale().x, 0.55f, 1e-4f);
 }
 
-TEST(ScreenAnchorTest, OnAnUprightPhoneScreenItKeepsItsCornerAndFitsTheWidth) {
+TEST(ScreenAnchorTest, OnAnotherScreenShapeItKeepsItsCornerAndShrinksOnlyWithANarrowerWidth) {
+  const struct {
+    const char* name;
+    float aspect;
+    float fit;  // the layout's scale: below 1 only on a screen narrower than the authored one
+  } cases[] = {
+      // 720 x 1280: without the anchor the icon sits far off the left edge.
+      {"upright phone", 9.0f / 16.0f, (9.0f / 16.0f) / (16.0f / 9.0f)},
+      // A wider screen keeps the authored look, measured in screen heights.
+      {"wide monitor", 21.0f / 9.0f, 1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnchorWorld w;
+    const vx::Vec3 authored = w.Viewport({0, 0, 0});
+    const float authoredHeight = w.Height();
+    w.camera->aspect = c.aspect;
+    w.Frames(1);
+    const vx::Vec3 now = w.Viewport({0, 0, 0});
+    // Its distances from the left edge and from the top, in screen heights, and its size.
+    EXPECT_NEAR(now.x * c.aspect, authored.x * 16.0f / 9.0f * c.fit, 1e-4f);
+    EXPECT_NEAR(1.0f - now.y, (1.0f - authored.y) * c.fit, 1e-4f);
+    EXPECT_NEAR(w.Height(), authoredHeight * c.fit, 1e-4f);
+    EXPECT_GT(now.x, 0.0f);
+    EXPECT_LT(now.x, 0.5f);
+  }
+}
+
+// The levels' setup: the blend trigger changes the projection in its late
+// tick, and the icon is placed after it in the same frame, so no frame shows
+// it off its place.
+TEST(ScreenAnchorTest, HoldsStillEveryFrameOfAProjectionBlend) {
   AnchorWorld w;
-  const vx::Vec3 wide = w.Viewport({0, 0, 0});
-  const float wideHeight = w.Height();
-  // 720 x 1280: without the anchor the icon sits far off the left edge.
-  w.camera->aspect = 9.0f / 16.0f;
+  const vx::Vec3 at = w.Viewport({0, 0, 0});
+  const float height = w.Height();
+  auto* blend = w.world.CreateObject("Projection Trigger")->AddComponent<Camera::CameraProjectionDynamicChanging>();
+  blend->ProjectionChangeTime = 0.05f;  // half a second
+  blend->ChangeProjection = true;
+  for (int frame = 1; frame <= 35; ++frame) {
+    w.Frames(1);
+    const vx::Vec3 now = w.Viewport({0, 0, 0});
+    EXPECT_NEAR(now.x, at.x, 1e-4f) << "frame " << frame;
+    EXPECT_NEAR(now.y, at.y, 1e-4f) << "frame " << frame;
+    EXPECT_NEAR(w.Height(), height, 1e-4f) << "frame " << frame;
+  }
+  EXPECT_TRUE(w.camera->orthographic);
+}
+
+TEST(ScreenAnchorTest, UnderACameraOrthographicAtItsStartItIsLeftAsAuthored) {
+  AnchorWorld w(true);
+  w.camera->orthographicSize = 4.0f;
   w.Frames(1);
-  const vx::Vec3 upright = w.Viewport({0, 0, 0});
-  const float fit = (9.0f / 16.0f) / (16.0f / 9.0f);
-  // Its distance from the left edge and from the top, in screen widths, and its size, shrink with the width.
-  EXPECT_NEAR(upright.x * 9.0f / 16.0f, wide.x * 16.0f / 9.0f * fit, 1e-4f);
-  EXPECT_NEAR(1.0f - upright.y, (1.0f - wide.y) * fit, 1e-4f);
-  EXPECT_NEAR(w.Height(), wideHeight * fit, 1e-4f);
-  EXPECT_GT(upright.x, 0.0f);
-  EXPECT_LT(upright.x, 0.5f);
+  w.camera->orthographic = false;
+  w.Frames(1);
+  const vx::Transform& t = w.icon->GetTransform();
+  EXPECT_EQ(t.LocalPosition(), vx::Vec3(-5.2f, 2.55f, 7.0f));
+  EXPECT_EQ(t.LocalScale(), vx::Vec3(0.55f));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ std::unique_ptr<vx::AudioClip> Song(const std::string& name, double seconds) {
 }
 }  // namespace
 
-MenuFixture::MenuFixture(std::vector<Level> levelSpecs, int selected, float holderX) {
+MenuFixture::MenuFixture(std::vector<Level> levelSpecs, int selected, vx::Vec3 holderAt) {
   storeFile_ = std::filesystem::temp_directory_path() / ("vx-menu-" + std::to_string(getpid()) + "-" +
                                                          std::to_string(reinterpret_cast<uintptr_t>(this)) + ".sqlite");
   std::filesystem::remove(storeFile_);
@@ -38,7 +38,7 @@ MenuFixture::MenuFixture(std::vector<Level> levelSpecs, int selected, float hold
   menu->MainCamera = designerCamera;
 
   holder = world.CreateObject("Level Models");
-  holder->GetTransform().SetPosition({holderX, 0.0f, 0.0f});
+  holder->GetTransform().SetPosition(holderAt);
   menu->LevelModelHolder = holder;
   for (size_t i = 0; i < levelSpecs.size(); ++i) {
     const Level& spec = levelSpecs[i];

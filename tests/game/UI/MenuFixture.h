@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
@@ -40,8 +41,8 @@ class MenuFixture {
     bool defaults = false;  // leave the diamond total, colour and name as a new descriptor has them
   };
   // `selected` is NowLevelId when the menu is built (kept from an earlier menu);
-  // `holderX` is where the carousel holder stands while the descriptors are created.
-  explicit MenuFixture(std::vector<Level> levels, int selected = 0, float holderX = 0.0f);
+  // `holderAt` is where the carousel holder stands while the descriptors are created.
+  explicit MenuFixture(std::vector<Level> levels, int selected = 0, vx::Vec3 holderAt = vx::Vec3(0.0f));
   ~MenuFixture();
   MenuFixture(const MenuFixture&) = delete;
   MenuFixture& operator=(const MenuFixture&) = delete;

@@ -53,10 +53,11 @@ TEST(MenuSettingsTest, OpensOnTheSelectedLevelWithItsCarouselPlaceColourAndSong)
 
 TEST(MenuSettingsTest, CarouselPlacesComeFromTheDescriptorsWorldX) {
   // The holder should stand at the origin while the descriptors are created;
-  // off it, each place is still the negated world x.
-  MenuFixture m({{1, 10}, {2, 10}}, 0, 3.0f);
+  // off it, each place is still the negated world x, on the carousel's axis.
+  MenuFixture m({{1, 10}, {2, 10}}, 0, {3.0f, 4.0f, 5.0f});
   ExpectNear(m.levels[0]->ModelPosition, {-3, 0, 0});
   ExpectNear(m.levels[1]->ModelPosition, {-13, 0, 0});
+  ExpectNear(m.holder->GetTransform().Position(), {-3, 0, 0});
 }
 
 TEST(MenuSettingsTest, ALevelLeftAtItsDefaultsShowsTheDefaultTitleTotalAndWhite) {

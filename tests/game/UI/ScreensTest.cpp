@@ -88,21 +88,24 @@ TEST(ResultScreenTest, CrownStyleFollowsTheRecordAndTheBadgeThisRun) {
     const char* crownImages;
     bool badge;
   };
+  // The level has 12 diamonds, so neither the text nor the badge can lean on a fixed 10.
   const Case cases[] = {
       {"no record, nothing collected", true, -1, 40, 2, 0, true, "ggg---", false},
       {"no record, one crown", true, -1, 40, 2, 1, false, "ngg---", false},
-      {"no record, a perfect run", true, -1, 100, 10, 3, false, "nnn---", true},
-      {"a crown spent on a revival", true, -1, 100, 10, 2, false, "nng---", false},
+      {"no record, a perfect run", true, -1, 100, 12, 3, false, "nnn---", true},
+      {"a crown spent on a revival", true, -1, 100, 12, 2, false, "nng---", false},
+      {"every crown, a diamond missing", true, -1, 100, 11, 3, false, "nnn---", false},
+      {"every crown, ten of the twelve diamonds", true, 1, 100, 10, 3, false, "---PPP", false},
       {"the record set, a poor run", true, 1, 12, 0, 1, false, "---PGG", false},
-      {"the record set, a perfect run", true, 1, 100, 10, 3, false, "---PPP", true},
+      {"the record set, a perfect run", true, 1, 100, 12, 3, false, "---PPP", true},
       {"more than three crowns count as three", true, 1, 50, 0, 5, false, "---PPP", false},
       {"a record of another value keeps perfect", true, 5, 50, 0, 2, true, "---PPG", false},
       {"a record of another value keeps normal", true, 5, 50, 0, 2, false, "nng---", false},
-      {"a lost run at 100% with all diamonds", true, -1, 100, 10, 0, false, "ggg---", false},
-      {"a level without crowns: none shown", false, 1, 100, 10, 0, true, "------", true},
-      {"a level without crowns, diamonds missing", false, -1, 100, 9, 3, false, "------", false},
-      {"a level without crowns at 99%", false, -1, 99, 10, 0, false, "------", false},
-      {"99% with everything collected", true, -1, 99, 10, 3, false, "nnn---", false},
+      {"a lost run at 100% with all diamonds", true, -1, 100, 12, 0, false, "ggg---", false},
+      {"a level without crowns: none shown", false, 1, 100, 12, 0, true, "------", true},
+      {"a level without crowns, diamonds missing", false, -1, 100, 11, 3, false, "------", false},
+      {"a level without crowns at 99%", false, -1, 99, 12, 0, false, "------", false},
+      {"99% with everything collected", true, -1, 99, 12, 3, false, "nnn---", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -112,6 +115,7 @@ TEST(ResultScreenTest, CrownStyleFollowsTheRecordAndTheBadgeThisRun) {
     f.line->gUIObjects.LevelInformation.LevelRecordId = 4;
     f.line->gUIObjects.LevelInformation.HasCrown = c.hasCrown;
     f.line->gUIObjects.LevelInformation.LevelName = "霓虹阶梯";
+    f.line->gUIObjects.LevelInformation.MaxDiamondCount = 12;
     if (c.record >= 0) f.Store(ProgressRecords::Key(4, ProgressRecords::kPerfect), c.record);
     f.line->mainObjects.Percentage = c.percentage;
     f.line->DiamondCount = c.diamonds;
@@ -122,7 +126,7 @@ TEST(ResultScreenTest, CrownStyleFollowsTheRecordAndTheBadgeThisRun) {
     EXPECT_EQ(r.Crowns(), c.crownImages);
     EXPECT_EQ(r.Badge(), c.badge);
     EXPECT_EQ(r.screen->PercentageText->text, std::to_string(c.percentage) + "%");
-    EXPECT_EQ(r.screen->DiamondText->text, std::to_string(c.diamonds) + "/10");
+    EXPECT_EQ(r.screen->DiamondText->text, std::to_string(c.diamonds) + "/12");
     EXPECT_EQ(r.screen->LevelNameText->text, "霓虹阶梯");
   }
   GameOver::IsPerfect = false;

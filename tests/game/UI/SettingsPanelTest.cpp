@@ -82,18 +82,26 @@ void ExpectNear(Vec2 a, Vec2 b, float tolerance = 1e-3f) {
 }
 
 TEST(SettingsPanelTest, StartsWithTheTripTabOnInLookOnlyAndOnlyTheSettingsTabClickable) {
-  Tabs t;
-  EXPECT_TRUE(t.core->NowIsTrip);  // as a new coordinator has them
-  EXPECT_FALSE(t.core->NowIsSetting);
-  t.Frames(1);
-  EXPECT_EQ(Tabs::Sprite(t.trip), t.sprites[0].get());
-  EXPECT_EQ(Tabs::Sprite(t.setting), t.sprites[3].get());
-  EXPECT_FALSE(Tabs::Clickable(t.trip));
-  EXPECT_TRUE(Tabs::Clickable(t.setting));
-  ExpectNear(Tabs::Position(t.trip), {0, -50});  // as authored until the first click
-  EXPECT_EQ(Tabs::Scale(t.setting), Vec3(1, 1, 1));
-  EXPECT_TRUE(t.core->NowIsTrip);
-  EXPECT_FALSE(t.core->NowIsSetting);
+  // As a new coordinator has its flags, and as a scene saved with the settings tab on has them.
+  for (const bool savedWithSettingsOn : {false, true}) {
+    SCOPED_TRACE(savedWithSettingsOn ? "saved with the settings tab on" : "new");
+    Tabs t;
+    EXPECT_TRUE(t.core->NowIsTrip);
+    EXPECT_FALSE(t.core->NowIsSetting);
+    if (savedWithSettingsOn) {
+      t.core->NowIsTrip = false;
+      t.core->NowIsSetting = true;
+    }
+    t.Frames(1);
+    EXPECT_EQ(Tabs::Sprite(t.trip), t.sprites[0].get());
+    EXPECT_EQ(Tabs::Sprite(t.setting), t.sprites[3].get());
+    EXPECT_FALSE(Tabs::Clickable(t.trip));
+    EXPECT_TRUE(Tabs::Clickable(t.setting));
+    ExpectNear(Tabs::Position(t.trip), {0, -50});  // as authored until the first click
+    EXPECT_EQ(Tabs::Scale(t.setting), Vec3(1, 1, 1));
+    EXPECT_TRUE(t.core->NowIsTrip);
+    EXPECT_FALSE(t.core->NowIsSetting);
+  }
 }
 
 TEST(SettingsPanelTest, EachTabClickAnimatesBothTabsAndTheCoordinatorAndSwapsWhichIsClickable) {

@@ -1,7 +1,9 @@
+#include "SongRender.h"
 #include "SongScore.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -37,6 +39,8 @@ tempo 120
 pattern k kick x . . . x . . . x . . . x . . .
 pattern b bass A2 - - . C3 . . . . . . . . . . .
 +              E2 - - - - - - - - - - - - - - -
+pattern h bass . . . . . . . . . . . . . . . G2
++              - - - . . . . . . . . . . . . .
 section one 2 k
 section two 3 k b
 play one two one
@@ -53,6 +57,7 @@ play one two one
   EXPECT_EQ(bass.steps[4].length, 1);
   EXPECT_EQ(bass.steps[16].length, 16);
   EXPECT_FALSE(bass.steps[1].starts);
+  EXPECT_EQ(s.patterns.at("h").steps[15].length, 4);  // held on into the '+' line
 }
 
 TEST(SongScore, BadScoresNameTheFileTheLineAndTheFault) {
@@ -67,6 +72,7 @@ TEST(SongScore, BadScoresNameTheFileTheLineAndTheFault) {
       {"note", "pattern b bass H2 . . . . . . . . . . . . . . .\n", ":1: \"H2\" is not a note"},
       {"short bar", "pattern k kick x . . .\nsection s 1 k\n", "pattern k has 4 steps"},
       {"hold", "pattern b bass - . . . . . . . . . . . . . . .\n", "'-' holds a note"},
+      {"hold after a rest", "pattern b bass A2 . - . . . . . . . . . . . . .\n", "'-' holds a note"},
       {"drum note", "pattern k kick A2 . . . . . . . . . . . . . . .\n", "drums take 'x' or '.'"},
       {"instrument", "pattern k cowbell x\n", "unknown instrument \"cowbell\""},
       {"section", "section s 2 nothing\n", "no pattern named \"nothing\""},
@@ -114,6 +120,35 @@ play slow fast slow
   EXPECT_NEAR(timeline[2].stepSeconds, 0.1, 1e-12);
   EXPECT_EQ(timeline[3].section->name, "slow");
   EXPECT_EQ(timeline[3].index, 0);
+}
+
+// Root mean square of the samples from `from` to `to` seconds.
+double Loudness(const std::vector<float>& samples, int rate, double from, double to) {
+  double sum = 0;
+  const auto a = static_cast<size_t>(from * rate), b = static_cast<size_t>(to * rate);
+  for (size_t i = a; i < b; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+  return std::sqrt(sum / static_cast<double>(b - a));
+}
+
+TEST(SongScore, RendersEachBarOfAPatternAndNotesForTheirLength) {
+  const fs::path file = WriteScore("render", R"(tempo 120
+rate 8000
+pattern k kick x . . . . . . . . . . . . . . .
++              . . . . . . . . . . . . . . . .
+pattern b bass A2 - - - - - - - . . . . . . . .
+section drums 2 k
+section held 1 b
+play drums held
+)");
+  const SongScore score = ReadScore(file);
+  fs::remove(file);
+  const std::vector<float> song = RenderSong(score);
+  ASSERT_GE(song.size(), 6u * 8000);
+  // Bars of two seconds: a kick in the first, the pattern's silent second bar, then a note of eight steps (1 s).
+  EXPECT_GT(Loudness(song, 8000, 0.0, 0.2), 0.05);
+  EXPECT_LT(Loudness(song, 8000, 2.0, 4.0), 1e-4);
+  EXPECT_GT(Loudness(song, 8000, 4.6, 4.9), 0.05);
+  EXPECT_LT(Loudness(song, 8000, 5.2, 6.0), 1e-4);
 }
 
 }  // namespace

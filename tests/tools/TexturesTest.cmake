@@ -1,0 +1,20 @@
+# The texture maker draws, byte for byte, the images committed under content/textures:
+# an edit to its shapes shows here until `ninja textures` has remade them.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${MAKER} ${OUT} RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the texture maker failed (${status}): ${errors}")
+endif()
+file(GLOB drawn RELATIVE ${OUT} ${OUT}/*.png)
+if(NOT drawn)
+  message(FATAL_ERROR "the texture maker drew nothing into ${OUT}")
+endif()
+foreach(image ${drawn})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${image} ${CONTENT}/textures/${image}
+    RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "${image}: the texture maker draws it otherwise than content/textures/${image}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${OUT})
