@@ -82,6 +82,19 @@ const Leg& LegAt(const CoursePlan& plan, double t) {
   return plan.legs.back();
 }
 
+// The song time of the step nearest t: after n steps of the run the line
+// stands where the path is at n / 60 s.
+double OnStep(double t) { return std::round(t * kStepsPerSecond) / kStepsPerSecond; }
+
+// The song time the line stands at a turn on the beat t: the turn comes in the
+// frame nearest the beat, in its physics step, before that frame's move.
+double TurnStep(double t) { return OnStep(t) - 1.0 / kStepsPerSecond; }
+
+// How far the line moves in the step that ends at song time t.
+double StepTravel(const CoursePlan& plan, double t) {
+  return SpeedAt(plan, t - 0.5 / kStepsPerSecond) * kUnitsPerSpeed / kStepsPerSecond;
+}
+
 // Moves t later in small steps until `clear` holds (at most two seconds).
 template <class Test>
 double Clear(double t, Test clear) {
@@ -137,6 +150,11 @@ CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options) {
         plan.rushUntil = to;
       }
     }
+    // The speed changes between two steps, as the line meets its volume.
+    if (plan.rushFrom >= 0) {
+      plan.rushFrom = OnStep(plan.rushFrom);
+      plan.rushUntil = OnStep(plan.rushUntil);
+    }
   }
 
   // Turns keep clear of the moments where a trigger must be met on a
@@ -185,13 +203,16 @@ CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options) {
 
   // The legs, turning as the line does: the first heading unless it already
   // holds it, then the second; the winding style swaps the pair at sections.
+  // Each corner is where the line stands in the physics step of the frame
+  // nearest its beat, so every turn comes within half a frame of its beat and
+  // the next leg starts from where the line really is: no offset carries on.
   double first = 90, second = 0, forward = 90;
   Vec3 at = {0, 1, 0};
   double legStart = 0;
   size_t nextSection = 0;
   const double end = plan.finishSeconds + 2.2 * kWinWait;
   for (size_t i = 0; i <= plan.turns.size(); ++i) {
-    const double t = i < plan.turns.size() ? plan.turns[i] : end;
+    const double t = i < plan.turns.size() ? TurnStep(plan.turns[i]) : end;
     Leg leg;
     leg.fromSeconds = legStart;
     leg.toSeconds = t;
@@ -211,7 +232,7 @@ CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options) {
   }
   if (options.teleport && !plan.jumps.empty()) {
     const Jump& middle = plan.jumps[plan.jumps.size() / 2];
-    plan.teleportSeconds = middle.seconds + kAirSeconds / 2;
+    plan.teleportSeconds = OnStep(middle.seconds + kAirSeconds / 2);
     plan.teleportOffset = {0, 8, 0};
     for (Leg& leg : plan.legs) {
       if (leg.fromSeconds >= plan.teleportSeconds)
@@ -415,10 +436,9 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
   // past its end, so corners are covered; jumps cut a gap.
   double minX = 0, maxX = 0, minZ = 0, maxZ = 0;
   int floors = 0;
-  // An autoplay turn comes where a physics step finds the needle crossed, up
-  // to a frame's travel past it. Where the second heading reverses, the last
-  // such overshoot along it becomes a sideways offset that later reversals
-  // can add to; the winding style's floor is wider to carry it.
+  // The winding style's floor is half again as wide as the stairs': its
+  // levels were shaped on it, and it forgives a turn made by hand further off
+  // the corner (the line stays on while its centre is over the floor).
   const double width = options.style == Style::Winding ? 1.5 : 1.0;
   auto addFloor = [&](const Vec3& a, const Vec3& b) {
     Vec3 centre, size;
@@ -493,19 +513,24 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
   if (plan.teleportSeconds >= 0) {
     const double t = plan.teleportSeconds;
     const Leg& leg = LegAt(plan, t);
-    Vec3 at = PositionAt(plan, t);
+    const Vec3 at = PositionAt(plan, t);
     Json target = Object("teleportTarget", "Teleport Target", "course", V(0, 0, 0));
+    // The line's front reaches the volume's near face in the step that ends at
+    // t (the face lies half a step's travel short of where that step leaves
+    // the front), so the next physics step takes the line from where it stands
+    // at t to the same place above, at the top of a jump of power 5 (1.28
+    // above the floor): nothing of the path is lost or gained.
     Vec3 dest = at;
-    // The line's front meets the volume 0.55 units before its centre does,
-    // at the top of a jump of power 5 (1.28 above the floor).
-    for (int k = 0; k < 3; ++k) dest[k] += plan.teleportOffset[k] - leg.heading[k] * 0.55;
+    for (int k = 0; k < 3; ++k) dest[k] += plan.teleportOffset[k];
     dest[1] += kJumpPower * kJumpPower / (2 * kGravity);
     target["position"] = V(dest);
     objects.push_back(target);
     Json tp;
     tp["TeleportObject"] = "teleportTarget";
-    Json o = Object("teleport", "Teleport", "course", V(at[0], at[1] + 1.5, at[2]),
-                    Json::array({TriggerBox(), Component("Teleport", tp)}));
+    Vec3 volume = Along(plan, t, 0.55 - StepTravel(plan, t) / 2);
+    volume[1] += 1.5;
+    Json o =
+        Object("teleport", "Teleport", "course", V(volume), Json::array({TriggerBox(), Component("Teleport", tp)}));
     o["scale"] = leg.heading[0] != 0 ? V(0.1, 6, 3) : V(3, 6, 0.1);
     objects.push_back(o);
   }
@@ -513,8 +538,14 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     Json fast, normal;
     fast["Speed"] = R(kSpeed * kRushFactor);
     normal["Speed"] = kSpeed;
-    objects.push_back(Volume(plan, "rush-1", "Speed Up", plan.rushFrom, 1.0, Component("SpeedChanger", fast)));
-    objects.push_back(Volume(plan, "rush-2", "Speed Down", plan.rushUntil, 1.0, Component("SpeedChanger", normal)));
+    // The speed changes from the step after the one that ends at rushFrom:
+    // the volume's near face lies half a step's travel short of where that
+    // step leaves the line's front, so the physics step between meets it.
+    const double upAhead = 1.0 - StepTravel(plan, plan.rushFrom) / 2;
+    const double downAhead = 1.0 - StepTravel(plan, plan.rushUntil) / 2;
+    objects.push_back(Volume(plan, "rush-1", "Speed Up", plan.rushFrom, upAhead, Component("SpeedChanger", fast)));
+    objects.push_back(
+        Volume(plan, "rush-2", "Speed Down", plan.rushUntil, downAhead, Component("SpeedChanger", normal)));
     Json shake;
     shake["CameraShake"] = "camera";
     shake["seconds"] = 0.6;
@@ -649,15 +680,15 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     if (id != "sun" && !id.starts_with("icon")) objects.push_back(o);
   }
 
-  // A guide marker at each turn, where the line's front is as it turns: hints
-  // in play, and the turns themselves in autoplay. An autoplay needle is met
-  // in the physics step after the line crossed it, half a frame past it on
-  // average, so it stands a step and a half of travel early: the turn then
-  // comes on the beat, and the small sideways offsets the steps leave do not
-  // add up where the winding style reverses the second heading.
+  // A guide marker at each turn, at the line's front as it turns: hints in
+  // play, and the turns themselves in autoplay. An autoplay needle is met in
+  // the physics step after the line's front crossed it, so it stands half a
+  // step's travel short of where the step ending at the corner leaves the
+  // front: that step crosses it, the one before does not, and the turn comes
+  // in the frame the corner was built for, with the line on the corner.
   for (size_t i = 0; i + 1 < plan.legs.size(); ++i) {
     const Leg& leg = plan.legs[i];
-    const double early = SpeedAt(plan, leg.toSeconds) * kUnitsPerSpeed * 0.95 / 60.0;
+    const double early = StepTravel(plan, leg.toSeconds) / 2;
     Vec3 p = leg.to;
     for (int k = 0; k < 3; ++k) p[k] += leg.heading[k] * (0.5 - early);
     p[1] -= 0.45;

@@ -50,14 +50,17 @@ struct Jump {
 };
 
 struct CoursePlan {
-  std::vector<double> turns;             // song times of the turns (each on a beat)
-  std::vector<Leg> legs;                 // turns.size() + 1 legs; the last runs through the finish
+  std::vector<double> turns;  // song times of the turns (each on a beat)
+  // turns.size() + 1 legs; the last runs through the finish. A leg ends where
+  // the line really is as it turns: where the last step before the turn's
+  // frame left it, which is a step's song time at most before the beat.
+  std::vector<Leg> legs;
   std::vector<Jump> jumps;               // gaps jumped on strong onsets
   std::vector<double> diamonds;          // ten song times
   std::vector<double> crowns;            // three song times
   std::vector<double> sections;          // song times of scenery changes
-  double rushFrom = -1, rushUntil = -1;  // song times of the faster stretch (none when negative)
-  double teleportSeconds = -1;           // song time of the teleport in a jump's gap (none when negative)
+  double rushFrom = -1, rushUntil = -1;  // song times of the faster stretch (none when negative), on steps
+  double teleportSeconds = -1;           // song time of the teleport in a jump's gap (none when negative), on a step
   Vec3 teleportOffset{};                 // where the course goes on from there, relative to where it was
   double finishSeconds = 0;              // song time the line enters the win zone
   double seconds = 0;                    // song length
@@ -68,6 +71,9 @@ inline constexpr double kSpeed = 2.4;
 inline constexpr double kUnitsPerSpeed = 5.0;
 inline constexpr double kJumpPower = 5.0;
 inline constexpr double kGravity = 9.8;
+// The game moves the line once a physics step, 60 a second, and meets
+// triggers in the step after the line reached them.
+inline constexpr double kStepsPerSecond = 60.0;
 
 CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options);
 

@@ -126,14 +126,17 @@ TEST(CourseBeatTest, PathFollowsSongTimeAtTheLinesSpeed) {
   CourseOptions options;
   const CoursePlan plan = PlanCourse(analysis, options);
   ASSERT_GE(plan.rushFrom, 0.0);
-  // Before the faster stretch a turn at song time t lies 12 t along the path.
+  // Before the faster stretch the line goes 0.2 units a frame, and a turn on
+  // the beat t comes in the frame nearest it, before that frame's move: the
+  // corner lies 12 t along the path, up to a frame and a half's travel short.
   double along = 0;
   Vec3 last = plan.legs.front().from;
   for (size_t i = 0; i < plan.turns.size() && plan.turns[i] < plan.rushFrom; ++i) {
     const Vec3 p = plan.legs[i].to;
     along += std::abs(p[0] - last[0]) + std::abs(p[2] - last[2]);
     last = p;
-    EXPECT_NEAR(along, 12.0 * plan.turns[i], 1e-6) << i;
+    EXPECT_NEAR(along, 0.2 * (std::round(60.0 * plan.turns[i]) - 1), 1e-6) << i;
+    EXPECT_NEAR(along, 12.0 * plan.turns[i] - 0.2, 0.1 + 1e-6) << i;
   }
   // Through it, a quarter more a second.
   const double t = (plan.rushFrom + plan.rushUntil) / 2;
