@@ -87,17 +87,18 @@ TEST(CourseAutoplayTest, BuiltLevelsWinByThemselvesWithEveryDiamond) {
     EXPECT_EQ(line["MainLine.CrownCount"], 3);
     EXPECT_TRUE(Frames(report, "Line/MainLine.gameEvents.OnGameOver").empty());
 
-    // Each turn comes at its beat, within a frame, all through the song and
+    // Each turn comes in the frame nearest its beat, all through the song and
     // in both styles: the song starts with the run (the tap at 1.9 s) and the
     // line turns when its front meets the marker. Where the winding style
     // reverses the second heading, an offset a turn left would carry on into
-    // the later turns.
+    // the later turns; a speed change or the teleport a step off would move
+    // every turn after it.
     const std::vector<int> turns = Frames(report, "Line/MainLine.gameEvents.OnChangeDirection");
     ASSERT_EQ(turns.size(), plan.turns.size());
     const std::vector<int> start = Frames(report, "Line/MainLine.gameEvents.OnGameStart");
     ASSERT_EQ(start.size(), 1u);
     for (size_t i = 0; i < turns.size(); ++i)
-      EXPECT_LE(std::abs(turns[i] - start[0] - plan.turns[i] * 60.0), 1.0) << "turn " << i;
+      EXPECT_LE(std::abs(turns[i] - start[0] - plan.turns[i] * 60.0), 0.5) << "turn " << i;
   }
 }
 
