@@ -4,7 +4,10 @@
 // Xvfb driven by xdotool.
 #include "app/Calibration.h"
 #include "app/Replay.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -209,6 +212,7 @@ TEST_F(WindowPlayTest, AReplayOfAWindowRunReportsWhatTheWindowRunReported) {
     const auto kept = Replays(replays);
     ASSERT_EQ(kept.size(), 1u);
     const Json window = ReadJson(dir_ / "window.json");
+    EXPECT_NE(window["seed"], 0) << "each window run draws a seed of its own";
     for (const char* e : c.events) EXPECT_TRUE(HasEvent(window, e)) << e << " in " << window["events"].dump();
     const Json recorded = ReadJson(kept[0]);
     EXPECT_EQ(recorded["scene"], c.scene);
@@ -268,6 +272,32 @@ TEST_F(WindowPlayTest, AReplayStartsFromTheRecordedStoreAndQuality) {
   const Json report = ReadJson(dir_ / "report.json");
   EXPECT_EQ(report["store"]["1Percentage"], 37) << report["store"].dump();
   EXPECT_EQ(report["objects"]["Quality Text"]["fields"]["Text.text"], "画质：低") << report["objects"].dump();
+}
+
+// The recorder keeps each frame whose input differs from the one before, the
+// keys held included: a key let go is in the replay as let go.
+TEST(ReplayRecorder, KeepsEachChangeOfInputFrames) {
+  World world;
+  world.AddSubsystem<UiSystem>();
+  auto source = std::make_unique<QueuedInput>();
+  QueuedInput& keys = *source;
+  world.AddSubsystem<Input>().SetSource(std::move(source));
+  ReplayRecorder recorder;
+  recorder.Attach(world, RunOptions{});
+  for (int frame = 0; frame < 8; ++frame) {
+    if (frame == 2) keys.KeyDown(Key::Space);
+    if (frame == 5) keys.KeyUp(Key::Space);
+    recorder.BeginFrame(world, 1.0f / 60.0f);
+    world.Frame(1.0f / 60.0f);
+    recorder.EndFrame();
+  }
+  const Replay& r = recorder.Recording();
+  EXPECT_EQ(r.deltas.size(), 8u);
+  std::vector<std::pair<uint64_t, std::vector<int32_t>>> held;
+  for (const auto& [frame, in] : r.input) held.emplace_back(frame, in.keysHeld);
+  const std::vector<std::pair<uint64_t, std::vector<int32_t>>> expected = {
+      {0, {}}, {2, {Key::Space}}, {3, {Key::Space}}, {5, {}}};
+  EXPECT_EQ(held, expected);
 }
 
 TEST_F(WindowPlayTest, OnlyTheNewestTwentyReplaysAreKept) {

@@ -81,7 +81,7 @@ TEST_F(RunnerTest, ScriptedCallsFireEventsAndTheReportShowsThem) {
   options.calls = {"Button/Probe.Fire@8"};
   options.frames = 10;
   options.overrides = {"Probe.Speed=4", "Marker.Value=10"};
-  options.fields = {"Lamp/Marker.Value", "Button/Probe.Speed", "Button/Probe.Config.Gain"};
+  options.fields = {"Lamp/Marker.Value", "Button/Probe.Speed", "Button/Probe.Config.Gain", "Lamp/Probe.Speed"};
   options.objects = {"Gone"};
   options.trace = {"Button/Probe.Count", "Lamp/position"};
   const Json report = app::RunHeadless(options);
@@ -93,6 +93,7 @@ TEST_F(RunnerTest, ScriptedCallsFireEventsAndTheReportShowsThem) {
   EXPECT_EQ(report["objects"]["Lamp"]["fields"]["Marker.Value"], 12);  // overridden to 10, bumped twice
   EXPECT_EQ(report["objects"]["Button"]["fields"]["Probe.Speed"], 4.0);
   EXPECT_EQ(report["objects"]["Button"]["fields"]["Probe.Config.Gain"], 0.5);
+  EXPECT_TRUE(report["objects"]["Lamp"]["fields"]["Probe.Speed"].is_null());  // the lamp has no Probe
   EXPECT_EQ(report["objects"]["Lamp"]["position"], Json::parse("[1.0, 2.0, 3.0]"));
   EXPECT_TRUE(report["objects"]["Gone"].is_null());
   // Seconds 0.1 is reached in frame 5 (game time 6/60 s).

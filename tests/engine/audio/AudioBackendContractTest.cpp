@@ -144,6 +144,23 @@ TEST_P(BackendContract, PositionSetWhilePausedOrStoppedHoldsUntilPlay) {
   B().Play(voice_);
   Run(0.1);
   EXPECT_NEAR(Time(), 0.4, kFrame / 2);
+
+  // A pause of a stopped voice changes nothing: the held position still starts it.
+  B().Stop(voice_);
+  B().SetTime(voice_, 0.5);
+  B().Pause(voice_);
+  B().Play(voice_);
+  Run(0.1);
+  EXPECT_NEAR(Time(), 0.6, kFrame / 2);
+
+  // So does a position set after the clip ran out by itself.
+  Run(0.5);
+  ASSERT_FALSE(B().IsPlaying(voice_));
+  B().SetTime(voice_, 0.2);
+  EXPECT_NEAR(Time(), 0.2, kFrame / 2);
+  B().Play(voice_);
+  Run(0.1);
+  EXPECT_NEAR(Time(), 0.3, kFrame / 2);
 }
 
 TEST_P(BackendContract, PositionSetWhilePlayingJumpsAndSnapsToASample) {

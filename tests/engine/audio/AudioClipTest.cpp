@@ -164,6 +164,8 @@ TEST_F(AudioClipFiles, AnUnreadableFileGivesOneErrorAndASilentClip) {
       {"longer than the limit",
        [&](const fs::path&) { return silence("long.wav", 4000, 1, static_cast<int>(AudioClip::kMaxSeconds) + 1); },
        "longer than 600 seconds"},
+      {"a header with no samples", [&](const fs::path&) { return silence("none.wav", 8000, 1, 0); },
+       "holds no samples"},
       {"more channels than the limit", [&](const fs::path&) { return silence("wide.wav", 8000, 9, 1); },
        "9 channels are more than 8"},
       {"a sample rate above the limit", [&](const fs::path&) { return silence("fast.wav", 400000, 1, 1); },

@@ -70,6 +70,12 @@ TEST_F(AudioSourceWorld, PlayPauseAndStopFollowTheFrameLoop) {
   EXPECT_EQ(source_->Time(), 0.0);
   Frames(5);
   EXPECT_EQ(source_->Time(), 0.0);
+
+  // Sound keeps real time whatever the game's time scale.
+  world_.SetTimeScale(0.5f);
+  source_->Play();
+  Frames(30);
+  EXPECT_EQ(source_->Time(), 0.5);
 }
 
 TEST_F(AudioSourceWorld, TheLossAndRevivalSequenceHoldsTheSetPosition) {

@@ -105,6 +105,9 @@ TEST(OpenAlLoopback, VolumeAndLoopFieldsTakeEffectWithinTheFrame) {
   const double quiet = test::Rms(Render(backend, 0.3), 2, 0, 4410, 4410);  // past the clip's end: looped
   EXPECT_NEAR(quiet / full, 0.25, 0.02);
   EXPECT_TRUE(source->IsPlaying());
+  source->Volume = -1.0f;  // below silence is silence
+  world.Frame(1.0f / 60.0f);
+  EXPECT_LT(test::Rms(Render(backend, 0.2), 2, 0, 4410, 4410), 0.01 * full);
 }
 
 TEST(OpenAlLoopback, OneShotsArePlacedForTheListener) {
@@ -153,6 +156,25 @@ TEST(OpenAlLoopback, OneShotsArePlacedForTheListener) {
   const std::vector<int16_t> far = Render(backend, 0.15);
   const double ratio = test::Rms(far, 2, 0, 0, 4000) / test::Rms(near, 2, 0, 0, 4000);
   EXPECT_NEAR(ratio, 1.0 / 20.0, 0.02);
+
+  // The mono mix takes both channels: a clip heard only on the right is half as loud, not silent.
+  ClipSamples rightOnly = test::Tone(500.0, 0.1, kRate, 2);
+  for (size_t i = 0; i < rightOnly.pcm.size(); i += 2) rightOnly.pcm[i] = 0;
+  AudioClip half{"half", std::move(rightOnly)};
+  audio.PlayClipAtPoint(&half, Vec3(0.0f, 0.0f, 1.0f));
+  const double halfRatio = test::Rms(Render(backend, 0.15), 2, 0, 0, 4000) / test::Rms(near, 2, 0, 0, 4000);
+  EXPECT_NEAR(halfRatio, 0.5, 0.05);
+
+  // A voice (an audio source) of a mono clip sounds at the listener, wherever it stands and looks.
+  audio.SetListenerPose(Vec3(10.0f, 0.0f, 0.0f), FromEuler(Vec3(0.0f, 30.0f, 0.0f)));
+  const VoiceId voice = backend.CreateVoice();
+  backend.SetClip(voice, std::make_shared<const ClipSamples>(test::Tone(500.0, 0.1, kRate)));
+  backend.Play(voice);
+  const std::vector<int16_t> centred = Render(backend, 0.15);
+  const double left = test::Rms(centred, 2, 0, 0, 4000), right = test::Rms(centred, 2, 1, 0, 4000);
+  EXPECT_GT(left, 0.01);
+  EXPECT_NEAR(left / right, 1.0, 0.05);
+  backend.DestroyVoice(voice);
 }
 
 TEST(OpenAlWaveFile, APlayedToneIsWrittenAtTheTimeItWasPlayed) {

@@ -40,6 +40,25 @@ TEST(ScriptedInputTest, TapsHoldsAndKeysHappenAtTheirFrames) {
   }
 }
 
+// A tap of no frames is still a tap; a press due at a time is met in the frame
+// whose game time reaches it exactly.
+TEST(ScriptedInputTest, ATapOfNoFramesStillTapsAndTimesAreMetExactly) {
+  World world;
+  Input& input = world.AddSubsystem<Input>();
+  auto script = std::make_unique<ScriptedInput>();
+  script->Tap(ScriptedInput::AtFrame(1), 0);
+  script->Key(ScriptedInput::AtSeconds(0.75), Key::Space);  // frame 2 ends at exactly 0.75 s
+  input.SetSource(std::move(script));
+  std::vector<bool> pressed, space;
+  for (int i = 0; i < 5; ++i) {
+    world.Frame(0.25f);
+    pressed.push_back(input.PointerPressed());
+    space.push_back(input.KeyPressed(Key::Space));
+  }
+  EXPECT_EQ(pressed, (std::vector<bool>{false, true, false, false, false}));
+  EXPECT_EQ(space, (std::vector<bool>{false, false, true, false, false}));
+}
+
 TEST(ScriptedInputTest, PressesGoDownAndUpWhereTheyAreGiven) {
   World world;
   Input& input = world.AddSubsystem<Input>();
@@ -79,6 +98,37 @@ TEST(QueuedInputTest, PressAndReleaseInsideOneFrameStillCount) {
   EXPECT_FALSE(input.PointerHeld());
   EXPECT_FALSE(input.KeyPressed(Key::Escape));
   EXPECT_TRUE(input.KeyHeld(Key::Escape));
+
+  // A second down without an up (another finger, a repeated event) is no new
+  // press, and an up with nothing down is no release.
+  events.PointerDown({1, 2});
+  world.Frame(1.0f / 60);
+  events.PointerDown({3, 4});
+  world.Frame(1.0f / 60);
+  EXPECT_FALSE(input.PointerPressed());
+  EXPECT_TRUE(input.PointerHeld());
+  events.PointerUp({3, 4});
+  world.Frame(1.0f / 60);
+  EXPECT_TRUE(input.PointerReleased());
+  events.PointerUp({3, 4});
+  world.Frame(1.0f / 60);
+  EXPECT_FALSE(input.PointerReleased());
+}
+
+// Whatever a source reports, a press this frame reads as held this frame.
+TEST(InputTest, PressedThisFrameIsHeldThisFrame) {
+  struct PressOnly final : InputSource {
+    void Poll(const FrameTime&, InputFrame& out) override {
+      out.pointerPressed = true;
+      out.keysPressed.push_back(Key::Space);
+    }
+  };
+  World world;
+  Input& input = world.AddSubsystem<Input>();
+  input.SetSource(std::make_unique<PressOnly>());
+  world.Frame(1.0f / 60);
+  EXPECT_TRUE(input.PointerHeld());
+  EXPECT_TRUE(input.KeyHeld(Key::Space));
 }
 
 }  // namespace

@@ -184,10 +184,15 @@ TEST_F(ContactTest, OnlyEnabledComponentsHearContacts) {
   Listen(*zone);
   for (ContactLog* l : zone->GetComponents<ContactLog>()) l->SetEnabled(false);
   Listen(*zone);
+  // A pickup that hides itself in its first component: the ones after it hear nothing.
+  SceneObject* pickup = StaticBox("pickup", Vec3(0.0f), Vec3(1.5f), true);
+  pickup->AddComponent<DisableOnEnter>();
+  Listen(*pickup);
   SceneObject* body = BodyBox("body", Vec3(0.0f));
   BodyOf(body).UseGravity = false;
   Frames(1);
   EXPECT_EQ(Entries("TriggerEnter", "zone").size(), 1u);
+  EXPECT_TRUE(Entries("TriggerEnter", "pickup").empty());
 }
 
 }  // namespace

@@ -91,6 +91,28 @@ TEST_P(FarStaticRayTest, FindsTheNearestStaticFarFromEveryBody) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, FarStaticRayTest, ::testing::Values(1.0f, -1.0f));
 
+// A static moved since the last step is met where it is now, even by a ray
+// cast before the next step; and a near static in a later cell wins over a far
+// hit on a long one whose bounds began in an earlier cell.
+TEST_F(RaycastTest, MeetsStaticsWhereTheyAreNowAndTheNearestAcrossCells) {
+  SceneObject* post = StaticBox("post", Vec3(0.0f, 0.0f, 50.0f));
+  BodyBox("faraway", Vec3(-500.0f, 0.0f, 0.0f));
+  Frames(1);
+  post->GetTransform().SetPosition(Vec3(30.0f, 0.0f, 0.0f));
+  auto hit = physics.Raycast(Vec3(20.0f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f), 20.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->Object().Name(), "post");
+  EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+
+  SceneObject* plank = StaticBox("plank", Vec3(106.0f, 0.0f, 0.0f), Vec3(0.2f, 1.0f, 12.0f));
+  plank->GetTransform().SetEuler(Vec3(0.0f, 45.0f, 0.0f));  // bounds from x = 101.7: the first cell
+  StaticBox("block", Vec3(104.8f, 0.0f, 0.0f));             // in the next cell, nearer on the ray
+  hit = physics.Raycast(Vec3(100.0f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f), 20.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->Object().Name(), "block");
+  EXPECT_NEAR(hit->distance, 4.3f, 1e-3f);
+}
+
 TEST_F(RaycastTest, HitsRigidBodiesAndSpheres) {
   SceneObject* ball = world.CreateObject("ball");
   ball->GetTransform().SetPosition(Vec3(0.0f, 10.0f, 0.0f));

@@ -29,9 +29,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, FixedStepTest,
                          ::testing::Values(StepCase{"OnePerFrameAtSixtyHertz", 1.0f / 60.0f, 600, 600},
                                            StepCase{"TwoPerFrameAtThirtyHertz", 1.0f / 30.0f, 30, 60},
                                            StepCase{"EveryOtherFrameAtOneHundredTwentyHertz", 1.0f / 120.0f, 61, 30},
+                                           StepCase{"AFrameAHairShortStillSteps", 1.0f / 60.0f * (1.0f - 5e-6f), 10,
+                                                    10},
                                            StepCase{"ALongFrameIsCapped", 1.0f, 1, Physics::kMaxStepsPerFrame},
                                            StepCase{"PausedTimeStepsNothing", 0.0f, 10, 0}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// What a capped frame could not step is dropped, not owed to the frames after it.
+TEST_F(PhysicsTest, ALongFrameDoesNotSlowTheFramesAfterIt) {
+  SceneObject* box = BodyBox("box", Vec3(0.0f, 1000.0f, 0.0f));
+  world.Frame(1.0f);
+  for (int i = 0; i < 10; ++i) world.Frame(1.0f / 60.0f);
+  const float steps = -BodyOf(box).Velocity().y / (9.81f * physics.FixedStep());
+  EXPECT_NEAR(steps, static_cast<float>(Physics::kMaxStepsPerFrame + 10), 0.01f);
+}
 
 TEST_F(PhysicsTest, RefusesAFixedStepThatIsNotAboveZero) {
   ErrorCapture errors;

@@ -27,6 +27,8 @@ TEST(ApplicationTest, OnlyWebAndMailAddressesAreOpenable) {
       {"http:///etc/passwd", false},
       {"https://:443/x", false},
       {"http://user@/x", false},
+      {"http://user@name@/x", false},  // the host follows the last '@'
+      {"http://user@name@example.org/x", true},
       {"https://example.org/\nX-Injected: yes", false},
       {"https://exa\x01mple.org", false},
       {"https://example.org/\x7f", false},
@@ -71,15 +73,18 @@ TEST(ApplicationTest, TheOpenerInheritsNoFilesAndNoOutput) {
   const auto record = dir.Root() / "fds.txt";
   const int leaked = ::open((dir.Root() / "leak").c_str(), O_CREAT | O_WRONLY, 0600);  // no O_CLOEXEC
   ASSERT_GE(leaked, 3);
+  const int leakedHigh = ::fcntl(leaked, F_DUPFD, 200);  // above any descriptor the opener is started with
+  ASSERT_GE(leakedHigh, 200);
   const std::string part = record.string() + ".part";
   // Read before the script redirects anything itself; $$ is the script's shell.
-  const auto opener = dir.Write("opener.sh",
-                                "#!/bin/sh\nout=$(readlink /proc/$$/fd/1); err=$(readlink /proc/$$/fd/2)\nleak=closed\n"
-                                "[ -e /proc/$$/fd/" +
-                                    std::to_string(leaked) +
-                                    " ] && leak=leaked\n"
-                                    "printf '%s\\n' \"$leak\" \"$out\" \"$err\" > '" +
-                                    part + "'\nmv '" + part + "' '" + record.string() + "'\n");
+  const auto opener =
+      dir.Write("opener.sh",
+                "#!/bin/sh\nout=$(readlink /proc/$$/fd/1); err=$(readlink /proc/$$/fd/2)\nleak=closed\n"
+                "[ -e /proc/$$/fd/" +
+                    std::to_string(leaked) + " ] && leak=leaked\n[ -e /proc/$$/fd/" + std::to_string(leakedHigh) +
+                    " ] && leak=leaked\n"
+                    "printf '%s\\n' \"$leak\" \"$out\" \"$err\" > '" +
+                    part + "'\nmv '" + part + "' '" + record.string() + "'\n");
   std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
   Application app;
   app.SetOpener(opener.string());
@@ -87,6 +92,7 @@ TEST(ApplicationTest, TheOpenerInheritsNoFilesAndNoOutput) {
   for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ::close(leaked);
+  ::close(leakedHigh);
   std::ifstream in(record);
   std::stringstream got;
   got << in.rdbuf();

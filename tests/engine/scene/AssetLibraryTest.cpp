@@ -25,6 +25,9 @@ TEST(AssetLibraryTest, LoadsOncePerDeclarationAndRefusesAConflictingOne) {
   auto inline_ = std::make_shared<const nlohmann::json>(nlohmann::json{{"text", "inline"}});
   Asset& b = library.Load({"note", "B", std::nullopt, std::nullopt, inline_});
   EXPECT_EQ(static_cast<Note&>(b).Text, "inline");
+  auto other = std::make_shared<const nlohmann::json>(nlohmann::json{{"text", "other"}});
+  EXPECT_THROW(library.Load({"note", "B", std::nullopt, std::nullopt, other}), std::runtime_error);
+  EXPECT_EQ(&library.Load({"note", "B", std::nullopt, std::nullopt, inline_}), &b);
 
   EXPECT_THROW(library.Load({"note", "A", "b.txt", std::nullopt, nullptr}), std::runtime_error);
   try {
@@ -39,8 +42,21 @@ TEST(AssetLibraryTest, LoadsOncePerDeclarationAndRefusesAConflictingOne) {
   EXPECT_TRUE(library.IsBuiltIn(builtIn));
   EXPECT_FALSE(library.IsBuiltIn(a));
   EXPECT_THROW(library.Add(std::make_unique<Note>("Default", "again")), std::runtime_error);
-  EXPECT_THROW(library.Load({"note", "Default", "a.txt", std::nullopt, nullptr}), std::runtime_error);
+  EXPECT_EQ(library.SourceOf(builtIn), nullptr);
+  try {
+    library.Load({"note", "Default", "a.txt", std::nullopt, nullptr});
+    ADD_FAILURE() << "a built-in asset was redeclared";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("note \"Default\" is built in"), std::string::npos) << e.what();
+  }
   EXPECT_EQ(library.Count(), 3u);
+
+  // A loader that makes something else than was asked for is refused.
+  library.RegisterLoader("sign", [](const AssetSource& source) -> std::unique_ptr<Asset> {
+    return std::make_unique<Note>(source.name, "a note, not a sign");
+  });
+  EXPECT_THROW(library.Load({"sign", "S", std::nullopt, std::nullopt, nullptr}), std::runtime_error);
+  EXPECT_EQ(library.Find("sign", "S"), nullptr);
 }
 
 }  // namespace

@@ -295,6 +295,16 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [)" GOOD
             R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"OnFire": [{"target": 100, "operation": "Nope"}]}}]}]})",
             {"field OnFire[0]", "operation \"Nope\""}},
+        BadFile{
+            "listener without an operation",
+            R"({"objects": [)" GOOD
+            R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"OnFire": [{"target": 100}]}}]}]})",
+            {"field OnFire[0]", "needs \"target\" and \"operation\""}},
+        BadFile{
+            "listener with the wrong number of arguments",
+            R"({"objects": [)" GOOD
+            R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"OnFire": [{"target": 100, "operation": "Fire", "args": [1]}]}}]}]})",
+            {"field OnFire[0]", "Probe.Fire takes 0 argument(s)"}},
         BadFile{"duplicate id", R"({"objects": [)" GOOD R"(, {"id": 100, "name": "Again"}]})", {"duplicate id 100"}},
         BadFile{"duplicate id across objects and templates",
                 R"({"objects": [)" GOOD R"(], "templates": [{"id": 100}]})",
@@ -357,6 +367,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"enumeration beyond 32 bits",
                 R"({"objects": [)" GOOD
                 R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Mode": 4294967299}}]}]})",
+                {"field Mode", "does not fit", "enumeration number"}},
+        BadFile{"enumeration below 32 bits",
+                R"({"objects": [)" GOOD
+                R"(, {"id": 1, "name": "Box", "components": [{"type": "Probe", "fields": {"Mode": -4294967296}}]}]})",
                 {"field Mode", "does not fit", "enumeration number"}},
         BadFile{"id beyond 64 bits",
                 R"({"objects": [)" GOOD R"(, {"id": 18446744073709551615, "name": "A"}]})",

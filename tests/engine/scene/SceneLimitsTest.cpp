@@ -1,5 +1,6 @@
 // Scene files built to exhaust the reader: nesting far deeper than any real
 // file, and parent chains as long as the whole scene.
+#include "engine/core/FileRead.h"
 #include "engine/core/World.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/SceneFile.h"
@@ -40,6 +41,12 @@ TEST(SceneLimits, NestingTooDeepIsRefusedWhereTheFileIsParsed) {
       EXPECT_STREQ(e.what(), "scenes/deep.json: JSON nested deeper than 128 levels") << what;
     }
   }
+  // Brackets inside strings, escaped quotes included, are text, not nesting.
+  const std::string brackets(200, '[');
+  const ParsedScene named =
+      ParseSceneText(R"({"objects": [{"id": 1, "name": "say \")" + brackets + R"(\" and {"}]})", "s.json");
+  EXPECT_EQ((*named.json)["objects"][0]["name"], "say \"" + brackets + "\" and {");
+
   // At the cap it parses; the reader then names the field as for any bad value.
   World world;
   const ParsedScene atCap = ParseSceneText(R"({"objects": [{"id": 1, "position": )" + Nested(125) + "}]}", "s.json");
@@ -63,6 +70,25 @@ TEST(SceneLimits, FilesThatAreNotRegularFilesAreRefused) {
       EXPECT_STREQ(e.what(), "scene: cannot read the file: not a regular file");
     }
   }
+}
+
+// A file over the size limit is refused, whether its size shows before the
+// read or only while reading (a file that grows, or one of /proc's).
+TEST(SceneLimits, FilesOverTheSizeLimitAreRefused) {
+  testing::TempContent content;
+  const auto file = content.Root() / "big.json";
+  content.Write("big.json", std::string(100, ' '));
+  std::string why;
+  EXPECT_FALSE(ReadRegularFile(file, 99, &why));
+  EXPECT_EQ(why, "larger than 99 bytes");
+  EXPECT_EQ(ReadRegularFile(file, 100, &why).value_or(""), std::string(100, ' '));
+  // A huge (sparse) file is refused from its size, before anything is allocated for it.
+  std::filesystem::resize_file(file, std::uintmax_t{1} << 36);
+  EXPECT_FALSE(ReadRegularFile(file, 100, &why));
+  EXPECT_EQ(why, "larger than 100 bytes");
+  why.clear();
+  EXPECT_FALSE(ReadRegularFile("/proc/self/maps", 16, &why));  // stat says 0 bytes
+  EXPECT_EQ(why, "larger than 16 bytes");
 }
 
 // Runs `body` on a thread with a 1 MiB stack (a background loader's size on
