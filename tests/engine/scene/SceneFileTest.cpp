@@ -448,6 +448,7 @@ TEST_F(SceneFileTest, BadOverridesAreNamed) {
   EXPECT_THROW(ParseFieldOverride("Nope.Speed=1"), std::invalid_argument);
   EXPECT_THROW(ParseFieldOverride("Probe.Sped=1"), std::invalid_argument);
   EXPECT_THROW(ParseFieldOverride("Probe.=1"), std::invalid_argument);
+  EXPECT_THROW(ParseFieldOverride("Probe=1"), std::invalid_argument);
   EXPECT_THROW(ParseFieldOverride("Probe.Offset=" + std::string(100000, '[') + std::string(100000, ']')),
                std::invalid_argument);
   const std::vector<FieldOverride> overrides = {ParseFieldOverride("Probe.Speed=[1]")};
