@@ -70,8 +70,9 @@ TEST_F(SchemaWriterTest, EveryEnumerationFieldNamesItsValues) {
     for (const FieldInfo& f : layout.fields) {
       const FieldType* t = &f.type;
       while (t->kind == FieldType::Kind::List) t = t->element.get();
-      if (t->kind == FieldType::Kind::Enumeration || t->kind == FieldType::Kind::NamedValue)
+      if (t->kind == FieldType::Kind::Enumeration || t->kind == FieldType::Kind::NamedValue) {
         EXPECT_FALSE(t->values.empty()) << at << "." << f.name;
+      }
       if (t->kind == FieldType::Kind::Record) walk(t->record(), at + "." + f.name);
     }
   };

@@ -212,6 +212,7 @@ TEST_F(WindowPlayTest, AReplayOfAWindowRunReportsWhatTheWindowRunReported) {
     const auto kept = Replays(replays);
     ASSERT_EQ(kept.size(), 1u);
     const Json window = ReadJson(dir_ / "window.json");
+    EXPECT_NE(window["seed"], 0) << "each window run draws a seed of its own";
     for (const char* e : c.events) EXPECT_TRUE(HasEvent(window, e)) << e << " in " << window["events"].dump();
     const Json recorded = ReadJson(kept[0]);
     EXPECT_EQ(recorded["scene"], c.scene);

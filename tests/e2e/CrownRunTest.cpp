@@ -119,7 +119,9 @@ TEST_F(CrownRunTest, AcceptTwiceAtTheSameCrownThenDecline) {
   // The diamonds were all shown again, those behind the crown too.
   for (const char* gem : {"Diamond 1", "Diamond 9"})
     for (const auto& c : r["objects"][gem]["components"])
-      if (c["type"] != "Diamond") EXPECT_EQ(c["enabled"], true) << gem << " " << c["type"];
+      if (c["type"] != "Diamond") {
+        EXPECT_EQ(c["enabled"], true) << gem << " " << c["type"];
+      }
 }
 
 TEST_F(CrownRunTest, APerfectWinShowsThePerfectStyleAndBadgeAndTheNextRunTheStyleAlone) {

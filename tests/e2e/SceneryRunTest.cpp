@@ -19,11 +19,13 @@ using Json = nlohmann::json;
 
 class SceneryRunTest : public vx::test::VornexTest {
  protected:
-  // What a dry-run capture after `frames` frames (tap at frame 5) would change.
+  // What a dry-run capture after `frames` frames (tap at frame 5) would change. It runs on a copy of
+  // the content folder, so a capture that writes after all cannot touch the shipped scene.
   std::string CaptureAt(const std::string& capture, int frames, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"scenery",  capture, "--content", content.string(),
-                                     "--tap",    "5",     "--frames",  std::to_string(frames),
-                                     "--dry-run"};
+    const fs::path copy = dir / "content";
+    if (!fs::exists(copy)) fs::copy(content, copy, fs::copy_options::recursive);
+    std::vector<std::string> args = {
+        "scenery", capture, "--content", copy.string(), "--tap", "5", "--frames", std::to_string(frames), "--dry-run"};
     args.insert(args.end(), extra.begin(), extra.end());
     const auto r = vx::test::RunVornexCommand("capture", args, dir, dir / "capture.txt");
     EXPECT_EQ(r.status, 0) << r.err;

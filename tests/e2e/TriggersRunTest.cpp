@@ -197,7 +197,9 @@ TEST_F(TriggersRunTest, DiamondsAreCountedHiddenAndLeaveTheirEffect) {
     ASSERT_TRUE(d.is_object());
     EXPECT_EQ(d["active"], true);  // hidden, not removed
     for (const auto& c : d["components"])
-      if (c["type"] == "MeshRenderer" || c["type"] == "SphereCollider") EXPECT_EQ(c["enabled"], false) << c["type"];
+      if (c["type"] == "MeshRenderer" || c["type"] == "SphereCollider") {
+        EXPECT_EQ(c["enabled"], false) << c["type"];
+      }
     // Still spinning at 45 degrees a second: 480 frames are 8 s, 360 degrees.
     EXPECT_NEAR(std::fmod(d["rotation"][1].get<double>() + 0.5, 360.0), 0.5, 0.01);
   }

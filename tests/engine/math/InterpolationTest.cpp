@@ -27,7 +27,9 @@ TEST(SmoothDampTest, ConvergesWithoutOvershoot) {
     for (int i = 0; i < 600; ++i) {
       value = SmoothDamp(value, 2.0f, speed, 0.375f, 1.0f / 60.0f);
       EXPECT_LE((2.0f - from) * (value - 2.0f), 0.0f);
-      if (i == 10) EXPECT_GT(std::fabs(value - 2.0f), 1.0f);  // eased in, not jumped there
+      if (i == 10) {
+        EXPECT_GT(std::fabs(value - 2.0f), 1.0f);  // eased in, not jumped there
+      }
     }
     EXPECT_NEAR(value, 2.0f, 1e-3f);
   }

@@ -93,13 +93,17 @@ TEST(DistanceUpTest, ShowsExactlyThePosesOfATweenStartedEveryFrameInRange) {
         }
         ASSERT_EQ(rise->GetTransform().Position(), reference->GetTransform().Position()) << "frame " << frame;
         // Two at most, but for the longer tweens started before Time was shortened.
-        if (frame < 62 || frame > 125) ASSERT_LE(ours.tweens.RunningCount(), 2u);
+        if (frame < 62 || frame > 125) {
+          ASSERT_LE(ours.tweens.RunningCount(), 2u);
+        }
         mostTweens = std::max(mostTweens, literal.tweens.RunningCount());
       }
       ours.Line().SetPosition({0, 0, 100});
       ours.Frames(61);
       EXPECT_EQ(rise->GetTransform().Position(), Vec3(0, 0, 30));
-      if (time >= 0.25f) EXPECT_GT(mostTweens, 10u);
+      if (time >= 0.25f) {
+        EXPECT_GT(mostTweens, 10u);
+      }
     }
   }
 }

@@ -160,6 +160,7 @@ TEST(RoadMakerTest, FollowsTheBodysRotationAndLaysAPiecePerFrameWhileHeldWithTur
       EXPECT_NE(laid[i], laid[i - 1]) << "frame " << i;
     }
     EXPECT_NEAR(laid[i]->GetTransform().Euler().y, 30.0f, 1e-3f);
+    EXPECT_EQ(laid[i]->GetTransform().LocalScale().x, 1.0f);  // the default width adds nothing
   }
   EXPECT_EQ(f.line->mainObjects.Forward, vx::Vec3(0, 90, 0));
 

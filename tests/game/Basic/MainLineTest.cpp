@@ -28,6 +28,30 @@ void StartRunning(LineFixture& f) {
   f.Frame();
 }
 
+// The values a scene gets for every field it leaves out.
+TEST(MainLineTest, DefaultsAreThoseScenesRelyOn) {
+  const MainLine line;
+  const MainLine::MainObjects& o = line.mainObjects;
+  EXPECT_EQ(o.TurnForward1, Vec3(0, 90, 0));
+  EXPECT_EQ(o.TurnForward2, Vec3(0, 0, 0));
+  EXPECT_EQ(o.Gravity, Vec3(0, -9.8f, 0));
+  EXPECT_EQ(o.Speed, 2.4f);
+  EXPECT_TRUE(o.EnableTurn);
+  EXPECT_FALSE(o.EnableInvincible);
+  EXPECT_EQ(o.ReplayKey, vx::Key::Escape);
+  EXPECT_TRUE(o.EnableReplay);
+  EXPECT_EQ(o.LineColor, vx::Color::White());
+  const MainLine::LevelInfos& level = line.gUIObjects.LevelInformation;
+  EXPECT_EQ(level.LevelRecordId, 0);
+  EXPECT_EQ(level.LevelName, "标题");
+  EXPECT_EQ(level.MaxDiamondCount, 10);
+  EXPECT_TRUE(level.HasCrown);
+  // Waiting, and falling until a first contact.
+  EXPECT_TRUE(line.Over);
+  EXPECT_TRUE(line.isFall);
+  EXPECT_FALSE(line.start || line.Is_Stop || line.Win || line.keydown);
+}
+
 TEST(MainLineTest, WaitsThenStartsOnATapWithoutMovingThatFrame) {
   LineFixture f;
   f.Frame(30);

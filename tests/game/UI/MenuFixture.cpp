@@ -118,11 +118,11 @@ void MenuFixture::Frames(int count) {
 
 void MenuFixture::Store(const std::string& key, int value) { world.Get<vx::Store>()->SetInt(key, value); }
 
-void MenuFixture::Records(int recordId, int percentage, int diamonds, int crowns) {
+void MenuFixture::Records(int recordId, int best, int diamondCount, int crownCount) {
   const std::string id = std::to_string(recordId);
-  Store(id + "Percentage", percentage);
-  Store(id + "DiamondCount", diamonds);
-  Store(id + "CrownCount", crowns);
+  Store(id + "Percentage", best);
+  Store(id + "DiamondCount", diamondCount);
+  Store(id + "CrownCount", crownCount);
 }
 
 std::string MenuFixture::CrownsShown(size_t level) const {

@@ -51,7 +51,7 @@ class MenuFixture {
   void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
   void Store(const std::string& key, int value);
   // Records of the level with this record id: best percentage, diamonds, crowns.
-  void Records(int recordId, int percentage, int diamonds, int crowns);
+  void Records(int recordId, int best, int diamondCount, int crownCount);
 
   static bool Clickable(const vx::Component* on) { return on->GetComponent<vx::Button>()->Enabled(); }
   static vx::Color Tint(const vx::Component* on) { return on->GetComponent<vx::Image>()->color; }

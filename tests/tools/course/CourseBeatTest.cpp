@@ -110,8 +110,12 @@ TEST(CourseBeatTest, DensityChoosesHowOftenTheLineTurns) {
       ASSERT_FALSE(plan.turns.empty());
       const double perBar = static_cast<double>(plan.turns.size()) / (plan.turns.back() / bar);
       EXPECT_GT(perBar, before);
-      if (density == 0.25) EXPECT_GE(perBar, 0.45);
-      if (density == 3.0) EXPECT_GE(perBar, 1.9);
+      if (density == 0.25) {
+        EXPECT_GE(perBar, 0.45);
+      }
+      if (density == 3.0) {
+        EXPECT_GE(perBar, 1.9);
+      }
       before = perBar;
     }
   }

@@ -98,6 +98,16 @@ TEST(CourseToolTest, SameSongAndOptionsGiveTheSameFileByteForByte) {
   EXPECT_NE(build({"--seed", "8", "--style", "winding"}), a);
   EXPECT_NE(build({"--seed", "7"}), a);
   EXPECT_NE(build({"--seed", "7", "--style", "winding", "--density", "3"}), a);
+  // --no-rush keeps one speed: no speed changers.
+  const auto speedChangers = [](const std::string& text) {
+    size_t n = 0;
+    const nlohmann::json level = nlohmann::json::parse(text);
+    for (const auto& o : level["objects"])
+      for (const auto& c : o.value("components", nlohmann::json::array())) n += c["type"] == "SpeedChanger";
+    return n;
+  };
+  EXPECT_EQ(speedChangers(a), 2u);
+  EXPECT_EQ(speedChangers(build({"--seed", "7", "--style", "winding", "--no-rush"})), 0u);
 
   // The file names the song inside the content folder and the level's identity.
   const nlohmann::json scene = nlohmann::json::parse(a);
