@@ -97,6 +97,11 @@ TEST_F(SchedulingTest, ZeroOrUnknownRepeatIsRefusedWithAnError) {
   EXPECT_TRUE(errors.Contains("interval"));
   EXPECT_TRUE(errors.Contains("NoSuchOperation"));
   EXPECT_EQ(FramesUntilBump(10), -1);
+  // An operation that takes an argument cannot be a delayed call: named when it is due.
+  recorder->Invoke("Add", 0.0);
+  world.Frame(kDt);
+  EXPECT_TRUE(errors.Contains("Recorder.Add takes 1 argument(s), given 0")) << errors.Lines().back();
+  EXPECT_EQ(recorder->Count, 0);
 }
 
 TEST_F(SchedulingTest, CallsAndRoutinesStopWithTheirComponent) {
