@@ -49,13 +49,14 @@ class CrownLevel {
     f.line->mainObjects.MainCamera = camera->AddComponent<vx::Camera>();
   }
 
-  // An icon at `at`: a base renderer and an overlay child.
+  // An icon at `at`: a base renderer, an overlay first child and a frame after it.
   CrownIcon* AddIcon(const vx::Vec3& at, enum CrownIcon::Type type = CrownIcon::Type::White) {
     vx::World::BuildScope build(f.world);  // fields set before the creation hook
     vx::SceneObject* o = f.world.CreateObject("Icon");
     o->GetTransform().SetPosition(at);
     o->AddComponent<vx::MeshRenderer>();
     f.world.CreateObject("Overlay", o)->AddComponent<vx::MeshRenderer>();
+    f.world.CreateObject("Frame", o)->AddComponent<vx::MeshRenderer>();
     auto* icon = o->AddComponent<CrownIcon>();
     icon->IconType = type;
     icon->WhiteOn = &materials.whiteOn;

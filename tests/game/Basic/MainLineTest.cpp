@@ -53,6 +53,13 @@ TEST(MainLineTest, DefaultsAreThoseScenesRelyOn) {
 }
 
 TEST(MainLineTest, WaitsThenStartsOnATapWithoutMovingThatFrame) {
+  {
+    LineFixture f;  // the space key starts it too
+    f.Frame(2);
+    f.PressSpace();
+    f.Frame();
+    EXPECT_TRUE(f.line->start);
+  }
   LineFixture f;
   f.Frame(30);
   EXPECT_FALSE(f.line->start);
