@@ -123,6 +123,28 @@ TEST_F(SchedulingTest, CallsAndRoutinesStopWithTheirComponent) {
   EXPECT_EQ(world.Routines().Count(), 0u);
 }
 
+// A routine stopped by another one in the same frame does not take that step.
+TEST_F(SchedulingTest, ARoutineStoppedByAnotherMidFrameTakesNoFurtherStep) {
+  int a = 0, b = 0;
+  RoutineHandle second;
+  recorder->StartRoutine([](World& w, int& n, RoutineHandle& victim) -> Routine {
+    for (;;) {
+      if (++n == 3) w.Routines().Stop(victim);
+      co_await NextFrame{};
+    }
+  }(world, a, second));
+  second = recorder->StartRoutine([](int& n) -> Routine {
+    for (;;) {
+      ++n;
+      co_await NextFrame{};
+    }
+  }(b));
+  for (int i = 0; i < 5; ++i) world.Frame(kDt);
+  EXPECT_EQ(a, 6);
+  EXPECT_EQ(b, 2);  // its first step at the start, one more, then stopped before the third
+  EXPECT_EQ(world.Routines().Count(), 1u);
+}
+
 TEST_F(SchedulingTest, RoutinesWaitFramesAndSecondsOfGameTime) {
   std::vector<uint64_t> frames;
   recorder->StartRoutine([](World& w, std::vector<uint64_t>& out) -> Routine {
