@@ -150,6 +150,23 @@ TEST(MainLineTest, InTheAirTapsDoNothingAndTheBodyStopsGrowing) {
   }
 }
 
+// The probe reaches half the line's height and 0.1 beyond, straight down.
+TEST(MainLineTest, IsGroundedReachesHalfTheHeightAndATenthBelow) {
+  const struct {
+    float height, gap;  // the line's y scale; its lower face above the floor's top
+    bool grounded;
+  } cases[] = {{1, 0.05f, true}, {1, 0.15f, false}, {2, 0.05f, true}, {2, 0.15f, false}, {0.5f, 0.08f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "height " << c.height << ", gap " << c.gap);
+    LineFixture f;
+    f.line->GetComponent<vx::Rigidbody>()->IsKinematic = true;
+    f.line->GetTransform().SetLocalScale({1, c.height, 1});
+    f.line->GetTransform().SetPosition({0, 0.5f + c.gap + c.height / 2, 0});  // the floor's top is at 0.5
+    f.Frame();
+    EXPECT_EQ(f.line->IsGrounded(), c.grounded);
+  }
+}
+
 TEST(MainLineTest, BodyPieceGrowsByTheHeadsTravelWithItsRearFixed) {
   LineFixture f;
   StartRunning(f);
