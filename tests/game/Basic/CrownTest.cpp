@@ -429,6 +429,18 @@ TEST(CrownTest, TheZoneIgnoresBodiesWithoutALineAndCallsItsCrownOnEveryEntryOfTh
   EXPECT_EQ(level.f.line->CrownCount, 1);
 }
 
+// The first physics step comes before the crown's first tick: a line already
+// standing in the zone then is still the crown's line, and collects it.
+TEST(CrownTest, ALineInTheZoneAtTheFirstStepCollectsTheCrown) {
+  CrownLevel level;
+  Crown* crown = level.AddCrown(0.0f);  // around the waiting line
+  level.f.world.FindFirst<CrownTrigger>()->GetTransform().SetPosition(crown->GetTransform().Position());
+  level.f.Frame();
+  EXPECT_TRUE(CrownLevel::Field(*crown, "Get"));
+  EXPECT_EQ(level.f.line->CrownCount, 1);
+  EXPECT_EQ(level.f.line->Crown1.Get(), &crown->Object());
+}
+
 TEST(CrownTest, TheZoneStaysOnItsCrownAndBringsItsOwnCollider) {
   CrownLevel level;
   vx::SceneObject* zone = level.f.world.CreateObject("Bare Zone");
