@@ -167,7 +167,9 @@ TEST(StoreDurability, KillsAtRandomMomentsLoseNoAcknowledgedRecordAndNeverDamage
     Store reopened(file);
     EXPECT_TRUE(errors.Lines().empty()) << errors.Lines().front();
     for (const auto& [key, value] : acknowledged) ASSERT_EQ(reopened.GetInt(key), value) << key;
-    if (last > 0) EXPECT_GE(reopened.GetInt("counter"), round * 1000000 + last);
+    if (last > 0) {
+      EXPECT_GE(reopened.GetInt("counter"), round * 1000000 + last);
+    }
   }
 }
 

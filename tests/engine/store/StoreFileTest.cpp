@@ -309,7 +309,9 @@ void WithoutPrivileges(const std::function<std::string()>& check) {
 
 // The folder as the unprivileged child sees it: its own when `writable`.
 void PrepareFolder(const fs::path& folder, bool writable) {
-  if (geteuid() == 0 && writable) ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+  if (geteuid() == 0 && writable) {
+    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+  }
   ASSERT_EQ(chmod(folder.c_str(), writable ? 0755 : 0555), 0);
 }
 
