@@ -64,6 +64,9 @@ void Crown::Tick() {
 }
 
 void Crown::EnterTrigger() {
+  // Looked up here too: the first physics step, whose entries this hears, comes
+  // before the crown's first tick.
+  MainLine = GetWorld().FindFirst<Basic::MainLine>();
   Basic::MainLine* line = MainLine.Get();
   if (!line) return;
   line->gameEvents.OnPickGem.Invoke();

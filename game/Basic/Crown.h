@@ -37,7 +37,7 @@ class Crown : public vx::Component {
   vx::Routine EfectShoot();
 
  private:
-  vx::Weak<Basic::MainLine> MainLine;      // the scene's line, looked up every frame
+  vx::Weak<Basic::MainLine> MainLine;      // the scene's line, looked up every frame and at each entry
   vx::Weak<vx::SceneObject> EffectObject;  // the flying copy of CrownEffect
   bool Get = false;                        // collected
   bool Used = false;                       // a revival has charged this crown

@@ -14,17 +14,20 @@ TEST(NearestNamesTest, SuggestsTheNamesMeantAndNothingFar) {
   const Case cases[] = {
       {"Material", "; did you mean material?"},  // case alone
       {"Mesh", "; did you mean mesh?"},
+      {"MESH", "; did you mean mesh?"},             // case is no edit at all
       {"Sped", "; did you mean Speed?"},            // a letter left out
       {"Spni", "; did you mean Spin?"},             // two letters swapped
       {"LineColour", "; did you mean LineColor?"},  // one letter more
       {"Spee", "; did you mean Speed?"},
       {"Colour", ""},  // too far from every name
+      {"Sxxxed", ""},  // three edits: more than a third of six letters
       {"x", ""},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(DidYouMean(c.typed, fields), c.suggestion) << c.typed;
-  // Ties are all named, in the candidates' order.
-  EXPECT_EQ(DidYouMean("Spen", {"Speed", "Spin", "Span", "Open"}), "; did you mean Spin, Span or Open?");
+  // Ties are all named, in the candidates' order, three at most; farther ones are not.
+  EXPECT_EQ(DidYouMean("Spen", {"Speed", "Spin", "Span", "Open", "Spent"}), "; did you mean Spin, Span or Open?");
+  EXPECT_EQ(DidYouMean("LineColr", {"LineColor", "LineColour"}), "; did you mean LineColor?");
   EXPECT_TRUE(NearestNames("anything", {}).empty());
 }
 

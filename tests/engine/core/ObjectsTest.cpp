@@ -218,6 +218,7 @@ TEST(RegistryTest, ChildByNameAndComponentsOfObject) {
   // What is marked for destruction is gone for look-ups at once.
   auto* ticker = child->AddComponent<Ticker>();
   world.Destroy(*ticker);
+  EXPECT_FALSE(ticker->IsActiveAndEnabled());
   EXPECT_EQ(child->GetComponent<Ticker>(), nullptr);
   EXPECT_EQ(child->GetComponent(Ticker::StaticType()), nullptr);
   world.Destroy(*child);

@@ -97,6 +97,11 @@ TEST_F(SchedulingTest, ZeroOrUnknownRepeatIsRefusedWithAnError) {
   EXPECT_TRUE(errors.Contains("interval"));
   EXPECT_TRUE(errors.Contains("NoSuchOperation"));
   EXPECT_EQ(FramesUntilBump(10), -1);
+  // An operation that takes an argument cannot be a delayed call: named when it is due.
+  recorder->Invoke("Add", 0.0);
+  world.Frame(kDt);
+  EXPECT_TRUE(errors.Contains("Recorder.Add takes 1 argument(s), given 0")) << errors.Lines().back();
+  EXPECT_EQ(recorder->Count, 0);
 }
 
 TEST_F(SchedulingTest, CallsAndRoutinesStopWithTheirComponent) {
@@ -116,6 +121,28 @@ TEST_F(SchedulingTest, CallsAndRoutinesStopWithTheirComponent) {
   EXPECT_EQ(steps, afterDestroy);
   EXPECT_EQ(world.Calls().Count(), 0u);
   EXPECT_EQ(world.Routines().Count(), 0u);
+}
+
+// A routine stopped by another one in the same frame does not take that step.
+TEST_F(SchedulingTest, ARoutineStoppedByAnotherMidFrameTakesNoFurtherStep) {
+  int a = 0, b = 0;
+  RoutineHandle second;
+  recorder->StartRoutine([](World& w, int& n, RoutineHandle& victim) -> Routine {
+    for (;;) {
+      if (++n == 3) w.Routines().Stop(victim);
+      co_await NextFrame{};
+    }
+  }(world, a, second));
+  second = recorder->StartRoutine([](int& n) -> Routine {
+    for (;;) {
+      ++n;
+      co_await NextFrame{};
+    }
+  }(b));
+  for (int i = 0; i < 5; ++i) world.Frame(kDt);
+  EXPECT_EQ(a, 6);
+  EXPECT_EQ(b, 2);  // its first step at the start, one more, then stopped before the third
+  EXPECT_EQ(world.Routines().Count(), 1u);
 }
 
 TEST_F(SchedulingTest, RoutinesWaitFramesAndSecondsOfGameTime) {

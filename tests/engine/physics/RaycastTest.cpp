@@ -177,6 +177,23 @@ TEST_F(RaycastTest, ShapesFollowScaleAndCentre) {
   hit = physics.Raycast(Vec3(10.0f, 0.0f, -10.0f), kForward, 20.0f);
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->distance, 8.0f, 1e-4f) << "radius 0.5 times the largest scale, 4";
+
+  // A mirrored object (negative scale) keeps shapes of the same extent.
+  SceneObject* mirrored = StaticBox("mirrored", Vec3(20.0f, 0.0f, 0.0f));
+  mirrored->GetTransform().SetLocalScale(Vec3(-2.0f, 1.0f, 1.0f));
+  hit = physics.Raycast(Vec3(20.9f, 10.0f, 0.0f), kDown, 20.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->Object().Name(), "mirrored");
+  EXPECT_NEAR(hit->point.y, 0.5f, 1e-4f);
+  SceneObject* flipped = StaticSphere("flipped", Vec3(30.0f, 0.0f, 0.0f), 0.5f);
+  flipped->GetTransform().SetLocalScale(Vec3(-3.0f, 1.0f, 1.0f));
+  hit = physics.Raycast(Vec3(30.0f, 10.0f, 0.0f), kDown, 20.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.y, 1.5f, 1e-4f);
+  StaticSphere("negative", Vec3(40.0f, 0.0f, 0.0f), -0.5f);  // a radius typed with a sign
+  hit = physics.Raycast(Vec3(40.0f, 10.0f, 0.0f), kDown, 20.0f);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.y, 0.5f, 1e-4f);
 }
 
 }  // namespace

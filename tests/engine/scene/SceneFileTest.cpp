@@ -104,6 +104,13 @@ TEST_F(SceneFileTest, SceneBuiltInCodeSurvivesSaveAndLoadFieldByField) {
   auto* tp = tmpl->AddComponent<Probe>();
   tp->Target = tmplChild;
   tp->Peer = peer;
+  // A built-in asset needs no declaration; the declared ones after it still get theirs.
+  peer->Text = static_cast<Note*>(&assets.Add(std::make_unique<Note>("Builtin", "built in")));
+  // What is on its way out is not saved, and a reference to it is saved as none.
+  SceneObject* doomed = world.CreateObject("Doomed");
+  peer->Target = doomed;
+  world.Destroy(*doomed);
+  world.Destroy(*world.CreateObject("DoomedChild", root));
 
   const Json saved = SaveScene(world, &assets);
   ASSERT_TRUE(saved.contains("assets"));
@@ -143,6 +150,10 @@ TEST_F(SceneFileTest, SceneBuiltInCodeSurvivesSaveAndLoadFieldByField) {
   EXPECT_EQ(lp->Peer.Get(), o->GetComponent<Probe>());
   EXPECT_EQ(lp->Text.Get(), &note);  // assets are shared, not copied
   EXPECT_FALSE(o->GetComponent<Marker>()->Enabled());
+  EXPECT_TRUE(lp->Enabled());
+  EXPECT_EQ(loaded.FindObjectByName("Doomed"), nullptr);
+  EXPECT_EQ(loaded.FindObjectByName("DoomedChild"), nullptr);
+  EXPECT_EQ(o->GetComponent<Probe>()->Target.Get(), nullptr);
   lp->Fire();
   EXPECT_EQ(o->GetComponent<Marker>()->Value, 10);
   EXPECT_EQ(o->GetComponent<Probe>()->Count, 5);
@@ -389,6 +400,13 @@ INSTANTIATE_TEST_SUITE_P(
     });
 #undef GOOD
 
+// A save that cannot be written whole (a full disk) is an error, not a short file.
+TEST_F(SceneFileTest, ASaveThatCannotBeWrittenIsAnError) {
+  world.CreateObject("Root");
+  EXPECT_THROW(SaveSceneFile(world, "/dev/full", &assets), SceneError);
+  EXPECT_THROW(SaveSceneFile(world, content.Root() / "missing" / "scene.json", &assets), SceneError);
+}
+
 // An asset another scene declared is in the library, but a scene that does
 // not declare it may not use it: it would load only after that other scene.
 TEST_F(SceneFileTest, AnAssetOnlyAnotherSceneDeclaredIsRefused) {
@@ -430,6 +448,7 @@ TEST_F(SceneFileTest, BadOverridesAreNamed) {
   EXPECT_THROW(ParseFieldOverride("Nope.Speed=1"), std::invalid_argument);
   EXPECT_THROW(ParseFieldOverride("Probe.Sped=1"), std::invalid_argument);
   EXPECT_THROW(ParseFieldOverride("Probe.=1"), std::invalid_argument);
+  EXPECT_THROW(ParseFieldOverride("Probe=1"), std::invalid_argument);
   EXPECT_THROW(ParseFieldOverride("Probe.Offset=" + std::string(100000, '[') + std::string(100000, ']')),
                std::invalid_argument);
   const std::vector<FieldOverride> overrides = {ParseFieldOverride("Probe.Speed=[1]")};

@@ -154,6 +154,11 @@ TEST(StoreDurability, KillsAtRandomMomentsLoseNoAcknowledgedRecordAndNeverDamage
       last = writer.KillAndWait();
     }
     for (int32_t v = 1; v <= last; ++v) acknowledged[fmt::format("r{}-{}", round, v)] = v;
+    if (!fs::exists(file)) {
+      // Killed before its store made the file: only possible before anything was written.
+      ASSERT_TRUE(acknowledged.empty());
+      continue;
+    }
     {
       test::RawDatabase raw(file, SQLITE_OPEN_READONLY);
       EXPECT_EQ(raw.Column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
@@ -162,7 +167,9 @@ TEST(StoreDurability, KillsAtRandomMomentsLoseNoAcknowledgedRecordAndNeverDamage
     Store reopened(file);
     EXPECT_TRUE(errors.Lines().empty()) << errors.Lines().front();
     for (const auto& [key, value] : acknowledged) ASSERT_EQ(reopened.GetInt(key), value) << key;
-    if (last > 0) EXPECT_GE(reopened.GetInt("counter"), round * 1000000 + last);
+    if (last > 0) {
+      EXPECT_GE(reopened.GetInt("counter"), round * 1000000 + last);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/store/Store.h"
 #include "engine/store/StoreTestSupport.h"
 
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 
 #include <grp.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <functional>
 
 namespace vx {
@@ -183,6 +185,26 @@ TEST(StoreFile, EachBadFileGetsItsOwnPlaceAside) {
   EXPECT_EQ(contents, (std::vector<std::string>{"first", "second", "third"}));
 }
 
+// A place aside whose log is left from before is taken as used: the moved file
+// must not pick up somebody else's write-ahead log.
+TEST(StoreFile, APlaceAsideWithALeftoverLogIsNotReused) {
+  TempFolder folder;
+  fs::path file = folder / "store.sqlite";
+  const std::time_t now = std::time(nullptr);
+  std::vector<fs::path> taken;
+  for (std::time_t t = now; t <= now + 2; ++t) {  // the move happens within these seconds
+    taken.push_back(file.string() + fmt::format(".bad-{:%Y%m%d-%H%M%S}", fmt::gmtime(t)));
+    test::WriteBytes(taken.back().string() + "-wal", "someone else's log");
+  }
+  test::WriteBytes(file, "not a store");
+  ErrorCapture errors;
+  Store(file).SetInt("k", 1);
+  const std::vector<fs::path> aside = test::AsideFiles(file);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(test::ReadBytes(aside[0]), "not a store");
+  for (const fs::path& p : taken) EXPECT_NE(aside[0], p);
+}
+
 TEST(StoreFile, AStoreOfANewerSchemaIsLeftAsItIs) {
   TempFolder folder;
   fs::path file = folder / "store.sqlite";
@@ -287,7 +309,9 @@ void WithoutPrivileges(const std::function<std::string()>& check) {
 
 // The folder as the unprivileged child sees it: its own when `writable`.
 void PrepareFolder(const fs::path& folder, bool writable) {
-  if (geteuid() == 0 && writable) ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+  if (geteuid() == 0 && writable) {
+    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+  }
   ASSERT_EQ(chmod(folder.c_str(), writable ? 0755 : 0555), 0);
 }
 

@@ -49,13 +49,14 @@ class CrownLevel {
     f.line->mainObjects.MainCamera = camera->AddComponent<vx::Camera>();
   }
 
-  // An icon at `at`: a base renderer and an overlay child.
+  // An icon at `at`: a base renderer, an overlay first child and a frame after it.
   CrownIcon* AddIcon(const vx::Vec3& at, enum CrownIcon::Type type = CrownIcon::Type::White) {
     vx::World::BuildScope build(f.world);  // fields set before the creation hook
     vx::SceneObject* o = f.world.CreateObject("Icon");
     o->GetTransform().SetPosition(at);
     o->AddComponent<vx::MeshRenderer>();
     f.world.CreateObject("Overlay", o)->AddComponent<vx::MeshRenderer>();
+    f.world.CreateObject("Frame", o)->AddComponent<vx::MeshRenderer>();
     auto* icon = o->AddComponent<CrownIcon>();
     icon->IconType = type;
     icon->WhiteOn = &materials.whiteOn;
@@ -426,6 +427,18 @@ TEST(CrownTest, TheZoneIgnoresBodiesWithoutALineAndCallsItsCrownOnEveryEntryOfTh
   EXPECT_EQ(level.Fired("OnPickGem"), 2);
   EXPECT_EQ(crown->RevivalPercentage, 55);
   EXPECT_EQ(level.f.line->CrownCount, 1);
+}
+
+// The first physics step comes before the crown's first tick: a line already
+// standing in the zone then is still the crown's line, and collects it.
+TEST(CrownTest, ALineInTheZoneAtTheFirstStepCollectsTheCrown) {
+  CrownLevel level;
+  Crown* crown = level.AddCrown(0.0f);  // around the waiting line
+  level.f.world.FindFirst<CrownTrigger>()->GetTransform().SetPosition(crown->GetTransform().Position());
+  level.f.Frame();
+  EXPECT_TRUE(CrownLevel::Field(*crown, "Get"));
+  EXPECT_EQ(level.f.line->CrownCount, 1);
+  EXPECT_EQ(level.f.line->Crown1.Get(), &crown->Object());
 }
 
 TEST(CrownTest, TheZoneStaysOnItsCrownAndBringsItsOwnCollider) {

@@ -29,7 +29,9 @@ TEST(ObjectFollowerTest, ConvergesOnTheOffsetWithoutOvershootAndTurnsOnceAtStart
   ObjectFollower* follower;
   {
     vx::World::BuildScope build(world);
-    follower = world.CreateObject("Follower")->AddComponent<ObjectFollower>();
+    vx::SceneObject* o = world.CreateObject("Follower");
+    o->GetTransform().SetEuler({0, 30, 0});  // as authored: the start turn adds to it
+    follower = o->AddComponent<ObjectFollower>();
     follower->FollowObject = target;
     follower->Position = {0, 2, -3};
     follower->Rotation = {0, 90, 0};
@@ -42,7 +44,7 @@ TEST(ObjectFollowerTest, ConvergesOnTheOffsetWithoutOvershootAndTurnsOnceAtStart
   EXPECT_NEAR(p.x, 10.0f, 1e-3f);
   EXPECT_NEAR(p.y, 2.0f, 1e-3f);
   EXPECT_NEAR(p.z, -3.0f, 1e-3f);
-  EXPECT_NEAR(follower->GetTransform().Euler().y, 90.0f, 1e-3f);  // once, not every frame
+  EXPECT_NEAR(follower->GetTransform().Euler().y, 120.0f, 1e-3f);  // once, not every frame
 }
 
 // The smoothing time is SmoothTime x (frame delta x 45): 0.375 s at 60 frames
@@ -160,6 +162,7 @@ TEST(RoadMakerTest, FollowsTheBodysRotationAndLaysAPiecePerFrameWhileHeldWithTur
       EXPECT_NE(laid[i], laid[i - 1]) << "frame " << i;
     }
     EXPECT_NEAR(laid[i]->GetTransform().Euler().y, 30.0f, 1e-3f);
+    EXPECT_EQ(laid[i]->GetTransform().LocalScale().x, 1.0f);  // the default width adds nothing
   }
   EXPECT_EQ(f.line->mainObjects.Forward, vx::Vec3(0, 90, 0));
 

@@ -186,6 +186,15 @@ TEST(GuideTapTest, MakerDropsAMarkerUnderItselfAtEachPressOfARunningGroundedLine
     c.ReleasePointer();
     EXPECT_EQ(maker->Dropped().size(), 3u);
 
+    // Revived and waiting (not over, not started): the tap that starts the run again drops nothing.
+    c.line->start = false;
+    c.line->Over = false;
+    c.line->Is_Stop = true;
+    c.Frame();
+    c.Tap();
+    ASSERT_TRUE(c.line->start);
+    EXPECT_EQ(maker->Dropped().size(), 3u);
+
     // In the air: nothing.
     c.line->GetTransform().SetPosition({0, 30, 0});
     c.Frame(3);

@@ -57,6 +57,13 @@ struct PlatformWorld : RigWorld {
 };
 
 TEST(LineBaseTest, HoldsTheLineAndSwitchesTheFollowerOffUntilLaunched) {
+  // What a platform left at its defaults does: launched by its button.
+  const Basic::LineBase defaults;
+  EXPECT_TRUE(defaults.ControlledByUI);
+  EXPECT_EQ(defaults.DownTime, 1.5f);
+  EXPECT_EQ(defaults.DownValue, 2.0f);
+  EXPECT_EQ(defaults.LandEffectDeviation, 0.5f);
+  EXPECT_EQ(defaults.DownRotation, Vec3(0, 0, 0));
   PlatformWorld s(true);
   EXPECT_EQ(s.platform->MainLine.Get(), s.line);
   ExpectNear(s.platform->DownPosition, {0, 2.99f, 0});  // x and z go to 0

@@ -28,7 +28,38 @@ void StartRunning(LineFixture& f) {
   f.Frame();
 }
 
+// The values a scene gets for every field it leaves out.
+TEST(MainLineTest, DefaultsAreThoseScenesRelyOn) {
+  const MainLine line;
+  const MainLine::MainObjects& o = line.mainObjects;
+  EXPECT_EQ(o.TurnForward1, Vec3(0, 90, 0));
+  EXPECT_EQ(o.TurnForward2, Vec3(0, 0, 0));
+  EXPECT_EQ(o.Gravity, Vec3(0, -9.8f, 0));
+  EXPECT_EQ(o.Speed, 2.4f);
+  EXPECT_TRUE(o.EnableTurn);
+  EXPECT_FALSE(o.EnableInvincible);
+  EXPECT_EQ(o.ReplayKey, vx::Key::Escape);
+  EXPECT_TRUE(o.EnableReplay);
+  EXPECT_EQ(o.LineColor, vx::Color::White());
+  const MainLine::LevelInfos& level = line.gUIObjects.LevelInformation;
+  EXPECT_EQ(level.LevelRecordId, 0);
+  EXPECT_EQ(level.LevelName, "标题");
+  EXPECT_EQ(level.MaxDiamondCount, 10);
+  EXPECT_TRUE(level.HasCrown);
+  // Waiting, and falling until a first contact.
+  EXPECT_TRUE(line.Over);
+  EXPECT_TRUE(line.isFall);
+  EXPECT_FALSE(line.start || line.Is_Stop || line.Win || line.keydown);
+}
+
 TEST(MainLineTest, WaitsThenStartsOnATapWithoutMovingThatFrame) {
+  {
+    LineFixture f;  // the space key starts it too
+    f.Frame(2);
+    f.PressSpace();
+    f.Frame();
+    EXPECT_TRUE(f.line->start);
+  }
   LineFixture f;
   f.Frame(30);
   EXPECT_FALSE(f.line->start);
@@ -116,6 +147,23 @@ TEST(MainLineTest, InTheAirTapsDoNothingAndTheBodyStopsGrowing) {
     EXPECT_FALSE(f.line->LineBody);
     EXPECT_EQ(f.line->mainObjects.Forward, Vec3(0, 90, 0));
     EXPECT_EQ(f.BodyPieces(), pieces);
+  }
+}
+
+// The probe reaches half the line's height and 0.1 beyond, straight down.
+TEST(MainLineTest, IsGroundedReachesHalfTheHeightAndATenthBelow) {
+  const struct {
+    float height, gap;  // the line's y scale; its lower face above the floor's top
+    bool grounded;
+  } cases[] = {{1, 0.05f, true}, {1, 0.15f, false}, {2, 0.05f, true}, {2, 0.15f, false}, {0.5f, 0.08f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "height " << c.height << ", gap " << c.gap);
+    LineFixture f;
+    f.line->GetComponent<vx::Rigidbody>()->IsKinematic = true;
+    f.line->GetTransform().SetLocalScale({1, c.height, 1});
+    f.line->GetTransform().SetPosition({0, 0.5f + c.gap + c.height / 2, 0});  // the floor's top is at 0.5
+    f.Frame();
+    EXPECT_EQ(f.line->IsGrounded(), c.grounded);
   }
 }
 

@@ -111,8 +111,7 @@ TEST(RunEndTest, AnInvincibleLineTreatsWallsAsGround) {
   // A wall as the floor under a falling line.
   f.floor->SetTag("Wall");
   f.line->GetTransform().SetPosition({0, 3, 0});
-  f.line->isFall = true;
-  f.Tap();  // start in the air
+  f.Tap();  // start in the air: a line starts as falling
   f.Frame(60);
   EXPECT_FALSE(f.line->Over);
   const std::vector<std::string>& fired = f.Fired();
