@@ -15,6 +15,8 @@
 
 #include <ctime>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace vx {
 namespace {
@@ -315,6 +317,21 @@ void PrepareFolder(const fs::path& folder, bool writable) {
   ASSERT_EQ(chmod(folder.c_str(), writable ? 0755 : 0555), 0);
 }
 
+// Opens `file` where it may not be written, as the unprivileged child: the
+// `records` on disk are read, a change is kept for the session only, and one
+// error line says so. Empty when all of that holds, else what did not.
+std::string ReadOnlySession(const fs::path& file, const std::vector<std::pair<std::string, int>>& records) {
+  ErrorCapture errors;
+  Store store(file);
+  for (const auto& [key, value] : records)
+    if (store.GetInt(key) != value) return fmt::format("{} was not read ({} records)", key, store.All().size());
+  store.SetInt("7Percentage", 55);
+  if (store.GetInt("7Percentage") != 55) return "the session does not keep records in memory";
+  if (errors.Lines().size() != 1 || !errors.Contains("in memory only"))
+    return "expected one error line, got " + std::to_string(errors.Lines().size());
+  return {};
+}
+
 // Neither a file the player may not read nor a folder they may not write says
 // anything about the save: it stays where it is, what can be read is read,
 // and the session runs in memory.
@@ -350,17 +367,7 @@ TEST(StoreFile, AFileThatCannotBeUsedNowIsLeftAsItIsAndReadIfItCanBe) {
     ASSERT_FALSE(fs::exists(file.string() + "-wal")) << "closed cleanly";
     ASSERT_EQ(chmod(file.c_str(), 0444), 0);
     PrepareFolder(folder.Path(), false);
-    WithoutPrivileges([&]() -> std::string {
-      ErrorCapture errors;
-      Store store(file);
-      if (store.GetInt("7Percentage") != 40 || store.GetInt("7CrownCount") != 2)
-        return fmt::format("the records were not read ({} of 2)", store.All().size());
-      store.SetInt("7Percentage", 55);
-      if (store.GetInt("7Percentage") != 55) return "the session does not keep records in memory";
-      if (errors.Lines().size() != 1 || !errors.Contains("in memory only"))
-        return "expected one error line, got " + std::to_string(errors.Lines().size());
-      return {};
-    });
+    WithoutPrivileges([&] { return ReadOnlySession(file, {{"7Percentage", 40}, {"7CrownCount", 2}}); });
     ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
     EXPECT_TRUE(test::AsideFiles(file).empty());
     test::RawDatabase reader(file, SQLITE_OPEN_READONLY);
@@ -378,16 +385,7 @@ TEST(StoreFile, AFileThatCannotBeUsedNowIsLeftAsItIsAndReadIfItCanBe) {
     const std::string original = test::ReadBytes(file);
     ASSERT_EQ(chmod(file.c_str(), 0444), 0);
     PrepareFolder(folder.Path(), false);
-    WithoutPrivileges([&]() -> std::string {
-      ErrorCapture errors;
-      Store store(file);
-      if (store.GetInt("7Percentage") != 40) return "the records were not read";
-      store.SetInt("7Percentage", 55);
-      if (store.GetInt("7Percentage") != 55) return "the session does not keep records in memory";
-      if (errors.Lines().size() != 1 || !errors.Contains("in memory only"))
-        return "expected one error line, got " + std::to_string(errors.Lines().size());
-      return {};
-    });
+    WithoutPrivileges([&] { return ReadOnlySession(file, {{"7Percentage", 40}}); });
     ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
     EXPECT_TRUE(test::AsideFiles(file).empty());
     EXPECT_EQ(test::ReadBytes(file), original);
