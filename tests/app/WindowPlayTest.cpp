@@ -148,7 +148,9 @@ class WindowPlayTest : public testing::Test {
                                         << "\n";
     std::vector<std::string> env = {"VORNEX_STORE=" + (dir_ / "store.sqlite").string(),
                                     "XDG_DATA_HOME=" + (dir_ / "xdg").string(),
-                                    "ALSOFT_CONF=" + (dir_ / "alsoft.conf").string(), "LP_NUM_THREADS=2"};
+                                    "ALSOFT_CONF=" + (dir_ / "alsoft.conf").string()};
+    // Two render threads unless the test run chose (the sanitizer build keeps Mesa to one thread).
+    if (!std::getenv("LP_NUM_THREADS")) env.push_back("LP_NUM_THREADS=2");
     if (offscreen) env.push_back("SDL_VIDEODRIVER=offscreen");
     return env;
   }
