@@ -2,8 +2,8 @@
 // headless to the same report, a press turning the line in the frame it is
 // read, the latency calibration, live reload, and a real X11 window under
 // Xvfb driven by xdotool.
-#include "app/Calibration.h"
-#include "app/Replay.h"
+#include "app/window/Calibration.h"
+#include "app/window/Replay.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
