@@ -1,10 +1,12 @@
 // What one frame of each demo level costs to draw at each quality level:
-//   render_level_times [--seconds S] [--frames N] [--png DIR] [LEVEL...]
+//   render_level_times [--seconds S] [--frames N] [--png DIR] [--set Type.Field=value] [LEVEL...]
 // Each level plays itself by its guide markers for S seconds of game time
 // (the line mid-course, trail and scenery in view), then the same world is
 // drawn N times at 1280x720 per quality level, overlays included, with
 // glFinish after each frame. Prints the median wall time per frame as a
-// Markdown table; --png DIR also keeps one frame per level and quality.
+// Markdown table; --png DIR also keeps one frame per level and quality;
+// --set changes a field as `vornex run --set` does (to time a look without
+// editing the scene).
 #include "app/run/ContentLocation.h"
 #include "app/run/GameModules.h"
 #include "app/run/Runner.h"
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
   int frames = 15;
   std::filesystem::path pngDir;
   std::vector<std::string> levels;
+  std::vector<std::string> overrides = {"GuideTap.AutoPlay=true"};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--seconds" && i + 1 < argc)
@@ -63,8 +66,12 @@ int main(int argc, char** argv) {
       frames = std::max(1, std::atoi(argv[++i]));
     else if (a == "--png" && i + 1 < argc)
       pngDir = argv[++i];
+    else if (a == "--set" && i + 1 < argc)
+      overrides.push_back(argv[++i]);
     else if (a.starts_with("--")) {
-      std::fprintf(stderr, "usage: render_level_times [--seconds S] [--frames N] [--png DIR] [LEVEL...]\n");
+      std::fprintf(stderr,
+                   "usage: render_level_times [--seconds S] [--frames N] [--png DIR] [--set Type.Field=value] "
+                   "[LEVEL...]\n");
       return 2;
     } else
       levels.push_back(a);
@@ -85,7 +92,7 @@ int main(int argc, char** argv) {
     run.content = vx::app::FindContentFolder();
     run.seconds = seconds;
     run.inputScript = run.content / "scripts" / "level-autoplay.json";
-    run.overrides = {"GuideTap.AutoPlay=true"};
+    run.overrides = overrides;
     run.printReport = false;
     run.setup = [](vx::World& world) {
       if (auto* assets = world.Get<vx::AssetLibrary>()) vx::app::RegisterAssetLoaders(*assets);

@@ -365,6 +365,8 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     Json cam;
     cam["clearFlags"] = 2;
     cam["backgroundColor"] = C(look0.sky);
+    // Hazier towards the top of the view, where the course runs off into the distance.
+    cam["backgroundTop"] = Json::array({1, 1, 1, 0.35});
     cam["fieldOfView"] = 55;
     cam["farClipPlane"] = 200;
     Json camera = Object("camera", "Main Camera", "rig", V(0, 0, -25),
