@@ -2,6 +2,8 @@
 
 #include "engine/render/QualitySettings.h"
 
+#include <algorithm>
+
 namespace vx {
 
 AntiAliasing AntiAliasing::For(const QualityLevel& level, int maxSamples, bool web) {
@@ -9,7 +11,7 @@ AntiAliasing AntiAliasing::For(const QualityLevel& level, int maxSamples, bool w
   // A context with fewer samples than asked still multisamples with what it has,
   // as long as that is more than one.
   if (wantsSamples && !web && maxSamples > 1)
-    return {.samples = level.antiAliasing < maxSamples ? level.antiAliasing : maxSamples};
+    return {.samples = std::min(level.antiAliasing, maxSamples)};
   return {.samples = 0, .smoothEdges = level.smoothEdges || wantsSamples};
 }
 

@@ -10,8 +10,9 @@ struct AntiAliasing {
   int samples = 0;           // multisampled scene framebuffer; 0 single-sampled
   bool smoothEdges = false;  // the post-process edge pass over the finished scene
 
-  // The level's multisampling where the context has that many samples (up to
+  // The level's multisampling where the context can multisample (with at most
   // `maxSamples`); otherwise, and where the level asks for it, the edge pass.
+  // One or the other, never both: the pass reads a single-sampled picture.
   // `web`: WebGL takes the edge pass in place of multisampling, since a phone's
   // GPU pays for a multisampled framebuffer with a full-size resolve through memory.
   static AntiAliasing For(const QualityLevel& level, int maxSamples, bool web);

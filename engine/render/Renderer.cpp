@@ -490,8 +490,9 @@ void Renderer::Impl::DrawCamera(World& world, Camera& camera, const Framebuffer&
   lit.Set(u.fogStart, fog.start);
   lit.Set(u.fogEnd, fog.end);
   lit.Set(u.fogDensity, fog.density);
-  const bool gradient = camera.clearFlags == ClearMode::SolidColor;
-  lit.Set(u.fogTop, gradient ? Vec4(Rgb(camera.backgroundTop), camera.backgroundTop.a) : Vec4(0.0f));
+  // Fog follows a solid background's gradient up the view (alpha 0: flat fog).
+  const bool solidBackground = camera.clearFlags == ClearMode::SolidColor;
+  lit.Set(u.fogTop, solidBackground ? Vec4(Rgb(camera.backgroundTop), camera.backgroundTop.a) : Vec4(0.0f));
   lit.Set(u.targetHeight, static_cast<float>(target.height));
 
   // Opaque: culled, grouped by material then mesh.
