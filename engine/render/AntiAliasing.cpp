@@ -10,8 +10,7 @@ AntiAliasing AntiAliasing::For(const QualityLevel& level, int maxSamples, bool w
   const bool wantsSamples = level.antiAliasing > 1;
   // A context with fewer samples than asked still multisamples with what it has,
   // as long as that is more than one.
-  if (wantsSamples && !web && maxSamples > 1)
-    return {.samples = std::min(level.antiAliasing, maxSamples)};
+  if (wantsSamples && !web && maxSamples > 1) return {.samples = std::min(level.antiAliasing, maxSamples)};
   return {.samples = 0, .smoothEdges = level.smoothEdges || wantsSamples};
 }
 
