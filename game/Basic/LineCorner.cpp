@@ -27,7 +27,7 @@ void LineCorner::Lay(vx::SceneObject& piece, const vx::SceneObject& previous) {
   block->GetTransform().SetLocalScale({size.x, size.y, size.x});
   auto* drawn = block->AddComponent<vx::MeshRenderer>();
   drawn->mesh = look->mesh;
-  drawn->material = look->material;
+  drawn->material = look->DrawnMaterial();  // the piece's own copy, if it has one
   drawn->castShadows = look->castShadows;
   drawn->receiveShadows = look->receiveShadows;
   piece.AddComponent<LineCorner>()->block_ = block;
