@@ -435,7 +435,9 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
   wallMesh["material"] = "Wall";
 
   // Floor under each leg, from half a unit behind its start to half a unit
-  // past its end, so corners are covered; jumps cut a gap.
+  // past its end; a leg that starts at a corner starts half the floor's width
+  // behind it, so the corner's outer quarter is covered for a floor wider than
+  // the line too. Jumps cut a gap.
   double minX = 0, maxX = 0, minZ = 0, maxZ = 0;
   int floors = 0;
   // The winding style's floor is half again as wide as the stairs': its
@@ -470,7 +472,7 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
       return p;
     };
     const double length = DistanceAt(plan, leg.toSeconds) - DistanceAt(plan, leg.fromSeconds);
-    double from = -0.5;
+    double from = i > 0 ? -std::max(0.5, width / 2) : -0.5;
     for (const Jump& j : plan.jumps) {
       if (j.seconds < leg.fromSeconds || j.seconds > leg.toSeconds) continue;
       const double takeOff = DistanceAt(plan, j.seconds) - DistanceAt(plan, leg.fromSeconds);
