@@ -99,7 +99,17 @@ sqlite::Result StoreConnection::ReadAll(std::vector<std::pair<std::string, int>>
   return store_file::ReadRecords(db_.get(), records);
 }
 
-sqlite::Result StoreConnection::Write(std::string_view key, int value) {
+sqlite::Result StoreConnection::Write(const RecordBatch& batch) {
+  sqlite::Result result = sqlite::Execute(db_.get(), "BEGIN IMMEDIATE");
+  for (auto record = batch.begin(); result.Ok() && record != batch.end(); ++record)
+    result = Upsert(record->first, record->second);
+  if (result.Ok()) result = sqlite::Execute(db_.get(), "COMMIT");
+  // A failed COMMIT (busy, disk full) can leave the transaction open.
+  if (!result.Ok() && !sqlite3_get_autocommit(db_.get())) sqlite::Execute(db_.get(), "ROLLBACK");
+  return result;
+}
+
+sqlite::Result StoreConnection::Upsert(std::string_view key, int value) {
   sqlite3_stmt* upsert = upsert_.get();
   // An empty view may have no data pointer, which SQLite would bind as NULL.
   sqlite3_bind_text(upsert, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);

@@ -6,6 +6,8 @@
 #include "engine/store/Sqlite.h"
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +15,9 @@
 #include <vector>
 
 namespace vx {
+
+// Records by key, as written to the file in one transaction.
+using RecordBatch = std::map<std::string, int, std::less<>>;
 
 class StoreConnection {
  public:
@@ -26,8 +31,9 @@ class StoreConnection {
 
   // Every record in the file.
   sqlite::Result ReadAll(std::vector<std::pair<std::string, int>>& records);
-  // Inserts or replaces one record in its own transaction, on disk when it returns.
-  sqlite::Result Write(std::string_view key, int value);
+  // Inserts or replaces every record of `batch` in one transaction, on disk when
+  // it returns; on failure none of them is written.
+  sqlite::Result Write(const RecordBatch& batch);
   // Folds the write-ahead log into the main file.
   sqlite::Result Checkpoint();
 
@@ -35,6 +41,8 @@ class StoreConnection {
   StoreConnection(sqlite::Database db, sqlite::Statement upsert);
 
   sqlite::Database db_;
+  sqlite::Result Upsert(std::string_view key, int value);
+
   sqlite::Statement upsert_;  // ?1 key, ?2 value
 };
 
