@@ -154,9 +154,9 @@ TEST(Store, AWriteThatFailsIsTriedAgainUntilTheRecordsAreOnDisk) {
     EXPECT_TRUE(errors.Contains(file.string()));
     EXPECT_TRUE(errors.Contains("records are not being saved"));
     // Later wins while saving fails are kept, and said nothing more about.
-    store.SetInt("7Percentage", 100);
-    store.SetInt("7_Perfect_HasCrown", 1);
-    EXPECT_EQ(store.GetInt("7Percentage"), 100);
+    store.SetInt("3Percentage", 100);
+    store.SetInt("3_Perfect_HasCrown", 1);
+    EXPECT_EQ(store.GetInt("3Percentage"), 100);
     EXPECT_EQ(errors.Lines().size(), 1u);
   }
   // With the lock gone a retry gets through, without anyone asking for it.
@@ -165,10 +165,10 @@ TEST(Store, AWriteThatFailsIsTriedAgainUntilTheRecordsAreOnDisk) {
   while (std::chrono::steady_clock::now() < deadline) {
     saved =
         test::RawDatabase(file, SQLITE_OPEN_READONLY).Column("SELECT key || '=' || value FROM records ORDER BY key");
-    if (saved.size() == 3) break;
+    if (saved.size() == 4) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  EXPECT_EQ(saved, (std::vector<std::string>{"7Percentage=100", "7_Perfect_HasCrown=1", "before=1"}));
+  EXPECT_EQ(saved, (std::vector<std::string>{"3Percentage=100", "3_Perfect_HasCrown=1", "7Percentage=40", "before=1"}));
   EXPECT_TRUE(store.Flush());
   ASSERT_EQ(errors.Lines().size(), 2u);
   EXPECT_NE(errors.Lines()[1].find("records are being saved again"), std::string::npos) << errors.Lines()[1];
