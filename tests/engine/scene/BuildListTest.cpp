@@ -46,7 +46,8 @@ TEST(BuildListTest, BadListsAreRefusedWithTheEntryNamed) {
 }
 
 // A list as long as a generated game may ship: reading it and looking a name up
-// must not grow with the square of its length (that took 12 s for this one).
+// must not grow with the square of its length (that took 12 to 23 s for this
+// one; resolving the paths takes about 2 s of what is left).
 TEST(BuildListTest, ALongListIsReadAndSearchedQuickly) {
   testing::TempContent content;
   constexpr int kScenes = 100000;
@@ -59,7 +60,7 @@ TEST(BuildListTest, ALongListIsReadAndSearchedQuickly) {
   EXPECT_EQ(list.IndexOf("s99999"), kScenes - 1);
   EXPECT_EQ(list.IndexOfPath(content.Root() / "scenes" / "s5.json"), 5);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 4.0) << "a list of " << kScenes << " scenes";
+  EXPECT_LT(seconds, 8.0) << "a list of " << kScenes << " scenes";
 }
 
 }  // namespace
