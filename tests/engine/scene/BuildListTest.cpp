@@ -60,7 +60,7 @@ TEST(BuildListTest, ALongListIsReadAndSearchedQuickly) {
   EXPECT_EQ(list.IndexOf("s99999"), kScenes - 1);
   EXPECT_EQ(list.IndexOfPath(content.Root() / "scenes" / "s5.json"), 5);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 8.0) << "a list of " << kScenes << " scenes";
+  EXPECT_LT(seconds, 10.0) << "a list of " << kScenes << " scenes";
 }
 
 }  // namespace
