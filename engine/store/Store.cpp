@@ -15,10 +15,13 @@ namespace fs = std::filesystem;
 
 Store::Store(fs::path file) : file_(std::move(file)) {
   std::vector<std::pair<std::string, int>> stored;
-  std::unique_ptr<StoreConnection> connection = StoreConnection::Open(file_, stored);
+  bool openLater = false;
+  std::unique_ptr<StoreConnection> connection = StoreConnection::Open(file_, stored, openLater);
   if (!connection) {
-    // Memory only; whatever could be read from a file left in place is this session's start.
+    // Whatever could be read from a file left in place is this session's start;
+    // when that is all the file holds, the writer keeps trying to open it.
     for (auto& [key, value] : stored) records_.emplace(std::move(key), value);
+    if (openLater) writer_ = std::make_unique<StoreWriter>(file_, nullptr);
     return;
   }
   stored.clear();

@@ -32,7 +32,9 @@ class Store final : public Subsystem {
   // one error-log line naming both paths, and a fresh store is started in its
   // place. A file that cannot be used now (no permission, a read-only folder, a
   // full disk, a folder at the path) is left as it is: its records are read if
-  // they can be and the session keeps them in memory (one error-log line).
+  // they can be and the session keeps them in memory (one error-log line); when
+  // every record it holds was read, the session's changes are written to it
+  // once it can be opened for writing.
   explicit Store(std::filesystem::path file);
   ~Store() override;
   Store(const Store&) = delete;

@@ -23,11 +23,15 @@ class StoreConnection {
  public:
   // Opens the store at `file`, creating its folder and a fresh store where there
   // is none; a file that is not a valid store is moved aside first (one error-log
-  // line naming both paths). Null when the records can live only in memory this
-  // session; the reason has then been logged, once, and `salvaged` holds what
-  // could still be read from the file left in place (all of it, or nothing).
+  // line naming both paths). Null when the file cannot be used now; the reason
+  // has then been logged, once (not at all when `quiet`), and `salvaged` holds
+  // what could still be read from the file left in place (all of it, or
+  // nothing). `openLater` then says whether opening it again later may give a
+  // file to save the session's changes in: only when every record the file
+  // holds was read (or there is no file), so that none is overwritten unseen.
   static std::unique_ptr<StoreConnection> Open(const std::filesystem::path& file,
-                                               std::vector<std::pair<std::string, int>>& salvaged);
+                                               std::vector<std::pair<std::string, int>>& salvaged, bool& openLater,
+                                               bool quiet = false);
 
   // Every record in the file.
   sqlite::Result ReadAll(std::vector<std::pair<std::string, int>>& records);

@@ -23,6 +23,12 @@ constexpr std::chrono::milliseconds kLongestRetry{5000};
 
 StoreWriter::StoreWriter(std::filesystem::path file, std::unique_ptr<StoreConnection> connection)
     : file_(std::move(file)), connection_(std::move(connection)), retryDelay_(kFirstRetry) {
+  if (!connection_) {
+    // The store said so when it opened; the first change tries the file at once.
+    failing_ = true;
+    lastFailure_ = "the file cannot be opened for writing";
+    retryAt_ = Clock::now();
+  }
   if constexpr (kThreaded) thread_ = std::thread([this] { Run(); });
 }
 
@@ -79,8 +85,8 @@ bool StoreWriter::Flush() {
   }
   const bool saved = savedCount_ >= target;
   lock.unlock();
-  if (saved) {
-    std::lock_guard connection(connectionMutex_);
+  std::lock_guard connection(connectionMutex_);
+  if (saved && connection_) {
     sqlite::Result folded = connection_->Checkpoint();
     if (!folded.Ok())
       LogError("store {}: cannot fold its write-ahead log in ({}); every record is still on disk", file_.string(),
@@ -124,7 +130,13 @@ void StoreWriter::Commit(std::unique_lock<std::mutex>& lock) {
   sqlite::Result result;
   {
     std::lock_guard connection(connectionMutex_);
-    result = connection_->Write(batch);
+    if (!connection_) {
+      std::vector<std::pair<std::string, int>> read;  // in memory already, with the session's changes over them
+      bool openLater = false;
+      connection_ = StoreConnection::Open(file_, read, openLater, true);
+    }
+    result =
+        connection_ ? connection_->Write(batch) : sqlite::Result{SQLITE_CANTOPEN, "it cannot be opened for writing"};
   }
   lock.lock();
   committing_ = false;

@@ -5,7 +5,9 @@
 // transaction as soon as it has one. A commit that fails (a lock held
 // elsewhere past the busy timeout, a full disk) keeps the batch and is tried
 // again, waiting longer each time, until it succeeds or the store closes: one
-// error-log line when saving stops, one when it works again. Closing commits
+// error-log line when saving stops, one when it works again. Without a
+// connection (the file could not be opened for writing, though all its records
+// were read) each try opens the file first. Closing commits
 // what is left. Without threads (the single-threaded web build) the batch is
 // committed in the call that made it, with the same retries.
 #pragma once
@@ -52,20 +54,20 @@ class StoreWriter {
   void CommitInline(std::unique_lock<std::mutex>& lock);
 
   const std::filesystem::path file_;
-  std::mutex connectionMutex_;  // the connection serves one thread at a time
-  std::unique_ptr<StoreConnection> connection_;
+  std::mutex connectionMutex_;                   // the connection serves one thread at a time
+  std::unique_ptr<StoreConnection> connection_;  // null until the file can be opened
 
   std::mutex mutex_;  // guards everything below
   std::condition_variable changed_;
-  RecordBatch pending_;         // set, not yet committed (a failed batch comes back here)
-  uint64_t setCount_ = 0;       // changes queued, ever
-  uint64_t savedCount_ = 0;     // of those, how many are on disk
+  RecordBatch pending_;      // set, not yet committed (a failed batch comes back here)
+  uint64_t setCount_ = 0;    // changes queued, ever
+  uint64_t savedCount_ = 0;  // of those, how many are on disk
   uint64_t commitsStarted_ = 0;
   uint64_t lastFailedCommit_ = 0;  // the number of the last commit that failed (0: none)
   bool committing_ = false;        // a commit is under way, holding every change up to committingUpTo_
   uint64_t committingUpTo_ = 0;
-  bool failing_ = false;           // the last commit failed: retry at retryAt_
-  bool urgent_ = false;            // a flush or the close asks for a commit now
+  bool failing_ = false;  // the last commit failed: retry at retryAt_
+  bool urgent_ = false;   // a flush or the close asks for a commit now
   bool stop_ = false;
   Clock::time_point retryAt_;
   Clock::duration retryDelay_;

@@ -341,7 +341,7 @@ std::string ReadOnlySession(const fs::path& file, const std::vector<std::pair<st
     if (store.GetInt(key) != value) return fmt::format("{} was not read ({} records)", key, store.All().size());
   store.SetInt("7Percentage", 55);
   if (store.GetInt("7Percentage") != 55) return "the session does not keep records in memory";
-  if (errors.Lines().size() != 1 || !errors.Contains("in memory only"))
+  if (errors.Lines().size() != 1 || !errors.Contains("kept in memory"))
     return "expected one error line, got " + std::to_string(errors.Lines().size());
   return {};
 }
@@ -439,7 +439,16 @@ TEST(StoreFile, AFullDiskHidesNoRecordAndLosesNoneWonLater) {
     SCOPED_TRACE("full when the game starts");
     disk.Fill(12 * 1024);
     EXPECT_EQ(ReadOnlySession(file, {{"7Percentage", 40}, {"7CrownCount", 2}}), "");
+    ErrorCapture errors;
+    Store store(file);
+    ASSERT_EQ(errors.Lines().size(), 1u);
+    EXPECT_TRUE(errors.Contains("saved once it can be written")) << errors.Lines()[0];
+    store.SetInt("7DiamondCount", 9);
+    EXPECT_FALSE(store.Flush());
     disk.Free();
+    EXPECT_TRUE(store.Flush());
+    ASSERT_EQ(errors.Lines().size(), 2u);
+    EXPECT_TRUE(errors.Contains("records are being saved again"));
   }
   {
     SCOPED_TRACE("full while playing");
@@ -459,7 +468,8 @@ TEST(StoreFile, AFullDiskHidesNoRecordAndLosesNoneWonLater) {
     EXPECT_TRUE(errors.Contains("records are being saved again"));
   }
   EXPECT_EQ(Store(file).All(),
-            (std::map<std::string, int>{{"7Percentage", 100}, {"7CrownCount", 2}, {"7_Perfect_HasCrown", 1}}));
+            (std::map<std::string, int>{
+                {"7Percentage", 100}, {"7CrownCount", 2}, {"7DiamondCount", 9}, {"7_Perfect_HasCrown", 1}}));
 }
 
 }  // namespace

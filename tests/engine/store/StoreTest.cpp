@@ -130,7 +130,7 @@ TEST(Store, WithoutAUsableFolderKeepsRecordsInMemoryAndSaysSoOnce) {
   ExpectWorksInMemory(store);
   ASSERT_EQ(errors.Lines().size(), 1u);
   EXPECT_TRUE(errors.Contains(file.string()));
-  EXPECT_TRUE(errors.Contains("in memory only"));
+  EXPECT_TRUE(errors.Contains("kept in memory"));
 }
 
 // A lock held elsewhere past the busy timeout (or a full disk) stops saving for
