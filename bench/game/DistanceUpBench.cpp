@@ -1,7 +1,7 @@
 // Frames of 500 rising scenery pieces with the watched object in range of
-// all of them, so each starts a rise tween every frame: DistanceUp (at most
-// two live tweens each) against the literal rise (every tween kept).
-#include "LiteralDistanceUp.h"
+// all of them, half way through their rise: DistanceUp (one tween each, its
+// distance check latched) against the rise worked out by hand every frame.
+#include "ReferenceRise.h"
 
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
@@ -28,12 +28,12 @@ void BM_RiseFrame(benchmark::State& state) {
     rise->CheckDistance = 1000;
     rise->Time = 1;
   }
-  for (int i = 0; i < 120; ++i) world.Frame(1.0f / 60);  // past the pile-up of a full Time
+  for (int i = 0; i < 30; ++i) world.Frame(1.0f / 60);  // half of Time: every piece rising
   for (auto _ : state) world.Frame(1.0f / 60);
   state.counters["tweens"] = static_cast<double>(tweens.RunningCount());
 }
 BENCHMARK_TEMPLATE(BM_RiseFrame, VornexTemplate::Animations::DistanceUp)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_RiseFrame, VornexTemplate::Animations::test::LiteralDistanceUp)
+BENCHMARK_TEMPLATE(BM_RiseFrame, VornexTemplate::Animations::test::ReferenceRise)
     ->Arg(500)
     ->Unit(benchmark::kMicrosecond);
 
