@@ -1,6 +1,7 @@
-// Frames of 500 rising scenery pieces with the watched object in range of
-// all of them, half way through their rise: DistanceUp (one tween each, its
-// distance check latched) against the rise worked out by hand every frame.
+// Frames of 500 scenery pieces rising all at once, the watched object in
+// range of every one (a rise long enough to last the whole measurement):
+// DistanceUp (one tween each, its distance check latched) against the rise
+// worked out by hand every frame.
 #include "ReferenceRise.h"
 
 #include "engine/core/World.h"
@@ -26,9 +27,9 @@ void BM_RiseFrame(benchmark::State& state) {
     auto* rise = piece->AddComponent<Rise>();
     rise->CheckObject = lineObject;
     rise->CheckDistance = 1000;
-    rise->Time = 1;
+    rise->Time = 1e6f;
   }
-  for (int i = 0; i < 30; ++i) world.Frame(1.0f / 60);  // half of Time: every piece rising
+  world.Frame(1.0f / 60);  // every rise started
   for (auto _ : state) world.Frame(1.0f / 60);
   state.counters["tweens"] = static_cast<double>(tweens.RunningCount());
 }
