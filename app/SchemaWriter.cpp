@@ -112,7 +112,8 @@ Json RecordSchema(const RecordLayout& layout, const Json& defaults) {
   // Internal fields are left out, so the schema refuses them as the reader does.
   for (const FieldInfo& f : layout.fields)
     if (!f.internal)
-      properties[f.name] = FieldSchema(f, defaults.is_object() && defaults.contains(f.name) ? defaults[f.name] : Json());
+      properties[f.name] =
+          FieldSchema(f, defaults.is_object() && defaults.contains(f.name) ? defaults[f.name] : Json());
   return {{"type", "object"}, {"additionalProperties", false}, {"properties", std::move(properties)}};
 }
 

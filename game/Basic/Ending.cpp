@@ -4,8 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/Basic/EndingInvokeTrigger.h"
-#include "game/Basic/MainLine.h"
 #include "game/Basic/LineCamera.h"
+#include "game/Basic/MainLine.h"
 
 namespace VornexTemplate::Basic {
 

@@ -6,8 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
-#include "game/Basic/MainLine.h"
 #include "game/Basic/LineCamera.h"
+#include "game/Basic/MainLine.h"
 
 namespace VornexTemplate::Basic {
 

@@ -178,9 +178,9 @@ class MainLine : public vx::Component {
   // Shows a screen at alpha 0 and fades it to 1 over 2 s through one pair of the accessors.
   void FadeIn(const vx::Weak<vx::SceneObject>& screen, float (MainLine::*get)() const, void (MainLine::*set)(float),
               vx::TweenHandle& fade);
-  bool finishing_ = false;          // the win zone entered, and no loss since
-  int percentageBeforeFinish_ = 0;  // what the run had counted when it entered the win zone
-  vx::TweenHandle revivalFade_;     // the revival prompt's running fade, if any
+  bool finishing_ = false;                // the win zone entered, and no loss since
+  int percentageBeforeFinish_ = 0;        // what the run had counted when it entered the win zone
+  vx::TweenHandle revivalFade_;           // the revival prompt's running fade, if any
   vx::TweenHandle resultFade_;            // the result screen's running fade, if any
   vx::Weak<vx::SceneObject> newestTail_;  // the last two of LineTails at the last running frame
   vx::Weak<vx::SceneObject> secondNewestTail_;

@@ -117,8 +117,11 @@ TEST_F(SchemaWriterTest, InternalStateIsShownButNoSceneSetsIt) {
     const char* type;
     const char* field;
     const char* value;
-  } cases[] = {{"ChangeDirection", "Done", "true"}, {"Crown", "Get", "true"},          {"Crown", "Used", "true"},
-               {"Crown", "ShootAngle", "10"},       {"LowerSetting", "NowIsTrip", "false"},
+  } cases[] = {{"ChangeDirection", "Done", "true"},
+               {"Crown", "Get", "true"},
+               {"Crown", "Used", "true"},
+               {"Crown", "ShootAngle", "10"},
+               {"LowerSetting", "NowIsTrip", "false"},
                {"LowerSetting", "NowIsSetting", "true"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + "." + c.field);

@@ -116,7 +116,7 @@ TEST_F(CrownRunTest, AcceptTwiceAtTheSameCrownThenDecline) {
   EXPECT_LT(declined["Result Screen/CanvasGroup.alpha"].get<double>(), 0.05);
   const double shown = At(r, 599)["Result Screen/CanvasGroup.alpha"].get<double>();
   EXPECT_GT(shown, declined["Result Screen/CanvasGroup.alpha"].get<double>());
-  const double t = 20.0 / 120.0;                 // of the fade's 2 s, by the last frame
+  const double t = 20.0 / 120.0;                    // of the fade's 2 s, by the last frame
   EXPECT_NEAR(shown, 1 - (1 - t) * (1 - t), 0.02);  // the default ease, OutQuad
   for (const char* slot : {"Result Normal Crown 1", "Result Normal Crown 2", "Result Normal Crown 3"}) {
     EXPECT_EQ(Texture(r, slot), "CrownGrey") << slot;

@@ -170,7 +170,8 @@ TEST(AuthoringCaptureTest, LightCaptureCopiesTheLightAndKeepsAKindItCannotExpres
     LightChanger::LightType kind;
     LightChanger::ShadowType shadow;
   } held[] = {
-      {vx::LightType::Point, vx::ShadowKind::Hard, LightChanger::LightType::Point, LightChanger::ShadowType::HardShadow},
+      {vx::LightType::Point, vx::ShadowKind::Hard, LightChanger::LightType::Point,
+       LightChanger::ShadowType::HardShadow},
       {vx::LightType::Spot, vx::ShadowKind::Soft, LightChanger::LightType::Spot, LightChanger::ShadowType::SoftShadow},
       {vx::LightType::Directional, vx::ShadowKind::None, LightChanger::LightType::Directional,
        LightChanger::ShadowType::NoShadow}};

@@ -14,10 +14,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
+#include "game/Basic/ChangeDirection.h"
 #include "game/Basic/Crown.h"
 #include "game/Basic/CrownIcon.h"
 #include "game/Basic/CrownTrigger.h"
-#include "game/Basic/ChangeDirection.h"
 #include "game/Basic/Diamond.h"
 #include "game/Basic/GravityChanger.h"
 #include "game/Basic/JumpTrigger.h"
@@ -494,14 +494,11 @@ std::string Text(const vx::Vec3& v) { return testing::PrintToString(std::vector<
 
 void ExpectSamePass(const PassView& first, const PassView& second, bool comparePieces) {
   auto near = [](const vx::Vec3& a, const vx::Vec3& b) { return glm::distance(a, b) < 2e-3f; };
-  EXPECT_TRUE(near(first.position, second.position))
-      << Text(first.position) << " then " << Text(second.position);
-  EXPECT_TRUE(near(first.forward, second.forward))
-      << Text(first.forward) << " then " << Text(second.forward);
+  EXPECT_TRUE(near(first.position, second.position)) << Text(first.position) << " then " << Text(second.position);
+  EXPECT_TRUE(near(first.forward, second.forward)) << Text(first.forward) << " then " << Text(second.forward);
   EXPECT_TRUE(near(first.turn1, second.turn1));
   EXPECT_TRUE(near(first.turn2, second.turn2));
-  EXPECT_TRUE(near(first.gravity, second.gravity))
-      << Text(first.gravity) << " then " << Text(second.gravity);
+  EXPECT_TRUE(near(first.gravity, second.gravity)) << Text(first.gravity) << " then " << Text(second.gravity);
   EXPECT_FLOAT_EQ(first.speed, second.speed);
   EXPECT_EQ(first.shown, second.shown);
   EXPECT_EQ(first.hidden, second.hidden);
@@ -524,7 +521,10 @@ TEST(CrownTest, ARevivalGivesTheCourseBackAsItWasAtTheCrown) {
       {"45-degree turn", [](CrownLevel&, vx::SceneObject& o) { o.AddComponent<ChangeDirection>()->Turn45 = true; },
        true},
       {"speed", [](CrownLevel&, vx::SceneObject& o) { o.AddComponent<SpeedChanger>()->Speed = 4.8f; }},
-      {"gravity", [](CrownLevel&, vx::SceneObject& o) { o.AddComponent<GravityChanger>()->Gravity = {0, -20, 0}; }},
+      {"gravity",
+       [](CrownLevel&, vx::SceneObject& o) {
+         o.AddComponent<GravityChanger>()->Gravity = {0, -20, 0};
+       }},
       {"heading pair",
        [](CrownLevel&, vx::SceneObject& o) {
          auto* pair = o.AddComponent<SetTurnForward>();

@@ -4,11 +4,11 @@
 #include "LineFixture.h"
 
 #include "engine/physics/BoxCollider.h"
-#include "game/Basic/ProgressRecords.h"
 #include "engine/render/Camera.h"
 #include "game/Basic/Ending.h"
 #include "game/Basic/EndingInvokeTrigger.h"
 #include "game/Basic/EndingOpenTrigger.h"
+#include "game/Basic/ProgressRecords.h"
 #include "game/Camera/CameraFollower.h"
 
 #include <gtest/gtest.h>
