@@ -13,8 +13,8 @@ namespace VornexTemplate::Animations {
 template <class Owner>
 class FieldTweens {
  public:
-  FieldTweens(vx::Tweens& tweens, Owner& owner, float time, vx::Ease ease)
-    requires std::derived_from<Owner, vx::Trackable>
+  FieldTweens(vx::Tweens& tweens, Owner& owner, float time,
+              vx::Ease ease) requires std::derived_from<Owner, vx::Trackable>
       : FieldTweens(tweens, owner, owner, time, ease) {}
   FieldTweens(vx::Tweens& tweens, vx::Trackable& target, Owner& holder, float time, vx::Ease ease)
       : tweens_(tweens), target_(target), owner_(holder), time_(time), ease_(ease) {}
