@@ -1,8 +1,8 @@
-#include "app/CaptureCommand.h"
+#include "app/commands/CaptureCommand.h"
 
-#include "app/ContentLocation.h"
-#include "app/InputScript.h"
-#include "app/JsonTextEdit.h"
+#include "app/commands/JsonTextEdit.h"
+#include "app/run/ContentLocation.h"
+#include "app/run/InputScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"

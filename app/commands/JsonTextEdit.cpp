@@ -1,4 +1,4 @@
-#include "app/JsonTextEdit.h"
+#include "app/commands/JsonTextEdit.h"
 
 #include <fmt/format.h>
 
