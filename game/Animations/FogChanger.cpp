@@ -38,7 +38,7 @@ void FogChanger::OnTriggerEnter(vx::Collider& other) {
   vx::RenderSettings& settings = vx::RenderSettings::Of(GetWorld());
   settings.fog.enabled = EnableFog;
   if (const auto mode = kFogModes.ToEngine(Mode)) settings.fog.mode = *mode;
-  // The fog is no Trackable: its tweens belong to the library, which outlives it.
+  // The fog is no Trackable: its tweens belong to the library; both live as long as the world.
   vx::Tweens& tweens = vx::Tweens::Of(GetWorld());
   FieldTweens(tweens, tweens, settings.fog, Time, Ease)
       .To(&vx::Fog::color, FogColor)
