@@ -220,6 +220,7 @@ struct Renderer::Impl {
   std::vector<RenderOverlay*> overlays;
   RenderStats stats;
   int maxSamples = 0;
+  int targetHeight = 0;  // of the framebuffer the current camera draws into; gradients run over it
 
   std::vector<DrawItem> items;
   std::vector<Frustum> regions;           // what this frame's cameras and shadow maps may see
@@ -254,8 +255,20 @@ struct Renderer::Impl {
 
   void Gather(World& world, const std::vector<Camera*>& cameras, float shadowDistance);
   void GatherLights(World& world, const QualityLevel& quality);
+  // One camera's picture: its shadow map, then the steps below, in order.
   void DrawCamera(World& world, Camera& camera, const Framebuffer& target, const QualityLevel& quality,
                   float shadowDistance);
+  // The camera's clear: sky, solid colour, depth only or nothing.
+  void Clear(const Camera& camera, const RenderSettings& rs, const Mat4& viewProj);
+  // The lit shader's view, lights, shadow map and fog.
+  void SetLitUniforms(const Camera& camera, const RenderSettings& rs, const Mat4& viewProj, const Mat4& lightViewProj,
+                      const QualityLevel& quality);
+  // Culls every item; draws the opaque ones grouped by material then mesh and
+  // returns the transparent ones that are in view.
+  std::vector<uint32_t> DrawOpaque(const Mat4& viewProj);
+  // Far to near, so blending composes; neighbours that share a mesh and
+  // material still draw as one run.
+  void DrawTransparent(const Camera& camera, std::vector<uint32_t>& transparent);
   Mat4 DrawShadowMap(const Camera& camera, int size, float shadowDistance);
   // Resolves, smooths and scales the scene framebuffer into the output one.
   void FinishScene(const AntiAliasing& aa);
@@ -419,7 +432,17 @@ void Renderer::Impl::DrawCamera(World& world, Camera& camera, const Framebuffer&
 
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glViewport(0, 0, target.width, target.height);
+  targetHeight = target.height;
   const Mat4 viewProj = camera.ViewProjectionMatrix();
+  Clear(camera, rs, viewProj);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  SetLitUniforms(camera, rs, viewProj, lightViewProj, quality);
+  std::vector<uint32_t> transparent = DrawOpaque(viewProj);
+  DrawTransparent(camera, transparent);
+}
+
+void Renderer::Impl::Clear(const Camera& camera, const RenderSettings& rs, const Mat4& viewProj) {
   switch (camera.clearFlags) {
     case ClearMode::Skybox:
       glClear(GL_DEPTH_BUFFER_BIT);
@@ -442,7 +465,7 @@ void Renderer::Impl::DrawCamera(World& world, Camera& camera, const Framebuffer&
       glClearColor(c.r, c.g, c.b, c.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       if (camera.backgroundTop.a > 0.0f) {
-        background.Draw(c, camera.backgroundTop, target.height);
+        background.Draw(c, camera.backgroundTop, targetHeight);
         ++stats.drawCalls;
       }
       break;
@@ -453,9 +476,11 @@ void Renderer::Impl::DrawCamera(World& world, Camera& camera, const Framebuffer&
     case ClearMode::Nothing:
       break;
   }
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
+}
 
+void Renderer::Impl::SetLitUniforms(const Camera& camera, const RenderSettings& rs, const Mat4& viewProj,
+                                    const Mat4& lightViewProj, const QualityLevel& quality) {
+  const bool shadows = lights.shadowIndex >= 0;
   const LitUniforms& u = litUniforms;
   lit.Use();
   lit.Set(u.viewProj, viewProj);
@@ -493,9 +518,10 @@ void Renderer::Impl::DrawCamera(World& world, Camera& camera, const Framebuffer&
   // Fog follows a solid background's gradient up the view (alpha 0: flat fog).
   const bool solidBackground = camera.clearFlags == ClearMode::SolidColor;
   lit.Set(u.fogTop, solidBackground ? Vec4(Rgb(camera.backgroundTop), camera.backgroundTop.a) : Vec4(0.0f));
-  lit.Set(u.targetHeight, static_cast<float>(target.height));
+  lit.Set(u.targetHeight, static_cast<float>(targetHeight));
+}
 
-  // Opaque: culled, grouped by material then mesh.
+std::vector<uint32_t> Renderer::Impl::DrawOpaque(const Mat4& viewProj) {
   const Frustum frustum(viewProj);
   std::vector<uint32_t> transparent;
   order.clear();
@@ -514,9 +540,10 @@ void Renderer::Impl::DrawCamera(World& world, Camera& camera, const Framebuffer&
   });
   glDisable(GL_BLEND);
   DrawRuns(true);
+  return transparent;
+}
 
-  // Transparent: far to near, so blending composes; neighbours that share a
-  // mesh and material still draw as one run.
+void Renderer::Impl::DrawTransparent(const Camera& camera, std::vector<uint32_t>& transparent) {
   const Vec3 eye = camera.GetTransform().Position();
   std::stable_sort(transparent.begin(), transparent.end(), [&](uint32_t a, uint32_t b) {
     return glm::distance(items[a].center, eye) > glm::distance(items[b].center, eye);
