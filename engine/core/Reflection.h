@@ -167,6 +167,10 @@ class TypeBuilder {
     if (!layout_.fields.empty()) layout_.fields.back().range = std::pair(min, max);
     return *this;
   }
+  TypeBuilder& Hidden() {
+    if (!layout_.fields.empty()) layout_.fields.back().hidden = true;
+    return *this;
+  }
 
   TypeBuilder& Priority(int priority) {
     if (type_) type_->priority = priority;
