@@ -13,6 +13,7 @@ EditorSession::EditorSession(SceneDocument document, World& world, AssetLibrary*
 void EditorSession::Rebuild() {
   ErrorCapture errors;
   live_.Rebuild(document_);
+  ++builds_;
   for (const std::string& line : errors.Lines()) log_.push_back(line);
   if (afterBuild) afterBuild(live_.GetWorld());
 }

@@ -42,6 +42,8 @@ class EditorSession {
   // errors, errors the scene's components log as it builds.
   const std::vector<std::string>& Log() const { return log_; }
   void Note(std::string line) { log_.push_back(std::move(line)); }
+  // How many times the live scene was built: the viewport redraws when it changes.
+  size_t BuildCount() const { return builds_; }
 
   // Runs after every build of the live scene (the window hides the scene's cameras behind its own).
   std::function<void(World&)> afterBuild;
@@ -53,6 +55,7 @@ class EditorSession {
   LiveScene live_;
   EditHistory history_;
   std::vector<std::string> log_;
+  size_t builds_ = 0;
 };
 
 }  // namespace vx::editor

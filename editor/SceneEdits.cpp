@@ -92,8 +92,9 @@ void ForEachReferenceInDocument(
       for (size_t c = 0; c < components.size(); ++c) {
         const ComponentType* type = TypeOf(components[c]);
         if (!type || !components[c].contains("fields")) continue;
-        ForEachReference(*type, components[c]["fields"],
-                         [&](const Reference& ref) { visit({section, i}, c, *type, ref); });
+        ForEachReference(*type, components[c]["fields"], [&](const Reference& ref) {
+          visit({section, i}, c, *type, ref);
+        });
       }
     }
   }
@@ -158,6 +159,20 @@ Edit SetObjectKey(const SceneDocument& doc, const Json& objectId, const std::str
   JsonTextEditor editor = EditorOf(doc);
   editor.Set(Join(place.Path(), {key}), value);
   return {fmt::format("set {}.{}", ObjectLabel(doc, objectId), key), editor.Text(), {}, {}};
+}
+
+Edit SetComponentEnabled(const SceneDocument& doc, const Json& objectId, size_t component, bool enabled) {
+  const EntryPlace place = PlaceOf(doc, objectId);
+  const Json& components = ComponentsOf(doc.Entry(place));
+  if (component >= components.size())
+    throw EditRefused(fmt::format("{} has no component {}", ObjectLabel(doc, objectId), component));
+  JsonTextEditor editor = EditorOf(doc);
+  editor.Set(Join(place.Path(), {std::string("components"), component, std::string("enabled")}), enabled);
+  return {fmt::format("{} {}/{}", enabled ? "enable" : "disable", ObjectLabel(doc, objectId),
+                      components[component].value("type", "?")),
+          editor.Text(),
+          {},
+          {}};
 }
 
 Edit AddComponent(const SceneDocument& doc, const Json& objectId, const ComponentType& type) {
@@ -240,21 +255,20 @@ Edit DeleteObject(const SceneDocument& doc, const Json& objectId) {
   edit.description = fmt::format("delete {}", ObjectLabel(doc, objectId));
   JsonTextEditor editor = EditorOf(doc);
   std::vector<JsonPath> listeners;
-  ForEachReferenceInDocument(
-      doc, [&](const EntryPlace& at, size_t component, const ComponentType& type, const Reference& ref) {
-        if (goneEntries.count({at.section, at.index}) || !gone.count(*ref.id)) return;
-        const JsonPath fields = Join(at.Path(), {std::string("components"), component, std::string("fields")});
-        const std::string where =
-            fmt::format("{}/{}.{}", ObjectLabel(doc, doc.Entry(at)["id"]), type.name, PathText(ref.path));
-        if (ref.listener) {
-          listeners.push_back(Join(fields, JsonPath(ref.path.begin(), ref.path.end() - 1)));
-          edit.notes.push_back(fmt::format("took out the listener {} (it called {})", where,
-                                           ObjectLabel(doc, *ref.id)));
-        } else {
-          editor.Set(Join(fields, ref.path), nullptr);
-          edit.notes.push_back(fmt::format("cleared {} (it was {})", where, ObjectLabel(doc, *ref.id)));
-        }
-      });
+  ForEachReferenceInDocument(doc, [&](const EntryPlace& at, size_t component, const ComponentType& type,
+                                      const Reference& ref) {
+    if (goneEntries.count({at.section, at.index}) || !gone.count(*ref.id)) return;
+    const JsonPath fields = Join(at.Path(), {std::string("components"), component, std::string("fields")});
+    const std::string where =
+        fmt::format("{}/{}.{}", ObjectLabel(doc, doc.Entry(at)["id"]), type.name, PathText(ref.path));
+    if (ref.listener) {
+      listeners.push_back(Join(fields, JsonPath(ref.path.begin(), ref.path.end() - 1)));
+      edit.notes.push_back(fmt::format("took out the listener {} (it called {})", where, ObjectLabel(doc, *ref.id)));
+    } else {
+      editor.Set(Join(fields, ref.path), nullptr);
+      edit.notes.push_back(fmt::format("cleared {} (it was {})", where, ObjectLabel(doc, *ref.id)));
+    }
+  });
   // Last first, so the places still to go keep their indices.
   std::sort(listeners.begin(), listeners.end(), std::greater<>());
   for (const JsonPath& path : listeners) editor.Remove(path);
@@ -299,8 +313,8 @@ Edit Reparent(const SceneDocument& doc, const LiveScene& live, const Json& objec
   if (!parentId.is_null()) {
     const EntryPlace parentPlace = PlaceOf(doc, parentId);
     if (parentPlace.section != place.section)
-      throw EditRefused(fmt::format("{} and {} are not in the same section", ObjectLabel(doc, objectId),
-                                    ObjectLabel(doc, parentId)));
+      throw EditRefused(
+          fmt::format("{} and {} are not in the same section", ObjectLabel(doc, objectId), ObjectLabel(doc, parentId)));
     // Up the new parent's chain: meeting the object would make a loop.
     for (Json up = parentId; !up.is_null();) {
       if (up == objectId)

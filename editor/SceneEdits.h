@@ -44,7 +44,9 @@ Edit SetField(const SceneDocument& doc, const nlohmann::json& objectId, size_t c
 // An object's own key: "name", "tag", "active", "position", "rotation" (Euler degrees) or "scale".
 Edit SetObjectKey(const SceneDocument& doc, const nlohmann::json& objectId, const std::string& key,
                   const nlohmann::json& value);
-// Adds a component, and the components it requires that the object lacks, before it, as the reader would.
+// Switches a component on or off in the file ("enabled").
+Edit SetComponentEnabled(const SceneDocument& doc, const nlohmann::json& objectId, size_t component, bool enabled);
+// Adds a component, and after it the components it requires that the object lacks, as the reader would.
 Edit AddComponent(const SceneDocument& doc, const nlohmann::json& objectId, const ComponentType& type);
 // Refused, naming it, while another component of the object requires this one.
 Edit RemoveComponent(const SceneDocument& doc, const nlohmann::json& objectId, size_t component);

@@ -18,9 +18,9 @@ class ComponentType;
 namespace vx::editor {
 
 struct Reference {
-  JsonPath path;           // from the component's "fields" to the id (a listener's: to its "target")
+  JsonPath path;             // from the component's "fields" to the id (a listener's: to its "target")
   const nlohmann::json* id;  // the id as the file holds it
-  bool listener = false;   // the target of an event-list listener, which cannot be null
+  bool listener = false;     // the target of an event-list listener, which cannot be null
 };
 
 // Every reference in `fields` (a component's "fields" object) in file order.

@@ -89,11 +89,13 @@ TEST_F(EditorSessionTest, EveryEditUndoesAndRedoesToTheSameBytes) {
     MakeEdit make;
   } cases[] = {
       {"a field", [](auto& d, auto&) { return SetField(d, 2, 0, {std::string("Time")}, 3.5); }},
-      {"a field of a component that had none", [](auto& d, auto&) {
-         return SetField(d, 8, 0, {std::string("TargetCrown")}, nullptr);
-       }},
+      {"a field of a component that had none",
+       [](auto& d, auto&) { return SetField(d, 8, 0, {std::string("TargetCrown")}, nullptr); }},
       {"a name", [](auto& d, auto&) { return SetObjectKey(d, 9, "name", "Spare"); }},
-      {"a pose", [](auto& d, auto&) { return SetObjectKey(d, 9, "position", Json::array({1, 2, 3})); }},
+      {"a pose",
+       [](auto& d, auto&) {
+         return SetObjectKey(d, 9, "position", Json::array({1, 2, 3}));
+       }},
       {"a component added", [](auto& d, auto&) { return AddComponent(d, 9, *ComponentType::Find("Camera")); }},
       {"a component removed", [](auto& d, auto&) { return RemoveComponent(d, 8, 0); }},
       {"an object created", [](auto& d, auto&) { return CreateObject(d, 3, "New"); }},
@@ -160,8 +162,7 @@ TEST_F(EditorSessionTest, RefusedEditsChangeNothing) {
       {"an unknown field", [](auto& d, auto&) { return SetField(d, 2, 0, {std::string("Tiem")}, 1); }, "Tiem"},
       {"a component that another needs", [](auto& d, auto&) { return RemoveComponent(d, 8, 1); },
        "CrownTrigger needs a Collider"},
-      {"an object under its own child", [](auto& d, auto& live) { return Reparent(d, live, 3, 5); },
-       "inside it"},
+      {"an object under its own child", [](auto& d, auto& live) { return Reparent(d, live, 3, 5); }, "inside it"},
       {"an object that is not there", [](auto& d, auto&) { return DeleteObject(d, 99); }, "no object with id 99"},
   };
   const std::string before = Doc().Text();
@@ -309,8 +310,8 @@ TEST_F(EditorSessionTest, CaptureStoresWhatTheCaptureCommandStores) {
   EXPECT_EQ(session_->History().Size(), steps);
   const auto failed = test::RunVornexCommand("capture", {copy.string(), "Look/CameraChanger.GetDataFromCamera"}, dir);
   EXPECT_EQ(failed.status, 1);
-  EXPECT_NE(failed.err.find("vornex capture: " + session_->Log().back()), std::string::npos)
-      << failed.err << "\n" << session_->Log().back();
+  EXPECT_NE(failed.err.find("vornex capture: " + session_->Log().back()), std::string::npos) << failed.err << "\n"
+                                                                                             << session_->Log().back();
 }
 
 }  // namespace
