@@ -40,7 +40,8 @@ void AddEditCommand(CLI::App& cli, std::function<void(World&)> setup) {
   o->editor.content = FindContentFolder();
   o->editor.setup = std::move(setup);
   CLI::App* cmd = cli.add_subcommand("edit", "Edit a scene in the scene editor (docs/editor.md)");
-  cmd->add_option("scene", o->scene, "Scene name from the build list, or a scene file (default: the first of the list)");
+  cmd->add_option("scene", o->scene,
+                  "Scene name from the build list, or a scene file (default: the first of the list)");
   cmd->add_option("--content", o->editor.content, "Content folder (holds build.json)")->capture_default_str();
   cmd->add_option("--width", o->editor.width, "Window width")->check(CLI::PositiveNumber);
   cmd->add_option("--height", o->editor.height, "Window height")->check(CLI::PositiveNumber);

@@ -38,7 +38,7 @@ struct EditorState {
   std::string drawnView;
   bool redrew = false;  // this frame drew the scene again
 
-  std::string search;               // the hierarchy's filter: name, tag or component type
+  std::string search;                 // the hierarchy's filter: name, tag or component type
   std::set<nlohmann::json> expanded;  // hierarchy rows open
 
   // Asks for an edit after this frame; a later request in the same frame wins.

@@ -24,11 +24,13 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <numeric>
+#include <optional>
 
 namespace vx::editor {
 
@@ -265,6 +267,7 @@ int RunEditor(const EditorOptions& options) {
   std::string title;
   std::vector<uint8_t> lastFrame;
   int drawW = 0, drawH = 0;
+  std::optional<ImVec2> pointer;
   for (uint64_t frame = 0; running; ++frame) {
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
@@ -272,12 +275,16 @@ int RunEditor(const EditorOptions& options) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       ImGui_ImplSDL2_ProcessEvent(&e);
+      if (e.type == SDL_MOUSEMOTION) pointer = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       if (e.type == SDL_QUIT) quitAsked = true;
       if (e.type == SDL_KEYDOWN) ReadShortcut(e.key, io.WantTextInput, keys);
     }
     quitAsked |= keys.quit;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The pointer where SDL's motion events put it: the global query the
+    // backend prefers on X11 misses a warped pointer (remote desktops, xdotool).
+    if (pointer && (io.MousePos.x > -FLT_MAX || ImGui::IsAnyMouseDown())) io.MousePos = *pointer;
     ImGui::NewFrame();
     MenuBar(state, keys, quitAsked);
     const float top = ImGui::GetFrameHeight();
@@ -309,7 +316,8 @@ int RunEditor(const EditorOptions& options) {
     }
     // The editor's own work (events, panels, edits, draw calls) ends here; with
     // a software renderer the drawing itself happens at the finish.
-    const double ownMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    const double ownMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     if (!options.report.empty()) glFinish();  // the frame's drawing is counted in its time
     if (frame > 0)
       times.Add(state.redrew,
@@ -336,15 +344,20 @@ int RunEditor(const EditorOptions& options) {
   if (!options.report.empty()) {
     Json names = Json::array();
     for (const auto& entry : session->Document().Section("objects")) names.push_back(entry.value("name", ""));
-    const Json report = {{"scene", options.scene.string()},
-                         {"title", Title(*session)},
-                         {"modified", session->Document().Modified()},
-                         {"selected", state.selected},
-                         {"selectedName", state.selected.is_null() ? Json() : Json(ObjectLabel(session->Document(),
-                                                                                               state.selected))},
-                         {"objects", names},
-                         {"frameTimes", times.Summary()},
-                         {"console", session->Log()}};
+    const Json report = {
+        {"scene", options.scene.string()},
+        {"title", Title(*session)},
+        {"modified", session->Document().Modified()},
+        {"selected", state.selected},
+        {"selectedName", state.selected.is_null() ? Json() : Json(ObjectLabel(session->Document(), state.selected))},
+        {"objects", names},
+        {"view",
+         {{"pivot", {state.camera.pivot.x, state.camera.pivot.y, state.camera.pivot.z}},
+          {"yaw", state.camera.yaw},
+          {"pitch", state.camera.pitch},
+          {"distance", state.camera.distance}}},
+        {"frameTimes", times.Summary()},
+        {"console", session->Log()}};
     std::ofstream(options.report) << report.dump(2) << "\n";
   }
   ImGui_ImplOpenGL3_Shutdown();

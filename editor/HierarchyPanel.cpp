@@ -104,8 +104,8 @@ void DrawRows(EditorState& state, const std::vector<Row>& rows) {
       ImGui::PushID(i);
       const float indent = static_cast<float>(row.depth) * ImGui::GetStyle().IndentSpacing;
       if (indent > 0) ImGui::Indent(indent);
-      ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth |
-                                 ImGuiTreeNodeFlags_NoTreePushOnOpen;
+      ImGuiTreeNodeFlags flags =
+          ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth | ImGuiTreeNodeFlags_NoTreePushOnOpen;
       if (!row.hasChildren) flags |= ImGuiTreeNodeFlags_Leaf;
       if (state.selected == row.id) flags |= ImGuiTreeNodeFlags_Selected;
       const bool active = e.value("active", true);
@@ -179,9 +179,8 @@ void DrawHierarchy(EditorState& state, const PanelArea& area) {
   if (ImGui::BeginDragDropTarget()) {
     if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload(kPayload)) {
       const Json moved = Json::parse(std::string(static_cast<const char*>(p->Data), p->DataSize));
-      state.Request([&state, moved] {
-        return Reparent(state.session->Document(), state.session->Live(), moved, nullptr);
-      });
+      state.Request(
+          [&state, moved] { return Reparent(state.session->Document(), state.session->Live(), moved, nullptr); });
     }
     ImGui::EndDragDropTarget();
   }

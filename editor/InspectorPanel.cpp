@@ -94,8 +94,8 @@ class FieldDrawer {
       const Json objectId = id_;
       const size_t component = component_;
       const SceneDocument& doc = doc_;
-      state_.Request([&doc, objectId, component, path, v = *changed] { return SetField(doc, objectId, component, path, v); },
-                     key);
+      state_.Request(
+          [&doc, objectId, component, path, v = *changed] { return SetField(doc, objectId, component, path, v); }, key);
     }
   }
 
@@ -104,7 +104,7 @@ class FieldDrawer {
     std::string out;
     for (const JsonStep& s : path)
       out += std::holds_alternative<std::string>(s) ? "." + std::get<std::string>(s)
-                                                     : fmt::format("[{}]", std::get<size_t>(s));
+                                                    : fmt::format("[{}]", std::get<size_t>(s));
     return out;
   }
 
@@ -119,7 +119,8 @@ class FieldDrawer {
   }
 
   // Draws one value; its new value when the user changed it.
-  std::optional<Json> Value(const FieldType& type, const FieldInfo* field, const std::string& label, const Json& value) {
+  std::optional<Json> Value(const FieldType& type, const FieldInfo* field, const std::string& label,
+                            const Json& value) {
     const char* name = label.c_str();
     std::optional<Json> out;
     switch (type.kind) {
@@ -137,8 +138,9 @@ class FieldDrawer {
       }
       case Kind::Number: {
         float v = value.is_number() ? value.get<float>() : 0.0f;
-        const bool changed = field && field->range ? ImGui::SliderFloat(name, &v, field->range->first, field->range->second)
-                                                   : ImGui::DragFloat(name, &v, 0.05f);
+        const bool changed = field && field->range
+                                 ? ImGui::SliderFloat(name, &v, field->range->first, field->range->second)
+                                 : ImGui::DragFloat(name, &v, 0.05f);
         if (changed) out = v;
         break;
       }
@@ -334,7 +336,8 @@ std::optional<Json> TextKey(const char* label, const Json& value, bool focus) {
   char buffer[512] = {};
   if (value.is_string()) value.get_ref<const std::string&>().copy(buffer, sizeof(buffer) - 1);
   if (focus) ImGui::SetKeyboardFocusHere();
-  if (ImGui::InputText(label, buffer, sizeof(buffer), ImGuiInputTextFlags_AutoSelectAll)) return Json(std::string(buffer));
+  if (ImGui::InputText(label, buffer, sizeof(buffer), ImGuiInputTextFlags_AutoSelectAll))
+    return Json(std::string(buffer));
   return std::nullopt;
 }
 
@@ -404,14 +407,14 @@ void DrawInspector(EditorState& state, const PanelArea& area) {
   ImGui::PushItemWidth(-140);
   ObjectKeys(state, entry);
   SceneObject* live = state.session->Live().Find(id);
-  const Json components = entry.contains("components") && entry["components"].is_array() ? entry["components"]
-                                                                                           : Json::array();
+  const Json components =
+      entry.contains("components") && entry["components"].is_array() ? entry["components"] : Json::array();
   for (size_t c = 0; c < components.size(); ++c) {
     const std::string typeName = components[c].value("type", std::string("?"));
     const ComponentType* type = ComponentType::Find(typeName);
     ImGui::PushID(static_cast<int>(c));
-    const bool open = ImGui::CollapsingHeader(typeName.c_str(), ImGuiTreeNodeFlags_DefaultOpen |
-                                                                    ImGuiTreeNodeFlags_AllowItemOverlap);
+    const bool open =
+        ImGui::CollapsingHeader(typeName.c_str(), ImGuiTreeNodeFlags_DefaultOpen | ImGuiTreeNodeFlags_AllowItemOverlap);
     ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - 110);
     bool enabled = components[c].value("enabled", true);
     if (ImGui::Checkbox("##enabled", &enabled))

@@ -40,9 +40,10 @@ struct Projector {
 void Outline(ImDrawList& draw, const Projector& project, const Bounds& box) {
   std::array<std::optional<ImVec2>, 8> p;
   for (int i = 0; i < 8; ++i)
-    p[static_cast<size_t>(i)] = project({(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
-                                         (i & 4) ? box.max.z : box.min.z});
-  const int edges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    p[static_cast<size_t>(i)] =
+        project({(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y, (i & 4) ? box.max.z : box.min.z});
+  const int edges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
+                            {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
   for (const auto& e : edges)
     if (p[static_cast<size_t>(e[0])] && p[static_cast<size_t>(e[1])])
       draw.AddLine(*p[static_cast<size_t>(e[0])], *p[static_cast<size_t>(e[1])], IM_COL32(255, 170, 0, 255), 1.5f);
@@ -52,8 +53,8 @@ void Outline(ImDrawList& draw, const Projector& project, const Bounds& box) {
 // Dragging one moves the object along that axis by the pointer's travel along
 // the arrow as drawn; the edit is one step, sealed when the button goes up.
 struct Gizmo {
-  int axis = -1;         // the arrow being dragged
-  Vec3 start{0.0f};      // the object's local position when the drag began
+  int axis = -1;     // the arrow being dragged
+  Vec3 start{0.0f};  // the object's local position when the drag began
   float pixelsPerUnit = 1.0f;
   ImVec2 direction{0, 0};  // the arrow on screen, unit length
   ImVec2 pressed{0, 0};
@@ -110,8 +111,11 @@ bool TranslateHandle(EditorState& state, ImDrawList& draw, const Projector& proj
   else
     local += worldStep;
   const SceneDocument& doc = state.session->Document();
-  state.Request([&doc, id, local] { return SetObjectKey(doc, id, "position", Json::array({local.x, local.y, local.z})); },
-                fmt::format("{} position", id.dump()));
+  state.Request(
+      [&doc, id, local] {
+        return SetObjectKey(doc, id, "position", Json::array({local.x, local.y, local.z}));
+      },
+      fmt::format("{} position", id.dump()));
   return true;
 }
 

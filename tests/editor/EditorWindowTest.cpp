@@ -44,7 +44,8 @@ class EditorWindowTest : public test::VornexTest {};
 
 TEST_F(EditorWindowTest, ClickSelectsTypeRenamesSaveWritesAndTheSceneReopensChanged) {
   const fs::path xdotool = test::Which("xdotool");
-  if (test::Which("Xvfb").empty() || xdotool.empty()) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh)";
+  if (test::Which("Xvfb").empty() || xdotool.empty())
+    GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh)";
   test::VirtualDisplay display(dir);
   ASSERT_FALSE(display.Display().empty()) << test::ReadText(dir / "xvfb.err");
   const fs::path scene = dir / "crate.json";
@@ -75,13 +76,14 @@ TEST_F(EditorWindowTest, ClickSelectsTypeRenamesSaveWritesAndTheSceneReopensChan
   ASSERT_EQ(xdo({"type", "--delay", "30", "Red Crate"}), 0);
   ASSERT_EQ(xdo({"key", "Return"}), 0);
   std::this_thread::sleep_for(300ms);
-  // An orbit with the right button: the viewport draws the scene again each frame it moves.
-  ASSERT_EQ(xdo({"mousedown", "--window", window, "3"}), 0);
+  // An orbit with the right button: the viewport draws the scene again each frame it moves. (The window
+  // fills the screen, so its pixels are the screen's: moves during the grab go by screen position.)
+  ASSERT_EQ(xdo({"mousedown", "3"}), 0);
   for (int step = 1; step <= 10; ++step) {
-    ASSERT_EQ(xdo({"mousemove", "--window", window, std::to_string(kViewportCentreX + step * 12), y}), 0);
+    ASSERT_EQ(xdo({"mousemove", std::to_string(kViewportCentreX + step * 12), y}), 0);
     std::this_thread::sleep_for(50ms);
   }
-  ASSERT_EQ(xdo({"mouseup", "--window", window, "3"}), 0);
+  ASSERT_EQ(xdo({"mouseup", "3"}), 0);
   ASSERT_EQ(xdo({"key", "ctrl+s"}), 0);
   std::this_thread::sleep_for(500ms);
   ASSERT_EQ(xdo({"key", "ctrl+q"}), 0);
@@ -93,6 +95,9 @@ TEST_F(EditorWindowTest, ClickSelectsTypeRenamesSaveWritesAndTheSceneReopensChan
   EXPECT_FALSE(report["modified"].get<bool>());
   EXPECT_EQ(report["title"], "crate.json - vornex edit");
   EXPECT_FALSE(report["frameTimes"]["sceneDrawn"].is_null()) << report["frameTimes"].dump();
+  // The view opened as the main camera looks (along +z: yaw 0), and the drag turned it about the crate.
+  EXPECT_GT(report["view"]["yaw"].get<double>(), 10.0) << report["view"].dump();
+  EXPECT_EQ(report["view"]["pivot"], Json::parse("[0.0, 0.0, 0.0]")) << report["view"].dump();
   std::string expected = kScene;
   expected.replace(expected.find("\"Crate\", \"scale\""), 7, "\"Red Crate\"");
   EXPECT_EQ(test::ReadText(scene), expected);
@@ -106,8 +111,9 @@ TEST_F(EditorWindowTest, ClickSelectsTypeRenamesSaveWritesAndTheSceneReopensChan
   EXPECT_GT(colours.size(), 20u) << "the window drew its panels and the scene, not a blank frame";
 
   // Opened again (no display needed: SDL's offscreen driver), the hierarchy holds the new name.
-  test::Child again({VX_VORNEX_BINARY, "edit", scene.string(), "--frames", "3", "--report", (dir / "again.json").string()},
-                    {"SDL_VIDEODRIVER=offscreen"}, dir / "again.out", dir / "again.err");
+  test::Child again(
+      {VX_VORNEX_BINARY, "edit", scene.string(), "--frames", "3", "--report", (dir / "again.json").string()},
+      {"SDL_VIDEODRIVER=offscreen"}, dir / "again.out", dir / "again.err");
   ASSERT_EQ(again.Wait(60s), 0) << test::ReadText(dir / "again.err");
   const Json reopened = test::ReadJson(dir / "again.json");
   EXPECT_EQ(reopened["objects"], Json::parse(R"(["Main Camera", "Sun", "Red Crate", "Far Crate"])"));
