@@ -3,7 +3,7 @@
 // change only what was edited; the references a delete, a duplicate or a
 // reparent must fix; and a capture that stores what `vornex capture` stores.
 #include "VornexTest.h"
-#include "app/GameModules.h"
+#include "app/run/GameModules.h"
 #include "editor/EditorSession.h"
 #include "editor/EditorWorld.h"
 #include "engine/core/SceneObject.h"

@@ -63,11 +63,13 @@ TEST_F(EditorWindowTest, ClickSelectsTypeRenamesSaveWritesAndTheSceneReopensChan
     test::Child c(std::move(args), env, dir / "xdo.out", dir / "xdo.err");
     return c.Wait(20s);
   };
-  ASSERT_EQ(xdo({"search", "--sync", "--name", "vornex edit"}), 0) << test::ReadText(dir / "stderr.txt");
+  // The title names the scene once the first frame is drawn (which takes seconds on a busy machine, shaders
+  // compiled on the CPU): only then are the panels where the clicks go.
+  ASSERT_EQ(xdo({"search", "--sync", "--name", "^crate.json - vornex edit$"}), 0) << test::ReadText(dir / "stderr.txt");
   const std::string out = test::ReadText(dir / "xdo.out");
   const std::string window = out.substr(0, out.find('\n'));
   ASSERT_EQ(xdo({"windowfocus", "--sync", window}), 0) << test::ReadText(dir / "xdo.err");
-  std::this_thread::sleep_for(1s);
+  std::this_thread::sleep_for(300ms);
   const std::string x = std::to_string(kViewportCentreX), y = std::to_string(kViewportCentreY);
   ASSERT_EQ(xdo({"mousemove", "--window", window, x, y, "click", "1"}), 0);
   std::this_thread::sleep_for(500ms);

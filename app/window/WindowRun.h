@@ -4,8 +4,8 @@
 // (app/Replay.h); with --watch the scene is reloaded as its files change.
 #pragma once
 
-#include "app/Runner.h"
-#include "app/WindowPlayer.h"
+#include "app/run/Runner.h"
+#include "app/window/WindowPlayer.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "app/LevelCheck.h"
+#include "app/commands/LevelCheck.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

@@ -1,4 +1,4 @@
-#include "app/RunSummary.h"
+#include "app/commands/RunSummary.h"
 
 #include "engine/core/World.h"
 #include "game/Basic/MainLine.h"

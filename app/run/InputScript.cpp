@@ -1,4 +1,4 @@
-#include "app/InputScript.h"
+#include "app/run/InputScript.h"
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/JsonText.h"

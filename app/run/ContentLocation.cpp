@@ -1,4 +1,4 @@
-#include "app/ContentLocation.h"
+#include "app/run/ContentLocation.h"
 
 #include <system_error>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "app/Runner.h"
+#include "app/run/Runner.h"
 
-#include "app/ContentLocation.h"
-#include "app/InputScript.h"
+#include "app/run/ContentLocation.h"
+#include "app/run/InputScript.h"
 #include "engine/core/EventList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

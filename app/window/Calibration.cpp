@@ -1,6 +1,6 @@
-#include "app/Calibration.h"
+#include "app/window/Calibration.h"
 
-#include "app/MessageOverlay.h"
+#include "app/window/MessageOverlay.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"

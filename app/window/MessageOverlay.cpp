@@ -1,4 +1,4 @@
-#include "app/MessageOverlay.h"
+#include "app/window/MessageOverlay.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"

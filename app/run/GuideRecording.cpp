@@ -1,4 +1,4 @@
-#include "app/GuideRecording.h"
+#include "app/run/GuideRecording.h"
 
 #include "engine/core/World.h"
 #include "game/Basic/GuideTapMaker.h"

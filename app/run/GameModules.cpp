@@ -1,4 +1,4 @@
-#include "app/GameModules.h"
+#include "app/run/GameModules.h"
 
 #include "app/sample/SampleComponents.h"
 #include "engine/audio/Audio.h"

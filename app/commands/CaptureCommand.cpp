@@ -1,7 +1,7 @@
-#include "app/CaptureCommand.h"
+#include "app/commands/CaptureCommand.h"
 
-#include "app/ContentLocation.h"
-#include "app/InputScript.h"
+#include "app/run/ContentLocation.h"
+#include "app/run/InputScript.h"
 #include "editor/CaptureRun.h"
 #include "editor/JsonTextEdit.h"
 #include "engine/core/Log.h"

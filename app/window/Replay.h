@@ -9,7 +9,7 @@
 // engine/render (the quality level); draws nothing itself.
 #pragma once
 
-#include "app/Runner.h"
+#include "app/run/Runner.h"
 #include "engine/input/Input.h"
 #include "engine/math/Vector.h"
 

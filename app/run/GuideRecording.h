@@ -4,7 +4,7 @@
 // each place a maker dropped one. Nothing else of the file changes.
 #pragma once
 
-#include "app/Runner.h"
+#include "app/run/Runner.h"
 
 namespace vx::app {
 

@@ -1,4 +1,4 @@
-#include "app/Replay.h"
+#include "app/window/Replay.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackend.h"

@@ -1,4 +1,4 @@
-#include "app/SchemaWriter.h"
+#include "app/commands/SchemaWriter.h"
 
 #include "engine/core/Reflection.h"
 

@@ -5,7 +5,7 @@
 // byte kept (docs/runner.md). Depends on the runner and game/Animations.
 #pragma once
 
-#include "app/Runner.h"
+#include "app/run/Runner.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "app/WindowPlayer.h"
+#include "app/window/WindowPlayer.h"
 
-#include "app/WindowEvents.h"
+#include "app/window/WindowEvents.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"

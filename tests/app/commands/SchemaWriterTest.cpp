@@ -1,7 +1,7 @@
 // What `vornex types` and `vornex schema` say comes from the registry of the
 // game's own types, and says enough for a level maker.
-#include "app/GameModules.h"
-#include "app/SchemaWriter.h"
+#include "app/commands/SchemaWriter.h"
+#include "app/run/GameModules.h"
 #include "engine/core/ComponentType.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "app/TypesCommand.h"
+#include "app/commands/TypesCommand.h"
 
-#include "app/SchemaWriter.h"
+#include "app/commands/SchemaWriter.h"
 #include "engine/core/ComponentType.h"
 
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "app/Screenshot.h"
+#include "app/window/Screenshot.h"
 
 #include "engine/ui/FrameCapture.h"
 

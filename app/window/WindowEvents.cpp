@@ -1,4 +1,4 @@
-#include "app/WindowEvents.h"
+#include "app/window/WindowEvents.h"
 
 #include <algorithm>
 

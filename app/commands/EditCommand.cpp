@@ -1,6 +1,6 @@
-#include "app/EditCommand.h"
+#include "app/commands/EditCommand.h"
 
-#include "app/ContentLocation.h"
+#include "app/run/ContentLocation.h"
 #include "editor/EditorWindow.h"
 #include "engine/scene/BuildList.h"
 

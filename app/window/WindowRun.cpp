@@ -1,8 +1,8 @@
-#include "app/WindowRun.h"
+#include "app/window/WindowRun.h"
 
-#include "app/MessageOverlay.h"
-#include "app/Replay.h"
-#include "app/WindowEvents.h"
+#include "app/window/MessageOverlay.h"
+#include "app/window/Replay.h"
+#include "app/window/WindowEvents.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"
