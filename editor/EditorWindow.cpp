@@ -41,7 +41,9 @@ using Json = nlohmann::json;
 constexpr float kHierarchyWidth = 300.0f;
 constexpr float kInspectorWidth = 420.0f;
 constexpr float kConsoleHeight = 150.0f;
-constexpr int kViewportQuality = 2;  // "Medium": hard shadows, no multisampling
+constexpr int kViewportQuality = 2;
+constexpr int kSettleFrames = 3;  // ImGui's hover and focus states take a frame or two after an input  // "Medium":
+                                  // hard shadows, no multisampling
 
 // The glyphs the panels will show: Latin, and every character of the scene
 // and of the registry's help texts (the game's texts are Chinese), so the
@@ -268,12 +270,18 @@ int RunEditor(const EditorOptions& options) {
   std::vector<uint8_t> lastFrame;
   int drawW = 0, drawH = 0;
   std::optional<ImVec2> pointer;
+  int quietFrames = 0;  // drawn since the last event
   for (uint64_t frame = 0; running; ++frame) {
+    // Nothing moves in an editor by itself: once the panels settled after the
+    // last input, sleep until the next instead of drawing the same frame.
+    if (quietFrames >= kSettleFrames && options.frameLimit == 0) SDL_WaitEventTimeout(nullptr, 500);
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
     Shortcuts keys;
     SDL_Event e;
+    ++quietFrames;
     while (SDL_PollEvent(&e)) {
+      quietFrames = 0;
       ImGui_ImplSDL2_ProcessEvent(&e);
       if (e.type == SDL_MOUSEMOTION) pointer = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       if (e.type == SDL_QUIT) quitAsked = true;
