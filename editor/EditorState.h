@@ -7,12 +7,15 @@
 
 #include "editor/EditorCamera.h"
 #include "editor/EditorSession.h"
+#include "editor/PlaySession.h"
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <set>
 #include <string>
+
+union SDL_Event;
 
 namespace vx {
 class AssetLibrary;
@@ -22,6 +25,11 @@ class SceneObject;
 }  // namespace vx
 
 namespace vx::editor {
+
+// A rectangle of the window in its pixels, origin top left.
+struct PanelArea {
+  float x, y, width, height;
+};
 
 struct EditorState {
   EditorSession* session = nullptr;
@@ -38,6 +46,17 @@ struct EditorState {
   std::string drawnView;
   bool redrew = false;  // this frame drew the scene again
 
+  // While playing: the run, its renderer (the play world's own) and how to start one.
+  std::unique_ptr<PlaySession> play;
+  Renderer* playRenderer = nullptr;
+  std::function<void()> startPlay;
+  void TogglePlay();
+  PanelArea viewport{0, 0, 0, 0};  // where the viewport's image was last shown
+  uint64_t playedFrames = 0;       // frames run in play, all runs together
+  // Presses over the viewport and the space and escape keys go to the run, in
+  // its pixels (origin bottom left), as the window player's events do.
+  void ForwardToPlay(const SDL_Event& event, bool typing);
+
   std::string search;                 // the hierarchy's filter: name, tag or component type
   std::set<nlohmann::json> expanded;  // hierarchy rows open
 
@@ -51,10 +70,7 @@ struct EditorState {
   std::string mergeKey_;
 };
 
-// The panels, each drawn in its own ImGui window inside `area` (x, y, width, height).
-struct PanelArea {
-  float x, y, width, height;
-};
+// Each panel draws in its own ImGui window inside `area`.
 void DrawHierarchy(EditorState& state, const PanelArea& area);
 void DrawInspector(EditorState& state, const PanelArea& area);
 void DrawConsole(EditorState& state, const PanelArea& area);

@@ -13,6 +13,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiComponents.h"
 
@@ -24,7 +25,6 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -71,7 +71,7 @@ double CpuSeconds() {
 
 struct Shortcuts {
   bool undo = false, redo = false, save = false, duplicate = false, remove = false, frame = false, rename = false,
-       quit = false;
+       quit = false, play = false;
 };
 
 // Keys the editor answers itself; bare keys only while no text field has the keyboard.
@@ -84,6 +84,9 @@ void ReadShortcut(const SDL_KeyboardEvent& key, bool typing, Shortcuts& s) {
       break;
     case SDLK_q:
       s.quit |= ctrl;
+      break;
+    case SDLK_p:
+      s.play |= ctrl;
       break;
     case SDLK_z:
       if (ctrl && !typing) (shift ? s.redo : s.undo) = true;
@@ -129,6 +132,7 @@ void MenuBar(EditorState& state, Shortcuts& s, bool& quitAsked) {
     s.frame |= ImGui::MenuItem("Frame selection", "F");
     ImGui::EndMenu();
   }
+  s.play |= ImGui::MenuItem(state.play ? "Stop" : "Play", "Ctrl+P");
   ImGui::EndMainMenuBar();
 }
 
@@ -138,6 +142,7 @@ void Act(EditorState& state, const Shortcuts& s) {
   if (s.redo) session.Redo();
   if (s.save) session.Save();
   if (s.frame) state.frameSelection = true;
+  if (s.play) state.TogglePlay();
   if (s.rename && !state.selected.is_null()) state.focusName = true;
   const Json id = state.selected;
   if (!id.is_null() && (s.duplicate || s.remove)) {
@@ -255,6 +260,22 @@ int RunEditor(const EditorOptions& options) {
   };
   session->afterBuild(*world->world);
 
+  // Play: the text as it stands, on a world, renderer and store of its own.
+  CanvasRenderer playCanvases;
+  state.startPlay = [&] {
+    Renderer* playRenderer = nullptr;
+    try {
+      state.play = std::make_unique<PlaySession>(session->Document(), options.content, [&](World& w) {
+        playRenderer = &w.AddSubsystem<Renderer>();
+        playRenderer->AddOverlay(playCanvases);
+        if (options.setup) options.setup(w);
+      });
+      state.playRenderer = playRenderer;
+    } catch (const std::exception& e) {
+      session->Note(fmt::format("cannot play: {}", e.what()));
+    }
+  };
+
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -280,19 +301,24 @@ int RunEditor(const EditorOptions& options) {
     Shortcuts keys;
     SDL_Event e;
     ++quietFrames;
+    if (state.play) quietFrames = 0;  // a run moves by itself
     while (SDL_PollEvent(&e)) {
       quietFrames = 0;
       ImGui_ImplSDL2_ProcessEvent(&e);
       if (e.type == SDL_MOUSEMOTION) pointer = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE && !ImGui::IsAnyMouseDown())
+        pointer.reset();
       if (e.type == SDL_QUIT) quitAsked = true;
       if (e.type == SDL_KEYDOWN) ReadShortcut(e.key, io.WantTextInput, keys);
+      state.ForwardToPlay(e, io.WantTextInput);
     }
     quitAsked |= keys.quit;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
-    // The pointer where SDL's motion events put it: the global query the
-    // backend prefers on X11 misses a warped pointer (remote desktops, xdotool).
-    if (pointer && (io.MousePos.x > -FLT_MAX || ImGui::IsAnyMouseDown())) io.MousePos = *pointer;
+    // The pointer where SDL's motion events put it (until it leaves the
+    // window): the backend's global query on X11 misses a warped pointer
+    // (remote desktops, xdotool), and its window focus test can lag a click.
+    if (pointer) io.MousePos = *pointer;
     ImGui::NewFrame();
     MenuBar(state, keys, quitAsked);
     const float top = ImGui::GetFrameHeight();
@@ -365,9 +391,12 @@ int RunEditor(const EditorOptions& options) {
           {"pitch", state.camera.pitch},
           {"distance", state.camera.distance}}},
         {"frameTimes", times.Summary()},
+        {"playing", state.play != nullptr},
+        {"playedFrames", state.playedFrames},
         {"console", session->Log()}};
     std::ofstream(options.report) << report.dump(2) << "\n";
   }
+  state.play.reset();  // before the canvases its renderer draws with
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();

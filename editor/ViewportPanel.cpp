@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -128,6 +129,22 @@ Json DocumentIdOf(EditorState& state, SceneObject* object) {
   return nullptr;
 }
 
+// The run in the viewport: stepped by the display's frame time (long frames
+// capped, as the player caps stalls) and drawn by its own renderer from the
+// scene's cameras. Its input comes from the window's events (ForwardToPlay).
+void DrawPlay(EditorState& state, int width, int height) {
+  PlaySession& play = *state.play;
+  World& world = play.GetWorld();
+  UiSystem::Of(world).SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+  const float dt = std::clamp(ImGui::GetIO().DeltaTime, 0.0f, 1.0f / 15.0f);
+  for (std::string& line : play.Step(dt)) state.session->Note(std::move(line));
+  ++state.playedFrames;
+  state.playRenderer->Render(world, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(state.playRenderer->OutputTexture())),
+               {static_cast<float>(width), static_cast<float>(height)}, {0, 1}, {1, 0});
+}
+
 }  // namespace
 
 void DrawViewport(EditorState& state, const PanelArea& area) {
@@ -153,6 +170,12 @@ void DrawViewport(EditorState& state, const PanelArea& area) {
   state.camera.ApplyTo(camera.GetTransform());
   const int width = std::max(1, static_cast<int>(size.x));
   const int height = std::max(1, static_cast<int>(size.y));
+  state.viewport = {origin.x, origin.y, static_cast<float>(width), static_cast<float>(height)};
+  if (state.play) {
+    DrawPlay(state, width, height);
+    ImGui::End();
+    return;
+  }
   // An editor mostly sits still: the scene is drawn again only when the view,
   // the panel's size or the scene changed, and the last image is shown otherwise.
   const EditorCamera& c = state.camera;

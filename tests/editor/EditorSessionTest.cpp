@@ -6,6 +6,7 @@
 #include "app/run/GameModules.h"
 #include "editor/EditorSession.h"
 #include "editor/EditorWorld.h"
+#include "editor/PlaySession.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -312,6 +313,40 @@ TEST_F(EditorSessionTest, CaptureStoresWhatTheCaptureCommandStores) {
   EXPECT_EQ(failed.status, 1);
   EXPECT_NE(failed.err.find("vornex capture: " + session_->Log().back()), std::string::npos) << failed.err << "\n"
                                                                                              << session_->Log().back();
+}
+
+// Play runs the text as it stands on a world of its own: the edited scene,
+// its live world and its history are as they were, during play and after it.
+TEST_F(EditorSessionTest, PlayRunsTheSceneApartAndStopLeavesTheEditedSceneAsItWas) {
+  const fs::path file = dir / "faller.json";
+  std::ofstream(file) << R"({"objects": [{"id": 1, "name": "Faller", "position": [0, 3, 0],
+    "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]}]})";
+  auto world = MakeEditorWorld(content, [](World& w) {
+    app::RegisterAssetLoaders(*w.Get<AssetLibrary>());
+    app::AddGameModules(w, {.audioDevice = false});
+  });
+  EditorSession editing(SceneDocument::Open(file), *world->world, world->assets);
+  ASSERT_TRUE(editing.Apply([&] {
+                       return SetObjectKey(editing.Document(), 1, "position", Json::array({0, 5, 0}));
+                     })
+                  .applied);
+  const std::string text = editing.Document().Text();
+  {
+    PlaySession play(editing.Document(), content, [](World& w) {
+      app::RegisterAssetLoaders(*w.Get<AssetLibrary>());
+      app::AddGameModules(w, {.audioDevice = false});
+    });
+    SceneObject* faller = play.GetWorld().FindObjectByName("Faller");
+    ASSERT_NE(faller, nullptr);
+    EXPECT_FLOAT_EQ(faller->GetTransform().Position().y, 5.0f) << "play starts from the unsaved edit";
+    for (int frame = 0; frame < 30; ++frame) EXPECT_TRUE(play.Step(1.0f / 60.0f).empty());
+    EXPECT_LT(faller->GetTransform().Position().y, 4.5f) << "it fell in the play world";
+    EXPECT_FLOAT_EQ(editing.Live().Find(1)->GetTransform().Position().y, 5.0f);
+  }
+  EXPECT_EQ(editing.Document().Text(), text);
+  EXPECT_FLOAT_EQ(editing.Live().Find(1)->GetTransform().Position().y, 5.0f);
+  EXPECT_EQ(editing.History().Size(), 1u);
+  EXPECT_EQ(world->world->Time().frameCount, 0u) << "the edited world is never stepped";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The editor as a level maker meets it, in a real X11 window (Xvfb) driven by
 // xdotool: open a scene, click an object in the viewport to select it, rename
-// it by typing, save with Ctrl+S, quit; the file changed in that one place, the
+// it by typing, save with Ctrl+S, play and stop, quit; the file changed in that one place, the
 // window drew more than a blank frame, and the editor opened again shows it.
 #include "VornexTest.h"
 #include "engine/render/Texture.h"
@@ -88,6 +88,11 @@ TEST_F(EditorWindowTest, ClickSelectsTypeRenamesSaveWritesAndTheSceneReopensChan
   ASSERT_EQ(xdo({"mouseup", "3"}), 0);
   ASSERT_EQ(xdo({"key", "ctrl+s"}), 0);
   std::this_thread::sleep_for(500ms);
+  // Play runs the scene a while; stop returns to the edited one, the file as saved.
+  ASSERT_EQ(xdo({"key", "ctrl+p"}), 0);
+  std::this_thread::sleep_for(1s);
+  ASSERT_EQ(xdo({"key", "ctrl+p"}), 0);
+  std::this_thread::sleep_for(300ms);
   ASSERT_EQ(xdo({"key", "ctrl+q"}), 0);
   ASSERT_EQ(editor.Wait(30s), 0) << test::ReadText(dir / "stderr.txt");
 
@@ -95,6 +100,8 @@ TEST_F(EditorWindowTest, ClickSelectsTypeRenamesSaveWritesAndTheSceneReopensChan
   EXPECT_EQ(report["selected"], 3) << report.dump(2);
   EXPECT_EQ(report["selectedName"], "Red Crate");
   EXPECT_FALSE(report["modified"].get<bool>());
+  EXPECT_GT(report["playedFrames"].get<int>(), 0);
+  EXPECT_FALSE(report["playing"].get<bool>());
   EXPECT_EQ(report["title"], "crate.json - vornex edit");
   EXPECT_FALSE(report["frameTimes"]["sceneDrawn"].is_null()) << report["frameTimes"].dump();
   // The view opened as the main camera looks (along +z: yaw 0), and the drag turned it about the crate.
