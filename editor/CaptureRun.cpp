@@ -36,6 +36,8 @@ CaptureResult RunCapture(Component& component, const VornexTemplate::Animations:
   }
   const nlohmann::json after = WriteRecord(type.layout, type.record(component), ids);
   for (const FieldInfo& field : type.layout.fields) {
+    // A component's own state is no scene data: the reader would refuse it in the file.
+    if (field.internal) continue;
     std::vector<std::string> path = {field.name};
     Diff(before[field.name], after[field.name], path, result.changes);
   }

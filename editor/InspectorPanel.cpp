@@ -3,7 +3,7 @@
 // as drags (sliders where the field has a range), booleans, text, colours
 // with a picker, vectors, enumerations and eases as named lists, references
 // as pickers, event lists as their listeners, nested records folded. Help
-// texts show as tooltips; hidden fields are left out. Values come from the
+// texts show as tooltips; hidden and internal fields are left out. Values come from the
 // live component (what the scene reader made of the file); a change sets the
 // one field it touched, and a drag is one undo step.
 #include "editor/EditorState.h"
@@ -78,7 +78,7 @@ class FieldDrawer {
   // A field of the component (or of a record in it): records open into their
   // own fields, so a change there sets only the field it touched.
   void Field(const FieldInfo& field, const Json& value, JsonPath path) {
-    if (field.hidden) return;
+    if (!field.ShownInEditor()) return;
     path.emplace_back(field.name);
     if (field.type.kind == Kind::Record) {
       if (ImGui::TreeNode(field.name.c_str())) {
@@ -198,7 +198,7 @@ class FieldDrawer {
       case Kind::Record:
         if (ImGui::TreeNode(name)) {
           for (const FieldInfo& sub : type.record().fields) {
-            if (sub.hidden) continue;
+            if (!sub.ShownInEditor()) continue;
             const Json current = value.is_object() && value.contains(sub.name) ? value[sub.name] : Json();
             if (auto changed = Value(sub.type, &sub, sub.name, current)) {
               Json record = value.is_object() ? value : Json::object();

@@ -54,6 +54,7 @@ Json DescribeField(const FieldInfo& f, const Json& value) {
   if (!f.help.empty()) j["help"] = f.help;
   if (f.range) j["range"] = {f.range->first, f.range->second};
   if (f.hidden) j["hidden"] = true;
+  if (f.internal) j["internal"] = true;
   return j;
 }
 
@@ -91,6 +92,7 @@ void FieldLines(const Json& fields, int depth, std::string& out) {
     }
     if (f.contains("range")) line += fmt::format(" [{} to {}]", f["range"][0].dump(), f["range"][1].dump());
     if (f.contains("hidden")) line += " (hidden in the editor)";
+    if (f.contains("internal")) line += " [internal: shown, not set by scenes]";
     if (f.contains("help")) line += "  -- " + f["help"].get<std::string>();
     out += line + "\n";
     if (f.contains("fields")) FieldLines(f["fields"], depth + 1, out);
@@ -109,8 +111,11 @@ Json FieldSchema(const FieldInfo& f, const Json& value);
 
 Json RecordSchema(const RecordLayout& layout, const Json& defaults) {
   Json properties = Json::object();
+  // Internal fields are left out, so the schema refuses them as the reader does.
   for (const FieldInfo& f : layout.fields)
-    properties[f.name] = FieldSchema(f, defaults.is_object() && defaults.contains(f.name) ? defaults[f.name] : Json());
+    if (!f.internal)
+      properties[f.name] =
+          FieldSchema(f, defaults.is_object() && defaults.contains(f.name) ? defaults[f.name] : Json());
   return {{"type", "object"}, {"additionalProperties", false}, {"properties", std::move(properties)}};
 }
 

@@ -50,7 +50,13 @@ struct FieldInfo {
   std::string help;
   std::optional<std::pair<float, float>> range;
   bool hidden = false;
+  // State the component keeps for itself (a one-shot latch, a collected flag):
+  // reports and traces show it, but scene data may not set it (the reader
+  // refuses it, naming the field) and a saved scene leaves it out.
+  bool internal = false;
   FieldType type;  // what the field holds, for `vornex types` and `vornex schema`
+  // Whether the scene editor's inspector shows the field: neither hidden nor internal.
+  bool ShownInEditor() const { return !hidden && !internal; }
 };
 
 struct RecordLayout {

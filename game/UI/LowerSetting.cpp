@@ -14,9 +14,9 @@ void LowerSetting::Describe(vx::TypeBuilder<LowerSetting>& t) {
       .Field("To_Trip_Rect", &LowerSetting::To_Trip_Rect)
       .Field("To_Setting_Rect", &LowerSetting::To_Setting_Rect)
       .Field("NowIsTrip", &LowerSetting::NowIsTrip)
-      .Hidden()
+      .Internal()
       .Field("NowIsSetting", &LowerSetting::NowIsSetting)
-      .Hidden();
+      .Internal();
 }
 
 void LowerSetting::OnStart() {
