@@ -2,6 +2,7 @@
 
 #include "editor/EditorState.h"
 #include "editor/EditorWorld.h"
+#include "editor/RecoveryCopy.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -172,6 +173,28 @@ void QuitPrompt(EditorState& state, bool& quitAsked, bool& running) {
   ImGui::EndPopup();
 }
 
+// Unsaved changes a crash left behind: recover them or discard them, before anything else.
+void RecoveryPrompt(EditorState& state, RecoveryCopy& recovery, bool& ask) {
+  if (ask) {
+    ask = false;
+    ImGui::OpenPopup("Unsaved changes found");
+  }
+  if (!ImGui::BeginPopupModal("Unsaved changes found", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+  ImGui::Text("%s was left with unsaved changes (copy of %s).",
+              state.session->Document().File().filename().string().c_str(), recovery.OfferedWhen().c_str());
+  if (ImGui::Button("Recover")) {
+    recovery.Recover(*state.session);
+    ImGui::CloseCurrentPopup();
+  }
+  ImGui::SameLine();
+  if (ImGui::Button("Discard")) {
+    recovery.Discard();
+    state.session->Note("the recovery copy was discarded");
+    ImGui::CloseCurrentPopup();
+  }
+  ImGui::EndPopup();
+}
+
 std::string Title(const EditorSession& session) {
   return fmt::format("{}{} - vornex edit", session.Document().File().filename().string(),
                      session.Document().Modified() ? " *" : "");
@@ -237,6 +260,15 @@ int RunEditor(const EditorOptions& options) {
     LogError("vornex edit: {}", e.what());
     return 1;
   }
+
+  // A crash loses at most the last minute: copies of the unsaved text in the data folder.
+  RecoveryCopy recovery(RecoveryCopy::DefaultFolder(), options.scene);
+  recovery.Check(session->Document());
+  bool askRecovery = recovery.Offered();
+  if (askRecovery)
+    session->Note(fmt::format("{} has unsaved changes from {}, kept when the editor last closed without saving "
+                              "({}): recover or discard them",
+                              options.scene.filename().string(), recovery.OfferedWhen(), recovery.File().string()));
 
   EditorState state;
   state.session = session.get();
@@ -330,11 +362,14 @@ int RunEditor(const EditorOptions& options) {
     DrawConsole(state, {kHierarchyWidth, top + viewHeight, middle, kConsoleHeight});
     DrawInspector(state, {kHierarchyWidth + middle, top, kInspectorWidth, screen.y - top});
     QuitPrompt(state, quitAsked, running);
+    RecoveryPrompt(state, recovery, askRecovery);
     ImGui::Render();
     // After the panels drew: nothing they hold points into the rebuilt world.
     state.ApplyRequested();
     Act(state, keys);
     if (!state.selected.is_null() && !session->Document().Find(state.selected)) state.selected = nullptr;
+    if (std::string failed = recovery.Keep(session->Document(), RecoveryCopy::Clock::now()); !failed.empty())
+      session->Note(std::move(failed));
 
     SDL_GL_GetDrawableSize(window->Window(), &drawW, &drawH);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -393,9 +428,11 @@ int RunEditor(const EditorOptions& options) {
         {"frameTimes", times.Summary()},
         {"playing", state.play != nullptr},
         {"playedFrames", state.playedFrames},
+        {"recoveryOffered", recovery.Offered()},
         {"console", session->Log()}};
     std::ofstream(options.report) << report.dump(2) << "\n";
   }
+  recovery.Close();
   state.play.reset();  // before the canvases its renderer draws with
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();

@@ -1,9 +1,9 @@
 #include "editor/SceneDocument.h"
 
+#include "editor/FileReplace.h"
 #include "engine/core/JsonText.h"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -52,25 +52,7 @@ void SceneDocument::Save() {
   if (!disk || *disk != onDisk_)
     throw DocumentError(fmt::format("{} changed on disk since it was opened; not saved (reopen it, or save elsewhere)",
                                     file_.string()));
-  std::filesystem::path temp = file_;
-  temp += fmt::format(".edit-{}", getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text_;
-    out.flush();
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      throw DocumentError(fmt::format("cannot write {}", temp.string()));
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file_, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    throw DocumentError(fmt::format("cannot replace {}: {}", file_.string(), ec.message()));
-  }
+  ReplaceFile(file_, text_);
   onDisk_ = text_;
 }
 
