@@ -266,9 +266,10 @@ int RunEditor(const EditorOptions& options) {
   recovery.Check(session->Document());
   bool askRecovery = recovery.Offered();
   if (askRecovery)
-    session->Note(fmt::format("{} has unsaved changes from {}, kept when the editor last closed without saving "
-                              "({}): recover or discard them",
-                              options.scene.filename().string(), recovery.OfferedWhen(), recovery.File().string()));
+    session->Note(
+        fmt::format("{} has unsaved changes from {}, kept when the editor last closed without saving "
+                    "({}): recover or discard them",
+                    options.scene.filename().string(), recovery.OfferedWhen(), recovery.File().string()));
 
   EditorState state;
   state.session = session.get();

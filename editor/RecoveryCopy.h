@@ -59,9 +59,9 @@ class RecoveryCopy {
   std::filesystem::path file_;
   std::optional<std::string> left_;  // the copy found on opening, while offered
   std::string leftWhen_;
-  std::optional<std::string> written_;          // what this session last wrote; none when there is no copy of ours
+  std::optional<std::string> written_;        // what this session last wrote; none when there is no copy of ours
   std::optional<Clock::time_point> triedAt_;  // the last write, done or failed
-  bool failing_ = false;  // the last write failed: the next failure is not said again
+  bool failing_ = false;                      // the last write failed: the next failure is not said again
 };
 
 }  // namespace vx::editor

@@ -1,7 +1,8 @@
 // The editor as a level maker meets it, in a real X11 window (Xvfb) driven by
 // xdotool: open a scene, click an object in the viewport to select it, rename
 // it by typing, save with Ctrl+S, play and stop, quit; the file changed in that one place, the
-// window drew more than a blank frame, and the editor opened again shows it.
+// window drew more than a blank frame, and the editor opened again shows it. And an editor
+// killed with unsaved changes: opened again, it offers them back.
 #include "VornexTest.h"
 #include "engine/render/Texture.h"
 #include "support/ChildProcess.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -40,61 +42,90 @@ const std::string kScene = R"({
 constexpr int kViewportCentreX = 580;
 constexpr int kViewportCentreY = 300;
 
-class EditorWindowTest : public test::VornexTest {};
+// The editor in a display of the test's own, its data folder in the test's folder.
+class EditorWindowTest : public test::VornexTest {
+ protected:
+  void SetUp() override {
+    VornexTest::SetUp();
+    if (HasFatalFailure()) return;
+    xdotool_ = test::Which("xdotool");
+    if (test::Which("Xvfb").empty() || xdotool_.empty())
+      GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh)";
+    display_ = std::make_unique<test::VirtualDisplay>(dir);
+    ASSERT_FALSE(display_->Display().empty()) << test::ReadText(dir / "xvfb.err");
+    env_ = {"DISPLAY=" + display_->Display(), "SDL_VIDEODRIVER=x11", "XDG_DATA_HOME=" + (dir / "data").string()};
+    // SDL's X11 driver starts D-Bus, whose library keeps a buffer to the end (sanitizer builds).
+    std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\n";
+    env_.push_back("LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string());
+  }
+  void TearDown() override {
+    display_.reset();
+    VornexTest::TearDown();
+  }
+
+  // Starts the editor on `scene` at 1280 x 720 and waits for its first frame: only then are the panels where
+  // the clicks go (which takes seconds on a busy machine, shaders compiled on the CPU).
+  std::unique_ptr<test::Child> Open(const fs::path& scene, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {VX_VORNEX_BINARY, "edit", scene.string(), "--width", "1280", "--height", "720"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto editor = std::make_unique<test::Child>(args, env_, dir / "stdout.txt", dir / "stderr.txt");
+    EXPECT_TRUE(editor->Started());
+    const std::string title = "^" + scene.filename().string() + " - vornex edit$";
+    EXPECT_EQ(Xdo({"search", "--sync", "--name", title}), 0) << test::ReadText(dir / "stderr.txt");
+    const std::string out = test::ReadText(dir / "xdo.out");
+    window_ = out.substr(0, out.find('\n'));
+    EXPECT_EQ(Xdo({"windowfocus", "--sync", window_}), 0) << test::ReadText(dir / "xdo.err");
+    std::this_thread::sleep_for(300ms);
+    return editor;
+  }
+  int Xdo(std::vector<std::string> args) {
+    args.insert(args.begin(), xdotool_.string());
+    test::Child c(std::move(args), env_, dir / "xdo.out", dir / "xdo.err");
+    return c.Wait(20s);
+  }
+  // Clicks the crate at the viewport's centre, then F2 and typing renames it.
+  void RenameTheCrate(const std::string& name) {
+    ASSERT_EQ(Xdo({"mousemove", "--window", window_, std::to_string(kViewportCentreX), std::to_string(kViewportCentreY),
+                   "click", "1"}),
+              0);
+    std::this_thread::sleep_for(500ms);
+    ASSERT_EQ(Xdo({"key", "F2"}), 0);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(Xdo({"type", "--delay", "30", name}), 0);
+    ASSERT_EQ(Xdo({"key", "Return"}), 0);
+    std::this_thread::sleep_for(300ms);
+  }
+
+  fs::path xdotool_;
+  std::unique_ptr<test::VirtualDisplay> display_;
+  std::vector<std::string> env_;
+  std::string window_;
+};
 
 TEST_F(EditorWindowTest, ClickSelectsTypeRenamesSaveWritesAndTheSceneReopensChanged) {
-  const fs::path xdotool = test::Which("xdotool");
-  if (test::Which("Xvfb").empty() || xdotool.empty())
-    GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh)";
-  test::VirtualDisplay display(dir);
-  ASSERT_FALSE(display.Display().empty()) << test::ReadText(dir / "xvfb.err");
   const fs::path scene = dir / "crate.json";
   std::ofstream(scene) << kScene;
-  std::vector<std::string> env = {"DISPLAY=" + display.Display(), "SDL_VIDEODRIVER=x11"};
-  // SDL's X11 driver starts D-Bus, whose library keeps a buffer to the end (sanitizer builds).
-  std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\n";
-  env.push_back("LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string());
-  test::Child editor({VX_VORNEX_BINARY, "edit", scene.string(), "--width", "1280", "--height", "720", "--report",
-                      (dir / "report.json").string(), "--screenshot", (dir / "shot.png").string()},
-                     env, dir / "stdout.txt", dir / "stderr.txt");
-  ASSERT_TRUE(editor.Started());
-  const auto xdo = [&](std::vector<std::string> args) {
-    args.insert(args.begin(), xdotool.string());
-    test::Child c(std::move(args), env, dir / "xdo.out", dir / "xdo.err");
-    return c.Wait(20s);
-  };
-  // The title names the scene once the first frame is drawn (which takes seconds on a busy machine, shaders
-  // compiled on the CPU): only then are the panels where the clicks go.
-  ASSERT_EQ(xdo({"search", "--sync", "--name", "^crate.json - vornex edit$"}), 0) << test::ReadText(dir / "stderr.txt");
-  const std::string out = test::ReadText(dir / "xdo.out");
-  const std::string window = out.substr(0, out.find('\n'));
-  ASSERT_EQ(xdo({"windowfocus", "--sync", window}), 0) << test::ReadText(dir / "xdo.err");
-  std::this_thread::sleep_for(300ms);
-  const std::string x = std::to_string(kViewportCentreX), y = std::to_string(kViewportCentreY);
-  ASSERT_EQ(xdo({"mousemove", "--window", window, x, y, "click", "1"}), 0);
-  std::this_thread::sleep_for(500ms);
-  ASSERT_EQ(xdo({"key", "F2"}), 0);
-  std::this_thread::sleep_for(300ms);
-  ASSERT_EQ(xdo({"type", "--delay", "30", "Red Crate"}), 0);
-  ASSERT_EQ(xdo({"key", "Return"}), 0);
-  std::this_thread::sleep_for(300ms);
+  auto editor = Open(scene, {"--report", (dir / "report.json").string(), "--screenshot", (dir / "shot.png").string()});
+  ASSERT_FALSE(HasFailure());
+  RenameTheCrate("Red Crate");
+  const std::string y = std::to_string(kViewportCentreY);
   // An orbit with the right button: the viewport draws the scene again each frame it moves. (The window
   // fills the screen, so its pixels are the screen's: moves during the grab go by screen position.)
-  ASSERT_EQ(xdo({"mousedown", "3"}), 0);
+  ASSERT_EQ(Xdo({"mousedown", "3"}), 0);
   for (int step = 1; step <= 10; ++step) {
-    ASSERT_EQ(xdo({"mousemove", std::to_string(kViewportCentreX + step * 12), y}), 0);
+    ASSERT_EQ(Xdo({"mousemove", std::to_string(kViewportCentreX + step * 12), y}), 0);
     std::this_thread::sleep_for(50ms);
   }
-  ASSERT_EQ(xdo({"mouseup", "3"}), 0);
-  ASSERT_EQ(xdo({"key", "ctrl+s"}), 0);
+  ASSERT_EQ(Xdo({"mouseup", "3"}), 0);
+  ASSERT_EQ(Xdo({"key", "ctrl+s"}), 0);
   std::this_thread::sleep_for(500ms);
   // Play runs the scene a while; stop returns to the edited one, the file as saved.
-  ASSERT_EQ(xdo({"key", "ctrl+p"}), 0);
+  ASSERT_EQ(Xdo({"key", "ctrl+p"}), 0);
   std::this_thread::sleep_for(1s);
-  ASSERT_EQ(xdo({"key", "ctrl+p"}), 0);
+  ASSERT_EQ(Xdo({"key", "ctrl+p"}), 0);
   std::this_thread::sleep_for(300ms);
-  ASSERT_EQ(xdo({"key", "ctrl+q"}), 0);
-  ASSERT_EQ(editor.Wait(30s), 0) << test::ReadText(dir / "stderr.txt");
+  ASSERT_EQ(Xdo({"key", "ctrl+q"}), 0);
+  ASSERT_EQ(editor->Wait(30s), 0) << test::ReadText(dir / "stderr.txt");
 
   const Json report = test::ReadJson(dir / "report.json");
   EXPECT_EQ(report["selected"], 3) << report.dump(2);
@@ -127,6 +158,45 @@ TEST_F(EditorWindowTest, ClickSelectsTypeRenamesSaveWritesAndTheSceneReopensChan
   const Json reopened = test::ReadJson(dir / "again.json");
   EXPECT_EQ(reopened["objects"], Json::parse(R"(["Main Camera", "Sun", "Red Crate", "Far Crate"])"));
   EXPECT_EQ(reopened["title"], "crate.json - vornex edit");
+  EXPECT_FALSE(reopened["recoveryOffered"].get<bool>()) << "saved, then closed cleanly: no copy left";
+  const fs::path recovery = dir / "data" / "vornex" / "recovery";
+  EXPECT_TRUE(!fs::exists(recovery) || fs::is_empty(recovery)) << "the copy of the unsaved rename went with the save";
+}
+
+// An editor killed with unsaved changes leaves a copy of them in the data folder; the scene opened again
+// says so and offers them, and the file on disk is as it was.
+TEST_F(EditorWindowTest, ACrashLeavesTheUnsavedChangesToRecover) {
+  const fs::path scene = dir / "crate.json";
+  std::ofstream(scene) << kScene;
+  auto editor = Open(scene);
+  ASSERT_FALSE(HasFailure());
+  RenameTheCrate("Lost Crate");
+  const fs::path folder = dir / "data" / "vornex" / "recovery";
+  // The first unsaved change is copied at once (the window wakes at least twice a second).
+  for (int wait = 0; wait < 50 && (!fs::exists(folder) || fs::is_empty(folder)); ++wait)
+    std::this_thread::sleep_for(100ms);
+  // The title says there are unsaved changes, and quitting asks first instead of closing.
+  EXPECT_EQ(Xdo({"search", "--sync", "--name", "^crate.json \\* - vornex edit$"}), 0);
+  ASSERT_EQ(Xdo({"key", "ctrl+q"}), 0);
+  EXPECT_EQ(editor->Wait(2s), -1) << "closed with unsaved changes without asking";
+  editor->Signal(SIGKILL);
+  editor->Wait(10s);
+  ASSERT_TRUE(fs::exists(folder) && !fs::is_empty(folder)) << "no recovery copy";
+  const fs::path copy = fs::directory_iterator(folder)->path();
+  // Copied at the first key typed; the rest of the name came within the minute, which a crash may lose.
+  const std::string copied = test::ReadJson(copy)["objects"][2]["name"];
+  EXPECT_TRUE(!copied.empty() && std::string("Lost Crate").starts_with(copied)) << copied;
+  EXPECT_EQ(test::ReadText(scene), kScene);
+
+  test::Child again(
+      {VX_VORNEX_BINARY, "edit", scene.string(), "--frames", "3", "--report", (dir / "again.json").string()},
+      {"SDL_VIDEODRIVER=offscreen", "XDG_DATA_HOME=" + (dir / "data").string()}, dir / "again.out", dir / "again.err");
+  ASSERT_EQ(again.Wait(60s), 0) << test::ReadText(dir / "again.err");
+  const Json reopened = test::ReadJson(dir / "again.json");
+  EXPECT_TRUE(reopened["recoveryOffered"].get<bool>());
+  EXPECT_NE(reopened["console"].dump().find("recover or discard"), std::string::npos) << reopened["console"];
+  EXPECT_EQ(reopened["title"], "crate.json - vornex edit") << "offered, not taken unasked";
+  EXPECT_TRUE(fs::exists(copy)) << "closed before choosing: the copy stays for the next time";
 }
 
 }  // namespace
