@@ -7,6 +7,7 @@
 
 #include "editor/EditorCamera.h"
 #include "editor/EditorSession.h"
+#include "editor/HandleDrag.h"
 #include "editor/PlaySession.h"
 
 #include <nlohmann/json.hpp>
@@ -40,6 +41,13 @@ struct EditorState {
   nlohmann::json selected;  // the id of the selected object or template; null for none
   EditorCamera camera;
   bool focusName = false;  // the inspector puts the keyboard in the name field (F2)
+
+  // The selection's handle: move, turn or scale (W, E, R), along the world's
+  // axes or the object's own (L), snapped to the steps set (G; Ctrl while
+  // dragging snaps the other way).
+  HandleMode handleMode = HandleMode::Translate;
+  HandleSpace handleSpace = HandleSpace::World;
+  Snapping snapping;
   bool frameSelection = false;
 
   // What the viewport last drew from: it draws again only when one of them changes.

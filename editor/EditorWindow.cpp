@@ -72,7 +72,8 @@ double CpuSeconds() {
 
 struct Shortcuts {
   bool undo = false, redo = false, save = false, duplicate = false, remove = false, frame = false, rename = false,
-       quit = false, play = false;
+       quit = false, play = false, space = false, snap = false;
+  std::optional<HandleMode> mode;
 };
 
 // Keys the editor answers itself; bare keys only while no text field has the keyboard.
@@ -106,6 +107,20 @@ void ReadShortcut(const SDL_KeyboardEvent& key, bool typing, Shortcuts& s) {
       break;
     case SDLK_F2:
       s.rename = true;
+      break;
+    case SDLK_w:
+    case SDLK_e:
+    case SDLK_r:
+      if (!ctrl && !typing)
+        s.mode = key.keysym.sym == SDLK_w   ? HandleMode::Translate
+                 : key.keysym.sym == SDLK_e ? HandleMode::Rotate
+                                            : HandleMode::Scale;
+      break;
+    case SDLK_l:
+      s.space |= !ctrl && !typing;
+      break;
+    case SDLK_g:
+      s.snap |= !ctrl && !typing;
       break;
     default:
       break;
@@ -145,6 +160,9 @@ void Act(EditorState& state, const Shortcuts& s) {
   if (s.frame) state.frameSelection = true;
   if (s.play) state.TogglePlay();
   if (s.rename && !state.selected.is_null()) state.focusName = true;
+  if (s.mode) state.handleMode = *s.mode;
+  if (s.space) state.handleSpace = state.handleSpace == HandleSpace::World ? HandleSpace::Local : HandleSpace::World;
+  if (s.snap) state.snapping.on = !state.snapping.on;
   const Json id = state.selected;
   if (!id.is_null() && (s.duplicate || s.remove)) {
     const SceneDocument& doc = session.Document();
@@ -428,6 +446,9 @@ int RunEditor(const EditorOptions& options) {
           {"distance", state.camera.distance}}},
         {"frameTimes", times.Summary()},
         {"playing", state.play != nullptr},
+        {"undoSteps", session->History().Size()},
+        {"viewport", {state.viewport.x, state.viewport.y, state.viewport.width, state.viewport.height}},
+        {"viewFieldOfView", state.viewCamera->fieldOfView},
         {"playedFrames", state.playedFrames},
         {"recoveryOffered", recovery.Offered()},
         {"console", session->Log()}};

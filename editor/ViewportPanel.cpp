@@ -2,10 +2,11 @@
 // camera, into the renderer's own target, shown as an image. Left click
 // selects what is under the pointer; right drag orbits, middle drag (or
 // shift + right) pans, the wheel zooms; F frames the selection, whose world
-// box is outlined. A translate handle on the selection moves it along an
-// axis: one undo step per drag.
+// box is outlined. The selection's handle moves, turns or scales it along an
+// axis (editor/HandleDrag.h): one undo step per drag.
 #include "editor/EditorState.h"
 
+#include "editor/HandleDrag.h"
 #include "editor/ScenePicking.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -50,74 +51,188 @@ void Outline(ImDrawList& draw, const Projector& project, const Bounds& box) {
       draw.AddLine(*p[static_cast<size_t>(e[0])], *p[static_cast<size_t>(e[1])], IM_COL32(255, 170, 0, 255), 1.5f);
 }
 
-// The translate handle: an arrow per world axis from the object's position.
-// Dragging one moves the object along that axis by the pointer's travel along
-// the arrow as drawn; the edit is one step, sealed when the button goes up.
-struct Gizmo {
-  int axis = -1;     // the arrow being dragged
-  Vec3 start{0.0f};  // the object's local position when the drag began
-  float pixelsPerUnit = 1.0f;
-  ImVec2 direction{0, 0};  // the arrow on screen, unit length
-  ImVec2 pressed{0, 0};
+float Dot(ImVec2 a, ImVec2 b) { return a.x * b.x + a.y * b.y; }
+ImVec2 Minus(ImVec2 a, ImVec2 b) { return {a.x - b.x, a.y - b.y}; }
+float Cross(ImVec2 a, ImVec2 b) { return a.x * b.y - a.y * b.x; }
+
+// The point's distance in pixels from the segment a-b.
+float DistanceToSegment(ImVec2 p, ImVec2 a, ImVec2 b) {
+  const ImVec2 ab = Minus(b, a);
+  const float t = std::clamp(Dot(Minus(p, a), ab) / std::max(Dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+  const ImVec2 off = Minus(p, {a.x + ab.x * t, a.y + ab.y * t});
+  return std::sqrt(Dot(off, off));
+}
+
+constexpr int kRingPoints = 48;
+
+// A unit vector across the axis: where a turn ring starts.
+Vec3 RingArm(const Vec3& axis) { return glm::normalize(glm::cross(axis, std::abs(axis.y) < 0.9f ? kUp : kRight)); }
+constexpr float kGrabPixels = 8.0f;
+
+// The selection's handle. Move and scale: an arrow per axis (scale's with a
+// square tip), dragged along the arrow as drawn. Turn: a ring per axis,
+// dragged around the object's centre as seen. The pose at the press is kept,
+// so each frame's value is computed from it, never from the last frame's;
+// the drag is one undo step, sealed when the button goes up.
+struct HandleDragState {
+  int axis = -1;  // the axis being dragged; -1 while none is
+  HandleMode mode = HandleMode::Translate;
+  DragStart start;
+  ImVec2 pressed{0, 0}, centre{0, 0};
+  ImVec2 direction{0, 0};      // move and scale: the arrow on screen, unit length
+  float pixelsPerUnit = 1.0f;  // move and scale: the arrow's pixels per world unit
+  float turnSense = 1.0f;      // turn: +1 when a positive turn goes clockwise on screen
+  float degrees = 0.0f;        // turn: the angle dragged so far, unwrapped
+  ImVec2 last{0, 0};           // turn: the pointer last frame
 };
 
-float Dot(ImVec2 a, ImVec2 b) { return a.x * b.x + a.y * b.y; }
-
 // True while the handle has the pointer (the frame its drag ends included).
-bool TranslateHandle(EditorState& state, ImDrawList& draw, const Projector& project, SceneObject& object,
+bool TransformHandle(EditorState& state, ImDrawList& draw, const Projector& project, SceneObject& object,
                      bool hovered) {
-  static Gizmo gizmo;
+  static HandleDragState drag;
   const Transform& t = object.GetTransform();
-  const Vec3 at = t.Position();
+  const DragStart now = drag.axis >= 0 ? drag.start : DragStart::Of(t);
+  const Vec3 at = now.worldPosition;
   const auto base = project(at);
   if (!base) return false;
+  const HandleMode mode = drag.axis >= 0 ? drag.mode : state.handleMode;
+  // Scale always goes along the object's own axes.
+  const HandleSpace space = mode == HandleMode::Scale ? HandleSpace::Local : state.handleSpace;
   const float length = state.camera.distance * 0.15f;
   const ImU32 colours[3] = {IM_COL32(230, 60, 60, 255), IM_COL32(60, 200, 60, 255), IM_COL32(70, 110, 240, 255)};
   const ImVec2 mouse = ImGui::GetIO().MousePos;
   int near = -1;
+  float nearest = kGrabPixels;
   ImVec2 tips[3];
   for (int axis = 0; axis < 3; ++axis) {
-    Vec3 d{0.0f};
-    d[axis] = length;
-    const auto tip = project(at + d);
+    const Vec3 direction = HandleAxis(now, axis, space);
+    const float width = drag.axis == axis ? 4.0f : 2.5f;
+    if (mode == HandleMode::Rotate) {
+      // The ring in the plane across the axis.
+      const Vec3 across = RingArm(direction);
+      std::optional<ImVec2> previous;
+      for (int i = 0; i <= kRingPoints; ++i) {
+        const float angle = glm::two_pi<float>() * static_cast<float>(i) / kRingPoints;
+        const auto p = project(at + glm::angleAxis(angle, direction) * across * length);
+        if (p && previous) {
+          draw.AddLine(*previous, *p, colours[axis], width);
+          if (const float d = DistanceToSegment(mouse, *previous, *p); d < nearest) {
+            nearest = d;
+            near = axis;
+          }
+        }
+        previous = p;
+      }
+      continue;
+    }
+    const auto tip = project(at + direction * length);
     if (!tip) continue;
     tips[axis] = *tip;
-    const bool lit = gizmo.axis == axis;
-    draw.AddLine(*base, *tip, colours[axis], lit ? 4.0f : 2.5f);
-    draw.AddCircleFilled(*tip, 6.0f, colours[axis]);
-    const ImVec2 off{mouse.x - tip->x, mouse.y - tip->y};
-    if (Dot(off, off) < 100.0f) near = axis;
+    draw.AddLine(*base, *tip, colours[axis], width);
+    if (mode == HandleMode::Scale)
+      draw.AddRectFilled({tip->x - 5, tip->y - 5}, {tip->x + 5, tip->y + 5}, colours[axis]);
+    else
+      draw.AddCircleFilled(*tip, 6.0f, colours[axis]);
+    if (const ImVec2 off = Minus(mouse, *tip); std::sqrt(Dot(off, off)) < nearest + 2.0f) {
+      nearest = std::sqrt(Dot(off, off));
+      near = axis;
+    }
   }
   const Json id = state.selected;
-  if (gizmo.axis < 0 && hovered && near >= 0 && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
-    const ImVec2 arrow{tips[near].x - base->x, tips[near].y - base->y};
-    const float pixels = std::sqrt(Dot(arrow, arrow));
-    if (pixels < 1.0f) return false;
-    gizmo = {near, t.LocalPosition(), pixels / length, {arrow.x / pixels, arrow.y / pixels}, mouse};
+  if (drag.axis < 0 && hovered && near >= 0 && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+    HandleDragState d;
+    d.mode = mode;
+    d.start = now;
+    d.pressed = d.last = mouse;
+    d.centre = *base;
+    if (mode == HandleMode::Rotate) {
+      // Which way a small positive turn of a point on the ring goes on screen.
+      const Vec3 direction = HandleAxis(now, near, space);
+      const Vec3 side = RingArm(direction);
+      const auto p0 = project(at + side * length);
+      const auto p1 = project(at + glm::angleAxis(0.1f, direction) * side * length);
+      if (!p0 || !p1) return false;
+      d.turnSense = Cross(Minus(*p0, *base), Minus(*p1, *base)) >= 0.0f ? 1.0f : -1.0f;
+    } else {
+      const ImVec2 arrow = Minus(tips[near], *base);
+      const float pixels = std::sqrt(Dot(arrow, arrow));
+      if (pixels < 1.0f) return false;
+      d.pixelsPerUnit = pixels / length;
+      d.direction = {arrow.x / pixels, arrow.y / pixels};
+    }
+    d.axis = near;
+    drag = d;
   }
-  if (gizmo.axis < 0) return false;
+  if (drag.axis < 0) return false;
   if (!ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
-    gizmo.axis = -1;
+    drag.axis = -1;
     state.session->History().Seal();
     return true;
   }
-  const ImVec2 moved{mouse.x - gizmo.pressed.x, mouse.y - gizmo.pressed.y};
-  const float units = Dot(moved, gizmo.direction) / gizmo.pixelsPerUnit;
-  Vec3 worldStep{0.0f};
-  worldStep[gizmo.axis] = units;
-  // The step is along a world axis; the file holds the local position.
-  Vec3 local = gizmo.start;
-  if (const Transform* parent = t.Parent())
-    local += glm::inverse(parent->Rotation()) * worldStep / parent->WorldScale();
-  else
-    local += worldStep;
+  Snapping snap = state.snapping;
+  snap.on = snap.on != ImGui::GetIO().KeyCtrl;
+  const float along = Dot(Minus(mouse, drag.pressed), drag.direction) / drag.pixelsPerUnit;
+  std::string key;
+  Json value;
+  switch (drag.mode) {
+    case HandleMode::Translate: {
+      const Vec3 p = MovedPosition(drag.start, drag.axis, space, along, snap);
+      key = "position";
+      value = Json::array({p.x, p.y, p.z});
+      break;
+    }
+    case HandleMode::Rotate: {
+      // Screen angles grow clockwise (y runs down); unwrapped frame by frame so a drag may go round.
+      const ImVec2 from = Minus(drag.last, drag.centre), to = Minus(mouse, drag.centre);
+      if (Dot(to, to) > 4.0f && Dot(from, from) > 4.0f)
+        drag.degrees += glm::degrees(std::atan2(Cross(from, to), Dot(from, to)));
+      drag.last = mouse;
+      const Vec3 e = RotatedEuler(drag.start, drag.axis, space, drag.degrees * drag.turnSense, snap);
+      key = "rotation";
+      value = Json::array({e.x, e.y, e.z});
+      break;
+    }
+    case HandleMode::Scale: {
+      const Vec3 s = ScaledScale(drag.start, drag.axis, 1.0f + along / length, snap);
+      key = "scale";
+      value = Json::array({s.x, s.y, s.z});
+      break;
+    }
+  }
   const SceneDocument& doc = state.session->Document();
-  state.Request(
-      [&doc, id, local] {
-        return SetObjectKey(doc, id, "position", Json::array({local.x, local.y, local.z}));
-      },
-      fmt::format("{} position", id.dump()));
+  state.Request([&doc, id, key, value] { return SetObjectKey(doc, id, key, value); },
+                fmt::format("{} {}", id.dump(), key));
   return true;
+}
+
+// The handle's mode, space and snapping, over the viewport's top left corner.
+void HandleToolbar(EditorState& state) {
+  const auto choice = [](const char* label, bool on) {
+    if (on) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+    const bool pressed = ImGui::SmallButton(label);
+    if (on) ImGui::PopStyleColor();
+    ImGui::SameLine();
+    return pressed;
+  };
+  if (choice("Move (W)", state.handleMode == HandleMode::Translate)) state.handleMode = HandleMode::Translate;
+  if (choice("Turn (E)", state.handleMode == HandleMode::Rotate)) state.handleMode = HandleMode::Rotate;
+  if (choice("Scale (R)", state.handleMode == HandleMode::Scale)) state.handleMode = HandleMode::Scale;
+  if (choice(state.handleSpace == HandleSpace::World ? "World (L)" : "Local (L)", false))
+    state.handleSpace = state.handleSpace == HandleSpace::World ? HandleSpace::Local : HandleSpace::World;
+  ImGui::Checkbox("Snap (G)", &state.snapping.on);
+  ImGui::SameLine();
+  // The steps: grid (units), angle (degrees), scale.
+  ImGui::SetNextItemWidth(44);
+  ImGui::DragFloat("##grid", &state.snapping.gridStep, 0.05f, 0.01f, 1000.0f, "%.2f");
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("grid step (units)");
+  ImGui::SameLine();
+  ImGui::SetNextItemWidth(36);
+  ImGui::DragFloat("##angle", &state.snapping.angleStep, 0.5f, 0.1f, 180.0f, "%.0f°");
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("angle step (degrees)");
+  ImGui::SameLine();
+  ImGui::SetNextItemWidth(44);
+  ImGui::DragFloat("##scale", &state.snapping.scaleStep, 0.01f, 0.01f, 100.0f, "x%.2f");
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("scale step");
 }
 
 // The document object a picked one stands for: itself, or the nearest ancestor the file names.
@@ -155,6 +270,7 @@ void DrawViewport(EditorState& state, const PanelArea& area) {
                ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
                    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
   ImGui::PopStyleVar();
+  if (!state.play) HandleToolbar(state);
   const ImVec2 size = ImGui::GetContentRegionAvail();
   const ImVec2 origin = ImGui::GetCursorScreenPos();
   Camera& camera = *state.viewCamera;
@@ -196,7 +312,7 @@ void DrawViewport(EditorState& state, const PanelArea& area) {
   bool handleInUse = false;
   if (selected) {
     if (auto box = WorldBounds(*selected)) Outline(draw, project, *box);
-    handleInUse = TranslateHandle(state, draw, project, *selected, hovered);
+    handleInUse = TransformHandle(state, draw, project, *selected, hovered);
   }
   const ImGuiIO& io = ImGui::GetIO();
   if (hovered) {

@@ -50,8 +50,9 @@ void AddEditCommand(CLI::App& cli, std::function<void(World&)> setup) {
                   "On closing, write what the editor showed (selection, title, frame times, console) as JSON here");
   cmd->add_option("--screenshot", o->editor.screenshot, "On closing, write the window's last frame here (PNG)");
   cmd->footer(
-      "Keys: Ctrl+S save, Ctrl+Z undo, Ctrl+Y redo, Ctrl+D duplicate, Delete, F2 rename, F frame, Ctrl+P play and "
-      "stop, Ctrl+Q quit. Exit status: 0 closed; 1 the window, the renderer or the scene could not be opened; 2 bad "
+      "Keys: Ctrl+S save, Ctrl+Z undo, Ctrl+Y redo, Ctrl+D duplicate, Delete, F2 rename, F frame, W/E/R move, turn, "
+      "scale handle, L world or local axes, G snapping, Ctrl+P play and stop, Ctrl+Q quit. Exit status: 0 closed; 1 "
+      "the window, the renderer or the scene could not be opened; 2 bad "
       "arguments.");
   cmd->callback([o] {
     try {

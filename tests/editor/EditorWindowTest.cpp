@@ -163,6 +163,76 @@ TEST_F(EditorWindowTest, ClickSelectsTypeRenamesSaveWritesAndTheSceneReopensChan
   EXPECT_TRUE(!fs::exists(recovery) || fs::is_empty(recovery)) << "the copy of the unsaved rename went with the save";
 }
 
+// Drags of the turn and scale handles, each one undo step, as a level maker does them: the turn handle's
+// ring facing the view dragged a quarter round clockwise, then the scale handle's arrow dragged out to twice
+// its length, both with Ctrl held (snapped to whole steps).
+TEST_F(EditorWindowTest, TurnAndScaleHandlesDragOneStepEach) {
+  const fs::path scene = dir / "crate.json";
+  std::ofstream(scene) << kScene;
+  // Where the viewport lies and what it sees, from a run without input: the handles' size follows.
+  test::Child probe({VX_VORNEX_BINARY, "edit", scene.string(), "--width", "1280", "--height", "720", "--frames", "3",
+                     "--report", (dir / "probe.json").string()},
+                    {"SDL_VIDEODRIVER=offscreen"}, dir / "probe.out", dir / "probe.err");
+  ASSERT_EQ(probe.Wait(60s), 0) << test::ReadText(dir / "probe.err");
+  const Json probed = test::ReadJson(dir / "probe.json");
+  const Json& area = probed["viewport"];
+  const double cx = area[0].get<double>() + area[2].get<double>() / 2;
+  const double cy = area[1].get<double>() + area[3].get<double>() / 2;
+  const double distance = probed["view"]["distance"].get<double>();
+  // The handles are 0.15 of the view's distance long, here seen from straight ahead.
+  const double reach = 0.15 / std::tan(probed["viewFieldOfView"].get<double>() * M_PI / 360.0) * area[3].get<double>() /
+                       2 * distance / distance;
+  const auto move = [&](double x, double y) {
+    ASSERT_EQ(Xdo({"mousemove", std::to_string(static_cast<int>(std::lround(x))),
+                   std::to_string(static_cast<int>(std::lround(y)))}),
+              0);
+    std::this_thread::sleep_for(60ms);
+  };
+
+  auto editor = Open(scene, {"--report", (dir / "report.json").string()});
+  ASSERT_FALSE(HasFailure());
+  move(cx, cy);
+  ASSERT_EQ(Xdo({"click", "1"}), 0);
+  std::this_thread::sleep_for(400ms);
+  ASSERT_EQ(Xdo({"key", "e"}), 0);
+  std::this_thread::sleep_for(300ms);
+  // A quarter round clockwise as seen, from up right (where no other ring, seen edge on, crosses it).
+  move(cx + reach * std::sin(M_PI / 4), cy - reach * std::cos(M_PI / 4));
+  ASSERT_EQ(Xdo({"keydown", "ctrl"}), 0);
+  ASSERT_EQ(Xdo({"mousedown", "1"}), 0);
+  for (int step = 1; step <= 9; ++step) {
+    const double a = M_PI / 4 + M_PI / 2 * step / 9;
+    move(cx + reach * std::sin(a), cy - reach * std::cos(a));
+  }
+  ASSERT_EQ(Xdo({"mouseup", "1"}), 0);
+  ASSERT_EQ(Xdo({"keyup", "ctrl"}), 0);
+  std::this_thread::sleep_for(300ms);
+  // Turned so, the crate's own x points down the screen: its scale arrow's tip is below the centre.
+  ASSERT_EQ(Xdo({"key", "r"}), 0);
+  std::this_thread::sleep_for(300ms);
+  move(cx, cy + reach);
+  ASSERT_EQ(Xdo({"keydown", "ctrl"}), 0);
+  ASSERT_EQ(Xdo({"mousedown", "1"}), 0);
+  for (int step = 1; step <= 6; ++step) move(cx, cy + reach + reach * step / 6);
+  ASSERT_EQ(Xdo({"mouseup", "1"}), 0);
+  ASSERT_EQ(Xdo({"keyup", "ctrl"}), 0);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(Xdo({"key", "ctrl+s"}), 0);
+  std::this_thread::sleep_for(400ms);
+  ASSERT_EQ(Xdo({"key", "ctrl+q"}), 0);
+  ASSERT_EQ(editor->Wait(30s), 0) << test::ReadText(dir / "stderr.txt");
+
+  const Json report = test::ReadJson(dir / "report.json");
+  EXPECT_EQ(report["selected"], 3) << report.dump(2);
+  EXPECT_EQ(report["undoSteps"], 2) << "one step per drag";
+  const Json crate = test::ReadJson(scene)["objects"][2];
+  // A clockwise quarter turn seen along +z is -90 degrees about z, stored as 270.
+  EXPECT_EQ(crate["rotation"], Json::parse("[0.0, 0.0, 270.0]")) << crate.dump();
+  ASSERT_TRUE(crate["scale"].is_array()) << crate.dump();
+  EXPECT_NEAR(crate["scale"][0].get<double>(), 8.0, 0.35) << crate.dump();
+  EXPECT_EQ(crate["scale"][1], 4) << crate.dump();
+}
+
 // An editor killed with unsaved changes leaves a copy of them in the data folder; the scene opened again
 // says so and offers them, and the file on disk is as it was.
 TEST_F(EditorWindowTest, ACrashLeavesTheUnsavedChangesToRecover) {
