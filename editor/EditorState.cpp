@@ -72,8 +72,28 @@ void EditorState::ForwardToPlay(const SDL_Event& event, bool typing) {
   }
 }
 
+void ToggleSelected(EditorState& state, const nlohmann::json& id) {
+  if (id.is_null()) return;
+  if (state.selection.erase(id)) {
+    if (state.selected == id) state.selected = state.selection.empty() ? nlohmann::json() : *state.selection.begin();
+    return;
+  }
+  state.selection.insert(id);
+  state.selected = id;
+}
+
+void PruneSelection(EditorState& state) {
+  const SceneDocument& doc = state.session->Document();
+  std::erase_if(state.selection, [&](const nlohmann::json& id) { return !doc.Find(id); });
+  if (!state.selected.is_null() && !state.selection.count(state.selected))
+    state.selected = state.selection.empty() ? nlohmann::json() : *state.selection.begin();
+}
+
 void Select(EditorState& state, const nlohmann::json& id) {
   state.selected = id;
+  state.selection.clear();
+  if (id.is_null()) return;
+  state.selection.insert(id);
   const SceneDocument& doc = state.session->Document();
   for (auto place = doc.Find(id); place;) {
     const nlohmann::json parent = doc.Entry(*place).value("parent", nlohmann::json());

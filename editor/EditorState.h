@@ -38,7 +38,10 @@ struct EditorState {
   Renderer* renderer = nullptr;
   Camera* viewCamera = nullptr;  // on an object of the editor's own, kept across rebuilds
 
-  nlohmann::json selected;  // the id of the selected object or template; null for none
+  nlohmann::json selected;  // the object or template the inspector and the handle show; null for none
+  // Every selected object, `selected` among them (shift + click adds and takes out); delete and
+  // duplicate act on all of them.
+  std::set<nlohmann::json> selection;
   EditorCamera camera;
   bool focusName = false;  // the inspector puts the keyboard in the name field (F2)
 
@@ -84,7 +87,11 @@ void DrawInspector(EditorState& state, const PanelArea& area);
 void DrawConsole(EditorState& state, const PanelArea& area);
 void DrawViewport(EditorState& state, const PanelArea& area);
 
-// The object a click or a search found, its ancestors opened in the hierarchy.
+// The object a click or a search found, alone, its ancestors opened in the hierarchy; null selects nothing.
 void Select(EditorState& state, const nlohmann::json& id);
+// Shift + click: adds the object to the selection, or takes it out when it is in.
+void ToggleSelected(EditorState& state, const nlohmann::json& id);
+// Drops what the document no longer has (an undo took it away).
+void PruneSelection(EditorState& state);
 
 }  // namespace vx::editor

@@ -163,11 +163,11 @@ void Act(EditorState& state, const Shortcuts& s) {
   if (s.mode) state.handleMode = *s.mode;
   if (s.space) state.handleSpace = state.handleSpace == HandleSpace::World ? HandleSpace::Local : HandleSpace::World;
   if (s.snap) state.snapping.on = !state.snapping.on;
-  const Json id = state.selected;
-  if (!id.is_null() && (s.duplicate || s.remove)) {
+  const std::vector<Json> ids(state.selection.begin(), state.selection.end());
+  if (!ids.empty() && (s.duplicate || s.remove)) {
     const SceneDocument& doc = session.Document();
-    if (s.duplicate) state.Request([&doc, id] { return DuplicateObject(doc, id); });
-    if (s.remove) state.Request([&doc, id] { return DeleteObject(doc, id); });
+    if (s.duplicate) state.Request([&doc, ids] { return DuplicateObjects(doc, ids); });
+    if (s.remove) state.Request([&doc, ids] { return DeleteObjects(doc, ids); });
   }
 }
 
@@ -386,7 +386,7 @@ int RunEditor(const EditorOptions& options) {
     // After the panels drew: nothing they hold points into the rebuilt world.
     state.ApplyRequested();
     Act(state, keys);
-    if (!state.selected.is_null() && !session->Document().Find(state.selected)) state.selected = nullptr;
+    PruneSelection(state);
     if (std::string failed = recovery.Keep(session->Document(), RecoveryCopy::Clock::now()); !failed.empty())
       session->Note(std::move(failed));
 
@@ -437,6 +437,7 @@ int RunEditor(const EditorOptions& options) {
         {"title", Title(*session)},
         {"modified", session->Document().Modified()},
         {"selected", state.selected},
+        {"selection", Json(state.selection)},
         {"selectedName", state.selected.is_null() ? Json() : Json(ObjectLabel(session->Document(), state.selected))},
         {"objects", names},
         {"view",

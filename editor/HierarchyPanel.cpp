@@ -1,8 +1,8 @@
 // The hierarchy: the document's objects as a tree (then its templates), with
 // name, tag and whether each is active; a filter by name, tag or component
-// type; drag a row onto another to reparent it (onto the panel's foot: to the
-// top); a row's menu creates, duplicates and deletes. Only the rows in view
-// are drawn, so a course of thousands of pieces costs what the panel shows.
+// type; click selects, shift + click adds or takes out; drag a row onto another to reparent it (onto the panel's foot:
+// to the top); a row's menu creates, duplicates and deletes. Only the rows in view are drawn, so a course of thousands
+// of pieces costs what the panel shows.
 #include "editor/EditorState.h"
 
 #include <imgui.h>
@@ -107,7 +107,7 @@ void DrawRows(EditorState& state, const std::vector<Row>& rows) {
       ImGuiTreeNodeFlags flags =
           ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth | ImGuiTreeNodeFlags_NoTreePushOnOpen;
       if (!row.hasChildren) flags |= ImGuiTreeNodeFlags_Leaf;
-      if (state.selected == row.id) flags |= ImGuiTreeNodeFlags_Selected;
+      if (state.selection.count(row.id)) flags |= ImGuiTreeNodeFlags_Selected;
       const bool active = e.value("active", true);
       if (!active) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
       ImGui::SetNextItemOpen(state.expanded.count(row.id) > 0);
@@ -115,7 +115,12 @@ void DrawRows(EditorState& state, const std::vector<Row>& rows) {
       if (name.empty()) name = "(no name)";
       const bool open = ImGui::TreeNodeEx("row", flags, "%s", name.c_str());
       if (!active) ImGui::PopStyleColor();
-      if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) state.selected = row.id;
+      if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) {
+        if (ImGui::GetIO().KeyShift)
+          ToggleSelected(state, row.id);
+        else
+          Select(state, row.id);
+      }
       if (row.hasChildren && open != (state.expanded.count(row.id) > 0)) {
         if (open)
           state.expanded.insert(row.id);

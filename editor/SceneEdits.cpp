@@ -307,6 +307,52 @@ Edit DuplicateObject(const SceneDocument& doc, const Json& objectId) {
   return {fmt::format("duplicate {}", ObjectLabel(doc, objectId)), editor.Text(), {}, {}};
 }
 
+namespace {
+
+// True when an ancestor of the entry is in `ids`.
+bool UnderAnyOf(const SceneDocument& doc, const Json& id, const std::vector<Json>& ids) {
+  std::set<Json> seen;
+  for (auto place = doc.Find(id); place;) {
+    const Json parent = doc.Entry(*place).value("parent", Json());
+    if (parent.is_null() || !seen.insert(parent).second) return false;
+    if (std::find(ids.begin(), ids.end(), parent) != ids.end()) return true;
+    place = doc.Find(parent);
+  }
+  return false;
+}
+
+// Each object's edit in turn, on the text the last one left, folded into one edit.
+Edit EachOf(const SceneDocument& doc, const std::vector<Json>& ids, const char* verb,
+            Edit (*one)(const SceneDocument&, const Json&)) {
+  std::vector<Json> roots;
+  for (const Json& id : ids) {
+    PlaceOf(doc, id);
+    if (!UnderAnyOf(doc, id, ids) && std::find(roots.begin(), roots.end(), id) == roots.end()) roots.push_back(id);
+  }
+  if (roots.empty()) throw EditRefused(fmt::format("nothing to {}", verb));
+  if (roots.size() == 1) return one(doc, roots.front());
+  SceneDocument step(doc.File(), doc.Text());
+  Edit all;
+  all.description = fmt::format("{} {} objects", verb, roots.size());
+  for (const Json& id : roots) {
+    Edit edit = one(step, id);
+    all.notes.insert(all.notes.end(), edit.notes.begin(), edit.notes.end());
+    step.SetText(std::move(edit.text));
+  }
+  all.text = step.Text();
+  return all;
+}
+
+}  // namespace
+
+Edit DeleteObjects(const SceneDocument& doc, const std::vector<Json>& objectIds) {
+  return EachOf(doc, objectIds, "delete", &DeleteObject);
+}
+
+Edit DuplicateObjects(const SceneDocument& doc, const std::vector<Json>& objectIds) {
+  return EachOf(doc, objectIds, "duplicate", &DuplicateObject);
+}
+
 Edit Reparent(const SceneDocument& doc, const LiveScene& live, const Json& objectId, const Json& parentId) {
   const EntryPlace place = PlaceOf(doc, objectId);
   const Json& entry = doc.Entry(place);

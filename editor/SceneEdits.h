@@ -58,6 +58,12 @@ Edit DeleteObject(const SceneDocument& doc, const nlohmann::json& objectId);
 // A copy of the object and everything under it, beside it, with fresh ids;
 // references inside the copy to the copied objects point into the copy.
 Edit DuplicateObject(const SceneDocument& doc, const nlohmann::json& objectId);
+// The same for several objects as one edit (one undo step). An object under
+// another of the list goes with that one; duplicated, each subtree is copied
+// as DuplicateObject copies it (references between the copies stay on the
+// originals).
+Edit DeleteObjects(const SceneDocument& doc, const std::vector<nlohmann::json>& objectIds);
+Edit DuplicateObjects(const SceneDocument& doc, const std::vector<nlohmann::json>& objectIds);
 // Moves the object under `parentId` (null: to the top) keeping where it is in
 // the world; refused when the new parent is the object or lies under it.
 Edit Reparent(const SceneDocument& doc, const LiveScene& live, const nlohmann::json& objectId,

@@ -310,8 +310,10 @@ void DrawViewport(EditorState& state, const PanelArea& area) {
   ImDrawList& draw = *ImGui::GetWindowDrawList();
   const Projector project{camera, origin, {static_cast<float>(width), static_cast<float>(height)}};
   bool handleInUse = false;
+  for (const Json& id : state.selection)
+    if (SceneObject* object = state.session->Live().Find(id))
+      if (auto box = WorldBounds(*object)) Outline(draw, project, *box);
   if (selected) {
-    if (auto box = WorldBounds(*selected)) Outline(draw, project, *box);
     handleInUse = TransformHandle(state, draw, project, *selected, hovered);
   }
   const ImGuiIO& io = ImGui::GetIO();
@@ -329,8 +331,8 @@ void DrawViewport(EditorState& state, const PanelArea& area) {
       const Vec2 point{(io.MousePos.x - origin.x) / static_cast<float>(width),
                        1.0f - (io.MousePos.y - origin.y) / static_cast<float>(height)};
       const Json picked = DocumentIdOf(state, PickObject(world, camera, point));
-      if (picked.is_null())
-        state.selected = nullptr;
+      if (io.KeyShift)
+        ToggleSelected(state, picked);
       else
         Select(state, picked);
     }

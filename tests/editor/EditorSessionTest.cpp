@@ -17,6 +17,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 
 namespace vx::editor {
 namespace {
@@ -313,6 +314,33 @@ TEST_F(EditorSessionTest, CaptureStoresWhatTheCaptureCommandStores) {
   EXPECT_EQ(failed.status, 1);
   EXPECT_NE(failed.err.find("vornex capture: " + session_->Log().back()), std::string::npos) << failed.err << "\n"
                                                                                              << session_->Log().back();
+}
+
+// A selection of several objects deletes and duplicates as one step; an object under another selected one
+// goes with it, not twice.
+TEST_F(EditorSessionTest, SeveralObjectsDeleteAndDuplicateAsOneStep) {
+  const std::string before = Doc().Text();
+  ASSERT_TRUE(Do([](auto& d) { return DeleteObjects(d, {5, 4, 7}); }).applied);
+  EXPECT_EQ(session_->History().Size(), 1u);
+  EXPECT_EQ(session_->History().UndoDescription(), "delete 2 objects");
+  for (int gone : {4, 5, 7}) EXPECT_FALSE(Doc().Find(gone)) << gone;
+  EXPECT_TRUE(Doc().Find(3));
+  // Both listeners of the pad aimed at what went.
+  EXPECT_TRUE(Entry(6)["components"][0]["fields"]["onTriggerEnter"].empty()) << Entry(6).dump();
+  ASSERT_TRUE(session_->Undo());
+  EXPECT_EQ(Doc().Text(), before);
+
+  ASSERT_TRUE(Do([](auto& d) { return DuplicateObjects(d, {3, 4, 9}); }).applied);
+  EXPECT_EQ(session_->History().UndoDescription(), "duplicate 2 objects");
+  std::map<std::string, int> named;
+  for (const Json& e : Doc().Section("objects")) ++named[e.value("name", "")];
+  EXPECT_EQ(named["Group (copy)"], 1);
+  EXPECT_EQ(named["Switch"], 2) << "copied once, with its group";
+  EXPECT_EQ(named["Button"], 2);
+  EXPECT_EQ(named["Empty (copy)"], 1);
+  ASSERT_TRUE(session_->Undo());
+  EXPECT_EQ(Doc().Text(), before);
+  EXPECT_FALSE(Do([](auto& d) { return DeleteObjects(d, {}); }).applied);
 }
 
 // Play runs the text as it stands on a world of its own: the edited scene,

@@ -41,6 +41,10 @@ const std::string kScene = R"({
 // The panels' fixed layout at 1280 x 720: the viewport spans x 300..860 below the menu bar, above the console.
 constexpr int kViewportCentreX = 580;
 constexpr int kViewportCentreY = 300;
+// The hierarchy's rows, one per object in file order, 20 pixels apart.
+constexpr int kRowX = 60;
+constexpr int kSunRowY = 158;
+constexpr int kFarCrateRowY = 198;
 
 // The editor in a display of the test's own, its data folder in the test's folder.
 class EditorWindowTest : public test::VornexTest {
@@ -231,6 +235,38 @@ TEST_F(EditorWindowTest, TurnAndScaleHandlesDragOneStepEach) {
   ASSERT_TRUE(crate["scale"].is_array()) << crate.dump();
   EXPECT_NEAR(crate["scale"][0].get<double>(), 8.0, 0.35) << crate.dump();
   EXPECT_EQ(crate["scale"][1], 4) << crate.dump();
+}
+
+// Shift + click adds to the selection and takes out of it, in the hierarchy and in the viewport; Delete
+// takes the whole selection, one undo step.
+TEST_F(EditorWindowTest, ShiftClicksMakeASelectionThatDeletesAsOneStep) {
+  const fs::path scene = dir / "crate.json";
+  std::ofstream(scene) << kScene;
+  auto editor = Open(scene, {"--report", (dir / "report.json").string()});
+  ASSERT_FALSE(HasFailure());
+  const auto click = [&](int x, int y, bool shift) {
+    ASSERT_EQ(Xdo({"mousemove", std::to_string(x), std::to_string(y)}), 0);
+    std::this_thread::sleep_for(150ms);
+    if (shift) ASSERT_EQ(Xdo({"keydown", "shift"}), 0);
+    ASSERT_EQ(Xdo({"click", "1"}), 0);
+    std::this_thread::sleep_for(250ms);
+    if (shift) ASSERT_EQ(Xdo({"keyup", "shift"}), 0);
+    std::this_thread::sleep_for(150ms);
+  };
+  click(kViewportCentreX, kViewportCentreY, false);  // the crate
+  click(kRowX, kFarCrateRowY, true);
+  click(kRowX, kSunRowY, true);
+  click(kViewportCentreX, kViewportCentreY, true);  // the crate again: out
+  ASSERT_EQ(Xdo({"key", "Delete"}), 0);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(Xdo({"key", "ctrl+s"}), 0);
+  std::this_thread::sleep_for(400ms);
+  ASSERT_EQ(Xdo({"key", "ctrl+q"}), 0);
+  ASSERT_EQ(editor->Wait(30s), 0) << test::ReadText(dir / "stderr.txt");
+  const Json report = test::ReadJson(dir / "report.json");
+  EXPECT_EQ(report["objects"], Json::parse(R"(["Main Camera", "Crate"])")) << report.dump(2);
+  EXPECT_EQ(report["undoSteps"], 1);
+  EXPECT_EQ(report["selection"], Json::array());
 }
 
 // An editor killed with unsaved changes leaves a copy of them in the data folder; the scene opened again

@@ -44,14 +44,34 @@ TEST(HandleDragTest, MovesAlongTheWorldsOrTheObjectsAxisAndSnapsToTheGridOrByIts
   } cases[] = {
       {"world x at the top", Pose({1, 2, 3}, {0, 0, 0}), 0, HandleSpace::World, 2.5f, kFree, {3.5f, 2, 3}},
       // The parent turned +z to +x and doubled: two world units along x are one along the parent's z.
-      {"world x under a turned parent", Pose({0, 0, 0}, {0, 0, 0}, Vec3(1), {0, 90, 0}, Vec3(2)), 0,
-       HandleSpace::World, 2.0f, kFree, {0, 0, 1}},
+      {"world x under a turned parent",
+       Pose({0, 0, 0}, {0, 0, 0}, Vec3(1), {0, 90, 0}, Vec3(2)),
+       0,
+       HandleSpace::World,
+       2.0f,
+       kFree,
+       {0, 0, 1}},
       {"local z of an object facing +x", Pose({0, 0, 0}, {0, 90, 0}), 2, HandleSpace::Local, 3.0f, kFree, {3, 0, 0}},
-      {"world y, snapped onto the grid", Pose({0, 0.3f, 0}, {0, 0, 0}), 1, HandleSpace::World, 1.4f, kSnapped,
+      {"world y, snapped onto the grid",
+       Pose({0, 0.3f, 0}, {0, 0, 0}),
+       1,
+       HandleSpace::World,
+       1.4f,
+       kSnapped,
        {0, 1.5f, 0}},
-      {"local x, snapped by whole steps", Pose({0.3f, 0, 0}, {0, 0, 0}), 0, HandleSpace::Local, 1.4f, kSnapped,
+      {"local x, snapped by whole steps",
+       Pose({0.3f, 0, 0}, {0, 0, 0}),
+       0,
+       HandleSpace::Local,
+       1.4f,
+       kSnapped,
        {1.8f, 0, 0}},
-      {"snapped under the step stays", Pose({0.3f, 0, 0}, {0, 0, 0}), 0, HandleSpace::Local, 0.2f, kSnapped,
+      {"snapped under the step stays",
+       Pose({0.3f, 0, 0}, {0, 0, 0}),
+       0,
+       HandleSpace::Local,
+       0.2f,
+       kSnapped,
        {0.3f, 0, 0}},
   };
   for (const auto& c : cases) {
@@ -72,17 +92,41 @@ TEST(HandleDragTest, TurnsAboutTheWorldsOrTheObjectsAxisByWholeAngleSteps) {
     Vec3 forward, up;  // in the parent's frame
   } cases[] = {
       {"world y", Pose({0, 0, 0}, {0, 0, 0}), 1, HandleSpace::World, 90, kFree, {1, 0, 0}, {0, 1, 0}},
-      {"37 degrees snapped to 30", Pose({0, 0, 0}, {0, 0, 0}), 1, HandleSpace::World, 37, kSnapped,
-       {0.5f, 0, 0.8660254f}, {0, 1, 0}},
+      {"37 degrees snapped to 30",
+       Pose({0, 0, 0}, {0, 0, 0}),
+       1,
+       HandleSpace::World,
+       37,
+       kSnapped,
+       {0.5f, 0, 0.8660254f},
+       {0, 1, 0}},
       // Facing down (local +y along +z): a world turn about y leaves it facing down, a local one about its
       // own y (the world's z) turns its forward to +x.
-      {"world y of an object facing down", Pose({0, 0, 0}, {90, 0, 0}), 1, HandleSpace::World, 90, kFree,
-       {0, -1, 0}, {1, 0, 0}},
-      {"local y of an object facing down", Pose({0, 0, 0}, {90, 0, 0}), 1, HandleSpace::Local, 90, kFree,
-       {1, 0, 0}, {0, 0, 1}},
+      {"world y of an object facing down",
+       Pose({0, 0, 0}, {90, 0, 0}),
+       1,
+       HandleSpace::World,
+       90,
+       kFree,
+       {0, -1, 0},
+       {1, 0, 0}},
+      {"local y of an object facing down",
+       Pose({0, 0, 0}, {90, 0, 0}),
+       1,
+       HandleSpace::Local,
+       90,
+       kFree,
+       {1, 0, 0},
+       {0, 0, 1}},
       // Under a parent facing +x, a world quarter turn about y more is a local quarter turn.
-      {"world y under a turned parent", Pose({0, 0, 0}, {0, 0, 0}, Vec3(1), {0, 90, 0}), 1, HandleSpace::World, 90,
-       kFree, {1, 0, 0}, {0, 1, 0}},
+      {"world y under a turned parent",
+       Pose({0, 0, 0}, {0, 0, 0}, Vec3(1), {0, 90, 0}),
+       1,
+       HandleSpace::World,
+       90,
+       kFree,
+       {1, 0, 0},
+       {0, 1, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,8 +153,7 @@ TEST(HandleDragTest, ScalesOneAxisKeepsItsSignAndNeverReachesZero) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_THAT(ScaledScale(Pose({0, 0, 0}, {0, 0, 0}, c.scale), c.axis, c.factor, c.snap),
-                VecNear(c.expected, 1e-5f));
+    EXPECT_THAT(ScaledScale(Pose({0, 0, 0}, {0, 0, 0}, c.scale), c.axis, c.factor, c.snap), VecNear(c.expected, 1e-5f));
   }
 }
 
