@@ -1,15 +1,12 @@
 #include "engine/physics/StaticGrid.h"
 
+#include <glm/vector_relational.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace vx {
-
-namespace {
-// Cells are packed 21 bits per axis; coordinates beyond that are clamped to the
-// outermost cell, which only makes those far cells crowded, never wrong.
-constexpr int kCellLimit = (1 << 20) - 1;
-}  // namespace
 
 size_t CellRange::Count() const {
   if (max.x < min.x || max.y < min.y || max.z < min.z) return 0;
@@ -30,6 +27,25 @@ int StaticGrid::CellOf(float coordinate) const {
 uint64_t StaticGrid::Key(const glm::ivec3& cell) {
   const auto pack = [](int v) { return static_cast<uint64_t>(v + kCellLimit + 1) & 0x1fffffu; };
   return pack(cell.x) | (pack(cell.y) << 21) | (pack(cell.z) << 42);
+}
+
+glm::ivec3 StaticGrid::CellOfKey(uint64_t key) {
+  const auto unpack = [](uint64_t bits) { return static_cast<int>(bits & 0x1fffffu) - kCellLimit - 1; };
+  return {unpack(key), unpack(key >> 21), unpack(key >> 42)};
+}
+
+std::vector<std::pair<glm::ivec3, const std::vector<uint32_t>*>> StaticGrid::OccupiedCellsIn(
+    const CellRange& cells) const {
+  std::vector<std::pair<glm::ivec3, const std::vector<uint32_t>*>> found;
+  for (const auto& [key, ids] : cells_) {
+    const glm::ivec3 cell = CellOfKey(key);
+    if (glm::all(glm::greaterThanEqual(cell, cells.min)) && glm::all(glm::lessThanEqual(cell, cells.max)))
+      found.emplace_back(cell, &ids);
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.first.x, a.first.y, a.first.z) < std::tie(b.first.x, b.first.y, b.first.z);
+  });
+  return found;
 }
 
 CellRange StaticGrid::CellsOverlapping(const Vec3& lo, const Vec3& hi) const {

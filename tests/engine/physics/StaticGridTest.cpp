@@ -62,5 +62,34 @@ TEST(StaticGridTest, SkippingEmptyBlocksVisitsWhatAPlainWalkVisits) {
   EXPECT_EQ(grid.OccupiedBlocks(), 0u) << "a block whose cells all emptied is forgotten";
 }
 
+// A range with more blocks than the grid has occupied cells is answered from
+// those cells: the same ids in the same order as a walk, at a cost bounded by
+// what is filed. The range of a body scaled by 1e38, or thrown at 1e38 units a
+// second, spans the whole grid: walked block by block it takes for ever.
+TEST(StaticGridTest, ARangeLargerThanWhatIsFiledCostsWhatIsFiled) {
+  StaticGrid grid(4.0f);
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> coordinate(-40, 40), extent(0, 1);
+  for (uint32_t id = 0; id < 30; ++id) {
+    const glm::ivec3 lo{coordinate(random), coordinate(random), coordinate(random)};
+    grid.Insert(id, CellRange{lo, lo + glm::ivec3(extent(random), extent(random), extent(random))});
+  }
+  const CellRange filed{{-40, -40, -40}, {41, 41, 41}};
+  const std::vector<uint32_t> walked = Walked(grid, filed);
+  ASSERT_FALSE(walked.empty());
+
+  const struct {
+    const char* name;
+    CellRange range;
+  } cases[] = {
+      {"the filed cells' range", filed},
+      {"a thousand times wider", {filed.min * 1000, filed.max * 1000}},
+      {"the whole grid", grid.CellsOverlapping(Vec3(-1e38f), Vec3(1e38f))},
+      {"a column through all heights", {{-40, -1000000, -40}, {41, 1000000, 41}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Visited(grid, c.range), walked) << c.name;
+  EXPECT_EQ(Visited(grid, {{0, 0, 0}, {40, 40, 40}}), Walked(grid, {{0, 0, 0}, {40, 40, 40}})) << "a part of it";
+}
+
 }  // namespace
 }  // namespace vx
