@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 namespace vx {
@@ -45,6 +46,34 @@ std::vector<std::pair<glm::ivec3, const std::vector<uint32_t>*>> StaticGrid::Occ
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     return std::tie(a.first.x, a.first.y, a.first.z) < std::tie(b.first.x, b.first.y, b.first.z);
   });
+  return found;
+}
+
+std::vector<std::pair<float, const std::vector<uint32_t>*>> StaticGrid::OccupiedCellsAlong(const Vec3& origin,
+                                                                                           const Vec3& unitDirection,
+                                                                                           float length) const {
+  std::vector<std::pair<float, const std::vector<uint32_t>*>> found;
+  constexpr float kFar = std::numeric_limits<float>::infinity();
+  for (const auto& [key, ids] : cells_) {
+    const glm::ivec3 cell = CellOfKey(key);
+    // Slabs of the cell's box; the outermost cells also hold everything beyond them.
+    float enter = 0.0f, leave = length;
+    for (int axis = 0; axis < 3; ++axis) {
+      const float lo = cell[axis] <= -kCellLimit ? -kFar : static_cast<float>(cell[axis]) * cellSize_;
+      const float hi = cell[axis] >= kCellLimit ? kFar : static_cast<float>(cell[axis] + 1) * cellSize_;
+      const float d = unitDirection[axis];
+      if (d == 0.0f) {
+        if (origin[axis] < lo || origin[axis] >= hi) leave = -1.0f;
+        continue;
+      }
+      float t0 = (lo - origin[axis]) / d, t1 = (hi - origin[axis]) / d;
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+    }
+    if (enter <= leave) found.emplace_back(enter, &ids);
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return found;
 }
 

@@ -52,7 +52,9 @@ class StaticGrid {
   }
 
   // Visits the cells a ray crosses, nearest first, as f(ids, entryDistance);
-  // stops when f returns false or the ray's length is used up.
+  // stops when f returns false or the ray's length is used up. A ray crossing
+  // more cells than the grid has occupied is answered from those cells, sorted
+  // by where the ray enters them: a long ray costs what is filed, not its length.
   template <class F>
   void ForEachAlongRay(const Vec3& origin, const Vec3& unitDirection, float length, F&& f) const;
 
@@ -72,6 +74,11 @@ class StaticGrid {
   static int BlockOf(int cell) { return cell >> kBlockShift; }  // floors negative cells too
   bool BlockOccupied(int bx, int by, int bz) const { return blocks_.contains(Key({bx, by, bz})); }
   int CellOf(float coordinate) const;
+  // The occupied cells a ray meets within `length`, with the distance at which
+  // it enters each, nearest first.
+  std::vector<std::pair<float, const std::vector<uint32_t>*>> OccupiedCellsAlong(const Vec3& origin,
+                                                                                 const Vec3& unitDirection,
+                                                                                 float length) const;
   // The occupied cells inside `cells`, in x, then y, then z order.
   std::vector<std::pair<glm::ivec3, const std::vector<uint32_t>*>> OccupiedCellsIn(const CellRange& cells) const;
 
@@ -146,6 +153,11 @@ void StaticGrid::ForEachAlongRay(const Vec3& origin, const Vec3& unitDirection, 
     }
   }
   const int cellsToVisit = std::abs(last.x - cell.x) + std::abs(last.y - cell.y) + std::abs(last.z - cell.z) + 1;
+  if (static_cast<size_t>(cellsToVisit) > cells_.size()) {
+    for (const auto& [entry, ids] : OccupiedCellsAlong(origin, unitDirection, length))
+      if (!f(*ids, entry)) return;
+    return;
+  }
   float entry = 0.0f;
   for (int visited = 0; visited < cellsToVisit && entry <= length; ++visited) {
     auto it = cells_.find(Key(cell));

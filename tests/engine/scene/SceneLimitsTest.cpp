@@ -102,8 +102,8 @@ TEST(SceneLimits, MoreObjectsThanASceneMayHoldAreRefusedBeforeBuilding) {
   };
   const std::pair<const char*, std::string> cases[] = {
       {"objects", "{\"objects\": [" + entries(200001, 0) + "]}"},
-      {"objects and templates", "{\"objects\": [" + entries(150000, 0) + "], \"templates\": [" +
-                                    entries(50001, 150000) + "]}"},
+      {"objects and templates",
+       "{\"objects\": [" + entries(150000, 0) + "], \"templates\": [" + entries(50001, 150000) + "]}"},
   };
   for (const auto& [what, text] : cases) {
     World world;

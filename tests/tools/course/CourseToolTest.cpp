@@ -55,10 +55,9 @@ TEST(CourseToolTest, BadSongsGiveOneClearErrorAndNoFile) {
     fs::path song;
     const char* says;
   };
-  for (const Case& c :
-       {Case{missing, "no such file"}, Case{text, "not a song"}, Case{silent, "silent"}, Case{shortSong, "2.0 s long"},
-        Case{drone, "no steady beat"}, Case{folder, "not a regular file"},
-        Case{cut, "truncated, or its length is unknown"}}) {
+  for (const Case& c : {Case{missing, "no such file"}, Case{text, "not a song"}, Case{silent, "silent"},
+                        Case{shortSong, "2.0 s long"}, Case{drone, "no steady beat"},
+                        Case{folder, "not a regular file"}, Case{cut, "truncated, or its length is unknown"}}) {
     SCOPED_TRACE(c.song.filename().string());
     const fs::path out = dir.path / "level.json";
     const testing::ToolResult r =
