@@ -26,8 +26,8 @@ class HostileLevelRunTest : public vx::test::VornexTest {
   // Runs the level for two seconds with three taps; the wall-clock seconds it took.
   double Play(const fs::path& level, Result& result, const fs::path& contentDir = {}) {
     const auto start = std::chrono::steady_clock::now();
-    result = RunScene(level.string(), {"--seconds", "2", "--tap", "0.2s", "--tap", "0.4s", "--tap", "0.6s"},
-                      contentDir);
+    result =
+        RunScene(level.string(), {"--seconds", "2", "--tap", "0.2s", "--tap", "0.4s", "--tap", "0.6s"}, contentDir);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   // Before the fixes each of these hung, crashed or ran for minutes; a run of
@@ -79,9 +79,8 @@ TEST_F(HostileLevelRunTest, ASongCutShortIsReportedAsTruncated) {
   std::ofstream(songs / "cut.ogg", std::ios::binary) << whole.substr(0, whole.size() / 2);
   Json level = ReadJson(root / "fuzz" / "seeds" / "level" / "level.json");
   level["assets"] = Json::array({{{"kind", "clip"}, {"name", "Song"}, {"file", "songs/cut.ogg"}}});
-  level["objects"].push_back({{"id", "song"},
-                              {"name", "Song"},
-                              {"components", {{{"type", "AudioSource"}, {"fields", {{"Clip", "Song"}}}}}}});
+  level["objects"].push_back(
+      {{"id", "song"}, {"name", "Song"}, {"components", {{{"type", "AudioSource"}, {"fields", {{"Clip", "Song"}}}}}}});
   const fs::path file = dir / "content" / "song-cut-short.json";
   std::ofstream(file) << level.dump();
 

@@ -25,10 +25,14 @@ TEST_F(ExtremeSceneTest, CollidersHeapedAtOnePointStepNearLinearly) {
   struct Case {
     const char* name;
     int statics, bodies;
+    float height;  // of the bodies' centres, over the unit boxes' centres at the origin
     double secondsPerStep;
   };
-  for (const Case& c :
-       {Case{"10,000 static boxes and one body", 10000, 1, 0.5}, Case{"1,000 bodies on one tile", 1, 1000, 1.0}}) {
+  // Resting on the heap, every contact's seam test looks just past the top
+  // face, where no box of the heap is: a test that stops at the first box
+  // containing the point still visits them all.
+  for (const Case& c : {Case{"one body on 10,000 static boxes", 10000, 1, 0.99f, 0.5},
+                        Case{"1,000 bodies on one tile", 1, 1000, 0.9f, 1.0}}) {
     SCOPED_TRACE(c.name);
     World heap;
     Physics& p = heap.AddSubsystem<Physics>();
@@ -37,7 +41,7 @@ TEST_F(ExtremeSceneTest, CollidersHeapedAtOnePointStepNearLinearly) {
       for (int i = 0; i < c.statics; ++i) heap.CreateObject("Heap")->AddComponent<BoxCollider>();
       for (int i = 0; i < c.bodies; ++i) {
         SceneObject* body = heap.CreateObject("Body");
-        body->GetTransform().SetPosition(Vec3(0.0f, 0.9f, 0.0f));
+        body->GetTransform().SetPosition(Vec3(0.0f, c.height, 0.0f));
         body->AddComponent<BoxCollider>();
         body->AddComponent<Rigidbody>();
       }

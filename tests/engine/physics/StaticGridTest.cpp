@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -126,6 +127,11 @@ TEST(StaticGridTest, ALongRayCostsWhatIsFiled) {
     EXPECT_NEAR(answered[i].second, walked[i].second, 1e-3f) << "cell " << i;
   }
   EXPECT_EQ(visits(sparse, 1e30f).size(), walked.size()) << "the same cells however long the ray";
+  // Cell by cell, such a ray walks the six million cells to the grid's edge.
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 100; ++i)
+    sparse.ForEachAlongRay(origin, direction, 1e30f, [](const auto&, float) { return true; });
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
 
   int stops = 0;
   sparse.ForEachAlongRay(origin, direction, 1e30f, [&](const std::vector<uint32_t>&, float) { return ++stops < 2; });
