@@ -7,7 +7,7 @@
 #include "FuzzComponents.h"
 #include "FuzzFolder.h"
 
-#include "app/InputScript.h"
+#include "app/run/InputScript.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

@@ -39,7 +39,8 @@ seeds_of() {
   esac
 }
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1
+# intercept_tls_get_addr=0 for the same runtime fault as in scripts/test.sh (see there).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:symbolize=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mkdir -p "$dir/crashes"
 for n in "${names[@]}"; do

@@ -33,6 +33,15 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B "$dir" -G Ninja -DVX_SANITIZE="$sanitize" "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# intercept_tls_get_addr=0: the sanitizer runtime of GCC up to 13 and LLVM up to
+# 16 mistakes a dynamic TLS block that happens to start 16 bytes into a page
+# for one with a pre-2.25 glibc header, and its exit-time leak scan then
+# crashes on the nonsense range it read (google/sanitizers#1322; fixed in
+# LLVM 17 and GCC 14). Where a block lands depends on earlier allocations, so
+# it failed every time on some machines and never on others. Leak checking
+# stays on; without the interceptor, memory reachable only from dynamic TLS
+# would be reported, not missed. Drop the option once the toolchain has the fix
+# (tests/sanitizer checks both halves).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300

@@ -2,8 +2,8 @@
 // The page preloads the content at /content and the font at /fonts, and mounts
 // the browser's IndexedDB at /store before this runs (web/pre.js), so the
 // store and the quality level outlive a reload.
-#include "app/GameModules.h"
-#include "app/WindowPlayer.h"
+#include "app/run/GameModules.h"
+#include "app/window/WindowPlayer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

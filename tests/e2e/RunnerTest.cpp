@@ -1,6 +1,6 @@
 // The runner driven in-process, with the scene tests' components, for what
 // the sample content cannot show yet: calls, events, overrides, traces, quit.
-#include "app/Runner.h"
+#include "app/run/Runner.h"
 
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"

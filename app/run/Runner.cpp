@@ -1,0 +1,447 @@
+#include "app/run/Runner.h"
+
+#include "app/run/ContentLocation.h"
+#include "app/run/InputScript.h"
+#include "engine/core/EventList.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/AssetLibrary.h"
+#include "engine/scene/BuildList.h"
+#include "engine/scene/FieldOverride.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/store/Store.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+namespace vx::app {
+
+using Json = nlohmann::json;
+
+namespace {
+
+// "Object/Type.Field.Sub" or "Object/position" (rotation, scale, active).
+struct Probe {
+  std::string text;
+  std::string object;
+  std::string pose;  // position, rotation, scale, active; empty for a field
+  const ComponentType* type = nullptr;
+  std::vector<std::string> path;  // field, then nested record fields
+};
+
+constexpr std::string_view kPoseWords[] = {"position", "rotation", "scale", "active"};
+
+Probe ParseProbe(const std::string& text, const char* flag) {
+  Probe p;
+  p.text = text;
+  const size_t slash = text.rfind('/');
+  if (slash == std::string::npos || slash == 0 || slash + 1 == text.size())
+    throw RunError(2, fmt::format("{} \"{}\" needs the form Object/Type.Field or Object/position", flag, text));
+  p.object = text.substr(0, slash);
+  const std::string rest = text.substr(slash + 1);
+  for (std::string_view w : kPoseWords)
+    if (rest == w) {
+      p.pose = rest;
+      return p;
+    }
+  size_t start = 0;
+  std::vector<std::string> parts;
+  while (true) {
+    const size_t dot = rest.find('.', start);
+    parts.push_back(rest.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  if (parts.size() < 2 || parts[0].empty() || parts[1].empty())
+    throw RunError(2, fmt::format("{} \"{}\" needs the form Object/Type.Field or Object/position", flag, text));
+  p.type = ComponentType::Find(parts[0]);
+  if (!p.type) throw RunError(2, fmt::format("{} \"{}\": unknown component type \"{}\"", flag, text, parts[0]));
+  const FieldInfo* field = p.type->FindField(parts[1]);
+  if (!field) throw RunError(2, fmt::format("{} \"{}\": {} has no field \"{}\"", flag, text, parts[0], parts[1]));
+  p.path.assign(parts.begin() + 1, parts.end());
+  if (p.path.size() > 1) {
+    // Nested record fields are checked on a default component: its value
+    // has every field of the record.
+    const std::unique_ptr<Component> sample = p.type->create();
+    WriteContext ctx;
+    Json value = field->write(p.type->record(*sample), ctx);
+    std::string at = parts[0] + "." + parts[1];
+    for (size_t i = 1; i < p.path.size(); ++i) {
+      if (!value.is_object() || !value.contains(p.path[i]))
+        throw RunError(2, fmt::format("{} \"{}\": {} has no field \"{}\"", flag, text, at, p.path[i]));
+      value = Json(value[p.path[i]]);
+      at += "." + p.path[i];
+    }
+  }
+  return p;
+}
+
+Json PoseValue(const SceneObject& o, std::string_view word) {
+  WriteContext ctx;
+  const Transform& t = o.GetTransform();
+  if (word == "position") return FieldCodec<Vec3>::Write(t.Position(), ctx);
+  if (word == "rotation") return FieldCodec<Vec3>::Write(t.Euler() + Vec3(0.0f), ctx);  // + 0 turns -0 into 0
+  if (word == "scale") return FieldCodec<Vec3>::Write(t.LocalScale(), ctx);
+  return o.ActiveSelf();
+}
+
+// The probed value now; null when its object or component is gone.
+Json Read(const World& world, const Probe& p) {
+  SceneObject* o = FindObjectByNameAnywhere(world, p.object);
+  if (!o) return nullptr;
+  if (!p.pose.empty()) return PoseValue(*o, p.pose);
+  Component* c = o->GetComponent(*p.type);
+  if (!c) return nullptr;
+  WriteContext ctx;
+  Json value = p.type->FindField(p.path[0])->write(p.type->record(*c), ctx);
+  for (size_t i = 1; i < p.path.size(); ++i) {
+    if (!value.is_object() || !value.contains(p.path[i])) return nullptr;
+    value = Json(value[p.path[i]]);
+  }
+  return value;
+}
+
+Json ObjectState(const SceneObject& o, bool withComponents) {
+  Json j = {{"active", o.ActiveSelf()}, {"activeInHierarchy", o.ActiveInHierarchy()}, {"tag", o.Tag()}};
+  for (std::string_view w : {"position", "rotation", "scale"}) j[std::string(w)] = PoseValue(o, w);
+  if (withComponents) {
+    WriteContext ctx;
+    Json comps = Json::array();
+    for (const auto& c : o.Components())
+      comps.push_back({{"type", c->Type().name},
+                       {"enabled", c->Enabled()},
+                       {"fields", WriteRecord(c->Type().layout, c->Type().record(*c), ctx)}});
+    j["components"] = std::move(comps);
+  }
+  return j;
+}
+
+// A store of the run's own, thrown away with its folder when the run ends:
+// testing a level never touches the player's records unless --store asks.
+struct OwnStoreFolder {
+  OwnStoreFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vornex-run-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+      throw RunError(1, fmt::format("cannot make a folder for the run's own store in {}",
+                                    std::filesystem::temp_directory_path().string()));
+    dir = pattern;
+  }
+  ~OwnStoreFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  OwnStoreFolder(const OwnStoreFolder&) = delete;
+  OwnStoreFolder& operator=(const OwnStoreFolder&) = delete;
+  std::filesystem::path dir;
+};
+
+// Clears the event observer however the run ends.
+struct ObserverGuard {
+  ~ObserverGuard() { EventList::SetObserver(nullptr); }
+};
+
+// A run of more frames than this (four months at 1000 fps) is a typing error.
+constexpr uint64_t kMaxFrames = 10'000'000'000;
+
+uint64_t FrameLimit(const RunOptions& o) {
+  if (o.frames && o.seconds) throw RunError(2, "give --frames or --seconds, not both");
+  if (o.frames) {
+    if (*o.frames > kMaxFrames)
+      throw RunError(2, fmt::format("--frames {} is out of range (0 to {})", *o.frames, kMaxFrames));
+    return *o.frames;
+  }
+  const double seconds = o.seconds.value_or(10.0);
+  if (!(seconds >= 0) || seconds > 1e7) throw RunError(2, fmt::format("--seconds {} is not a duration", seconds));
+  return static_cast<uint64_t>(std::ceil(seconds * o.fps - 1e-9));
+}
+
+}  // namespace
+
+Json RunHeadless(const RunOptions& options) {
+  if (options.fps < 1 || options.fps > 1000)
+    throw RunError(2, fmt::format("--fps {} is out of range (1 to 1000)", options.fps));
+  // A feed's frames are not 1/fps long: its time limit is one of game time.
+  const uint64_t limit = options.feed && !options.frames ? UINT64_MAX : FrameLimit(options);
+  if (options.feed && options.seconds) FrameLimit(options);  // checks the value
+  const double feedSeconds = options.feed && options.seconds ? *options.seconds : -1.0;
+
+  InputScript script;
+  std::vector<FieldOverride> overrides;
+  std::vector<Probe> fieldProbes, traceProbes;
+  try {
+    if (options.inputScript) script = InputScript::FromFile(*options.inputScript);
+    for (const auto& t : options.taps) script.AddTap(t);
+    for (const auto& h : options.holds) script.AddHold(h);
+    for (const auto& k : options.keys) script.AddKey(k);
+    for (const auto& c : options.calls) script.AddCall(c);
+    for (const auto& s : options.overrides) overrides.push_back(ParseFieldOverride(s));
+  } catch (const std::invalid_argument& e) {
+    throw RunError(2, e.what());
+  }
+  if (options.store && std::filesystem::is_directory(*options.store))
+    throw RunError(2, fmt::format("--store {} is a folder: give the path of a file (such as {})",
+                                  options.store->string(), (*options.store / "store.sqlite").string()));
+  for (const auto& f : options.fields) fieldProbes.push_back(ParseProbe(f, "--field"));
+  for (const auto& t : options.trace) traceProbes.push_back(ParseProbe(t, "--trace"));
+  struct Shot {
+    ScriptedInput::When when;
+    std::filesystem::path file;
+    bool taken = false;
+  };
+  std::vector<Shot> shots;
+  for (const auto& s : options.screenshots) {
+    const size_t colon = s.find(':');
+    if (colon == std::string::npos || colon + 1 == s.size())
+      throw RunError(2, fmt::format("--screenshot needs WHEN:FILE.png, got \"{}\"", s));
+    if (!options.screenshot) throw RunError(2, "--screenshot: this program cannot draw");
+    try {
+      shots.push_back({ParseWhen(std::string_view(s).substr(0, colon)), s.substr(colon + 1)});
+    } catch (const std::invalid_argument& e) {
+      throw RunError(2, fmt::format("--screenshot {}: {}", s, e.what()));
+    }
+  }
+  Json screenshots = Json::array();
+  if (options.recordGuides && (!options.guideRecorder.arm || !options.guideRecorder.write))
+    throw RunError(2, "--record-guides: this program cannot record guide markers");
+
+  // Declared before the world, so the store closes before its folder goes.
+  std::optional<OwnStoreFolder> ownStore;
+  if (!options.store) ownStore.emplace();
+
+  ErrorCapture errors(options.echoErrors);
+  Json events = Json::array();
+  World world;
+  ObserverGuard observerGuard;
+  EventList::SetObserver([&](const EventList& list) {
+    events.push_back({{"frame", world.Time().frameCount}, {"event", list.label}});
+  });
+
+  BuildList buildList;
+  const auto buildFile = options.content / "build.json";
+  try {
+    if (std::filesystem::exists(buildFile)) buildList = BuildList::Read(options.content, buildFile);
+  } catch (const std::exception& e) {
+    throw RunError(1, e.what());
+  }
+  auto& assets = world.AddSubsystem<AssetLibrary>(options.content);
+  auto& loader = world.AddSubsystem<SceneLoader>(world, buildList, &assets);
+  loader.SetOverrides(overrides);
+  loader.SetWaitForBackgroundLoads(true);
+  auto& application = world.AddSubsystem<Application>();
+  auto& input = world.AddSubsystem<Input>();
+  auto scripted = std::make_unique<ScriptedInput>();
+  script.FeedInto(*scripted);
+  input.SetSource(std::move(scripted));
+  world.AddSubsystem<ScriptedCalls>(script.Calls());
+  auto& store = world.AddSubsystem<Store>(options.store ? *options.store : ownStore->dir / "store.sqlite");
+  if (options.setup) options.setup(world);
+  if (options.feed) options.feed->Attach(world, options);
+
+  Random::Seed(options.seed);
+  std::filesystem::path sceneFile;
+  try {
+    if (const auto index = buildList.IndexOf(options.scene)) {
+      sceneFile = buildList.At(static_cast<size_t>(*index)).path;
+      loader.LoadNow(*index);
+    } else if (std::filesystem::is_regular_file(options.scene)) {
+      sceneFile = options.scene;
+      loader.LoadFileNow(options.scene);
+    } else {
+      throw RunError(2, fmt::format("no scene \"{}\": not in {} and not a file", options.scene, buildFile.string()));
+    }
+  } catch (const SceneError& e) {
+    throw RunError(1, e.what());
+  }
+  if (options.recordGuides) options.guideRecorder.arm(world);
+
+  const float dt = 1.0f / static_cast<float>(options.fps);
+  Json trace = Json::array();
+  uint64_t frames = 0;
+  for (; frames < limit && !application.QuitRequested(); ++frames) {
+    if (feedSeconds >= 0.0 && world.Time().time + 1e-9 >= feedSeconds) break;
+    if (options.feed) {
+      const std::optional<float> next = options.feed->NextFrame(world);
+      if (!next) break;
+      world.Frame(*next);
+      options.feed->FrameDone(world);
+    } else {
+      world.Frame(dt);
+    }
+    for (Shot& shot : shots) {
+      const FrameTime& t = world.Time();
+      const bool due =
+          shot.when.inSeconds ? t.time + 1e-9 >= shot.when.at : static_cast<double>(t.frameCount - 1) >= shot.when.at;
+      if (shot.taken || !due) continue;
+      shot.taken = true;
+      const bool ok = options.screenshot(world, shot.file);
+      screenshots.push_back({{"frame", t.frameCount - 1}, {"file", shot.file.string()}, {"written", ok}});
+    }
+    if (!traceProbes.empty()) {
+      Json values = Json::object();
+      for (const Probe& p : traceProbes) values[p.text] = Read(world, p);
+      trace.push_back({{"frame", world.Time().frameCount - 1}, {"values", std::move(values)}});
+    }
+    if (options.progress && (frames % 30 == 0 || frames + 1 == limit))
+      std::fprintf(stderr, "\r%s: frame %llu of %llu", options.scene.c_str(),
+                   static_cast<unsigned long long>(frames + 1), static_cast<unsigned long long>(limit));
+  }
+  if (options.progress) std::fprintf(stderr, "\n");
+  if (options.finish) options.finish(world);
+
+  Json report;
+  report["scene"] = loader.ActiveSceneName();
+  report["buildIndex"] = loader.ActiveSceneBuildIndex();
+  report["fps"] = options.fps;
+  report["seed"] = options.seed;
+  report["frames"] = frames;
+  report["seconds"] = world.Time().time;
+  report["quit"] = application.QuitRequested();
+  Json objects = Json::object();
+  for (const auto& name : options.objects) {
+    const SceneObject* o = FindObjectByNameAnywhere(world, name);
+    objects[name] = o ? ObjectState(*o, true) : Json(nullptr);
+  }
+  for (const Probe& p : fieldProbes) {
+    const SceneObject* o = FindObjectByNameAnywhere(world, p.object);
+    if (!objects.contains(p.object)) objects[p.object] = o ? ObjectState(*o, false) : Json(nullptr);
+    if (o) objects[p.object]["fields"][p.text.substr(p.object.size() + 1)] = Read(world, p);
+  }
+  report["objects"] = std::move(objects);
+  report["events"] = std::move(events);
+  store.Flush();
+  Json stored = Json::object();
+  for (const auto& [key, value] : store.All()) stored[key] = value;
+  report["store"] = std::move(stored);
+  report["storeFile"] = ownStore ? Json(nullptr) : Json(store.File().string());
+  if (!traceProbes.empty()) report["trace"] = std::move(trace);
+  if (!shots.empty()) report["screenshots"] = std::move(screenshots);
+  if (options.recordGuides) {
+    const size_t markers = options.guideRecorder.write(world, sceneFile, *options.recordGuides);
+    report["guides"] = {{"file", options.recordGuides->string()}, {"markers", markers}};
+  }
+  report["errors"] = errors.Lines();
+  if (options.feed) options.feed->RunEnded(world, report);
+  return report;
+}
+
+int RunAndReport(const RunOptions& options) {
+  Json report;
+  try {
+    report = RunHeadless(options);
+  } catch (const RunError& e) {
+    std::fprintf(stderr, "vornex %s: %s\n", options.command.c_str(), e.what());
+    return e.status;
+  }
+  // Names, probes, store keys and paths may hold bytes that are not UTF-8
+  // (written by another program): they are replaced, never a reason to lose the report.
+  const std::string text = report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  if (!options.report) {
+    if (!options.printReport) return 0;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+  }
+  std::ofstream out(*options.report, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "vornex %s: cannot write the report to %s\n", options.command.c_str(),
+                 options.report->string().c_str());
+    return 1;
+  }
+  return 0;
+}
+
+namespace {
+
+// Digits only, and within 64 bits.
+const CLI::Validator kUnsignedInteger(
+    [](const std::string& text) -> std::string {
+      uint64_t value = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return fmt::format("\"{}\" is not a whole number from 0 to {}", text, UINT64_MAX);
+      return {};
+    },
+    "UINT");
+
+}  // namespace
+
+void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
+                   std::function<bool(World&, const std::filesystem::path&)> screenshot, GuideRecorder guideRecorder,
+                   std::function<void(RunOptions&, const std::filesystem::path&)> useReplay) {
+  auto options = std::make_shared<RunOptions>();
+  options->content = FindContentFolder();
+  options->setup = std::move(setup);
+  options->screenshot = std::move(screenshot);
+  options->guideRecorder = std::move(guideRecorder);
+  CLI::App* run = cli.add_subcommand("run", "Play a scene headless and write a JSON report of the run");
+  auto replay = std::make_shared<std::filesystem::path>();
+  run->add_option("scene", options->scene, "Scene name from the build list, or a scene file");
+  if (useReplay)
+    run->add_option("--replay", *replay, "Play a replay kept by the window player (its scene, seed, frames and input)")
+        ->check(CLI::ExistingFile);
+  run->add_option("--content", options->content, "Content folder (holds build.json)")->capture_default_str();
+  run->add_option("--fps", options->fps, "Frames per second of game time")->capture_default_str();
+  // Counts are checked as text: converted directly, "-1" would wrap to 2^64 - 1.
+  auto* frames = run->add_option("--frames", options->frames, "Frames to run")->check(kUnsignedInteger);
+  run->add_option("--seconds", options->seconds, "Seconds of game time to run (default 10)")->excludes(frames);
+  run->add_option("--seed", options->seed, "Seed of the random numbers")
+      ->capture_default_str()
+      ->check(kUnsignedInteger);
+  run->add_option("--store", options->store,
+                  "Key-value store file to read and write (default: a store of the run's own, thrown away after it)");
+  run->add_option("--input", options->inputScript, "Input script (JSON)")->check(CLI::ExistingFile);
+  run->add_option("--tap", options->taps,
+                  "Tap at FRAME or SECONDSs (30, 1.5s), at a screen position with @X,Y (30@640,360)");
+  run->add_option("--hold", options->holds, "Hold the pointer FROM..UNTIL (30..60, 1s..2s)");
+  run->add_option("--key", options->keys, "Press KEY@WHEN (space@30, escape@2s)");
+  run->add_option("--call", options->calls, "Call Object/Type.Operation@WHEN");
+  run->add_option("--set", options->overrides, "Set Type.Field=value on every component of the type as scenes load");
+  run->add_option("--object", options->objects, "Report this object in full (pose, active, every component)");
+  run->add_option("--field", options->fields, "Report Object/Type.Field");
+  run->add_option("--trace", options->trace, "Record Object/Type.Field (or Object/position) every frame");
+  run->add_option("--report", options->report, "Write the report here instead of standard output");
+  run->add_option("--record-guides", options->recordGuides,
+                  "Write the scene file again as OUT with a guide marker at each turn of the run");
+  run->add_option("--screenshot", options->screenshots,
+                  "Draw the frame at WHEN offscreen into FILE.png (WHEN:FILE.png)");
+  run->footer(
+      "Exit status: 0 the run completed; 1 the scene, the build list or a --set value could not be loaded; 2 bad "
+      "arguments (docs/runner.md).");
+  run->callback([options, replay, useReplay] {
+    options->progress = isatty(STDERR_FILENO) == 1;
+    if (!replay->empty()) {
+      if (!options->scene.empty()) {
+        std::fprintf(stderr, "vornex run: give a SCENE or --replay FILE, not both\n");
+        throw CLI::RuntimeError(2);
+      }
+      try {
+        useReplay(*options, *replay);
+      } catch (const RunError& e) {
+        std::fprintf(stderr, "vornex run: %s\n", e.what());
+        throw CLI::RuntimeError(e.status);
+      }
+      options->progress = false;
+    } else if (options->scene.empty()) {
+      std::fprintf(stderr, "vornex run: give the SCENE to play%s\n", useReplay ? " (or --replay FILE)" : "");
+      throw CLI::RuntimeError(2);
+    }
+    const int status = RunAndReport(*options);
+    if (status != 0) throw CLI::RuntimeError(status);
+  });
+}
+
+}  // namespace vx::app

@@ -1,0 +1,157 @@
+#include "app/window/WindowPlayer.h"
+
+#include "app/window/WindowEvents.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SongClock.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Application.h"
+#include "engine/store/Store.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
+
+#include <SDL2/SDL.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace vx {
+
+// The quality level lives beside the store, in the player's one data folder.
+// Earlier builds kept it in SDL's preference folder ("Vornex/Vornex"): a level
+// found only there is carried over, so the player's choice is not lost.
+std::filesystem::path DefaultQualityFile() {
+  namespace fs = std::filesystem;
+  const fs::path file = Store::DataFolder() / "quality.txt";
+  const fs::path earlier = Store::DataFolder().parent_path() / "Vornex" / "Vornex" / "quality.txt";
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);  // the level is written beside and renamed into place
+  if (!fs::exists(file, ec) && fs::is_regular_file(earlier, ec)) fs::copy_file(earlier, file, ec);
+  return file;
+}
+
+namespace {
+
+// One running game: its window, world and clocks. Each Step plays one frame.
+struct Session {
+  PlayerOptions options;
+  std::unique_ptr<GlContext> window;
+  std::unique_ptr<World> world;
+  std::unique_ptr<CanvasRenderer> canvases;
+  std::unique_ptr<WindowEvents> events;
+  QueuedInput* queued = nullptr;
+  double ticksPerSecond = 1.0;
+  uint64_t last = 0;
+  uint64_t frame = 0;
+  // Caps stalls (a dragged window, a breakpoint) and keeps the line on the beat.
+  SongClock songClock;
+
+  // False when the game is over: the window closed, the frame limit reached, or a quit asked for.
+  bool Step() {
+    if (options.frameLimit != 0 && frame >= options.frameLimit) return false;
+    if (!events->Pump()) return false;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double wall = static_cast<double>(now - last) / ticksPerSecond;
+    last = now;
+    AudioSource* song = options.song ? options.song(*world) : nullptr;
+    const bool playing = song && song->IsPlaying();
+    const double dt = songClock.Step(wall, playing, playing ? song->Time() : 0.0);
+    world->Frame(frame == 0 ? 1.0f / 60.0f : static_cast<float>(dt));  // the swap in Present waits for the display
+    ++frame;
+    // The listener hears from the main camera, as it stood when the frame was drawn.
+    if (auto* audio = world->Get<Audio>())
+      if (Camera* camera = Camera::Main(*world))
+        audio->SetListenerPose(camera->GetTransform().Position(), camera->GetTransform().Rotation());
+    if (auto* application = world->Get<Application>(); application && application->QuitRequested()) return false;
+    return true;
+  }
+
+  ~Session() {
+    // Scene objects go before the renderer (and its GL context) they may hold resources in.
+    if (world) world->DestroyLoadedScene();
+    world.reset();
+  }
+};
+
+// Null (having logged why) when the window, the renderer or the scene cannot be had.
+std::unique_ptr<Session> StartSession(const PlayerOptions& options, const LoadSceneFn& loadScene) {
+  if (!loadScene) {
+    LogError("cannot play: no scene loader is wired into this build");
+    return nullptr;
+  }
+  auto session = std::make_unique<Session>();
+  session->options = options;
+  session->window = GlContext::CreateWindowed(options.title, options.width, options.height);
+  if (!session->window) return nullptr;
+  RegisterRenderComponents();
+  RegisterUiComponents();
+
+  session->world = std::make_unique<World>();
+  World& world = *session->world;
+  auto source = std::make_unique<QueuedInput>();
+  session->queued = source.get();
+  world.AddSubsystem<Input>().SetSource(std::move(source));
+  world.AddSubsystem<UiSystem>();
+  world.AddSubsystem<QualitySettings>(options.qualityFile.empty() ? DefaultQualityFile() : options.qualityFile);
+  world.AddSubsystem<RenderSettings>();
+  try {
+    Renderer& renderer = world.AddSubsystem<Renderer>(session->window.get());
+    session->canvases = std::make_unique<CanvasRenderer>();
+    renderer.AddOverlay(*session->canvases);
+  } catch (const std::exception& e) {
+    LogError("cannot start the renderer: {}", e.what());
+    return nullptr;
+  }
+  if (!loadScene(world, options.scene)) return nullptr;
+
+  session->events = std::make_unique<WindowEvents>(*session->window);
+  session->events->SetInput(session->queued);
+  session->ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  session->last = SDL_GetPerformanceCounter();
+  return session;
+}
+
+}  // namespace
+
+#if defined(__EMSCRIPTEN__)
+// The browser owns the frame loop: it calls back once per display frame
+// (requestAnimationFrame), and PlayInWindow never returns to its caller.
+int PlayInWindow(const PlayerOptions& options, const LoadSceneFn& loadScene) {
+  static std::unique_ptr<Session> session;
+  session = StartSession(options, loadScene);
+  if (!session) return 1;
+  emscripten_set_main_loop_arg(
+      [](void*) {
+        if (session && !session->Step()) {
+          session.reset();
+          emscripten_cancel_main_loop();
+        }
+      },
+      nullptr, 0, true);
+  return 0;
+}
+#else
+int PlayInWindow(const PlayerOptions& options, const LoadSceneFn& loadScene) {
+  std::unique_ptr<Session> session = StartSession(options, loadScene);
+  if (!session) return 1;
+  while (session->Step()) {
+  }
+  return 0;
+}
+#endif
+
+}  // namespace vx

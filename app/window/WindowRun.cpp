@@ -1,0 +1,319 @@
+#include "app/window/WindowRun.h"
+
+#include "app/window/MessageOverlay.h"
+#include "app/window/Replay.h"
+#include "app/window/WindowEvents.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SongClock.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/Store.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/UiComponents.h"
+
+#include <SDL2/SDL.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <random>
+#include <string_view>
+
+namespace vx {
+
+namespace {
+
+// The files of a live-reloaded scene, looked at four times a second.
+class FileWatch {
+ public:
+  struct Stamp {
+    std::filesystem::file_time_type time{};
+    uintmax_t size = 0;
+    bool exists = false;
+    bool operator==(const Stamp&) const = default;
+  };
+  // Files watched before keep the stamp they were last seen with, so an edit
+  // made while a reload was loading is still seen as one.
+  void Watch(std::vector<std::filesystem::path> files) {
+    std::vector<Stamp> stamps;
+    for (const auto& f : files) {
+      const auto known = std::find(files_.begin(), files_.end(), f);
+      stamps.push_back(known == files_.end() ? StampOf(f) : stamps_[static_cast<size_t>(known - files_.begin())]);
+    }
+    files_ = std::move(files);
+    stamps_ = std::move(stamps);
+  }
+  // True once when a file has changed since the last look.
+  bool Changed() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_) return false;
+    next_ = now + std::chrono::milliseconds(250);
+    bool changed = false;
+    for (size_t i = 0; i < files_.size(); ++i) {
+      const Stamp s = StampOf(files_[i]);
+      if (!(s == stamps_[i])) {
+        stamps_[i] = s;
+        changed = true;
+      }
+    }
+    return changed;
+  }
+
+ private:
+  static Stamp StampOf(const std::filesystem::path& f) {
+    std::error_code ec;
+    Stamp s;
+    s.time = std::filesystem::last_write_time(f, ec);
+    if (ec) return {};
+    s.size = std::filesystem::file_size(f, ec);
+    s.exists = !ec;
+    return s;
+  }
+  std::vector<std::filesystem::path> files_;
+  std::vector<Stamp> stamps_;
+  std::chrono::steady_clock::time_point next_{};
+};
+
+// How far the song's position and game time walk apart while the song plays
+// (--drift, docs/audio.md): the offset (reading minus the game's song time)
+// averaged over each second, from the third second on, steered and by the
+// wall clock alone (each frame capped as the player caps it).
+class SongDrift {
+ public:
+  void Frame(double wall, bool locked, double reading, double steered) {
+    if (!locked) {
+      since_ = -1.0;
+      return;
+    }
+    if (since_ < 0.0) {
+      since_ = 0.0;
+      raw_ = steered;
+      seconds_.clear();
+      return;
+    }
+    since_ += wall;
+    raw_ += std::min(wall, SongClock::kMaxDelta);
+    const auto second = static_cast<size_t>(since_);
+    if (seconds_.size() <= second) seconds_.resize(second + 1);
+    Second& s = seconds_[second];
+    s.steered += reading - steered;
+    s.raw += reading - raw_;
+    ++s.frames;
+  }
+  void Print() const {
+    if (seconds_.size() < 5) {
+      std::fprintf(stderr, "vornex play: drift: the song played for less than 5 s\n");
+      return;
+    }
+    const Second& first = seconds_[2];
+    const Second& last = seconds_[seconds_.size() - 2];  // the last whole second
+    auto mean = [](double sum, int n) { return n ? sum / n * 1000.0 : 0.0; };
+    std::fprintf(stderr,
+                 "vornex play: drift over %zu s of song: steered %+.2f ms (%+.2f ms at 2 s, %+.2f ms at the end), "
+                 "wall clock alone %+.2f ms\n",
+                 seconds_.size() - 4, mean(last.steered, last.frames) - mean(first.steered, first.frames),
+                 mean(first.steered, first.frames), mean(last.steered, last.frames),
+                 mean(last.raw, last.frames) - mean(first.raw, first.frames));
+  }
+
+ private:
+  struct Second {
+    double steered = 0.0, raw = 0.0;
+    int frames = 0;
+  };
+  double since_ = -1.0;  // seconds since the song was locked onto; < 0 while it is not
+  double raw_ = 0.0;     // the song position by the wall clock alone
+  std::vector<Second> seconds_;
+};
+
+// The window's side of a run: measures each frame against the wall clock,
+// steered to the song, feeds window events into Input, and records the run.
+class WindowFeed final : public app::FrameFeed {
+ public:
+  WindowFeed(GlContext& window, const WindowRunOptions& options, MessageOverlay& messages, FileWatch* watch,
+             bool reloaded)
+      : options_(options), messages_(messages), watch_(watch), events_(window), reloaded_(reloaded) {
+    songClock_.SetAudioOffset(options.audioOffset);
+  }
+
+  bool ReloadWanted() const { return reload_; }
+
+  void Attach(World& world, const app::RunOptions& run) override {
+    run_ = &run;
+    // A script plays the run in place of the player's hands (tests); the window's events are then dropped.
+    if (!run.inputScript && run.taps.empty() && run.holds.empty() && run.keys.empty()) {
+      auto queued = std::make_unique<QueuedInput>();
+      events_.SetInput(queued.get());
+      world.Get<Input>()->SetSource(std::move(queued));
+    }
+    recorder_.Attach(world, run);
+  }
+
+  std::optional<float> NextFrame(World& world) override {
+    if (!events_.Pump()) return std::nullopt;
+    if (reloaded_ && frame_ == 0) std::fprintf(stderr, "vornex play: reloaded %s\n", run_->scene.c_str());
+    if (watch_ && watch_->Changed()) {
+      const std::string error = options_.tryScene ? options_.tryScene(*run_) : std::string();
+      if (error.empty()) {
+        reload_ = true;
+        messages_.Show("");
+        return std::nullopt;
+      }
+      // The edit is refused; the last good scene plays on.
+      std::fprintf(stderr, "vornex play: not reloaded: %s\n", error.c_str());
+      messages_.Show("not reloaded: " + error);
+    }
+    if (paced_) {
+      // No display to wait for: hold the loop to a display's 60 frames a second.
+      const auto due = last_ + static_cast<uint64_t>(ticksPerSecond_ / 60.0);
+      for (uint64_t t = SDL_GetPerformanceCounter(); t < due; t = SDL_GetPerformanceCounter())
+        if (due - t > static_cast<uint64_t>(ticksPerSecond_ / 500.0)) SDL_Delay(1);
+    }
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double wall = static_cast<double>(now - last_) / ticksPerSecond_;
+    last_ = now;
+    AudioSource* song = options_.player.song ? options_.player.song(world) : nullptr;
+    const bool playing = song && song->IsPlaying();
+    const double reading = playing ? song->Time() : 0.0;
+    const double dt = songClock_.Step(wall, playing, reading);
+    if (options_.measureDrift) drift_.Frame(wall, playing && songClock_.Locked(), reading, songClock_.GameSongTime());
+    // The swap in Present waits for the display.
+    const float delta = frame_ == 0 ? 1.0f / 60.0f : static_cast<float>(dt);
+    recorder_.BeginFrame(world, delta);
+    return delta;
+  }
+
+  void FrameDone(World& world) override {
+    recorder_.EndFrame();
+    ++frame_;
+    // The listener hears from the main camera, as it stood when the frame was drawn.
+    if (auto* audio = world.Get<Audio>())
+      if (Camera* camera = Camera::Main(world))
+        audio->SetListenerPose(camera->GetTransform().Position(), camera->GetTransform().Rotation());
+  }
+
+  void RunEnded(World&, const nlohmann::json&) override {
+    if (options_.measureDrift) drift_.Print();
+    if (options_.keptReplays == 0) return;
+    const std::filesystem::path folder =
+        options_.replayFolder.empty() ? Store::DataFolder() / "replays" : options_.replayFolder;
+    app::KeepReplay(recorder_.Recording(), folder, options_.keptReplays);
+  }
+
+ private:
+  const WindowRunOptions& options_;
+  MessageOverlay& messages_;
+  FileWatch* watch_;
+  WindowEvents events_;
+  app::ReplayRecorder recorder_;
+  const app::RunOptions* run_ = nullptr;
+  // Caps stalls (a dragged window, a breakpoint) and keeps the line on the beat.
+  SongClock songClock_;
+  SongDrift drift_;
+  const double ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  uint64_t last_ = SDL_GetPerformanceCounter();
+  uint64_t frame_ = 0;
+  // SDL's offscreen driver draws without a display, so nothing paces the swap.
+  const bool paced_ = SDL_GetCurrentVideoDriver() && std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen";
+  bool reloaded_;        // this run is a live reload's
+  bool reload_ = false;  // the run ended for a reload
+};
+
+// The window's own picture of the last frame, as the runner's --screenshot takes it.
+bool WindowScreenshot(World& world, const std::filesystem::path& png) {
+  Renderer* renderer = world.Get<Renderer>();
+  if (!renderer || renderer->Width() <= 0) {
+    LogError("screenshot {}: nothing has been drawn yet", png.string());
+    return false;
+  }
+  if (!WritePng(png, renderer->Width(), renderer->Height(), renderer->ReadPixels())) {
+    LogError("screenshot {}: cannot write the file", png.string());
+    return false;
+  }
+  return true;
+}
+
+// False when the window was closed meanwhile.
+bool WaitForGoodEdit(FileWatch& watch, const WindowRunOptions& options, const app::RunOptions& run) {
+  while (true) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (e.type == SDL_QUIT) return false;
+    if (watch.Changed()) {
+      const std::string error = options.tryScene ? options.tryScene(run) : std::string();
+      if (error.empty()) return true;
+      std::fprintf(stderr, "vornex play: not reloaded: %s\n", error.c_str());
+    }
+    SDL_Delay(50);
+  }
+}
+
+}  // namespace
+
+int PlayRunInWindow(const WindowRunOptions& options, app::RunOptions run) {
+  std::unique_ptr<GlContext> window =
+      GlContext::CreateWindowed(options.player.title, options.player.width, options.player.height);
+  if (!window) return 1;
+  RegisterRenderComponents();
+  RegisterUiComponents();
+  if (!run.seed) run.seed = std::random_device{}();
+  run.command = "play";
+  run.echoErrors = true;
+  run.printReport = false;
+  if (!run.screenshot) run.screenshot = WindowScreenshot;
+
+  MessageOverlay messages;
+  FileWatch watch;
+  if (options.watch && options.watchedFiles) {
+    const std::vector<std::filesystem::path> files = options.watchedFiles(run);
+    watch.Watch(files);
+    std::fprintf(stderr, "vornex play: watching %zu file(s) of %s for changes\n", files.size(), run.scene.c_str());
+  }
+  const std::function<void(World&)> gameSetup = run.setup;
+  bool reloading = false;
+  while (true) {
+    std::unique_ptr<CanvasRenderer> canvases;
+    app::RunOptions segment = run;
+    segment.setup = [&](World& world) {
+      world.AddSubsystem<QualitySettings>(options.player.qualityFile.empty() ? DefaultQualityFile()
+                                                                             : options.player.qualityFile);
+      world.AddSubsystem<RenderSettings>();
+      try {
+        Renderer& renderer = world.AddSubsystem<Renderer>(window.get());
+        canvases = std::make_unique<CanvasRenderer>();
+        renderer.AddOverlay(*canvases);
+        renderer.AddOverlay(messages);
+      } catch (const std::exception& e) {
+        throw app::RunError(1, fmt::format("cannot start the renderer: {}", e.what()));
+      }
+      if (gameSetup) gameSetup(world);
+    };
+    auto feed = std::make_shared<WindowFeed>(*window, options, messages, options.watch ? &watch : nullptr, reloading);
+    segment.feed = feed;
+    const int status = app::RunAndReport(segment);
+    if (status != 0 && reloading) {
+      // The file changed again between its trial and its load (the error is
+      // out already): wait, showing the last frame, for an edit that loads.
+      if (!WaitForGoodEdit(watch, options, run)) return 0;
+      continue;
+    }
+    if (status != 0 || !feed->ReloadWanted()) return status;
+    reloading = true;
+    // The scene's files may be others now (an asset added or dropped).
+    if (options.watchedFiles) watch.Watch(options.watchedFiles(run));
+  }
+}
+
+}  // namespace vx
