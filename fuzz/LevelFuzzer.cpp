@@ -6,11 +6,13 @@
 // report or a hang is a fault.
 #include "FuzzFolder.h"
 
-#include "app/GameModules.h"
-#include "app/Runner.h"
+#include "app/run/GameModules.h"
+#include "app/run/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/AssetLibrary.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
