@@ -17,10 +17,12 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <tuple>
 
 namespace vx::editor {
 
@@ -368,6 +370,71 @@ void ObjectKeys(EditorState& state, const Json& entry) {
   set("scale", VectorKey("scale", entry.value("scale", Json()), 1.0f, 0.02f));
 }
 
+// Several selected: their tag, active flag and pose edit all of them at once.
+// A value they do not share shows as mixed ("-"); setting it sets it for all,
+// and a pose's element sets only that element, each keeping its others.
+void SeveralObjectKeys(EditorState& state, const std::vector<Json>& ids) {
+  const SceneDocument& doc = state.session->Document();
+  std::vector<const Json*> entries;
+  for (const Json& id : ids)
+    if (auto place = doc.Find(id)) entries.push_back(&doc.Entry(*place));
+  if (entries.empty()) return;
+  ImGui::Text("%zu objects selected", entries.size());
+  const auto shared = [&](const char* key, const Json& fallback) -> std::optional<Json> {
+    const Json first = entries[0]->value(key, fallback);
+    for (const Json* e : entries)
+      if (e->value(key, fallback) != first) return std::nullopt;
+    return first;
+  };
+  const auto request = [&](const char* key, Json value, std::optional<size_t> element) {
+    const std::string mergeKey = fmt::format("several {} {}", key, element ? static_cast<int>(*element) : -1);
+    state.Request(
+        [&doc, ids, key = std::string(key), value, element] { return SetObjectKeys(doc, ids, key, value, element); },
+        mergeKey);
+  };
+  const auto seal = [&] {
+    if (ImGui::IsItemDeactivated()) state.session->History().Seal();
+  };
+  {
+    const auto tag = shared("tag", Json(""));
+    char buffer[512] = {};
+    if (tag && tag->is_string()) tag->get_ref<const std::string&>().copy(buffer, sizeof(buffer) - 1);
+    if (ImGui::InputTextWithHint("tag", tag ? "" : "(mixed)", buffer, sizeof(buffer)))
+      request("tag", std::string(buffer), std::nullopt);
+    seal();
+  }
+  {
+    const auto active = shared("active", Json(true));
+    bool on = active && active->is_boolean() && active->get<bool>();
+    ImGui::PushItemFlag(ImGuiItemFlags_MixedValue, !active.has_value());
+    if (ImGui::Checkbox("active", &on)) request("active", on, std::nullopt);
+    ImGui::PopItemFlag();
+  }
+  const float width = (ImGui::CalcItemWidth() - 2 * ImGui::GetStyle().ItemInnerSpacing.x) / 3;
+  for (const auto& [key, fallback, speed] :
+       {std::tuple{"position", 0.0f, 0.05f}, std::tuple{"rotation", 0.0f, 0.5f}, std::tuple{"scale", 1.0f, 0.02f}}) {
+    ImGui::PushID(key);
+    for (size_t i = 0; i < 3; ++i) {
+      const auto element = [&](const Json* e) {
+        const Json v = e->value(key, Json());
+        return v.is_array() && v.size() == 3 && v[i].is_number() ? v[i].get<float>() : fallback;
+      };
+      float value = element(entries[0]);
+      const bool mixed =
+          std::any_of(entries.begin(), entries.end(), [&](const Json* e) { return element(e) != value; });
+      ImGui::PushID(static_cast<int>(i));
+      ImGui::SetNextItemWidth(width);
+      if (ImGui::DragFloat("##v", &value, speed, 0.0f, 0.0f, mixed ? "-" : "%.3f")) request(key, value, i);
+      seal();
+      ImGui::PopID();
+      ImGui::SameLine(0, ImGui::GetStyle().ItemInnerSpacing.x);
+    }
+    ImGui::TextUnformatted(key);
+    ImGui::PopID();
+  }
+  ImGui::Separator();
+}
+
 void AddComponentButton(EditorState& state, const Json& id) {
   if (ImGui::Button("Add component")) ImGui::OpenPopup("add component");
   if (!ImGui::BeginPopup("add component")) return;
@@ -405,6 +472,10 @@ void DrawInspector(EditorState& state, const PanelArea& area) {
   const Json& entry = doc.Entry(*place);
   const Json id = entry["id"];
   ImGui::PushItemWidth(-140);
+  if (state.selection.size() > 1) {
+    SeveralObjectKeys(state, std::vector<Json>(state.selection.begin(), state.selection.end()));
+    ImGui::TextDisabled("The last selected, %s, alone:", ObjectLabel(doc, id).c_str());
+  }
   ObjectKeys(state, entry);
   SceneObject* live = state.session->Live().Find(id);
   const Json components =

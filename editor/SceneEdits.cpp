@@ -161,6 +161,27 @@ Edit SetObjectKey(const SceneDocument& doc, const Json& objectId, const std::str
   return {fmt::format("set {}.{}", ObjectLabel(doc, objectId), key), editor.Text(), {}, {}};
 }
 
+Edit SetObjectKeys(const SceneDocument& doc, const std::vector<Json>& objectIds, const std::string& key,
+                   const Json& value, std::optional<size_t> element) {
+  if (objectIds.empty()) throw EditRefused(fmt::format("no object to set \"{}\" of", key));
+  if (element && (*element > 2 || (key != "position" && key != "rotation" && key != "scale")))
+    throw EditRefused(fmt::format("\"{}\" has no element {}", key, *element));
+  SceneDocument step(doc.File(), doc.Text());
+  for (const Json& id : objectIds) {
+    Json v = value;
+    if (element) {
+      const float fallback = key == "scale" ? 1.0f : 0.0f;
+      v = step.Entry(PlaceOf(step, id)).value(key, Json::array({fallback, fallback, fallback}));
+      if (!v.is_array() || v.size() != 3) v = Json::array({fallback, fallback, fallback});
+      v[*element] = value;
+    }
+    step.SetText(SetObjectKey(step, id, key, v).text);
+  }
+  if (objectIds.size() == 1)
+    return {fmt::format("set {}.{}", ObjectLabel(doc, objectIds[0]), key), step.Text(), {}, {}};
+  return {fmt::format("set {} of {} objects", key, objectIds.size()), step.Text(), {}, {}};
+}
+
 Edit SetComponentEnabled(const SceneDocument& doc, const Json& objectId, size_t component, bool enabled) {
   const EntryPlace place = PlaceOf(doc, objectId);
   const Json& components = ComponentsOf(doc.Entry(place));

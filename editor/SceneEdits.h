@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,6 +45,11 @@ Edit SetField(const SceneDocument& doc, const nlohmann::json& objectId, size_t c
 // An object's own key: "name", "tag", "active", "position", "rotation" (Euler degrees) or "scale".
 Edit SetObjectKey(const SceneDocument& doc, const nlohmann::json& objectId, const std::string& key,
                   const nlohmann::json& value);
+// The same key of several objects as one edit. With `element`, only that
+// element of a vector key (position, rotation, scale) is set, each object
+// keeping its other elements; `value` is then the element's number.
+Edit SetObjectKeys(const SceneDocument& doc, const std::vector<nlohmann::json>& objectIds, const std::string& key,
+                   const nlohmann::json& value, std::optional<size_t> element = std::nullopt);
 // Switches a component on or off in the file ("enabled").
 Edit SetComponentEnabled(const SceneDocument& doc, const nlohmann::json& objectId, size_t component, bool enabled);
 // Adds a component, and after it the components it requires that the object lacks, as the reader would.

@@ -19,8 +19,10 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace vx::editor {
 
@@ -235,6 +237,21 @@ void HandleToolbar(EditorState& state) {
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("scale step");
 }
 
+// The document's objects whose box's centre lies in the screen rectangle a-b.
+std::vector<Json> ObjectsInRectangle(EditorState& state, const Projector& project, ImVec2 a, ImVec2 b) {
+  const ImVec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+  std::vector<Json> inside;
+  for (const Json& entry : state.session->Document().Section("objects")) {
+    if (!entry.is_object() || !entry.contains("id")) continue;
+    const SceneObject* object = state.session->Live().Find(entry["id"]);
+    const auto box = object ? WorldBounds(*object) : std::nullopt;
+    const auto centre = box ? project(box->Center()) : std::nullopt;
+    if (centre && centre->x >= lo.x && centre->x <= hi.x && centre->y >= lo.y && centre->y <= hi.y)
+      inside.push_back(entry["id"]);
+  }
+  return inside;
+}
+
 // The document object a picked one stands for: itself, or the nearest ancestor the file names.
 Json DocumentIdOf(EditorState& state, SceneObject* object) {
   for (; object; object = object->Parent()) {
@@ -317,6 +334,20 @@ void DrawViewport(EditorState& state, const PanelArea& area) {
     handleInUse = TransformHandle(state, draw, project, *selected, hovered);
   }
   const ImGuiIO& io = ImGui::GetIO();
+  // A left drag that did not start on the handle draws a box: what lies in it is selected (shift: added).
+  static std::optional<ImVec2> boxFrom;
+  if (hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && !handleInUse) boxFrom = io.MouseClickedPos[0];
+  if (boxFrom && handleInUse) boxFrom.reset();
+  if (boxFrom && io.MouseDragMaxDistanceSqr[0] >= 16.0f) {
+    draw.AddRectFilled(*boxFrom, io.MousePos, IM_COL32(255, 170, 0, 40));
+    draw.AddRect(*boxFrom, io.MousePos, IM_COL32(255, 170, 0, 200));
+    if (ImGui::IsMouseReleased(ImGuiMouseButton_Left)) {
+      if (!io.KeyShift) Select(state, nullptr);
+      for (const Json& id : ObjectsInRectangle(state, project, *boxFrom, io.MousePos))
+        if (!state.selection.count(id)) ToggleSelected(state, id);
+    }
+  }
+  if (boxFrom && !ImGui::IsMouseDown(ImGuiMouseButton_Left)) boxFrom.reset();
   if (hovered) {
     if (io.MouseWheel != 0.0f) state.camera.Zoom(io.MouseWheel);
     const bool pan = ImGui::IsMouseDragging(ImGuiMouseButton_Middle) ||

@@ -317,7 +317,7 @@ TEST_F(EditorSessionTest, CaptureStoresWhatTheCaptureCommandStores) {
 }
 
 // A selection of several objects deletes and duplicates as one step; an object under another selected one
-// goes with it, not twice.
+// goes with it, not twice; a key set on all of them is one step too.
 TEST_F(EditorSessionTest, SeveralObjectsDeleteAndDuplicateAsOneStep) {
   const std::string before = Doc().Text();
   ASSERT_TRUE(Do([](auto& d) { return DeleteObjects(d, {5, 4, 7}); }).applied);
@@ -341,6 +341,22 @@ TEST_F(EditorSessionTest, SeveralObjectsDeleteAndDuplicateAsOneStep) {
   ASSERT_TRUE(session_->Undo());
   EXPECT_EQ(Doc().Text(), before);
   EXPECT_FALSE(Do([](auto& d) { return DeleteObjects(d, {}); }).applied);
+
+  // A key set on several at once: a pose's element alone, each keeping its others (a missing scale is 1s).
+  ASSERT_TRUE(Do([](auto& d) { return SetObjectKeys(d, {3, 4, 9}, "position", 2.5, 1); }).applied);
+  ASSERT_TRUE(Do([](auto& d) { return SetObjectKeys(d, {3, 9}, "scale", 3, 0); }).applied);
+  ASSERT_TRUE(Do([](auto& d) { return SetObjectKeys(d, {4, 9}, "tag", "Wall"); }).applied);
+  EXPECT_EQ(Entry(3)["position"], Json::parse("[10, 2.5, 0]"));
+  EXPECT_EQ(Entry(4)["position"], Json::parse("[1, 2.5, 0]"));
+  EXPECT_EQ(Entry(9)["position"], Json::parse("[0, 2.5, 0]"));
+  EXPECT_EQ(Entry(9)["scale"], Json::parse("[3, 1, 1]"));
+  EXPECT_EQ(Entry(3)["rotation"], Json::parse("[0, 90, 0]")) << "untouched";
+  EXPECT_EQ(Entry(4)["tag"], "Wall");
+  EXPECT_EQ(session_->Live().Find(9)->Tag(), "Wall");
+  EXPECT_EQ(session_->History().UndoDescription(), "set tag of 2 objects");
+  for (int step = 0; step < 3; ++step) ASSERT_TRUE(session_->Undo());
+  EXPECT_EQ(Doc().Text(), before);
+  EXPECT_FALSE(Do([](auto& d) { return SetObjectKeys(d, {3}, "name", "x", 0); }).applied) << "a name has no elements";
 }
 
 // Play runs the text as it stands on a world of its own: the edited scene,

@@ -247,10 +247,14 @@ TEST_F(EditorWindowTest, ShiftClicksMakeASelectionThatDeletesAsOneStep) {
   const auto click = [&](int x, int y, bool shift) {
     ASSERT_EQ(Xdo({"mousemove", std::to_string(x), std::to_string(y)}), 0);
     std::this_thread::sleep_for(150ms);
-    if (shift) ASSERT_EQ(Xdo({"keydown", "shift"}), 0);
+    if (shift) {
+      ASSERT_EQ(Xdo({"keydown", "shift"}), 0);
+    }
     ASSERT_EQ(Xdo({"click", "1"}), 0);
     std::this_thread::sleep_for(250ms);
-    if (shift) ASSERT_EQ(Xdo({"keyup", "shift"}), 0);
+    if (shift) {
+      ASSERT_EQ(Xdo({"keyup", "shift"}), 0);
+    }
     std::this_thread::sleep_for(150ms);
   };
   click(kViewportCentreX, kViewportCentreY, false);  // the crate
@@ -267,6 +271,34 @@ TEST_F(EditorWindowTest, ShiftClicksMakeASelectionThatDeletesAsOneStep) {
   EXPECT_EQ(report["objects"], Json::parse(R"(["Main Camera", "Crate"])")) << report.dump(2);
   EXPECT_EQ(report["undoSteps"], 1);
   EXPECT_EQ(report["selection"], Json::array());
+}
+
+// A box dragged over the viewport selects what lies in it; with shift it adds to the selection. The camera
+// and the light have no box and stay out; the far crate is off to the side.
+TEST_F(EditorWindowTest, ABoxDraggedInTheViewportSelectsWhatIsInIt) {
+  const fs::path scene = dir / "crate.json";
+  std::ofstream(scene) << kScene;
+  auto editor = Open(scene, {"--report", (dir / "report.json").string()});
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(Xdo({"mousemove", std::to_string(kRowX), std::to_string(kSunRowY), "click", "1"}), 0);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(Xdo({"mousemove", std::to_string(kViewportCentreX - 150), std::to_string(kViewportCentreY - 150)}), 0);
+  std::this_thread::sleep_for(150ms);
+  ASSERT_EQ(Xdo({"keydown", "shift"}), 0);
+  ASSERT_EQ(Xdo({"mousedown", "1"}), 0);
+  for (int step = 1; step <= 6; ++step) {
+    ASSERT_EQ(Xdo({"mousemove", std::to_string(kViewportCentreX - 150 + step * 50),
+                   std::to_string(kViewportCentreY - 150 + step * 40)}),
+              0);
+    std::this_thread::sleep_for(60ms);
+  }
+  ASSERT_EQ(Xdo({"mouseup", "1"}), 0);
+  ASSERT_EQ(Xdo({"keyup", "shift"}), 0);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(Xdo({"key", "ctrl+q"}), 0);
+  ASSERT_EQ(editor->Wait(30s), 0) << test::ReadText(dir / "stderr.txt");
+  const Json report = test::ReadJson(dir / "report.json");
+  EXPECT_EQ(report["selection"], Json::parse("[2, 3]")) << report.dump(2);
 }
 
 // An editor killed with unsaved changes leaves a copy of them in the data folder; the scene opened again
