@@ -9,6 +9,7 @@
 #include "editor/EditorSession.h"
 #include "editor/HandleDrag.h"
 #include "editor/PlaySession.h"
+#include "editor/ViewProjector.h"
 
 #include <nlohmann/json.hpp>
 
@@ -55,7 +56,8 @@ struct EditorState {
 
   // What the viewport last drew from: it draws again only when one of them changes.
   std::string drawnView;
-  bool redrew = false;  // this frame drew the scene again
+  bool redrew = false;     // this frame drew the scene again
+  OverlayCounts overlays;  // what the viewport last drew over the scene
 
   // While playing: the run, its renderer (the play world's own) and how to start one.
   std::unique_ptr<PlaySession> play;

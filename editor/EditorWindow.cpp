@@ -448,6 +448,8 @@ int RunEditor(const EditorOptions& options) {
         {"frameTimes", times.Summary()},
         {"playing", state.play != nullptr},
         {"undoSteps", session->History().Size()},
+        {"overlays",
+         {{"cameras", state.overlays.cameras}, {"triggers", state.overlays.triggers}, {"lines", state.overlays.lines}}},
         {"viewport", {state.viewport.x, state.viewport.y, state.viewport.width, state.viewport.height}},
         {"viewFieldOfView", state.viewCamera->fieldOfView},
         {"playedFrames", state.playedFrames},

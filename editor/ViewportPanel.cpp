@@ -8,6 +8,7 @@
 
 #include "editor/HandleDrag.h"
 #include "editor/ScenePicking.h"
+#include "editor/ViewProjector.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -29,17 +30,6 @@ namespace vx::editor {
 namespace {
 
 using Json = nlohmann::json;
-
-struct Projector {
-  const Camera& camera;
-  ImVec2 origin, size;
-  // Screen pixels of a world point; none behind the camera.
-  std::optional<ImVec2> operator()(const Vec3& world) const {
-    const Vec3 v = camera.WorldToViewportPoint(world);
-    if (v.z <= camera.nearClipPlane) return std::nullopt;
-    return ImVec2(origin.x + v.x * size.x, origin.y + (1.0f - v.y) * size.y);
-  }
-};
 
 void Outline(ImDrawList& draw, const Projector& project, const Bounds& box) {
   std::array<std::optional<ImVec2>, 8> p;
@@ -327,9 +317,15 @@ void DrawViewport(EditorState& state, const PanelArea& area) {
   ImDrawList& draw = *ImGui::GetWindowDrawList();
   const Projector project{camera, origin, {static_cast<float>(width), static_cast<float>(height)}};
   bool handleInUse = false;
+  state.overlays = DrawSceneOverlays(draw, project, world, state.snapping.gridStep);
+  // The selection outlined; an object with no mesh as a ring where it stands.
   for (const Json& id : state.selection)
-    if (SceneObject* object = state.session->Live().Find(id))
-      if (auto box = WorldBounds(*object)) Outline(draw, project, *box);
+    if (SceneObject* object = state.session->Live().Find(id)) {
+      if (auto box = WorldBounds(*object))
+        Outline(draw, project, *box);
+      else if (auto at = project(object->GetTransform().Position()))
+        draw.AddCircle(*at, 9.0f, IM_COL32(255, 170, 0, 255), 16, 2.0f);
+    }
   if (selected) {
     handleInUse = TransformHandle(state, draw, project, *selected, hovered);
   }

@@ -337,5 +337,46 @@ TEST_F(EditorWindowTest, ACrashLeavesTheUnsavedChangesToRecover) {
   EXPECT_TRUE(fs::exists(copy)) << "closed before choosing: the copy stays for the next time";
 }
 
+// What plays shows without playing: opened on a demo level, the viewport outlines its trigger volumes and
+// the line's start and headings; a camera elsewhere than the view shows as its frustum.
+class EditorOverlayTest : public test::VornexTest {};
+
+TEST_F(EditorOverlayTest, TriggersTheLineAndCamerasAreDrawnOverTheScene) {
+  std::string withSideCamera = kScene;
+  withSideCamera.insert(withSideCamera.rfind(']'),
+                        R"(, {"id": 5, "name": "Side Camera", "position": [20, 0, 0], "rotation": [0, 270, 0],
+     "components": [{"type": "Camera"}]})");
+  std::ofstream(dir / "cameras.json") << withSideCamera;
+  // The level's trigger volumes, as its file marks them (its solid colliders are not drawn).
+  const fs::path level = content / "scenes" / "triggers.json";
+  int triggers = 0, solids = 0;
+  const Json levelFile = test::ReadJson(level);
+  for (const Json& object : levelFile["objects"])
+    for (const Json& component : object.value("components", Json::array()))
+      if (component["type"] == "BoxCollider" || component["type"] == "SphereCollider")
+        ++(component.value("fields", Json::object()).value("IsTrigger", false) ? triggers : solids);
+  ASSERT_GT(triggers, 0);
+  ASSERT_GT(solids, 0);
+  const struct {
+    std::string scene;
+    int cameras, lines, triggers;
+  } cases[] = {
+      {level.string(), 0, 1, triggers},
+      {(dir / "cameras.json").string(), 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    test::Child editor({VX_VORNEX_BINARY, "edit", c.scene, "--content", content.string(), "--frames", "3", "--report",
+                        (dir / "report.json").string()},
+                       {"SDL_VIDEODRIVER=offscreen", "XDG_DATA_HOME=" + (dir / "data").string()}, dir / "out.txt",
+                       dir / "err.txt");
+    ASSERT_EQ(editor.Wait(60s), 0) << test::ReadText(dir / "err.txt");
+    const Json drawn = test::ReadJson(dir / "report.json")["overlays"];
+    EXPECT_EQ(drawn["cameras"], c.cameras) << drawn;
+    EXPECT_EQ(drawn["lines"], c.lines) << drawn;
+    EXPECT_EQ(drawn["triggers"], c.triggers) << drawn;
+  }
+}
+
 }  // namespace
 }  // namespace vx::editor
