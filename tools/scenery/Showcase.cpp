@@ -26,7 +26,8 @@ Json Round(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.
 }  // namespace
 
 Json ShowcaseScene(const std::vector<Piece>& pieces, const std::string& theme) {
-  const Look& look = *std::find_if(std::begin(kLooks), std::end(kLooks), [&](const Look& l) { return l.theme == theme; });
+  const Look& look =
+      *std::find_if(std::begin(kLooks), std::end(kLooks), [&](const Look& l) { return l.theme == theme; });
   Json assets = Json::array();
   Json objects = Json::array();
   Json ground;
@@ -55,10 +56,11 @@ Json ShowcaseScene(const std::vector<Piece>& pieces, const std::string& theme) {
     o["id"] = p.name;
     o["name"] = p.name;
     // Standing pieces on the ground; hanging ones with their lowest point on it.
-    o["position"] = Json::array({Round(static_cast<float>(x + width / 2 - lo.x - (hi.x - lo.x) / 2)),
-                                 p.name == "water" ? Json(0.05) : Round(lo.y < 0 && p.name != "hill" ? -lo.y : 0.0f), 0});
-    o["components"] = Json::array(
-        {{{"type", "MeshRenderer"}, {"fields", {{"mesh", p.name}, {"material", p.name + "-colour"}}}}});
+    o["position"] =
+        Json::array({Round(static_cast<float>(x + width / 2 - lo.x - (hi.x - lo.x) / 2)),
+                     p.name == "water" ? Json(0.05) : Round(lo.y < 0 && p.name != "hill" ? -lo.y : 0.0f), 0});
+    o["components"] =
+        Json::array({{{"type", "MeshRenderer"}, {"fields", {{"mesh", p.name}, {"material", p.name + "-colour"}}}}});
     objects.push_back(o);
     x += width + 1;
   }
@@ -77,18 +79,18 @@ Json ShowcaseScene(const std::vector<Piece>& pieces, const std::string& theme) {
   sun["id"] = "sun";
   sun["name"] = "Sun";
   sun["rotation"] = Json::array({45, -35, 0});
-  sun["components"] = Json::array({{{"type", "Light"},
-                                    {"fields", {{"type", 1}, {"intensity", 1.0}, {"shadows", 2}, {"shadowStrength", 0.5}}}}});
+  sun["components"] = Json::array(
+      {{{"type", "Light"}, {"fields", {{"type", 1}, {"intensity", 1.0}, {"shadows", 2}, {"shadowStrength", 0.5}}}}});
   objects.push_back(sun);
 
   Json env;
   env["id"] = "environment";
   env["name"] = "Environment";
-  env["components"] = Json::array({{{"type", "Environment"},
-                                    {"fields",
-                                     {{"fogEnabled", false},
-                                      {"ambientLight", theme == "lanterns" ? Json::array({0.35, 0.3, 0.45})
-                                                                           : Json::array({0.45, 0.45, 0.5})}}}}});
+  env["components"] = Json::array(
+      {{{"type", "Environment"},
+        {"fields",
+         {{"fogEnabled", false},
+          {"ambientLight", theme == "lanterns" ? Json::array({0.35, 0.3, 0.45}) : Json::array({0.45, 0.45, 0.5})}}}}});
   objects.push_back(env);
 
   Json camera;

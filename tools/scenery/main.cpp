@@ -60,11 +60,13 @@ int main(int argc, char** argv) {
   }
   // One piece a line: a change to one shows as one line in a diff.
   std::string catalogue = "{\"pieces\": [\n";
-  for (size_t i = 0; i < pieces.size(); ++i) catalogue += " " + pieces[i].dump() + (i + 1 < pieces.size() ? ",\n" : "\n");
+  for (size_t i = 0; i < pieces.size(); ++i)
+    catalogue += " " + pieces[i].dump() + (i + 1 < pieces.size() ? ",\n" : "\n");
   catalogue += "]}\n";
   if (!Write(out / "kit.json", catalogue)) return 1;
   for (const char* theme : {"morning", "lanterns", "machine"})
-    if (!Write(scenes / (std::string("scenery-") + theme + ".json"), vx::scenery::ShowcaseScene(all, theme).dump(1) + "\n"))
+    if (!Write(scenes / (std::string("scenery-") + theme + ".json"),
+               vx::scenery::ShowcaseScene(all, theme).dump(1) + "\n"))
       return 1;
   return 0;
 }
