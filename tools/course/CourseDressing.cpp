@@ -23,16 +23,16 @@ enum class Layer { Ground, Beside, Air };
 // How a piece moves with the song.
 enum class Motion {
   Still,
-  Rise,   // sunk at the start, rises over one beat as the line comes near
-  Spin,   // turns a tenth of a turn about its axle on every beat
-  Sway,   // swings to either side on every beat
+  Rise,  // sunk at the start, rises over one beat as the line comes near
+  Spin,  // turns a tenth of a turn about its axle on every beat
+  Sway,  // swings to either side on every beat, about its foot or its hook
 };
 
 struct Slot {
   const char* piece;
   Layer layer;
   Motion motion;
-  double weight;            // how often it is chosen
+  double weight;  // how often it is chosen
   double scaleMin, scaleMax;
 };
 
@@ -60,7 +60,7 @@ const std::vector<ThemeLook>& Looks() {
        {1.0, 0.86, 0.74},
        {{"hill", Layer::Ground, Motion::Still, 2, 0.8, 1.3},
         {"pine", Layer::Ground, Motion::Rise, 3, 1.0, 1.6},
-        {"round-tree", Layer::Ground, Motion::Rise, 3, 1.0, 1.5},
+        {"round-tree", Layer::Ground, Motion::Sway, 3, 1.0, 1.5},
         {"house", Layer::Ground, Motion::Rise, 1.5, 1.0, 1.3},
         {"rock", Layer::Beside, Motion::Still, 1.5, 0.8, 1.2},
         {"cloud", Layer::Air, Motion::Still, 2, 0.9, 1.6}},
@@ -237,9 +237,15 @@ std::vector<Placed> PlacePieces(const CoursePlan& plan, const CourseOptions& opt
       const double yaw = std::floor(random.Uniform() * 24) * 15;
       double offset = 0, height = 0;
       switch (slot->layer) {
-        case Layer::Ground: offset = Lerp(6, 18, u), height = Lerp(-14, -9, v); break;
-        case Layer::Beside: offset = Lerp(4, 10, u), height = Lerp(-4.5, -2.5, v); break;
-        case Layer::Air: offset = Lerp(5, 16, u), height = Lerp(0.5, 4, v); break;
+        case Layer::Ground:
+          offset = Lerp(6, 18, u), height = Lerp(-14, -9, v);
+          break;
+        case Layer::Beside:
+          offset = Lerp(4, 10, u), height = Lerp(-4.5, -2.5, v);
+          break;
+        case Layer::Air:
+          offset = Lerp(5, 16, u), height = Lerp(0.5, 4, v);
+          break;
       }
       Vec3 foot = at;
       foot[0] += side * leg.heading[2] * offset;
@@ -382,8 +388,9 @@ void AddDressing(Json& objects, const CoursePlan& plan, const CourseOptions& opt
         minZ = std::min(minZ, p[2]), maxZ = std::max(maxZ, p[2]);
         minY = std::min(minY, p[1]);
       }
-    Json water = Object("dress-water", "Water", "scenery", V((minX + maxX) / 2, minY - 16, (minZ + maxZ) / 2),
-                        Json::array({Component("MeshRenderer", MeshOf(MeshName("water"), MaterialName(look, "water")))}));
+    Json water =
+        Object("dress-water", "Water", "scenery", V((minX + maxX) / 2, minY - 16, (minZ + maxZ) / 2),
+               Json::array({Component("MeshRenderer", MeshOf(MeshName("water"), MaterialName(look, "water")))}));
     water["scale"] = V((maxX - minX + 120) / 16, 1, (maxZ - minZ + 120) / 16);
     objects.push_back(water);
   }
@@ -392,7 +399,8 @@ void AddDressing(Json& objects, const CoursePlan& plan, const CourseOptions& opt
   for (size_t i = 0; i < placed.size(); ++i) {
     const Placed& p = placed[i];
     const std::string id = "dress-" + std::to_string(i + 1);
-    Json components = Json::array({Component("MeshRenderer", MeshOf(MeshName(p.slot->piece), MaterialName(look, p.slot->piece)))});
+    Json components =
+        Json::array({Component("MeshRenderer", MeshOf(MeshName(p.slot->piece), MaterialName(look, p.slot->piece)))});
     if (p.slot->motion == Motion::Rise) {
       Json rise;
       rise["CheckObject"] = "line";
@@ -425,8 +433,8 @@ void AddDressing(Json& objects, const CoursePlan& plan, const CourseOptions& opt
     paint["OriginalColor"] = C(plain);
     paint["Color"] = C(i % 2 == 0 ? look.accentLit : plain);
     paint["Time"] = R(beat * 2);
-    objects.push_back(
-        Volume(plan, "accent-" + std::to_string(i + 1), "Accent", plan.sections[i], 0.0, Component("MaterialColorChanger", paint)));
+    objects.push_back(Volume(plan, "accent-" + std::to_string(i + 1), "Accent", plan.sections[i], 0.0,
+                             Component("MaterialColorChanger", paint)));
   }
 }
 

@@ -59,7 +59,7 @@ inline Json MeshOf(const std::string& mesh, const std::string& material) {
 // A volume across the leg at song time t, thin along the heading; `ahead`
 // moves it forward so that the line's front meets it at t.
 inline Json Volume(const CoursePlan& plan, const std::string& id, const std::string& name, double t, double ahead,
-            Json component) {
+                   Json component) {
   const Leg& leg = LegAt(plan, t);
   Vec3 p = Along(plan, t, ahead);
   p[1] += 0.5;
