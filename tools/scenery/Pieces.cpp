@@ -154,7 +154,7 @@ std::vector<Piece> KitPieces() {
       {"pine", "morning", {0.24f, 0.55f, 0.33f}, "a pine of three tiers on a short trunk", Pine()},
       {"round-tree", "morning", {0.45f, 0.72f, 0.32f}, "a leafy tree, a round crown on a trunk", RoundTree()},
       {"rock", "morning", {0.62f, 0.6f, 0.58f}, "two weathered stones", Rock()},
-      {"hill", "morning", {0.55f, 0.78f, 0.45f}, "a round green hill, 14 wide and 4 high", Hill()},
+      {"hill", "morning", {0.55f, 0.78f, 0.45f}, "a round green hill, 14 by 12, rising 4 (as far again below)", Hill()},
       {"cloud", "morning", {0.97f, 0.97f, 1.0f}, "three puffs; hangs from its centre", Cloud()},
       {"house", "morning", {0.95f, 0.82f, 0.62f}, "a cottage with a pitched roof and a chimney", House()},
       {"paper-lantern",
