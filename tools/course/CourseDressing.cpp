@@ -182,8 +182,15 @@ class Clearance {
       if (std::hypot(line[0] - room.x, line[2] - room.z) > 80.0 + room.radius) continue;
       for (const RigView& rig : rigs_) {
         const Vec3 eye = EyeOf(line, rig);
-        for (size_t k = 0; k <= ahead && i + k < path_.size(); k += targetStride)
-          if (SegmentNear(room, eye, path_[i + k], kSightClearance)) return false;
+        for (size_t k = 0; k <= ahead && i + k < path_.size(); k += targetStride) {
+          const Vec3& target = path_[i + k];
+          // Seen in perspective from the eye, or (a level may blend the
+          // camera to orthographic) along the view direction.
+          Vec3 back = target;
+          for (int a = 0; a < 3; ++a) back[a] += eye[a] - line[a];
+          if (SegmentNear(room, eye, target, kSightClearance) || SegmentNear(room, back, target, kSightClearance))
+            return false;
+        }
       }
     }
     return true;

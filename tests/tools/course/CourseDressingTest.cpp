@@ -51,7 +51,8 @@ void Box(const Piece& piece, Vec3& lo, Vec3& hi) {
     double r = 0;
     for (int k = 0; k < 3; ++k) r = std::max({r, std::abs(lo[k]), std::abs(hi[k])});
     // Turned about its own axis only: its reach across that axis is the corner's.
-    const double reach = std::hypot(std::max(std::abs(lo[0]), std::abs(hi[0])), std::max(std::abs(lo[1]), std::abs(hi[1])));
+    const double reach =
+        std::hypot(std::max(std::abs(lo[0]), std::abs(hi[0])), std::max(std::abs(lo[1]), std::abs(hi[1])));
     lo = {-reach, -reach, lo[2]};
     hi = {reach, reach, hi[2]};
   }
@@ -125,7 +126,8 @@ Dressed Read(const Json& scene) {
   for (const auto& o : scene["objects"]) {
     if (o["id"] == "camera") d.rigs.front().distance = -o["position"][2].get<double>();
     for (const auto& c : o.value("components", Json::array())) {
-      EXPECT_FALSE(o.value("parent", "") == "scenery" && c["type"].get<std::string>().find("Collider") != std::string::npos)
+      EXPECT_FALSE(o.value("parent", "") == "scenery" &&
+                   c["type"].get<std::string>().find("Collider") != std::string::npos)
           << o["id"] << ": scenery never collides";
       if (c["type"] != "MeshRenderer") continue;
       const auto found = byMesh.find(c["fields"]["mesh"].get<std::string>());
@@ -182,18 +184,24 @@ TEST(CourseDressingTest, PiecesKeepOffThePathAndOutOfTheCamerasViewAhead) {
       EXPECT_GE(nearest, 2.0) << p.id;
     }
     // Out of sight lines: from the camera, at each of its settings, to the
-    // line and the next three seconds of its path.
+    // line and the next three seconds of its path, in perspective and orthographic.
     size_t crossed = 0;
     std::string first;
     for (size_t i = 0; i < path.size(); i += 5)
       for (const Rig& rig : d.rigs) {
         const Vec3 eye = Eye(path[i], rig);
-        for (size_t k = 0; k <= 150 && i + k < path.size(); k += 10)
+        for (size_t k = 0; k <= 150 && i + k < path.size(); k += 10) {
+          // The perspective sight line, and the orthographic one (parallel to
+          // the view) that a blend to orthographic uses.
+          const Vec3& target = path[i + k];
+          const Vec3 back{target[0] + eye[0] - path[i][0], target[1] + eye[1] - path[i][1],
+                          target[2] + eye[2] - path[i][2]};
           for (const Piece& p : d.pieces)
-            if (Crosses(p, eye, path[i + k])) {
+            if (Crosses(p, eye, target) || Crosses(p, back, target)) {
               if (first.empty()) first = p.id + " at " + std::to_string(i * 0.02) + " s";
               ++crossed;
             }
+        }
       }
     EXPECT_EQ(crossed, 0u) << "first: " << first;
 
