@@ -162,11 +162,12 @@ constexpr double kPathStep = 0.05;
 constexpr double kEyeStep = 0.1;
 constexpr double kTargetStep = 0.25;
 
+// The rules a piece must pass, over the line's path sampled once: off the
+// path, and out of every sight line of every rig setting to the path ahead.
 class Clearance {
  public:
   Clearance(const CoursePlan& plan, const CourseOptions& options) : rigs_(RigViews(plan, options)) {
-    end_ = plan.finishSeconds + 1.0;
-    for (double t = 0; t <= end_; t += kPathStep) path_.push_back(PositionAt(plan, t));
+    for (double t = 0; t <= plan.finishSeconds + 1.0; t += kPathStep) path_.push_back(PositionAt(plan, t));
   }
 
   bool Clear(const PieceRoom& room) const {
@@ -198,8 +199,7 @@ class Clearance {
 
  private:
   std::vector<RigView> rigs_;
-  std::vector<Vec3> path_;
-  double end_ = 0;
+  std::vector<Vec3> path_;  // the line's centre every kPathStep, from the start to past the win zone
 };
 
 // Keeps pieces apart from one another.

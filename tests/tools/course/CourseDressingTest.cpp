@@ -43,14 +43,12 @@ Vec3 Local(const Piece& piece, const Vec3& p) {
   return {(dx * c - dz * s) / piece.scale, dy / piece.scale, (dx * s + dz * c) / piece.scale};
 }
 
-// The box it sweeps: down by its sink; a turning piece fills the ball round its origin.
+// The box it sweeps: down by its sink; a piece turning about its own z axis
+// (a spinning gear, a swaying lantern or tree) fills the square its corners sweep.
 void Box(const Piece& piece, Vec3& lo, Vec3& hi) {
   lo = piece.lo;
   hi = piece.hi;
   if (piece.turns) {
-    double r = 0;
-    for (int k = 0; k < 3; ++k) r = std::max({r, std::abs(lo[k]), std::abs(hi[k])});
-    // Turned about its own axis only: its reach across that axis is the corner's.
     const double reach =
         std::hypot(std::max(std::abs(lo[0]), std::abs(hi[0])), std::max(std::abs(lo[1]), std::abs(hi[1])));
     lo = {-reach, -reach, lo[2]};
@@ -285,7 +283,9 @@ TEST(CourseDressingTest, ThemesColourTheSkyFogAndWallsAndLeaveUnthemedLevelsBare
     walls.push_back(wall(dressed));
     // The sky behind is the fog's colour, so far pieces fade into it.
     for (const auto& o : dressed["objects"])
-      if (o["id"] == "camera") EXPECT_EQ(o["components"][0]["fields"]["backgroundColor"], fog(dressed));
+      if (o["id"] == "camera") {
+        EXPECT_EQ(o["components"][0]["fields"]["backgroundColor"], fog(dressed));
+      }
   }
 }
 

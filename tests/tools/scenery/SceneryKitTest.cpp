@@ -63,7 +63,9 @@ TEST(SceneryKit, EveryPieceLoadsWithTheCataloguesBoundsAndOutwardFaces) {
   }
   // No piece file is left out of the catalogue.
   for (const auto& entry : fs::directory_iterator(kContent / "scenery"))
-    if (entry.path().extension() == ".glb") EXPECT_TRUE(files.count(entry.path().filename().string())) << entry.path();
+    if (entry.path().extension() == ".glb") {
+      EXPECT_TRUE(files.count(entry.path().filename().string())) << entry.path();
+    }
 }
 
 // Standing pieces rest on y = 0; hanging ones are centred on it; each fits
