@@ -124,7 +124,7 @@ Shape Pipe() {
   // Runs along x, its axis 0.5 above the ground.
   s.Add(Prism(8, 0.3f, 0.3f, 6.0f), At({-3, 0.5f, 0}, {0, 0, -90}));
   for (float x : {-2.9f, 0.0f, 2.9f}) s.Add(Prism(8, 0.42f, 0.42f, 0.2f), At({x - 0.1f, 0.5f, 0}, {0, 0, -90}));
-  for (float x : {-2.0f, 2.0f}) s.Add(Box({0.2f, 0.3f, 0.5f}), At({x, 0.1f, 0}));
+  for (float x : {-2.0f, 2.0f}) s.Add(Box({0.2f, 0.3f, 0.5f}), At({x, 0.15f, 0}));
   return s;
 }
 
@@ -153,7 +153,7 @@ std::vector<Piece> KitPieces() {
   return {
       {"pine", "morning", {0.24f, 0.55f, 0.33f}, "a pine of three tiers on a short trunk", Pine()},
       {"round-tree", "morning", {0.45f, 0.72f, 0.32f}, "a leafy tree, a round crown on a trunk", RoundTree()},
-      {"rock", "morning", {0.62f, 0.6f, 0.58f}, "two weathered stones", Rock()},
+      {"rock", "morning", {0.62f, 0.6f, 0.58f}, "two weathered stones, sunk a little into the ground", Rock()},
       {"hill", "morning", {0.55f, 0.78f, 0.45f}, "a round green hill, 14 by 12, rising 4 (as far again below)", Hill()},
       {"cloud", "morning", {0.97f, 0.97f, 1.0f}, "three puffs; hangs from its centre", Cloud()},
       {"house", "morning", {0.95f, 0.82f, 0.62f}, "a cottage with a pitched roof and a chimney", House()},

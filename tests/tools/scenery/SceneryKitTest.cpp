@@ -68,15 +68,17 @@ TEST(SceneryKit, EveryPieceLoadsWithTheCataloguesBoundsAndOutwardFaces) {
     }
 }
 
-// Standing pieces rest on y = 0; hanging ones are centred on it; each fits
-// the course's scale (a level places them as they are).
+// Standing pieces rest on y = 0; those that hang from their centre, sit in
+// the ground (a hill, a rock) or lie on it as a surface reach below it; each
+// fits the course's scale (a level places them as they are).
 TEST(SceneryKit, PiecesStandOrHangAsTheCatalogueSays) {
-  const std::set<std::string> hanging = {"cloud", "paper-lantern", "gear", "hill", "water"};
-  for (const auto& piece : Catalogue()["pieces"]) {
+  const std::set<std::string> below = {"cloud", "paper-lantern", "gear", "hill", "rock", "water"};
+  const json kit = Catalogue();
+  for (const auto& piece : kit["pieces"]) {
     const std::string name = piece["name"];
     SCOPED_TRACE(name);
     const Vec3 lo = Of(piece["min"]), hi = Of(piece["max"]);
-    if (hanging.count(name))
+    if (below.count(name))
       EXPECT_LT(lo.y, 0.0f);
     else
       EXPECT_NEAR(lo.y, 0.0f, 1e-3);
