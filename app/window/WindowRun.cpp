@@ -18,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/store/Store.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/Language.h"
 #include "engine/ui/UiComponents.h"
 
 #include <SDL2/SDL.h>
@@ -289,6 +290,9 @@ int PlayRunInWindow(const WindowRunOptions& options, app::RunOptions run) {
     segment.setup = [&](World& world) {
       world.AddSubsystem<QualitySettings>(options.player.qualityFile.empty() ? DefaultQualityFile()
                                                                              : options.player.qualityFile);
+      // The language is the player's choice too, kept beside the quality level.
+      world.AddSubsystem<Language>(run.content / "strings", Store::DataFolder() / "language.txt",
+                                   Language::SystemLocale());
       world.AddSubsystem<RenderSettings>();
       try {
         Renderer& renderer = world.AddSubsystem<Renderer>(window.get());

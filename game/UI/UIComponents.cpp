@@ -6,6 +6,7 @@
 #include "game/UI/ExitContinue.h"
 #include "game/UI/GameOver.h"
 #include "game/UI/LRButton.h"
+#include "game/UI/LanguageSetting.h"
 #include "game/UI/LevelInformation.h"
 #include "game/UI/LoadingBlock.h"
 #include "game/UI/LowerSetting.h"
@@ -24,12 +25,26 @@
 namespace VornexTemplate::UI {
 
 void RegisterUIComponents() {
-  for (const vx::ComponentType* type :
-       {&CanvasAlpha::StaticType(), &Continue::StaticType(), &ExitContinue::StaticType(), &GameOver::StaticType(),
-        &RevivalPercentage::StaticType(), &LevelInformation::StaticType(), &LoadingBlock::StaticType(),
-        &LowerSetting::StaticType(), &LRButton::StaticType(), &MenuSettings::StaticType(), &openurl::StaticType(),
-        &PlayLevel::StaticType(), &QualitySetting::StaticType(), &Quit::StaticType(), &SceneLoader::StaticType(),
-        &Setting::StaticType(), &Trip::StaticType(), &::ToText::StaticType(), &::post::StaticType()})
+  for (const vx::ComponentType* type : {&CanvasAlpha::StaticType(),
+                                        &Continue::StaticType(),
+                                        &ExitContinue::StaticType(),
+                                        &GameOver::StaticType(),
+                                        &RevivalPercentage::StaticType(),
+                                        &LevelInformation::StaticType(),
+                                        &LoadingBlock::StaticType(),
+                                        &LowerSetting::StaticType(),
+                                        &LRButton::StaticType(),
+                                        &LanguageSetting::StaticType(),
+                                        &MenuSettings::StaticType(),
+                                        &openurl::StaticType(),
+                                        &PlayLevel::StaticType(),
+                                        &QualitySetting::StaticType(),
+                                        &Quit::StaticType(),
+                                        &SceneLoader::StaticType(),
+                                        &Setting::StaticType(),
+                                        &Trip::StaticType(),
+                                        &::ToText::StaticType(),
+                                        &::post::StaticType()})
     vx::ComponentType::Register(*type);
 }
 

@@ -614,5 +614,31 @@ TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) 
   EXPECT_EQ(spacePresses, 2u) << recorded["input"].dump();
 }
 
+// The language chosen on the settings screen of a window run is kept in the
+// player's data folder: the next start shows it, whatever the system's language.
+TEST_F(WindowPlayTest, TheLanguageChoiceSurvivesARestart) {
+  std::ofstream(dir_ / "choose.input.json") << R"({"events": [{"seconds": 0.2, "tap": true, "at": [765, 74]},
+    {"seconds": 1.2, "tap": true, "at": [640, 180]}]})";
+  std::vector<std::string> env = Env();
+  env.push_back("LANG=zh_CN.UTF-8");
+  const std::vector<std::string> common = {"--width",  "1280",
+                                           "--height", "720",
+                                           "--field",  "Language Text/Text.text",
+                                           "--report", (dir_ / "window.json").string()};
+  std::vector<std::string> choose = {"play", "menu",    "--seconds",
+                                     "1.6",  "--input", (dir_ / "choose.input.json").string()};
+  choose.insert(choose.end(), common.begin(), common.end());
+  ASSERT_EQ(Vornex(choose, env), 0) << Err();
+  const Json first = ReadJson(dir_ / "window.json");
+  EXPECT_EQ(first["language"], "en") << first["objects"].dump();
+  EXPECT_EQ(first["objects"]["Language Text"]["shown"]["Text.text"], "Language: English");
+
+  std::vector<std::string> again = {"play", "menu", "--seconds", "0.3"};
+  again.insert(again.end(), common.begin(), common.end());
+  ASSERT_EQ(Vornex(again, env), 0) << Err();
+  EXPECT_EQ(ReadJson(dir_ / "window.json")["language"], "en");
+  EXPECT_EQ(ReadText(dir_ / "xdg" / "vornex" / "language.txt"), "en\n");
+}
+
 }  // namespace
 }  // namespace vx::app
