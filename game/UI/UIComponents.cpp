@@ -17,6 +17,7 @@
 #include "game/UI/RevivalPercentage.h"
 #include "game/UI/SceneLoader.h"
 #include "game/UI/Setting.h"
+#include "game/UI/StartHint.h"
 #include "game/UI/ToText.h"
 #include "game/UI/Trip.h"
 #include "game/UI/openurl.h"
@@ -42,6 +43,7 @@ void RegisterUIComponents() {
                                         &Quit::StaticType(),
                                         &SceneLoader::StaticType(),
                                         &Setting::StaticType(),
+                                        &StartHint::StaticType(),
                                         &Trip::StaticType(),
                                         &::ToText::StaticType(),
                                         &::post::StaticType()})

@@ -31,9 +31,9 @@ TEST_F(LanguageTest, TheSystemLocaleChoosesTheFirstLanguage) {
     const char* locale;
     const char* chosen;
   } cases[] = {
-      {"en_US.UTF-8", "en"}, {"en-GB", "en"},    {"EN", "en"}, {"zh_CN.UTF-8", "zh"}, {"zh-TW", "zh"},
-      {"de_DE.UTF-8", "en"},  // no German: English sooner than Chinese
-      {"C", "zh"},           {"POSIX", "zh"},   {"", "zh"},
+      {"en_US.UTF-8", "en"}, {"en-GB", "en"}, {"EN", "en"},
+      {"zh_CN.UTF-8", "zh"}, {"zh-TW", "zh"}, {"de_DE.UTF-8", "en"},  // no German: English sooner than Chinese
+      {"C", "zh"},           {"POSIX", "zh"}, {"", "zh"},
   };
   for (const auto& c : cases) {
     const Language language(dir / "strings", {}, c.locale);
