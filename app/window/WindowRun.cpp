@@ -16,6 +16,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Application.h"
 #include "engine/store/Store.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Language.h"
@@ -164,6 +165,7 @@ class WindowFeed final : public app::FrameFeed {
 
   std::optional<float> NextFrame(World& world) override {
     if (!events_.Pump()) return std::nullopt;
+    if (auto* application = world.Get<Application>()) application->SetFocused(events_.Focused());
     if (reloaded_ && frame_ == 0) std::fprintf(stderr, "vornex play: reloaded %s\n", run_->scene.c_str());
     if (watch_ && watch_->Changed()) {
       const std::string error = options_.tryScene ? options_.tryScene(*run_) : std::string();

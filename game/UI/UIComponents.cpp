@@ -7,10 +7,12 @@
 #include "game/UI/GameOver.h"
 #include "game/UI/LRButton.h"
 #include "game/UI/LanguageSetting.h"
+#include "game/UI/LevelHud.h"
 #include "game/UI/LevelInformation.h"
 #include "game/UI/LoadingBlock.h"
 #include "game/UI/LowerSetting.h"
 #include "game/UI/MenuSettings.h"
+#include "game/UI/PauseMenu.h"
 #include "game/UI/PlayLevel.h"
 #include "game/UI/QualitySetting.h"
 #include "game/UI/Quit.h"
@@ -31,6 +33,7 @@ void RegisterUIComponents() {
                                         &ExitContinue::StaticType(),
                                         &GameOver::StaticType(),
                                         &RevivalPercentage::StaticType(),
+                                        &LevelHud::StaticType(),
                                         &LevelInformation::StaticType(),
                                         &LoadingBlock::StaticType(),
                                         &LowerSetting::StaticType(),
@@ -38,6 +41,7 @@ void RegisterUIComponents() {
                                         &LanguageSetting::StaticType(),
                                         &MenuSettings::StaticType(),
                                         &openurl::StaticType(),
+                                        &PauseMenu::StaticType(),
                                         &PlayLevel::StaticType(),
                                         &QualitySetting::StaticType(),
                                         &Quit::StaticType(),

@@ -23,7 +23,7 @@ TEST_F(StartHintRunTest, TheHintShowsUntilTheStartTapInEitherLanguage) {
     bool drawn;
     const char* shown;
   } cases[] = {
-      {5, "zh", true, "点击开始"},   {5, "en", true, "Tap to start"},
+      {5, "zh", true, "点击开始"},        {5, "en", true, "Tap to start"},
       {60, "en", true, "Tap to start"},  // launched, not started: the next tap starts
       {111, "en", false, "Tap to start"}, {400, "zh", false, "点击开始"},
   };
