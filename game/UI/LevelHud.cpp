@@ -26,8 +26,7 @@ bool LevelHud::ScreenUp() const {
   if (const PauseMenu* p = pause.Get(); p && p->Paused) return true;
   const Basic::MainLine* l = line.Get();
   if (!l) return false;
-  for (const vx::Weak<vx::SceneObject>* screen :
-       {&l->gUIObjects.GameOverInterface, &l->gUIObjects.RevivalInterface})
+  for (const vx::Weak<vx::SceneObject>* screen : {&l->gUIObjects.GameOverInterface, &l->gUIObjects.RevivalInterface})
     if (const vx::SceneObject* s = screen->Get(); s && s->ActiveInHierarchy()) return true;
   return false;
 }

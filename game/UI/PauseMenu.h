@@ -40,9 +40,9 @@ class PauseMenu : public vx::Component {
   int32_t PauseKey = 27;                  // Escape: pauses, and on the pause screen resumes
   vx::Weak<Basic::MainLine> line;         // the scene's line, found at start
 
-  bool Paused = false;      // the pause screen is up
+  bool Paused = false;        // the pause screen is up
   bool CountingDown = false;  // resumed; the count is running
-  float CountLeft = 0.0f;   // seconds of the count still to run (wall time)
+  float CountLeft = 0.0f;     // seconds of the count still to run (wall time)
 
   static constexpr int kExecutionOrder = -100;  // before every game component reads this frame's taps
   static constexpr int kCountBeats = 3;

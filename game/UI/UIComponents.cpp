@@ -14,6 +14,7 @@
 #include "game/UI/MenuSettings.h"
 #include "game/UI/PauseMenu.h"
 #include "game/UI/PlayLevel.h"
+#include "game/UI/ProjectPageLink.h"
 #include "game/UI/QualitySetting.h"
 #include "game/UI/Quit.h"
 #include "game/UI/RevivalPercentage.h"
@@ -28,29 +29,18 @@
 namespace VornexTemplate::UI {
 
 void RegisterUIComponents() {
-  for (const vx::ComponentType* type : {&CanvasAlpha::StaticType(),
-                                        &Continue::StaticType(),
-                                        &ExitContinue::StaticType(),
-                                        &GameOver::StaticType(),
-                                        &RevivalPercentage::StaticType(),
-                                        &LevelHud::StaticType(),
-                                        &LevelInformation::StaticType(),
-                                        &LoadingBlock::StaticType(),
-                                        &LowerSetting::StaticType(),
-                                        &LRButton::StaticType(),
-                                        &LanguageSetting::StaticType(),
-                                        &MenuSettings::StaticType(),
-                                        &openurl::StaticType(),
-                                        &PauseMenu::StaticType(),
-                                        &PlayLevel::StaticType(),
-                                        &QualitySetting::StaticType(),
-                                        &Quit::StaticType(),
-                                        &SceneLoader::StaticType(),
-                                        &Setting::StaticType(),
-                                        &StartHint::StaticType(),
-                                        &Trip::StaticType(),
-                                        &::ToText::StaticType(),
-                                        &::post::StaticType()})
+  for (const vx::ComponentType* type : {&CanvasAlpha::StaticType(),       &Continue::StaticType(),
+                                        &ExitContinue::StaticType(),      &GameOver::StaticType(),
+                                        &RevivalPercentage::StaticType(), &LevelHud::StaticType(),
+                                        &LevelInformation::StaticType(),  &LoadingBlock::StaticType(),
+                                        &LowerSetting::StaticType(),      &LRButton::StaticType(),
+                                        &LanguageSetting::StaticType(),   &MenuSettings::StaticType(),
+                                        &openurl::StaticType(),           &PauseMenu::StaticType(),
+                                        &PlayLevel::StaticType(),         &ProjectPageLink::StaticType(),
+                                        &QualitySetting::StaticType(),    &Quit::StaticType(),
+                                        &SceneLoader::StaticType(),       &Setting::StaticType(),
+                                        &StartHint::StaticType(),         &Trip::StaticType(),
+                                        &::ToText::StaticType(),          &::post::StaticType()})
     vx::ComponentType::Register(*type);
 }
 

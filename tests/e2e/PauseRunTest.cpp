@@ -47,10 +47,9 @@ class PauseRunTest : public vx::test::VornexTest {
 };
 
 TEST_F(PauseRunTest, NothingMovesWhilePausedAndTheRunGoesOnAfterTheCountAsIfNeverStopped) {
-  const std::vector<std::string> probes = {"--trace", "Line/position",         "--trace",
-                                           "Line/MainLine.mainObjects.Percentage", "--trace",
-                                           "Countdown/Text.text",   "--trace",
-                                           "Pause Screen/active"};
+  const std::vector<std::string> probes = {
+      "--trace", "Line/position",       "--trace", "Line/MainLine.mainObjects.Percentage",
+      "--trace", "Countdown/Text.text", "--trace", "Pause Screen/active"};
   // Paused by the button's click (pressed at 150, released and clicked at 151,
   // a frame whose time was already under way), resumed by the screen's at
   // 250: the count runs from 251 to 340, so the line stands after frame 151
@@ -116,10 +115,10 @@ TEST_F(PauseRunTest, ThePauseScreenInEitherLanguage) {
        {std::tuple{"zh", "暂停", "继续", "重新开始", "返回菜单"},
         std::tuple{"en", "Paused", "Continue", "Restart", "Back to the menu"}}) {
     SCOPED_TRACE(language);
-    const Json r = Play({Tap(150, kPauseButton)}, 160,
-                        {"--language", language, "--field", "Pause Title/Text.text", "--field",
-                         "Resume Text/Text.text", "--field", "Restart Text/Text.text", "--field",
-                         "Pause Menu Text/Text.text", "--field", "Pause Screen/active"});
+    const Json r =
+        Play({Tap(150, kPauseButton)}, 160,
+             {"--language", language, "--field", "Pause Title/Text.text", "--field", "Resume Text/Text.text", "--field",
+              "Restart Text/Text.text", "--field", "Pause Menu Text/Text.text", "--field", "Pause Screen/active"});
     const Json& o = r["objects"];
     EXPECT_EQ(o["Pause Title"]["shown"]["Text.text"], title);
     EXPECT_EQ(o["Resume Text"]["shown"]["Text.text"], resume);
@@ -178,7 +177,7 @@ TEST_F(PauseRunTest, ContinuingAfterARevivalCountsInBeforeTheRunStartsByItself) 
 }
 
 TEST_F(PauseRunTest, TheLevelsDisplayHidesUnderEveryScreenAndComesBackWithTheRun) {
-  const std::vector<std::string> probes = {"--trace", "Percentage/active", "--trace", "Pause Button/active",
+  const std::vector<std::string> probes = {"--trace", "Percentage/active",   "--trace", "Pause Button/active",
                                            "--trace", "Crown Icon 1/active", "--trace", "Start Hint/active"};
   const struct {
     const char* screen;
