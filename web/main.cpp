@@ -5,6 +5,7 @@
 #include "app/run/GameModules.h"
 #include "app/window/WindowPlayer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Volumes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/Application.h"
@@ -44,6 +45,7 @@ bool LoadIntoPage(vx::World& world, const std::string& scene) {
     // The page's language (navigator.language) on first start; the player's choice, once made, kept in the store.
     world.AddSubsystem<vx::Language>(kContent / "strings", kStoreFolder / "language.txt",
                                      emscripten_run_script_string("navigator.language || ''"));
+    world.AddSubsystem<vx::Volumes>(kStoreFolder / "volume.txt");
     vx::app::AddGameModules(world, {.audioDevice = true});
     const std::optional<int> index = scene.empty() ? std::optional<int>(0) : loader.Scenes().IndexOf(scene);
     if (!index) {

@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"
+#include "engine/audio/Volumes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -295,6 +296,7 @@ int PlayRunInWindow(const WindowRunOptions& options, app::RunOptions run) {
       // The language is the player's choice too, kept beside the quality level.
       world.AddSubsystem<Language>(run.content / "strings", Store::DataFolder() / "language.txt",
                                    Language::SystemLocale());
+      world.AddSubsystem<Volumes>(Store::DataFolder() / "volume.txt");
       world.AddSubsystem<RenderSettings>();
       try {
         Renderer& renderer = world.AddSubsystem<Renderer>(window.get());

@@ -23,24 +23,38 @@
 #include "game/UI/StartHint.h"
 #include "game/UI/ToText.h"
 #include "game/UI/Trip.h"
+#include "game/UI/VolumeSlider.h"
 #include "game/UI/openurl.h"
 #include "game/UI/post.h"
 
 namespace VornexTemplate::UI {
 
 void RegisterUIComponents() {
-  for (const vx::ComponentType* type : {&CanvasAlpha::StaticType(),       &Continue::StaticType(),
-                                        &ExitContinue::StaticType(),      &GameOver::StaticType(),
-                                        &RevivalPercentage::StaticType(), &LevelHud::StaticType(),
-                                        &LevelInformation::StaticType(),  &LoadingBlock::StaticType(),
-                                        &LowerSetting::StaticType(),      &LRButton::StaticType(),
-                                        &LanguageSetting::StaticType(),   &MenuSettings::StaticType(),
-                                        &openurl::StaticType(),           &PauseMenu::StaticType(),
-                                        &PlayLevel::StaticType(),         &ProjectPageLink::StaticType(),
-                                        &QualitySetting::StaticType(),    &Quit::StaticType(),
-                                        &SceneLoader::StaticType(),       &Setting::StaticType(),
-                                        &StartHint::StaticType(),         &Trip::StaticType(),
-                                        &::ToText::StaticType(),          &::post::StaticType()})
+  for (const vx::ComponentType* type : {&CanvasAlpha::StaticType(),
+                                        &Continue::StaticType(),
+                                        &ExitContinue::StaticType(),
+                                        &GameOver::StaticType(),
+                                        &RevivalPercentage::StaticType(),
+                                        &LevelHud::StaticType(),
+                                        &LevelInformation::StaticType(),
+                                        &LoadingBlock::StaticType(),
+                                        &LowerSetting::StaticType(),
+                                        &LRButton::StaticType(),
+                                        &LanguageSetting::StaticType(),
+                                        &MenuSettings::StaticType(),
+                                        &openurl::StaticType(),
+                                        &PauseMenu::StaticType(),
+                                        &PlayLevel::StaticType(),
+                                        &ProjectPageLink::StaticType(),
+                                        &QualitySetting::StaticType(),
+                                        &Quit::StaticType(),
+                                        &SceneLoader::StaticType(),
+                                        &Setting::StaticType(),
+                                        &StartHint::StaticType(),
+                                        &Trip::StaticType(),
+                                        &VolumeSlider::StaticType(),
+                                        &::ToText::StaticType(),
+                                        &::post::StaticType()})
     vx::ComponentType::Register(*type);
 }
 
