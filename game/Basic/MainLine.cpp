@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/Basic/Crown.h"
 #include "game/Basic/LineCamera.h"
+#include "game/Basic/LineCorner.h"
 #include "game/Basic/ProgressRecords.h"
 
 namespace VornexTemplate::Basic {
@@ -150,7 +151,7 @@ void MainLine::RunStep() {
   } else if (LineBody) {
     LineBody.Reset();
   }
-  const float travel = mainObjects.Speed * 5.0f * GetWorld().Time().deltaTime;
+  const float travel = mainObjects.Speed * static_cast<float>(LineMotion::kUnitsPerSpeed) * GetWorld().Time().deltaTime;
   GetTransform().Translate({0.0f, 0.0f, travel});
   if (vx::SceneObject* body = LineBody.Get()) {
     vx::Transform& t = body->GetTransform();
@@ -226,7 +227,10 @@ void MainLine::CreateLineBody() {
   vx::SceneObject* tail = mainObjects.Tail.Get();
   if (!tail) return;
   const vx::Transform& t = GetTransform();
+  vx::SceneObject* previous = LineBody.Get();
   LineBody = GetWorld().Copy(*tail, t.Position(), t.Rotation());
+  // At creation LineBody is the template itself, not a piece the new one turns off.
+  if (previous && previous != tail) LineCorner::Lay(*LineBody.Get(), *previous);
 }
 
 void MainLine::EndTurn() {

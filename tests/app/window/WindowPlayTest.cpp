@@ -281,6 +281,24 @@ TEST_F(WindowPlayTest, AReplayStartsFromTheRecordedStoreAndQuality) {
   EXPECT_EQ(report["objects"]["Quality Text"]["fields"]["Text.text"], "画质：低") << report["objects"].dump();
 }
 
+// A replay's records go into the store together, in one transaction: one
+// synced transaction each made this replay take more than 30 s.
+TEST_F(WindowPlayTest, AReplayOfManyRecordsStartsInSeconds) {
+  Replay r;
+  r.scene = "menu";
+  for (int i = 0; i < 100000; ++i) r.store[std::to_string(i) + "Percentage"] = i % 101;
+  r.deltas.assign(10, 1.0f / 60.0f);
+  ASSERT_TRUE(r.WriteFile(dir_ / "replay.json"));
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Vornex({"run", "--replay", (dir_ / "replay.json").string(), "--report", (dir_ / "report.json").string(),
+                    "--store", (dir_ / "store.sqlite").string()},
+                   Env()),
+            0)
+      << Err();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_EQ(ReadJson(dir_ / "report.json")["store"].size(), 100000u);
+}
+
 // The recorder keeps each frame whose input differs from the one before, the
 // keys held included: a key let go is in the replay as let go.
 TEST(ReplayRecorder, KeepsEachChangeOfInputFrames) {
