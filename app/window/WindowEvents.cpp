@@ -51,7 +51,8 @@ bool WindowEvents::Pump() {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
             e.window.event == SDL_WINDOWEVENT_HIDDEN)
           focused_ = false;
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 e.window.event == SDL_WINDOWEVENT_RESTORED)
           focused_ = true;
         break;
       default:

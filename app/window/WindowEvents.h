@@ -23,7 +23,7 @@ class WindowEvents {
   // False when the window was asked to close.
   bool Pump();
   // False from the window's losing the focus (or being minimised or hidden:
-  // a browser's page in the background) until it has it again.
+  // a browser's page in the background) until it has it again (or is shown or restored).
   bool Focused() const { return focused_; }
 
  private:

@@ -15,7 +15,9 @@ namespace VornexTemplate::UI {
 VX_DEFINE_COMPONENT(VolumeSlider)
 
 void VolumeSlider::Describe(vx::TypeBuilder<VolumeSlider>& t) {
-  t.Field("Channel", &VolumeSlider::Channel).Field("Fill", &VolumeSlider::Fill).Field("Dragging", &VolumeSlider::Dragging);
+  t.Field("Channel", &VolumeSlider::Channel)
+      .Field("Fill", &VolumeSlider::Fill)
+      .Field("Dragging", &VolumeSlider::Dragging);
 }
 
 void VolumeSlider::Tick() {

@@ -17,9 +17,9 @@ namespace VornexTemplate::UI {
 class VolumeSlider : public vx::Component {
   VX_COMPONENT(VolumeSlider)
  public:
-  int32_t Channel = 0;        // 0 music, 1 effects
-  vx::Weak<vx::Image> Fill;   // filled (horizontally, from the left) as far as the volume
-  bool Dragging = false;      // the pointer went down on the slider and is held
+  int32_t Channel = 0;       // 0 music, 1 effects
+  vx::Weak<vx::Image> Fill;  // filled (horizontally, from the left) as far as the volume
+  bool Dragging = false;     // the pointer went down on the slider and is held
 
   void Tick() override;
 };
