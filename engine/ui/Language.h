@@ -2,6 +2,8 @@
 
 #include "engine/core/Subsystem.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -44,6 +46,17 @@ class Language final : public Subsystem {
 
   // What `written` shows as in the current language.
   const std::string& Shown(const std::string& written) const;
+  // A text with values ("{} of {}"): the current language's form of the
+  // written one, filled in; the written form when the table's does not take
+  // the values (a placeholder too many or wrongly written).
+  template <class... Args>
+  std::string Format(const std::string& written, const Args&... args) const {
+    try {
+      return fmt::format(fmt::runtime(Shown(written)), args...);
+    } catch (const fmt::format_error&) {
+      return fmt::format(fmt::runtime(written), args...);
+    }
+  }
 
   // The language code of a locale name, among `codes`: "en_US.UTF-8" → "en".
   // No name, "C" and "POSIX" give kWritten; a language with no table gives English when there is one.

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,7 +23,8 @@ class LanguageTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir / "strings");
     std::ofstream(dir / "strings" / "en.json") << R"({"name": "English", "texts": {"设置": "Settings"}})";
-    std::ofstream(dir / "strings" / "zh.json") << R"({"name": "中文", "texts": {"Tap along": "跟着点击"}})";
+    std::ofstream(dir / "strings" / "zh.json") << R"({"name": "中文", "texts": {"Tap along": "跟着点击",
+      "{} of {}": "第 {} 次，共 {} 次", "{:.1f} ms": "{} {} 毫秒"}})";
   }
   void TearDown() override { fs::remove_all(dir); }
   fs::path dir;
@@ -54,6 +58,34 @@ TEST_F(LanguageTest, TextsShowFromTheCurrentTableOrAsWritten) {
   EXPECT_FALSE(language.Choose("fr"));
   EXPECT_EQ(language.Current(), "zh");
   EXPECT_EQ(language.NameOf("en"), "English");
+}
+
+TEST_F(LanguageTest, TextsWithValuesAreFilledInTheirShownFormOrTheWrittenOne) {
+  Language language(dir / "strings", {}, "zh_CN");
+  EXPECT_EQ(language.Format("{} of {}", 3, 8), "第 3 次，共 8 次");
+  EXPECT_EQ(language.Format("{:.1f} ms", 41.25), "41.2 ms");  // the table's form wants a value too many
+  ASSERT_TRUE(language.Choose("en"));
+  EXPECT_EQ(language.Format("{} of {}", 3, 8), "3 of 8");
+}
+
+// The shipped tables: each reads without an error, and each text with values
+// has the same places for them as its written form.
+TEST(LanguageTables, TheContentsTablesReadAndKeepTheirValuesPlaces) {
+  const char* source = std::getenv("VX_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const fs::path tables = fs::path(source) / "content" / "strings";
+  ErrorCapture errors;
+  Language language(tables, {}, "zh_CN");
+  EXPECT_TRUE(errors.Lines().empty()) << errors.Lines().front();
+  EXPECT_GE(language.Codes().size(), 2u);
+  const auto places = [](const std::string& text) { return std::count(text.begin(), text.end(), '{'); };
+  for (const std::string& code : language.Codes()) {
+    ASSERT_TRUE(language.Choose(code));
+    std::ifstream in(tables / (code + ".json"));
+    const nlohmann::json table = nlohmann::json::parse(in);
+    for (const auto& [written, shown] : table["texts"].items())
+      EXPECT_EQ(places(language.Shown(written)), places(written)) << code << ": " << written;
+  }
 }
 
 TEST_F(LanguageTest, TheChoiceIsKeptAndOutlivesTheSystemLocale) {

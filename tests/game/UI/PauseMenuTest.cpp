@@ -22,7 +22,7 @@ class PauseMenuTest : public ::testing::Test {
     pause = f.world.CreateObject("Pause")->AddComponent<PauseMenu>();
     pause->Screen = screen;
     pause->Beat = 0.25f;  // a count of 45 frames at 60 fps
-    f.Frame(2);  // resting on the floor, waiting
+    f.Frame(2);           // resting on the floor, waiting
     f.Tap();              // the run starts
     f.Frame(10);
   }
