@@ -541,9 +541,10 @@ TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) 
 // window run are kept in the player's data folder: the next start has them,
 // whatever the system's language.
 TEST_F(WindowPlayTest, TheSettingsChoicesSurviveARestart) {
-  // The settings tab, the language button, then the music slider a quarter of its way (430 to 850).
+  // The settings tab, the language button, then the music slider a quarter of its way (430 to 850);
+  // half a second apart, so that no frame of a loaded machine (at most 0.1 s of game time) holds two.
   std::ofstream(dir_ / "choose.input.json") << R"({"events": [{"seconds": 0.2, "tap": true, "at": [765, 74]},
-    {"seconds": 1.2, "tap": true, "at": [640, 180]}, {"seconds": 1.3, "tap": true, "at": [535, 585]}]})";
+    {"seconds": 1.2, "tap": true, "at": [640, 180]}, {"seconds": 1.8, "tap": true, "at": [535, 585]}]})";
   std::vector<std::string> env = Env();
   env.push_back("LANG=zh_CN.UTF-8");
   const std::vector<std::string> common = {"--width",  "1280",
@@ -552,7 +553,7 @@ TEST_F(WindowPlayTest, TheSettingsChoicesSurviveARestart) {
                                            "--field",  "Music Fill/Image.fillAmount",
                                            "--report", (dir_ / "window.json").string()};
   std::vector<std::string> choose = {"play", "menu",    "--seconds",
-                                     "1.6",  "--input", (dir_ / "choose.input.json").string()};
+                                     "2.3",  "--input", (dir_ / "choose.input.json").string()};
   choose.insert(choose.end(), common.begin(), common.end());
   ASSERT_EQ(Vornex(choose, env), 0) << Err();
   const Json first = ReadJson(dir_ / "window.json");
