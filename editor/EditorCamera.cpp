@@ -17,9 +17,32 @@ Quat EditorCamera::Rotation() const { return FromEuler({pitch, yaw, 0.0f}); }
 
 Vec3 EditorCamera::Position() const { return pivot - Rotation() * kForward * distance; }
 
+void EditorCamera::LookAlong(AxisView view) {
+  switch (view) {
+    case AxisView::Top:
+      pitch = 90.0f;
+      yaw = 0.0f;
+      break;
+    case AxisView::Front:
+      pitch = 0.0f;
+      yaw = 0.0f;
+      break;
+    case AxisView::Side:
+      pitch = 0.0f;
+      yaw = 270.0f;
+      break;
+  }
+  orthographic = true;
+}
+
+float EditorCamera::HalfHeight(float fieldOfView) const {
+  return distance * std::tan(glm::radians(fieldOfView) * 0.5f);
+}
+
 void EditorCamera::Orbit(Vec2 pixels) {
+  orthographic = false;
   yaw = std::fmod(yaw + pixels.x * kDegreesPerPixel + 360.0f, 360.0f);
-  pitch = std::clamp(pitch + pixels.y * kDegreesPerPixel, -89.0f, 89.0f);
+  pitch = std::clamp(pitch + pixels.y * kDegreesPerPixel, -89.0f, 89.0f);  // a top view orbits down to 89
 }
 
 void EditorCamera::Pan(Vec2 pixels) {

@@ -1,6 +1,8 @@
 // The viewport's own camera: it orbits a pivot (right drag), pans it (middle
-// drag), zooms towards it (wheel) and frames a box (F). It is never the
-// scene's: moving it changes nothing in the document.
+// drag), zooms towards it (wheel) and frames a box (F); it looks straight
+// down, from the front or from the side, orthographic, until an orbit takes it
+// back to perspective. It is never the scene's: moving it changes nothing in
+// the document.
 #pragma once
 
 #include "engine/math/Quaternion.h"
@@ -13,8 +15,15 @@ class Transform;
 
 namespace vx::editor {
 
+// Straight down (screen up is +z), from the front (along +z), from the right side (along -x).
+enum class AxisView { Top, Front, Side };
+
 class EditorCamera {
  public:
+  // Looks along the view's axis at the same pivot, orthographic.
+  void LookAlong(AxisView view);
+  // Half the height the view spans at the pivot: the orthographic size that matches the perspective view.
+  float HalfHeight(float fieldOfView) const;
   void Orbit(Vec2 pixels);
   void Pan(Vec2 pixels);
   void Zoom(float wheelSteps);
@@ -31,6 +40,7 @@ class EditorCamera {
   float yaw = 45.0f;    // degrees about world up; 0 looks along +z
   float pitch = 30.0f;  // degrees, positive looks down
   float distance = 20.0f;
+  bool orthographic = false;  // an axis view; an orbit ends it
 };
 
 }  // namespace vx::editor

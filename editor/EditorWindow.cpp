@@ -74,12 +74,31 @@ struct Shortcuts {
   bool undo = false, redo = false, save = false, duplicate = false, remove = false, frame = false, rename = false,
        quit = false, play = false, space = false, snap = false;
   std::optional<HandleMode> mode;
+  std::optional<AxisView> view;
+  bool perspective = false;
 };
 
 // Keys the editor answers itself; bare keys only while no text field has the keyboard.
 void ReadShortcut(const SDL_KeyboardEvent& key, bool typing, Shortcuts& s) {
   const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
   const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+  // The numpad by its keys' places, whatever Num Lock makes of them.
+  if (!typing) switch (key.keysym.scancode) {
+      case SDL_SCANCODE_KP_7:
+        s.view = AxisView::Top;
+        return;
+      case SDL_SCANCODE_KP_1:
+        s.view = AxisView::Front;
+        return;
+      case SDL_SCANCODE_KP_3:
+        s.view = AxisView::Side;
+        return;
+      case SDL_SCANCODE_KP_5:
+        s.perspective = true;
+        return;
+      default:
+        break;
+    }
   switch (key.keysym.sym) {
     case SDLK_s:
       s.save |= ctrl;
@@ -148,6 +167,36 @@ void MenuBar(EditorState& state, Shortcuts& s, bool& quitAsked) {
     s.frame |= ImGui::MenuItem("Frame selection", "F");
     ImGui::EndMenu();
   }
+  if (ImGui::BeginMenu("View")) {
+    if (ImGui::MenuItem("Top", "Num 7")) s.view = AxisView::Top;
+    if (ImGui::MenuItem("Front", "Num 1")) s.view = AxisView::Front;
+    if (ImGui::MenuItem("Side", "Num 3")) s.view = AxisView::Side;
+    s.perspective |= ImGui::MenuItem("Perspective", "Num 5", !state.camera.orthographic);
+    ImGui::EndMenu();
+  }
+  if (ImGui::BeginMenu("Create")) {
+    const SceneDocument& doc = state.session->Document();
+    const Json parent = state.selected;
+    if (ImGui::MenuItem("Empty object"))
+      state.Request([&doc, parent] { return CreateObject(doc, parent, "New object"); });
+    for (const char* mesh : {"Cube", "Plane"})
+      if (ImGui::MenuItem(mesh)) state.Request([&doc, parent, mesh] { return CreatePrimitive(doc, parent, mesh); });
+    if (ImGui::BeginMenu("Template", !doc.Section("templates").empty())) {
+      for (const Json& entry : doc.Section("templates")) {
+        if (!entry.is_object() || !entry.contains("id") || entry.contains("parent")) continue;
+        const Json id = entry["id"];
+        ImGui::PushID(id.dump().c_str());
+        if (ImGui::MenuItem(entry.value("name", id.dump()).c_str()))
+          state.Request([&doc, id] { return InstantiateTemplate(doc, id); });
+        ImGui::PopID();
+      }
+      ImGui::EndMenu();
+    }
+    const auto place = state.selected.is_null() ? std::nullopt : doc.Find(state.selected);
+    if (ImGui::MenuItem("Template from the selection", nullptr, false, place && place->section == "objects"))
+      state.Request([&doc, parent] { return MakeTemplate(doc, parent); });
+    ImGui::EndMenu();
+  }
   s.play |= ImGui::MenuItem(state.play ? "Stop" : "Play", "Ctrl+P");
   ImGui::EndMainMenuBar();
 }
@@ -161,6 +210,8 @@ void Act(EditorState& state, const Shortcuts& s) {
   if (s.play) state.TogglePlay();
   if (s.rename && !state.selected.is_null()) state.focusName = true;
   if (s.mode) state.handleMode = *s.mode;
+  if (s.view) state.camera.LookAlong(*s.view);
+  if (s.perspective) state.camera.orthographic = !state.camera.orthographic;
   if (s.space) state.handleSpace = state.handleSpace == HandleSpace::World ? HandleSpace::Local : HandleSpace::World;
   if (s.snap) state.snapping.on = !state.snapping.on;
   const std::vector<Json> ids(state.selection.begin(), state.selection.end());
@@ -444,7 +495,8 @@ int RunEditor(const EditorOptions& options) {
          {{"pivot", {state.camera.pivot.x, state.camera.pivot.y, state.camera.pivot.z}},
           {"yaw", state.camera.yaw},
           {"pitch", state.camera.pitch},
-          {"distance", state.camera.distance}}},
+          {"distance", state.camera.distance},
+          {"orthographic", state.camera.orthographic}}},
         {"frameTimes", times.Summary()},
         {"playing", state.play != nullptr},
         {"undoSteps", session->History().Size()},

@@ -88,6 +88,11 @@ void RowMenu(EditorState& state, const Row& row) {
   if (ImGui::MenuItem("Duplicate", "Ctrl+D")) state.Request([&doc, id] { return DuplicateObject(doc, id); });
   if (ImGui::MenuItem("Move to the top") && row.entry->contains("parent"))
     state.Request([&state, id] { return Reparent(state.session->Document(), state.session->Live(), id, nullptr); });
+  if (doc.Find(id)->section == "objects") {
+    if (ImGui::MenuItem("Make a template")) state.Request([&doc, id] { return MakeTemplate(doc, id); });
+  } else if (!row.entry->contains("parent") && ImGui::MenuItem("Instantiate")) {
+    state.Request([&doc, id] { return InstantiateTemplate(doc, id); });
+  }
   if (ImGui::MenuItem("Delete", "Delete")) state.Request([&doc, id] { return DeleteObject(doc, id); });
   ImGui::EndPopup();
 }

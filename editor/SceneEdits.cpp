@@ -121,6 +121,22 @@ bool Near(const Json& value, const Vec3& v) {
 
 Json ToJson(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
 
+// A new entry at the end of its section, under `parentId` (null: at the top of the scene's objects).
+Edit AddEntry(const SceneDocument& doc, const Json& parentId, Json entry) {
+  std::string section = "objects";
+  if (!parentId.is_null()) {
+    section = PlaceOf(doc, parentId).section;
+    entry["parent"] = parentId;
+  }
+  const std::string description = fmt::format("create {}", entry.value("name", std::string()));
+  JsonTextEditor editor = EditorOf(doc);
+  if (!doc.Json().contains(section))
+    editor.Set({section}, Json::array({entry}));
+  else
+    editor.Insert({section}, doc.Section(section).size(), entry);
+  return {description, editor.Text(), {}, {}};
+}
+
 }  // namespace
 
 std::string ObjectLabel(const SceneDocument& doc, const Json& objectId) {
@@ -250,18 +266,7 @@ Edit RemoveComponent(const SceneDocument& doc, const Json& objectId, size_t comp
 }
 
 Edit CreateObject(const SceneDocument& doc, const Json& parentId, const std::string& name) {
-  std::string section = "objects";
-  Json entry = {{"id", doc.FreshId()}, {"name", name}};
-  if (!parentId.is_null()) {
-    section = PlaceOf(doc, parentId).section;
-    entry["parent"] = parentId;
-  }
-  JsonTextEditor editor = EditorOf(doc);
-  if (!doc.Json().contains(section))
-    editor.Set({section}, Json::array({entry}));
-  else
-    editor.Insert({section}, doc.Section(section).size(), entry);
-  return {fmt::format("create {}", name), editor.Text(), {}, {}};
+  return AddEntry(doc, parentId, {{"id", doc.FreshId()}, {"name", name}});
 }
 
 Edit DeleteObject(const SceneDocument& doc, const Json& objectId) {
@@ -298,21 +303,27 @@ Edit DeleteObject(const SceneDocument& doc, const Json& objectId) {
   return edit;
 }
 
-Edit DuplicateObject(const SceneDocument& doc, const Json& objectId) {
-  const EntryPlace place = PlaceOf(doc, objectId);
+namespace {
+
+// Copies the entry and everything under it, with fresh ids, into `section`
+// at `at`; references inside the copy to copied entries point into the copy.
+// The copy's root gets `rootName`, and leaves its parent when it changes section.
+void CopySubtree(const SceneDocument& doc, const EntryPlace& place, JsonTextEditor& editor, const std::string& section,
+                 size_t at, const std::string& rootName) {
   const std::vector<size_t> subtree = Subtree(doc, place);
   const Json& list = doc.Section(place.section);
   std::map<Json, Json> fresh;
   int64_t next = doc.FreshId();
   for (size_t i : subtree) fresh[list[i]["id"]] = next++;
-
-  JsonTextEditor editor = EditorOf(doc);
-  size_t at = subtree.back() + 1;
+  std::vector<Json> copies;
   for (size_t i : subtree) {
     Json copy = list[i];
     copy["id"] = fresh[list[i]["id"]];
     if (copy.contains("parent") && fresh.count(copy["parent"])) copy["parent"] = fresh[copy["parent"]];
-    if (i == place.index) copy["name"] = copy.value("name", std::string()) + " (copy)";
+    if (i == place.index) {
+      copy["name"] = rootName;
+      if (section != place.section) copy.erase("parent");
+    }
     if (copy.contains("components") && copy["components"].is_array())
       for (Json& component : copy["components"]) {
         const ComponentType* type = TypeOf(component);
@@ -323,9 +334,48 @@ Edit DuplicateObject(const SceneDocument& doc, const Json& objectId) {
         });
         for (const auto& [path, id] : remapped) component["fields"][Pointer(path)] = id;
       }
-    editor.Insert({place.section}, at++, copy);
+    copies.push_back(std::move(copy));
   }
+  if (!doc.Json().contains(section)) {
+    editor.Set({section}, Json(copies));
+    return;
+  }
+  for (Json& copy : copies) editor.Insert({section}, at++, copy);
+}
+
+Edit CopyToSection(const SceneDocument& doc, const Json& id, const std::string& from, const std::string& to,
+                   const char* verb) {
+  const EntryPlace place = PlaceOf(doc, id);
+  if (place.section != from)
+    throw EditRefused(fmt::format("{} is not one of the scene's {}", ObjectLabel(doc, id), from));
+  JsonTextEditor editor = EditorOf(doc);
+  CopySubtree(doc, place, editor, to, doc.Section(to).size(), doc.Entry(place).value("name", std::string()));
+  return {fmt::format("{} {}", verb, ObjectLabel(doc, id)), editor.Text(), {}, {}};
+}
+
+}  // namespace
+
+Edit DuplicateObject(const SceneDocument& doc, const Json& objectId) {
+  const EntryPlace place = PlaceOf(doc, objectId);
+  JsonTextEditor editor = EditorOf(doc);
+  CopySubtree(doc, place, editor, place.section, Subtree(doc, place).back() + 1,
+              doc.Entry(place).value("name", std::string()) + " (copy)");
   return {fmt::format("duplicate {}", ObjectLabel(doc, objectId)), editor.Text(), {}, {}};
+}
+
+Edit InstantiateTemplate(const SceneDocument& doc, const Json& templateId) {
+  return CopyToSection(doc, templateId, "templates", "objects", "instantiate");
+}
+
+Edit MakeTemplate(const SceneDocument& doc, const Json& objectId) {
+  return CopyToSection(doc, objectId, "objects", "templates", "make a template of");
+}
+
+Edit CreatePrimitive(const SceneDocument& doc, const Json& parentId, const std::string& mesh) {
+  return AddEntry(doc, parentId,
+                  {{"id", doc.FreshId()},
+                   {"name", mesh},
+                   {"components", Json::array({{{"type", "MeshRenderer"}, {"fields", {{"mesh", mesh}}}}})}});
 }
 
 namespace {

@@ -58,6 +58,13 @@ Edit AddComponent(const SceneDocument& doc, const nlohmann::json& objectId, cons
 Edit RemoveComponent(const SceneDocument& doc, const nlohmann::json& objectId, size_t component);
 // An empty object with a fresh id, under `parentId` (null: at the top).
 Edit CreateObject(const SceneDocument& doc, const nlohmann::json& parentId, const std::string& name);
+// An object with a mesh renderer of a built-in mesh ("Cube", "Plane"), under `parentId` (null: at the top).
+Edit CreatePrimitive(const SceneDocument& doc, const nlohmann::json& parentId, const std::string& mesh);
+// A copy of a template (and what is under it) among the scene's objects, at
+// the top, with fresh ids; references inside it point into the copy.
+Edit InstantiateTemplate(const SceneDocument& doc, const nlohmann::json& templateId);
+// A copy of an object (and what is under it) as a new template, the same way.
+Edit MakeTemplate(const SceneDocument& doc, const nlohmann::json& objectId);
 // The object and everything under it; references to them are cleared (a
 // listener aimed at one is taken out) and listed in the notes.
 Edit DeleteObject(const SceneDocument& doc, const nlohmann::json& objectId);

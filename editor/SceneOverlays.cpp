@@ -54,8 +54,8 @@ void Frustum(ImDrawList& draw, const Projector& project, const Camera& camera) {
   Vec3 c[8];
   for (int i = 0; i < 8; ++i) {
     const float depth = (i & 4) ? farDepth : nearDepth;
-    const float half = camera.orthographic ? camera.orthographicSize
-                                           : depth * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float half =
+        camera.orthographic ? camera.orthographicSize : depth * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     const Vec3 local{((i & 1) ? 1.0f : -1.0f) * half * aspect, ((i & 2) ? 1.0f : -1.0f) * half, depth};
     c[i] = t.Position() + t.Rotation() * local;
   }

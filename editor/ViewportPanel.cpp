@@ -291,6 +291,8 @@ void DrawViewport(EditorState& state, const PanelArea& area) {
       state.camera.pivot = selected->GetTransform().Position();
   }
   state.camera.ApplyTo(camera.GetTransform());
+  camera.orthographic = state.camera.orthographic;
+  camera.orthographicSize = state.camera.HalfHeight(camera.fieldOfView);
   const int width = std::max(1, static_cast<int>(size.x));
   const int height = std::max(1, static_cast<int>(size.y));
   state.viewport = {origin.x, origin.y, static_cast<float>(width), static_cast<float>(height)};
@@ -302,8 +304,8 @@ void DrawViewport(EditorState& state, const PanelArea& area) {
   // An editor mostly sits still: the scene is drawn again only when the view,
   // the panel's size or the scene changed, and the last image is shown otherwise.
   const EditorCamera& c = state.camera;
-  const std::string view = fmt::format("{} {} {} {} {} {} {} {} {}", width, height, c.pivot.x, c.pivot.y, c.pivot.z,
-                                       c.yaw, c.pitch, c.distance, state.session->BuildCount());
+  const std::string view = fmt::format("{} {} {} {} {} {} {} {} {} {}", width, height, c.pivot.x, c.pivot.y, c.pivot.z,
+                                       c.yaw, c.pitch, c.distance, c.orthographic, state.session->BuildCount());
   if (view != state.drawnView || state.renderer->OutputTexture() == 0) {
     state.renderer->Render(world, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

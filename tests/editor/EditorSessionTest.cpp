@@ -359,6 +359,44 @@ TEST_F(EditorSessionTest, SeveralObjectsDeleteAndDuplicateAsOneStep) {
   EXPECT_FALSE(Do([](auto& d) { return SetObjectKeys(d, {3}, "name", "x", 0); }).applied) << "a name has no elements";
 }
 
+// Primitives come with their mesh renderer; an object made a template and the template made an object again
+// are copies with fresh ids whose inner references point into the copy; each is one step back to the bytes.
+TEST_F(EditorSessionTest, PrimitivesAndTemplatesMadeAndInstantiated) {
+  const std::string before = Doc().Text();
+  ASSERT_TRUE(Do([](auto& d) { return CreatePrimitive(d, nullptr, "Plane"); }).applied);
+  const Json& plane = Doc().Section("objects").back();
+  EXPECT_EQ(plane["components"], Json::parse(R"([{"type": "MeshRenderer", "fields": {"mesh": "Plane"}}])"));
+  EXPECT_NE(session_->Live().Find(plane["id"]), nullptr);
+
+  ASSERT_TRUE(Do([](auto& d) { return MakeTemplate(d, 3); }).applied);
+  const Json templates = Doc().Section("templates");
+  ASSERT_EQ(templates.size(), 3u) << "the group, its switch and its button";
+  EXPECT_EQ(templates[0]["name"], "Group");
+  EXPECT_FALSE(templates[0].contains("parent"));
+  EXPECT_EQ(templates[1]["parent"], templates[0]["id"]);
+  // The switch's list named its button and its group: now the template's own.
+  EXPECT_EQ(templates[1]["components"][0]["fields"]["Objects"], Json::array({templates[2]["id"], templates[0]["id"]}));
+
+  const Json templateId = templates[0]["id"];
+  ASSERT_TRUE(Do([&](auto& d) { return InstantiateTemplate(d, templateId); }).applied);
+  const Json& objects = Doc().Section("objects");
+  const Json copy = objects[objects.size() - 3];
+  EXPECT_EQ(copy["name"], "Group");
+  EXPECT_NE(copy["id"], 3);
+  EXPECT_NE(copy["id"], templateId);
+  EXPECT_NE(session_->Live().Find(copy["id"]), nullptr);
+  EXPECT_EQ(objects.back()["parent"], objects[objects.size() - 2]["id"]) << "the button under the copied switch";
+
+  EXPECT_FALSE(Do([](auto& d) { return InstantiateTemplate(d, 3); }).applied) << "an object is not a template";
+  EXPECT_FALSE(Do([&](auto& d) { return MakeTemplate(d, templateId); }).applied) << "a template is one already";
+  // A template made of an object under another stands at the top of the templates.
+  ASSERT_TRUE(Do([](auto& d) { return MakeTemplate(d, 4); }).applied);
+  EXPECT_EQ(Doc().Section("templates")[3]["name"], "Switch");
+  EXPECT_FALSE(Doc().Section("templates")[3].contains("parent")) << Doc().Section("templates")[3].dump();
+  for (int step = 0; step < 4; ++step) ASSERT_TRUE(session_->Undo());
+  EXPECT_EQ(Doc().Text(), before);
+}
+
 // Play runs the text as it stands on a world of its own: the edited scene,
 // its live world and its history are as they were, during play and after it.
 TEST_F(EditorSessionTest, PlayRunsTheSceneApartAndStopLeavesTheEditedSceneAsItWas) {

@@ -274,7 +274,7 @@ TEST_F(EditorWindowTest, ShiftClicksMakeASelectionThatDeletesAsOneStep) {
 }
 
 // A box dragged over the viewport selects what lies in it; with shift it adds to the selection. The camera
-// and the light have no box and stay out; the far crate is off to the side.
+// and the light have no box and stay out; the far crate is off to the side. Then the top view.
 TEST_F(EditorWindowTest, ABoxDraggedInTheViewportSelectsWhatIsInIt) {
   const fs::path scene = dir / "crate.json";
   std::ofstream(scene) << kScene;
@@ -295,10 +295,15 @@ TEST_F(EditorWindowTest, ABoxDraggedInTheViewportSelectsWhatIsInIt) {
   ASSERT_EQ(Xdo({"mouseup", "1"}), 0);
   ASSERT_EQ(Xdo({"keyup", "shift"}), 0);
   std::this_thread::sleep_for(300ms);
+  // The numpad's 7: seen from above, orthographic.
+  ASSERT_EQ(Xdo({"key", "KP_7"}), 0);
+  std::this_thread::sleep_for(300ms);
   ASSERT_EQ(Xdo({"key", "ctrl+q"}), 0);
   ASSERT_EQ(editor->Wait(30s), 0) << test::ReadText(dir / "stderr.txt");
   const Json report = test::ReadJson(dir / "report.json");
   EXPECT_EQ(report["selection"], Json::parse("[2, 3]")) << report.dump(2);
+  EXPECT_EQ(report["view"]["pitch"], 90.0) << report["view"];
+  EXPECT_TRUE(report["view"]["orthographic"].get<bool>()) << report["view"];
 }
 
 // An editor killed with unsaved changes leaves a copy of them in the data folder; the scene opened again
