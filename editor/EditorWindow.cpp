@@ -64,9 +64,10 @@ void LoadFont(const std::string& sceneText) {
   io.Fonts->AddFontFromFileTTF(font.File().string().c_str(), 16.0f, nullptr, ranges.Data);
 }
 
-double CpuSeconds() {
+// The whole process's (a software renderer's threads too), or this thread's alone.
+double CpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -274,7 +275,7 @@ std::string Title(const EditorSession& session) {
 // which builds shaders and the font atlas, is left out.
 struct FrameTimes {
   struct Series {
-    std::vector<double> wallMs, cpuMs, ownMs;
+    std::vector<double> wallMs, cpuMs, ownMs, ownCpuMs;
     Json Summary() const {
       if (wallMs.empty()) return nullptr;
       std::vector<double> sorted = wallMs;
@@ -287,15 +288,18 @@ struct FrameTimes {
               {"p95Ms", sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)]},
               {"maxMs", sorted.back()},
               {"cpuMeanMs", mean(cpuMs)},
-              {"ownMeanMs", mean(ownMs)}};
+              {"ownMeanMs", mean(ownMs)},
+              {"ownCpuMeanMs", mean(ownCpuMs)},
+              {"ownCpuMaxMs", *std::max_element(ownCpuMs.begin(), ownCpuMs.end())}};
     }
   };
   Series redrawn, shown;
-  void Add(bool redrew, double wallMs, double cpuMs, double ownMs) {
+  void Add(bool redrew, double wallMs, double cpuMs, double ownMs, double ownCpuMs) {
     Series& s = redrew ? redrawn : shown;
     s.wallMs.push_back(wallMs);
     s.cpuMs.push_back(cpuMs);
     s.ownMs.push_back(ownMs);
+    s.ownCpuMs.push_back(ownCpuMs);
   }
   Json Summary() const { return {{"sceneDrawn", redrawn.Summary()}, {"imageShown", shown.Summary()}}; }
 };
@@ -400,6 +404,7 @@ int RunEditor(const EditorOptions& options) {
     if (quietFrames >= kSettleFrames && options.frameLimit == 0) SDL_WaitEventTimeout(nullptr, 500);
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
+    const double threadStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     Shortcuts keys;
     SDL_Event e;
     ++quietFrames;
@@ -457,11 +462,12 @@ int RunEditor(const EditorOptions& options) {
     // a software renderer the drawing itself happens at the finish.
     const double ownMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    const double ownCpuMs = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart) * 1000.0;
     if (!options.report.empty()) glFinish();  // the frame's drawing is counted in its time
     if (frame > 0)
       times.Add(state.redrew,
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count(),
-                (CpuSeconds() - cpuStart) * 1000.0, ownMs);
+                (CpuSeconds() - cpuStart) * 1000.0, ownMs, ownCpuMs);
     state.redrew = false;
     window->Swap();
     if (const std::string now = Title(*session); now != title) {

@@ -77,6 +77,26 @@ std::vector<Row> Rows(const Json& list, const std::set<Json>& expanded, const st
   return rows;
 }
 
+// The rows are worked out again only when the document, the open rows or the
+// filter changed: a course of thousands of objects costs nothing per frame
+// but the rows in view.
+const std::vector<Row>& CachedRows(const SceneDocument& doc, const std::string& section, const Json& list,
+                                   const std::set<Json>& expanded, const std::string& search) {
+  struct Cache {
+    const SceneDocument* doc = nullptr;
+    uint64_t revision = 0;
+    std::set<Json> expanded;
+    std::string search;
+    std::vector<Row> rows;
+  };
+  static std::map<std::string, Cache> caches;
+  Cache& c = caches[section];
+  if (c.doc != &doc || c.revision != doc.Revision() || c.search != search || c.expanded != expanded) {
+    c = {&doc, doc.Revision(), expanded, search, Rows(list, expanded, search)};
+  }
+  return c.rows;
+}
+
 void RowMenu(EditorState& state, const Row& row) {
   if (!ImGui::BeginPopupContextItem()) return;
   const SceneDocument& doc = state.session->Document();
@@ -181,7 +201,7 @@ void DrawHierarchy(EditorState& state, const PanelArea& area) {
     if (list.empty()) continue;
     ImGui::PushID(section);
     if (ImGui::CollapsingHeader(section[0] == 'o' ? "Objects" : "Templates", ImGuiTreeNodeFlags_DefaultOpen))
-      DrawRows(state, Rows(list, state.expanded, state.search));
+      DrawRows(state, CachedRows(doc, section, list, state.expanded, state.search));
     ImGui::PopID();
   }
   // The space below the rows takes a dropped row to the top.

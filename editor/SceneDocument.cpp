@@ -45,6 +45,7 @@ void SceneDocument::SetText(std::string text) {
   }
   if (!json_.is_object()) throw DocumentError(fmt::format("{}: a scene is a JSON object", file_.string()));
   text_ = std::move(text);
+  ++revision_;
 }
 
 void SceneDocument::Save() {

@@ -40,6 +40,8 @@ class SceneDocument {
   void SetText(std::string text);
 
   bool Modified() const { return text_ != onDisk_; }
+  // Changes with every new text: what was computed from Json() is stale once it moved.
+  uint64_t Revision() const { return revision_; }
   // Writes the text beside the file and renames it over, so the file is never
   // half-written. Throws DocumentError, writing nothing, when the file on disk
   // is no longer what was opened or last saved.
@@ -58,6 +60,7 @@ class SceneDocument {
   std::string text_;
   std::string onDisk_;  // the file's bytes as opened or last saved
   nlohmann::json json_;
+  uint64_t revision_ = 0;
 };
 
 }  // namespace vx::editor

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <iostream>
 #include <set>
 #include <thread>
 
@@ -342,11 +343,12 @@ TEST_F(EditorWindowTest, ACrashLeavesTheUnsavedChangesToRecover) {
   EXPECT_TRUE(fs::exists(copy)) << "closed before choosing: the copy stays for the next time";
 }
 
+// Runs of the editor with no display (SDL's offscreen driver) and no input, reading its report.
+class EditorOffscreenTest : public test::VornexTest {};
+
 // What plays shows without playing: opened on a demo level, the viewport outlines its trigger volumes and
 // the line's start and headings; a camera elsewhere than the view shows as its frustum.
-class EditorOverlayTest : public test::VornexTest {};
-
-TEST_F(EditorOverlayTest, TriggersTheLineAndCamerasAreDrawnOverTheScene) {
+TEST_F(EditorOffscreenTest, TriggersTheLineAndCamerasAreDrawnOverTheScene) {
   std::string withSideCamera = kScene;
   withSideCamera.insert(withSideCamera.rfind(']'),
                         R"(, {"id": 5, "name": "Side Camera", "position": [20, 0, 0], "rotation": [0, 270, 0],
@@ -381,6 +383,37 @@ TEST_F(EditorOverlayTest, TriggersTheLineAndCamerasAreDrawnOverTheScene) {
     EXPECT_EQ(drawn["lines"], c.lines) << drawn;
     EXPECT_EQ(drawn["triggers"], c.triggers) << drawn;
   }
+}
+
+// A course of 20,000 pieces opens, and a frame of the editor's own work (events, panels, the tree, the
+// viewport's overlays; the software renderer's threads aside) costs its thread under 16 ms of CPU: the tree
+// works its rows out again only when the document changes and draws only those in view.
+TEST_F(EditorOffscreenTest, ATwentyThousandObjectSceneOpensAndAFrameCostsUnder16Ms) {
+  Json objects = Json::array({{{"id", 1},
+                               {"name", "Main Camera"},
+                               {"tag", "MainCamera"},
+                               {"position", {0, 20, -40}},
+                               {"rotation", {20, 0, 0}},
+                               {"components", {{{"type", "Camera"}}}}}});
+  for (int i = 0; i < 20000; ++i)
+    objects.push_back({{"id", 2 + i},
+                       {"name", "Piece " + std::to_string(i)},
+                       {"position", {(i % 200) * 1.5, 0, (i / 200) * 1.5}},
+                       {"components", {{{"type", "MeshRenderer"}, {"fields", {{"mesh", "Cube"}}}}}}});
+  std::ofstream(dir / "course.json") << Json{{"objects", objects}}.dump(1);
+  const auto started = std::chrono::steady_clock::now();
+  test::Child editor({VX_VORNEX_BINARY, "edit", (dir / "course.json").string(), "--frames", "60", "--report",
+                      (dir / "report.json").string()},
+                     {"SDL_VIDEODRIVER=offscreen", "XDG_DATA_HOME=" + (dir / "data").string()}, dir / "out.txt",
+                     dir / "err.txt");
+  ASSERT_EQ(editor.Wait(120s), 0) << test::ReadText(dir / "err.txt");
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const Json report = test::ReadJson(dir / "report.json");
+  EXPECT_EQ(report["objects"].size(), 20001u);
+  const Json& frames = report["frameTimes"]["imageShown"];
+  ASSERT_TRUE(frames.is_object()) << report["frameTimes"];
+  EXPECT_LT(frames["ownCpuMeanMs"].get<double>(), 16.0) << frames;
+  std::cout << "20,000 objects: opened and 60 frames in " << seconds << " s; own work per frame " << frames << "\n";
 }
 
 }  // namespace
