@@ -270,10 +270,10 @@ int RunCaptures(const CaptureOptions& options) {
   }
 }
 
-void AddCaptureCommand(CLI::App& cli, std::function<void(World&)> setup) {
+void AddCaptureCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan) {
   auto options = std::make_shared<CaptureOptions>();
   options->run.content = FindContentFolder();
-  options->run.setup = std::move(setup);
+  options->run.plan = std::move(plan);
   CLI::App* cmd = cli.add_subcommand(
       "capture", "Copy engine state into components of a scene (authoring captures) and write the scene file back");
   cmd->add_option("scene", options->run.scene, "Scene name from the build list, or a scene file")->required();

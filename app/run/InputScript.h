@@ -62,6 +62,8 @@ class InputScript {
     int32_t key = 0;               // keys
     std::optional<Vec2> position;  // taps and holds: where the pointer goes down
   };
+  // One event of a script's "events"; `where` names it in errors.
+  void AddEvent(const nlohmann::json& event, const std::string& where);
   void CheckCall(const ScriptedCall& call, const std::string& where, bool knownOperation) const;
   std::vector<Press> presses_;
   std::vector<ScriptedCall> calls_;

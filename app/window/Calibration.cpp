@@ -14,8 +14,10 @@
 #include "engine/store/Store.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/world/WorldBuilder.h"
 
 #include <SDL2/SDL.h>
+#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -111,18 +113,19 @@ int Calibrate(const CalibrateOptions& options) {
   World world;
   auto source = std::make_unique<QueuedInput>();
   QueuedInput& queued = *source;
-  world.AddSubsystem<Input>().SetSource(std::move(source));
-  world.AddSubsystem<UiSystem>();
-  MessageOverlay message;
-  Renderer* renderer = nullptr;
+  WorldSetup setup;
+  setup.purpose = WorldPurpose::Calibration;
+  setup.input = std::move(source);
+  setup.window = window.get();
   try {
-    renderer = &world.AddSubsystem<Renderer>(window.get());
+    BuildWorld(world, std::move(setup));
   } catch (const std::exception& e) {
-    LogError("cannot start the renderer: {}", e.what());
+    LogError("{}", e.what());
     return 1;
   }
-  renderer->AddOverlay(message);
-  auto& audio = world.AddSubsystem<Audio>(AudioOutput::Device);
+  MessageOverlay message;
+  world.Require<Renderer>().AddOverlay(message);
+  auto& audio = world.Require<Audio>();
   auto* camera = world.CreateObject("Camera")->AddComponent<Camera>();
   camera->clearFlags = ClearMode::SolidColor;
   camera->backgroundColor = {0.08f, 0.09f, 0.14f, 1.0f};
@@ -165,7 +168,7 @@ int Calibrate(const CalibrateOptions& options) {
     const bool playing = track->IsPlaying();
     const double dt = clock.Step(wall, playing, playing ? track->Time() : 0.0);
     world.Frame(static_cast<float>(dt));
-    const Input& input = *world.Get<Input>();
+    const Input& input = world.Require<Input>();
     if (!done && clock.Locked() && (input.PointerPressed() || input.KeyPressed(Key::Space)) &&
         clock.GameSongTime() >= firstBeat + (countIn - 0.5) * period)
       taps.push_back(clock.GameSongTime());
@@ -194,6 +197,19 @@ int Calibrate(const CalibrateOptions& options) {
   }
   world.DestroyLoadedScene();
   return 0;
+}
+
+void AddCalibrateCommand(CLI::App& cli) {
+  auto options = std::make_shared<CalibrateOptions>();
+  CLI::App* cmd =
+      cli.add_subcommand("calibrate", "Measure how late the song is heard: tap along with a click track in a window");
+  cmd->add_option("--taps", options->taps, "Beats to tap along to")->check(CLI::Range(4, 64));
+  cmd->add_option("--frames", options->frameLimit, "Stop after this many frames");
+  cmd->add_option("--file", options->file, "Keep the offset here (default: the user's data folder)");
+  cmd->callback([options] {
+    const int status = Calibrate(*options);
+    if (status != 0) throw CLI::RuntimeError(status);
+  });
 }
 
 }  // namespace vx::app

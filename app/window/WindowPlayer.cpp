@@ -18,6 +18,7 @@
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/world/WorldBuilder.h"
 
 #include <SDL2/SDL.h>
 #if defined(__EMSCRIPTEN__)
@@ -102,20 +103,22 @@ std::unique_ptr<Session> StartSession(const PlayerOptions& options, const LoadSc
 
   session->world = std::make_unique<World>();
   World& world = *session->world;
+  WorldSetup setup;
+  setup.purpose = WorldPurpose::Window;
   auto source = std::make_unique<QueuedInput>();
   session->queued = source.get();
-  world.AddSubsystem<Input>().SetSource(std::move(source));
-  world.AddSubsystem<UiSystem>();
-  world.AddSubsystem<QualitySettings>(options.qualityFile.empty() ? DefaultQualityFile() : options.qualityFile);
-  world.AddSubsystem<RenderSettings>();
+  setup.input = std::move(source);
+  setup.window = session->window.get();
+  setup.qualityFile = options.qualityFile.empty() ? DefaultQualityFile() : options.qualityFile;
   try {
-    Renderer& renderer = world.AddSubsystem<Renderer>(session->window.get());
-    session->canvases = std::make_unique<CanvasRenderer>();
-    renderer.AddOverlay(*session->canvases);
+    if (options.plan) options.plan(setup);
+    BuildWorld(world, std::move(setup));
   } catch (const std::exception& e) {
-    LogError("cannot start the renderer: {}", e.what());
+    LogError("{}", e.what());
     return nullptr;
   }
+  session->canvases = std::make_unique<CanvasRenderer>();
+  world.Require<Renderer>().AddOverlay(*session->canvases);
   if (!loadScene(world, options.scene)) return nullptr;
 
   session->events = std::make_unique<WindowEvents>(*session->window);

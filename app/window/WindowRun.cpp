@@ -19,6 +19,7 @@
 #include "engine/store/Store.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/world/WorldBuilder.h"
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
@@ -156,7 +157,7 @@ class WindowFeed final : public app::FrameFeed {
     if (!run.inputScript && run.taps.empty() && run.holds.empty() && run.keys.empty()) {
       auto queued = std::make_unique<QueuedInput>();
       events_.SetInput(queued.get());
-      world.Get<Input>()->SetSource(std::move(queued));
+      world.Require<Input>().SetSource(std::move(queued));
     }
     recorder_.Attach(world, run);
   }
@@ -281,23 +282,23 @@ int PlayRunInWindow(const WindowRunOptions& options, app::RunOptions run) {
     watch.Watch(files);
     std::fprintf(stderr, "vornex play: watching %zu file(s) of %s for changes\n", files.size(), run.scene.c_str());
   }
+  const std::function<void(WorldSetup&)> gamePlan = run.plan;
   const std::function<void(World&)> gameSetup = run.setup;
   bool reloading = false;
   while (true) {
     std::unique_ptr<CanvasRenderer> canvases;
     app::RunOptions segment = run;
+    segment.plan = [&](WorldSetup& setup) {
+      if (gamePlan) gamePlan(setup);
+      setup.purpose = WorldPurpose::Window;
+      setup.window = window.get();
+      setup.qualityFile = options.player.qualityFile.empty() ? DefaultQualityFile() : options.player.qualityFile;
+    };
     segment.setup = [&](World& world) {
-      world.AddSubsystem<QualitySettings>(options.player.qualityFile.empty() ? DefaultQualityFile()
-                                                                             : options.player.qualityFile);
-      world.AddSubsystem<RenderSettings>();
-      try {
-        Renderer& renderer = world.AddSubsystem<Renderer>(window.get());
-        canvases = std::make_unique<CanvasRenderer>();
-        renderer.AddOverlay(*canvases);
-        renderer.AddOverlay(messages);
-      } catch (const std::exception& e) {
-        throw app::RunError(1, fmt::format("cannot start the renderer: {}", e.what()));
-      }
+      Renderer& renderer = world.Require<Renderer>();
+      canvases = std::make_unique<CanvasRenderer>();
+      renderer.AddOverlay(*canvases);
+      renderer.AddOverlay(messages);
       if (gameSetup) gameSetup(world);
     };
     auto feed = std::make_shared<WindowFeed>(*window, options, messages, options.watch ? &watch : nullptr, reloading);

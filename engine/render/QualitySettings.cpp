@@ -56,9 +56,6 @@ void QualitySettings::SetLevel(int level) {
   if (ec) LogError("cannot replace quality setting file {}: {}", storeFile_.string(), ec.message());
 }
 
-QualitySettings& QualitySettings::Of(World& world) {
-  if (QualitySettings* q = world.Get<QualitySettings>()) return *q;
-  return world.AddSubsystem<QualitySettings>();
-}
+QualitySettings& QualitySettings::Of(World& world) { return world.Require<QualitySettings>(); }
 
 }  // namespace vx

@@ -1,7 +1,7 @@
 // What `vornex types` and `vornex schema` say comes from the registry of the
 // game's own types, and says enough for a level maker.
 #include "app/commands/SchemaWriter.h"
-#include "app/run/GameModules.h"
+#include "game/GameWorld.h"
 #include "engine/core/ComponentType.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ using Json = nlohmann::json;
 
 class SchemaWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterGameTypes(); }
+  void SetUp() override { VornexTemplate::RegisterGameTypes(); }
 };
 
 const Json* FieldNamed(const Json& fields, const std::string& name) {
