@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
   cli.set_version_flag("--version", "vornex " VX_VERSION);
   VornexTemplate::RegisterGameTypes();
   vx::sample::RegisterSampleComponents();
-  vx::app::AddRunCommand(cli, vx::app::PlanHeadlessWorld, vx::app::TakeHeadlessScreenshot,
-                         vx::app::MakeGuideRecorder(), vx::app::UseReplay);
+  vx::app::AddRunCommand(cli, vx::app::PlanHeadlessWorld, vx::app::TakeHeadlessScreenshot, vx::app::MakeGuideRecorder(),
+                         vx::app::UseReplay);
   vx::app::AddCaptureCommand(cli, vx::app::PlanHeadlessWorld);
   vx::app::AddTypesCommands(cli);
   vx::app::AddCheckCommand(cli, vx::app::PlanHeadlessWorld);

@@ -2,8 +2,8 @@
 
 #include "app/commands/RunSummary.h"
 #include "app/run/ContentLocation.h"
-#include "app/run/Runner.h"
 #include "app/run/RunWorlds.h"
+#include "app/run/Runner.h"
 #include "app/window/Calibration.h"
 #include "app/window/WindowRun.h"
 #include "engine/audio/AudioSource.h"

@@ -20,7 +20,8 @@ void AddSampleCommand(CLI::App& cli) {
   command->add_option("--frames", options->frames, "Frames to run")->check(CLI::PositiveNumber);
   command->add_option("--fps", options->fps, "Frames per second")->check(CLI::Range(1.0, 1000.0));
   command->footer("Exit status: 0 ran; CLI11's own codes for bad arguments.");
-  command->callback([options] { fmt::print("{}\n", vx::sample::RunSampleScene(options->frames, options->fps).dump(2)); });
+  command->callback(
+      [options] { fmt::print("{}\n", vx::sample::RunSampleScene(options->frames, options->fps).dump(2)); });
 }
 
 }  // namespace vx::app

@@ -17,8 +17,8 @@
 #include "engine/world/WorldBuilder.h"
 
 #include <SDL2/SDL.h>
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cmath>

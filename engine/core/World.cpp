@@ -5,8 +5,8 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/TreeWalk.h"
 
-#include <algorithm>
 #include <cxxabi.h>
+#include <algorithm>
 #include <stdexcept>
 
 namespace vx {
@@ -68,7 +68,7 @@ Subsystem& World::AddSubsystem(std::unique_ptr<Subsystem> subsystem) {
 void World::MissingSubsystem(const std::type_info& type) {
   int status = 0;
   std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                      &std::free);
+                                                       &std::free);
   throw std::logic_error(fmt::format("this world has no {}: build it with vx::BuildWorld, which adds every subsystem",
                                      status == 0 && readable ? readable.get() : type.name()));
 }
@@ -559,7 +559,7 @@ void World::Frame(float unscaledDeltaTime) {
   const auto forEachSubsystem = [this](auto&& phase) {
     for (size_t i = 0; i < subsystems_.size(); ++i) phase(*subsystems_[i]);
   };
-  forEachSubsystem([this](Subsystem& s) { s.BeginFrame(*this); });                    // 1
+  forEachSubsystem([this](Subsystem& s) { s.BeginFrame(*this); });  // 1
   ticking_ = true;
   forEachSubsystem([this](Subsystem& s) { s.ReadInput(*this); });                     // 2
   RunStarts();                                                                        // 3
@@ -570,8 +570,8 @@ void World::Frame(float unscaledDeltaTime) {
   forEachSubsystem([this](Subsystem& s) { s.StepTweens(*this, time_.deltaTime); });  // 7
   RunTicks(true);                                                                    // 8
   ticking_ = false;
-  forEachSubsystem([this](Subsystem& s) { s.Present(*this); });                      // 9
-  DestroyMarked();                                                                   // 10
+  forEachSubsystem([this](Subsystem& s) { s.Present(*this); });  // 9
+  DestroyMarked();                                               // 10
   ++time_.frameCount;
   inFrame_ = false;
 }

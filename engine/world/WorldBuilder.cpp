@@ -59,12 +59,12 @@ void BuildWorld(World& world, WorldSetup setup) {
   for (auto& reader : setup.inputReaders) world.AddSubsystem(std::move(reader));  // 2
   auto& ui = world.AddSubsystem<UiSystem>();                                      // 2
   if (setup.screenSize) ui.SetScreenSize(*setup.screenSize);
-  world.AddSubsystem<Physics>();                                                  // 4
-  world.AddSubsystem<Tweens>();                                                   // 7
+  world.AddSubsystem<Physics>();  // 4
+  world.AddSubsystem<Tweens>();   // 7
   world.AddSubsystem<QualitySettings>(setup.qualityFile);
   world.AddSubsystem<RenderSettings>();
   if (draws) world.AddSubsystem<RenderIndex>(world);
-  if (setup.window) AddRenderer(world, *setup.window);                                 // 9
+  if (setup.window) AddRenderer(world, *setup.window);                                // 9
   world.AddSubsystem<Audio>(setup.window ? AudioOutput::Device : AudioOutput::Null);  // 9
 }
 

@@ -45,9 +45,9 @@ struct WorldSetup {
   // Subsystems that act on a frame's input after it is read and before the
   // interface takes its clicks (the runner's scripted calls).
   std::vector<std::unique_ptr<Subsystem>> inputReaders;
-  std::optional<Vec2> screenSize;  // the interface's screen until a window says otherwise
-  GlContext* window = nullptr;  // where the world draws (required for a window, web or calibration world)
-  bool screenshots = false;     // a headless run that draws offscreen keeps what drawing needs
+  std::optional<Vec2> screenSize;     // the interface's screen until a window says otherwise
+  GlContext* window = nullptr;        // where the world draws (required for a window, web or calibration world)
+  bool screenshots = false;           // a headless run that draws offscreen keeps what drawing needs
   std::filesystem::path qualityFile;  // where the quality level is kept; empty: in memory only
 };
 

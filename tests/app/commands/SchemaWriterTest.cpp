@@ -1,8 +1,8 @@
 // What `vornex types` and `vornex schema` say comes from the registry of the
 // game's own types, and says enough for a level maker.
 #include "app/commands/SchemaWriter.h"
-#include "game/GameWorld.h"
 #include "engine/core/ComponentType.h"
+#include "game/GameWorld.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -41,10 +41,9 @@ class NoteInput final : public Subsystem {};
 // The phase order of docs/frame.md, every subsystem a world may have.
 const std::vector<std::type_index>& DocumentedOrder() {
   static const std::vector<std::type_index> order = {
-      typeid(AssetLibrary), typeid(SceneLoader),     typeid(Application),    typeid(Store),
-      typeid(Input),        typeid(NoteInput),       typeid(UiSystem),       typeid(Physics),
-      typeid(Tweens),       typeid(QualitySettings), typeid(RenderSettings), typeid(RenderIndex),
-      typeid(Renderer),     typeid(Audio)};
+      typeid(AssetLibrary),   typeid(SceneLoader), typeid(Application), typeid(Store),  typeid(Input),
+      typeid(NoteInput),      typeid(UiSystem),    typeid(Physics),     typeid(Tweens), typeid(QualitySettings),
+      typeid(RenderSettings), typeid(RenderIndex), typeid(Renderer),    typeid(Audio)};
   return order;
 }
 
@@ -138,10 +137,9 @@ TEST_F(WorldBuilderTest, EachPurposeHasWhatItIsFor) {
     EXPECT_EQ(world.Get<Store>() != nullptr, c.store);
     EXPECT_EQ(world.Get<RenderIndex>() != nullptr, c.index);
     EXPECT_EQ(world.Get<Renderer>() != nullptr, c.renderer);
-    const std::vector<const Subsystem*> always = {world.Get<Input>(),          world.Get<UiSystem>(),
-                                                  world.Get<Physics>(),        world.Get<Tweens>(),
-                                                  world.Get<QualitySettings>(), world.Get<RenderSettings>(),
-                                                  world.Get<Audio>(),          world.Get<NoteInput>()};
+    const std::vector<const Subsystem*> always = {
+        world.Get<Input>(),           world.Get<UiSystem>(),       world.Get<Physics>(), world.Get<Tweens>(),
+        world.Get<QualitySettings>(), world.Get<RenderSettings>(), world.Get<Audio>(),   world.Get<NoteInput>()};
     for (const Subsystem* s : always) EXPECT_NE(s, nullptr);
   }
 }
