@@ -9,7 +9,6 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"
-#include "engine/scene/AssetLibrary.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/FieldOverride.h"
 #include "engine/scene/SceneLoader.h"

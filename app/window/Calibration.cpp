@@ -13,7 +13,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiComponents.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/world/WorldBuilder.h"
 
 #include <SDL2/SDL.h>

@@ -9,15 +9,12 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
-#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
 #include "engine/store/Store.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/UiComponents.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/world/WorldBuilder.h"
 
 #include <SDL2/SDL.h>

@@ -74,7 +74,8 @@ TEST_F(AssertTest, ABrokenRuleStopsTheProgramNamingTheCondition) {
   }
 }
 
-TEST_F(AssertTest, TheRulesHoldWhereTheyAreKept) {
+// In every build: kept rules never stop anything, and the world says when it ticks.
+TEST(WorldRules, KeptRulesRunOnAndTheWorldTicksOnlyInItsTicks) {
   World world;
   world.AddSubsystem<Module>();
   SceneObject* object = world.CreateObject("kept");
