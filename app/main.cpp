@@ -7,10 +7,12 @@
 //   vornex run SCENE ...   plays a scene headless and writes a report (docs/runner.md)
 //   vornex capture SCENE CAPTURE...  stores engine state in a scene's components (docs/runner.md)
 //   vornex check LEVEL...  lints levels and plays them by their guide markers (docs/first-level.md)
+//   vornex edit [SCENE]    the scene editor (docs/editor.md)
 //   vornex types [TYPE...] prints the component types; vornex schema writes a JSON Schema of scene files
 //   vornex sample          runs the code-built sample scene headless and prints its report
 #include "app/commands/CaptureCommand.h"
 #include "app/commands/CheckCommand.h"
+#include "app/commands/EditCommand.h"
 #include "app/commands/PlayCommand.h"
 #include "app/commands/SampleCommand.h"
 #include "app/commands/TypesCommand.h"
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
   vx::app::AddCaptureCommand(cli, vx::app::PlanHeadlessWorld);
   vx::app::AddTypesCommands(cli);
   vx::app::AddCheckCommand(cli, vx::app::PlanHeadlessWorld);
+  vx::app::AddEditCommand(cli, vx::app::PlanHeadlessWorld);
   vx::app::AddPlayCommand(cli);
   vx::app::AddCalibrateCommand(cli);
   vx::app::AddSampleCommand(cli);

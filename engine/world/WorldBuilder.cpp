@@ -29,9 +29,9 @@ bool NeedsWindow(WorldPurpose purpose) {
 
 // The renderer compiles its shaders as it starts: a context without the
 // OpenGL it needs fails here, and the message says so.
-void AddRenderer(World& world, GlContext& window) {
+void AddRenderer(World& world, GlContext* window) {
   try {
-    world.AddSubsystem<Renderer>(&window);
+    world.AddSubsystem<Renderer>(window);
   } catch (const std::exception& e) {
     throw std::runtime_error(fmt::format("cannot start the renderer: {}", e.what()));
   }
@@ -46,7 +46,8 @@ void BuildWorld(World& world, WorldSetup setup) {
   if (NeedsWindow(purpose) && !setup.window)
     throw std::invalid_argument("a window, web or calibration world needs the window it draws into");
   const bool loadsScenes = purpose != WorldPurpose::Calibration;
-  const bool draws = setup.window || purpose == WorldPurpose::Editor || setup.screenshots;
+  const bool rendered = setup.window || setup.offscreenRenderer;
+  const bool draws = rendered || purpose == WorldPurpose::Editor || setup.screenshots;
 
   if (loadsScenes) {
     auto& assets = world.AddSubsystem<AssetLibrary>(setup.content);
@@ -64,8 +65,8 @@ void BuildWorld(World& world, WorldSetup setup) {
   world.AddSubsystem<QualitySettings>(setup.qualityFile);
   world.AddSubsystem<RenderSettings>();
   if (draws) world.AddSubsystem<RenderIndex>(world);
-  if (setup.window) AddRenderer(world, *setup.window);                                // 9
-  world.AddSubsystem<Audio>(setup.window ? AudioOutput::Device : AudioOutput::Null);  // 9
+  if (rendered) AddRenderer(world, setup.window);                                             // 9
+  world.AddSubsystem<Audio>(NeedsWindow(purpose) ? AudioOutput::Device : AudioOutput::Null);  // 9
 }
 
 }  // namespace vx

@@ -26,7 +26,7 @@ enum class WorldPurpose {
   HeadlessRun,  // `vornex run` and what plays through it: no window, silent, screenshots offscreen
   Window,       // a desktop window: draws into it and plays sound
   Web,          // the browser's canvas: as a window
-  Editor,       // the scene editor: draws its viewport (into its window, when given one)
+  Editor,       // the scene editor: draws its views (into its window, when given one), silent
   Calibration,  // the latency calibration: a window and sound, no scene files
 };
 
@@ -45,9 +45,12 @@ struct WorldSetup {
   // Subsystems that act on a frame's input after it is read and before the
   // interface takes its clicks (the runner's scripted calls).
   std::vector<std::unique_ptr<Subsystem>> inputReaders;
-  std::optional<Vec2> screenSize;     // the interface's screen until a window says otherwise
-  GlContext* window = nullptr;        // where the world draws (required for a window, web or calibration world)
-  bool screenshots = false;           // a headless run that draws offscreen keeps what drawing needs
+  std::optional<Vec2> screenSize;  // the interface's screen until a window says otherwise
+  GlContext* window = nullptr;     // where the world draws (required for a window, web or calibration world)
+  bool screenshots = false;        // a headless run that draws offscreen keeps what drawing needs
+  // A renderer with no window of its own, drawn into framebuffers by its
+  // owner (the editor's play view); needs a current OpenGL context.
+  bool offscreenRenderer = false;
   std::filesystem::path qualityFile;  // where the quality level is kept; empty: in memory only
 };
 
@@ -56,9 +59,10 @@ struct WorldSetup {
 //   readers (2), UiSystem (2), Physics (4), Tweens (7), QualitySettings,
 //   RenderSettings, RenderIndex, Renderer (9), Audio (9).
 // Calibration loads no scene files (no asset library, loader or store). A
-// world given a window draws into it (Renderer) and plays sound on the
-// device; the others are silent. Windows, the editor and headless runs that
-// take screenshots keep the render index. Throws std::invalid_argument when
+// world given a window (or asking for an offscreen renderer) has a Renderer;
+// window, web and calibration worlds play sound on the device, the others
+// are silent. Worlds that draw, the editor's and headless runs that take
+// screenshots keep the render index. Throws std::invalid_argument when
 // the world already has subsystems or the purpose needs a window and none is
 // given; what a subsystem throws while starting (the renderer without OpenGL,
 // a store that cannot be opened) goes through.

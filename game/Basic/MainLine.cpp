@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/Basic/Crown.h"
 #include "game/Basic/LineCamera.h"
+#include "game/Basic/LineCorner.h"
 #include "game/Basic/ProgressRecords.h"
 
 namespace VornexTemplate::Basic {
@@ -84,20 +85,35 @@ void MainLine::Describe(vx::TypeBuilder<MainLine>& t) {
       .Field("gUIObjects", &MainLine::gUIObjects)
       .Field("gameEvents", &MainLine::gameEvents)
       .Field("start_audio", &MainLine::start_audio)
+      .Hidden()
       .Field("LineMaterial", &MainLine::LineMaterial)
+      .Hidden()
       .Field("DiamondMaterial", &MainLine::DiamondMaterial)
+      .Hidden()
       .Field("Is_Stop", &MainLine::Is_Stop)
+      .Hidden()
       .Field("start", &MainLine::start)
+      .Hidden()
       .Field("Over", &MainLine::Over)
+      .Hidden()
       .Field("isFall", &MainLine::isFall)
+      .Hidden()
       .Field("keydown", &MainLine::keydown)
+      .Hidden()
       .Field("Win", &MainLine::Win)
+      .Hidden()
       .Field("LineBody", &MainLine::LineBody)
+      .Hidden()
       .Field("Crown1", &MainLine::Crown1)
+      .Hidden()
       .Field("Crown2", &MainLine::Crown2)
+      .Hidden()
       .Field("Crown3", &MainLine::Crown3)
+      .Hidden()
       .Field("DiamondCount", &MainLine::DiamondCount)
-      .Field("CrownCount", &MainLine::CrownCount);
+      .Hidden()
+      .Field("CrownCount", &MainLine::CrownCount)
+      .Hidden();
   t.Operation("ChangeDirection", &MainLine::ChangeDirection)
       .Operation("CreateLineBody", &MainLine::CreateLineBody)
       .Operation("EndTurn", &MainLine::EndTurn)
@@ -150,7 +166,7 @@ void MainLine::RunStep() {
   } else if (LineBody) {
     LineBody.Reset();
   }
-  const float travel = mainObjects.Speed * 5.0f * GetWorld().Time().deltaTime;
+  const float travel = mainObjects.Speed * static_cast<float>(LineMotion::kUnitsPerSpeed) * GetWorld().Time().deltaTime;
   GetTransform().Translate({0.0f, 0.0f, travel});
   if (vx::SceneObject* body = LineBody.Get()) {
     vx::Transform& t = body->GetTransform();
@@ -224,7 +240,10 @@ void MainLine::CreateLineBody() {
   vx::SceneObject* tail = mainObjects.Tail.Get();
   if (!tail) return;
   const vx::Transform& t = GetTransform();
+  vx::SceneObject* previous = LineBody.Get();
   LineBody = GetWorld().Copy(*tail, t.Position(), t.Rotation());
+  // At creation LineBody is the template itself, not a piece the new one turns off.
+  if (previous && previous != tail) LineCorner::Lay(*LineBody.Get(), *previous);
 }
 
 void MainLine::EndTurn() {
