@@ -1,7 +1,7 @@
 // The web build's entry point: plays the game in the page's canvas (web/index.html).
 // The page preloads the content at /content and the font at /fonts, and mounts
 // the browser's IndexedDB at /store before this runs (web/pre.js), so the
-// store and the quality level outlive a reload.
+// store, the quality level and the language outlive a reload.
 #include "app/window/WindowPlayer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -37,6 +37,10 @@ void PlanPageWorld(vx::WorldSetup& setup) {
   setup.content = kContent;
   setup.buildList = vx::BuildList::Read(kContent, kContent / "build.json");
   setup.storeFile = kStoreFolder / "store.sqlite";
+  // The page's language (navigator.language) on first start; the player's choice, once made, kept in the store.
+  setup.languageFile = kStoreFolder / "language.txt";
+  setup.locale = emscripten_run_script_string("navigator.language || ''");
+  setup.volumeFile = kStoreFolder / "volume.txt";
   VornexTemplate::PlanGameWorld(setup);
 }
 

@@ -13,9 +13,12 @@
 #include "engine/scene/FieldOverride.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Language.h"
+#include "engine/ui/Text.h"
 #include "engine/world/WorldBuilder.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -266,6 +269,10 @@ void BuildRunWorld(World& world, const RunOptions& options, RunPlan& plan, const
   loader.SetWaitForBackgroundLoads(true);
   if (options.setup) options.setup(world);
   if (options.feed) options.feed->Attach(world, options);
+  Language& language = Language::Of(world);
+  if (!options.language.empty() && !language.Choose(options.language))
+    throw RunError(2, fmt::format("--language {}: no such language (there are {})", options.language,
+                                  fmt::join(language.Codes(), ", ")));
 }
 
 // Loads the scene the options name; returns its file.
@@ -347,7 +354,13 @@ Json ReportObjects(const World& world, const RunOptions& options, const RunPlan&
   for (const Probe& p : plan.fieldProbes) {
     const SceneObject* o = FindObjectByNameAnywhere(world, p.object);
     if (!objects.contains(p.object)) objects[p.object] = o ? ObjectState(*o, false) : Json(nullptr);
-    if (o) objects[p.object]["fields"][p.text.substr(p.object.size() + 1)] = Read(world, p);
+    if (!o) continue;
+    const std::string field = p.text.substr(p.object.size() + 1);
+    objects[p.object]["fields"][field] = Read(world, p);
+    // What the player reads: the text as the current language shows it.
+    if (p.type == &Text::StaticType() && p.path == std::vector<std::string>{"text"})
+      if (const auto* text = o->GetComponent<Text>())
+        objects[p.object]["shown"][field] = world.Require<Language>().Shown(text->text);
   }
   return objects;
 }
@@ -364,6 +377,7 @@ Json MakeReport(World& world, const RunOptions& options, const RunPlan& plan, Fr
   report["frames"] = record.frames;
   report["seconds"] = world.Time().time;
   report["quit"] = world.Require<Application>().QuitRequested();
+  report["language"] = world.Require<Language>().Current();
   report["objects"] = ReportObjects(world, options, plan);
   report["events"] = std::move(events);
   auto& store = world.Require<Store>();
@@ -489,6 +503,8 @@ void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan,
   run->add_option("--field", options->fields, "Report Object/Type.Field");
   run->add_option("--trace", options->trace, "Record Object/Type.Field (or Object/position) every frame");
   run->add_option("--report", options->report, "Write the report here instead of standard output");
+  run->add_option("--language", options->language,
+                  "Show texts in this language (a file of content/strings: zh, en; default: the system's)");
   run->add_option("--record-guides", options->recordGuides,
                   "Write the scene file again as OUT with a guide marker at each turn of the run");
   run->add_option("--screenshot", options->screenshots,

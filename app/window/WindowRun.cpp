@@ -14,6 +14,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Application.h"
 #include "engine/store/Store.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/UiComponents.h"
@@ -162,6 +163,7 @@ class WindowFeed final : public app::FrameFeed {
 
   std::optional<float> NextFrame(World& world) override {
     if (!events_.Pump()) return std::nullopt;
+    if (auto* application = world.Get<Application>()) application->SetFocused(events_.Focused());
     if (reloaded_ && frame_ == 0) std::fprintf(stderr, "vornex play: reloaded %s\n", run_->scene.c_str());
     if (watch_ && watch_->Changed()) {
       const std::string error = options_.tryScene ? options_.tryScene(*run_) : std::string();
@@ -291,6 +293,9 @@ int PlayRunInWindow(const WindowRunOptions& options, app::RunOptions run) {
       setup.purpose = WorldPurpose::Window;
       setup.window = window.get();
       setup.qualityFile = options.player.qualityFile.empty() ? DefaultQualityFile() : options.player.qualityFile;
+      // The language and the volumes are the player's choices too, kept beside the quality level.
+      setup.languageFile = Store::DataFolder() / "language.txt";
+      setup.volumeFile = Store::DataFolder() / "volume.txt";
     };
     segment.setup = [&](World& world) {
       Renderer& renderer = world.Require<Renderer>();

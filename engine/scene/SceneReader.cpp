@@ -37,8 +37,13 @@ struct PendingComponent {
 
 constexpr size_t kNone = SIZE_MAX;
 
-// Far above any real scene (20,000 objects take 4 MB), far below memory.
-constexpr size_t kMaxSceneFileBytes = size_t{256} << 20;
+// Far above any real scene (the levels hold a few hundred objects; a course
+// of 20,000 takes 4 MB). An object costs about 0.7 KB while it is read and
+// built (2.8 KB with a collider and a renderer), its parsed text about 0.35 KB
+// of that: the caps keep a file's cost far below memory. The byte cap bounds
+// the parsed text (0.7 GB at most) before the objects are counted.
+constexpr size_t kMaxSceneFileBytes = size_t{64} << 20;
+constexpr size_t kMaxSceneObjects = 200000;  // objects and templates together
 
 std::string IdText(const Json& id) { return id.dump(); }
 
@@ -343,6 +348,8 @@ BuiltScene SceneReader::Build() {
     auto it = doc.find(key);
     return it == doc.end() ? kEmpty : *it;
   };
+  if (const size_t objects = section("objects").size() + section("templates").size(); objects > kMaxSceneObjects)
+    FileError(fmt::format("{} objects and templates, more than the {} a scene may hold", objects, kMaxSceneObjects));
   World::BuildScope scope(world_);
   try {
     LoadAssets(section("assets"));

@@ -1,6 +1,7 @@
 #include "engine/world/WorldBuilder.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/Volumes.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Store.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Language.h"
 #include "engine/ui/UiSystem.h"
 
 #include <fmt/format.h>
@@ -64,6 +66,10 @@ void BuildWorld(World& world, WorldSetup setup) {
   world.AddSubsystem<Tweens>();   // 7
   world.AddSubsystem<QualitySettings>(setup.qualityFile);
   world.AddSubsystem<RenderSettings>();
+  world.AddSubsystem<Language>(setup.content.empty() ? std::filesystem::path() : setup.content / "strings",
+                               std::move(setup.languageFile),
+                               setup.locale.empty() ? Language::SystemLocale() : setup.locale);
+  world.AddSubsystem<Volumes>(std::move(setup.volumeFile));
   if (draws) world.AddSubsystem<RenderIndex>(world);
   if (rendered) AddRenderer(world, setup.window);                                             // 9
   world.AddSubsystem<Audio>(NeedsWindow(purpose) ? AudioOutput::Device : AudioOutput::Null);  // 9

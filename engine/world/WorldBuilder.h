@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vx {
@@ -52,12 +53,18 @@ struct WorldSetup {
   // owner (the editor's play view); needs a current OpenGL context.
   bool offscreenRenderer = false;
   std::filesystem::path qualityFile;  // where the quality level is kept; empty: in memory only
+  // The language texts are shown in: the player's choice kept in `languageFile`
+  // (empty: in memory only), else `locale` (the system's or the page's; empty:
+  // the system's), from the tables in `content`/strings.
+  std::filesystem::path languageFile;
+  std::string locale;
+  std::filesystem::path volumeFile;  // where the music and effects volumes are kept; empty: in memory only
 };
 
 // Adds every subsystem `setup` calls for to an empty world, in phase order:
 //   AssetLibrary, SceneLoader (1), Application, Store, Input (2), the input
 //   readers (2), UiSystem (2), Physics (4), Tweens (7), QualitySettings,
-//   RenderSettings, RenderIndex, Renderer (9), Audio (9).
+//   RenderSettings, Language, Volumes, RenderIndex, Renderer (9), Audio (9).
 // Calibration loads no scene files (no asset library, loader or store). A
 // world given a window (or asking for an offscreen renderer) has a Renderer;
 // window, web and calibration worlds play sound on the device, the others
