@@ -9,13 +9,16 @@
 //   vornex check LEVEL...  lints levels and plays them by their guide markers (docs/first-level.md)
 //   vornex types [TYPE...] prints the component types; vornex schema writes a JSON Schema of scene files
 //   vornex sample          runs the code-built sample scene headless and prints its report
+#include "app/commands/ArgumentChecks.h"
 #include "app/commands/CaptureCommand.h"
 #include "app/commands/CheckCommand.h"
+#include "app/commands/CommandLine.h"
 #include "app/commands/RunSummary.h"
 #include "app/commands/TypesCommand.h"
 #include "app/run/ContentLocation.h"
 #include "app/run/GameModules.h"
 #include "app/run/GuideRecording.h"
+#include "app/run/InputScript.h"
 #include "app/run/Runner.h"
 #include "app/sample/SampleScene.h"
 #include "app/window/Calibration.h"
@@ -24,6 +27,7 @@
 #include "app/window/WindowPlayer.h"
 #include "app/window/WindowRun.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/Application.h"
@@ -43,7 +47,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -65,8 +68,9 @@ constexpr double kHeadlessDemoSeconds = 150;
 std::string FirstLevel(const std::filesystem::path& content) {
   const vx::BuildList list = vx::BuildList::Read(content, content / "build.json");
   for (size_t i = 0; i < list.Count(); ++i) {
-    std::ifstream in(list.At(i).path);
-    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    std::string unreadable;  // such a scene is not a level to play
+    const nlohmann::json scene =
+        vx::ReadJsonFile(list.At(i).path, vx::kMaxSceneFileBytes, "scene", &unreadable).value_or(nlohmann::json());
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) continue;
     for (const auto& object : scene["objects"])
       if (object.is_object() && object.contains("components") && object["components"].is_array())
@@ -146,12 +150,16 @@ vx::AudioSource* LevelSong(vx::World& world) {
   return line ? line->start_audio.Get() : nullptr;
 }
 
+// Beyond any display (and the renderer's largest picture).
+constexpr int kMaxWindowSide = 16384;
+
 // A display, or a video driver chosen on purpose (SDL_VIDEODRIVER=offscreen draws without one).
 bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER"); }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The program but for its last words: standard output's end is checked in main.
+static int RunProgram(int argc, char** argv) {
   CLI::App cli{"Vornex: a one-button music runner"};
   cli.require_subcommand(0, 1);
   cli.set_version_flag("--version", "vornex " VX_VERSION);
@@ -170,17 +178,21 @@ int main(int argc, char** argv) {
   std::filesystem::path playContent;
   playCommand->add_option("--content", playContent,
                           "Content folder (holds build.json; default: found as docs/runner.md says)");
-  auto* playFrames = playCommand->add_option("--frames", playRun.frames, "Stop after this many frames");
+  auto* playFrames = playCommand->add_option("--frames", playRun.frames, "Stop after this many frames")
+                         ->check(vx::app::WholeNumber(0, vx::app::kMaxFrames));
   playCommand->add_option("--seconds", playRun.seconds, "Stop after this many seconds of game time")
-      ->excludes(playFrames);
-  playCommand->add_option("--width", play.player.width, "Window width")->check(CLI::PositiveNumber);
-  playCommand->add_option("--height", play.player.height, "Window height")->check(CLI::PositiveNumber);
+      ->excludes(playFrames)
+      ->check(vx::app::Number(0, vx::app::kMaxSeconds));
+  playCommand->add_option("--width", play.player.width, "Window width")->check(vx::app::WholeNumber(1, kMaxWindowSide));
+  playCommand->add_option("--height", play.player.height, "Window height")
+      ->check(vx::app::WholeNumber(1, kMaxWindowSide));
   playCommand->add_flag("--drift", play.measureDrift,
                         "On exit, print how far the song and game time walked apart while the song played");
   playCommand->add_flag("--watch", play.watch, "Reload the scene when its file or an asset it uses changes");
   playCommand->add_option("--input", playRun.inputScript, "Play with this input script instead of the player's hands")
       ->check(CLI::ExistingFile);
-  playCommand->add_option("--report", playRun.report, "On exit, write the run's report here (as vornex run does)");
+  playCommand->add_option("--report", playRun.report, "On exit, write the run's report here (as vornex run does)")
+      ->check(vx::app::OutputFile());
   playCommand->add_option("--field", playRun.fields, "Report Object/Type.Field");
   playCommand->add_option("--object", playRun.objects, "Report this object in full");
   playCommand->add_option("--screenshot", playRun.screenshots,
@@ -194,18 +206,20 @@ int main(int argc, char** argv) {
   vx::app::CalibrateOptions calibrate;
   CLI::App* calibrateCommand =
       cli.add_subcommand("calibrate", "Measure how late the song is heard: tap along with a click track in a window");
-  calibrateCommand->add_option("--taps", calibrate.taps, "Beats to tap along to")->check(CLI::Range(4, 64));
-  calibrateCommand->add_option("--frames", calibrate.frameLimit, "Stop after this many frames");
-  calibrateCommand->add_option("--file", calibrate.file, "Keep the offset here (default: the user's data folder)");
+  calibrateCommand->add_option("--taps", calibrate.taps, "Beats to tap along to")->check(vx::app::WholeNumber(4, 64));
+  calibrateCommand->add_option("--frames", calibrate.frameLimit, "Stop after this many frames")
+      ->check(vx::app::WholeNumber());
+  calibrateCommand->add_option("--file", calibrate.file, "Keep the offset here (default: the user's data folder)")
+      ->check(vx::app::OutputFile());
 
   uint64_t sampleFrames = 300;
   double sampleFps = 60.0;
   CLI::App* sample = cli.add_subcommand("sample", "Run the code-built sample scene headless and print its report");
-  sample->add_option("--frames", sampleFrames, "Frames to run")->check(CLI::PositiveNumber);
-  sample->add_option("--fps", sampleFps, "Frames per second")->check(CLI::Range(1.0, 1000.0));
-  sample->footer("Exit status: 0 ran; CLI11's own codes for bad arguments.");
+  sample->add_option("--frames", sampleFrames, "Frames to run")->check(vx::app::WholeNumber(1));
+  sample->add_option("--fps", sampleFps, "Frames per second")->check(vx::app::Number(1, 1000));
+  sample->footer("Exit status: 0 ran; 1 the report could not be written; 2 bad arguments.");
 
-  CLI11_PARSE(cli, argc, argv);
+  if (const std::optional<int> status = vx::app::ParseCommandLine(cli, argc, argv)) return *status;
 
   if (sample->parsed()) {
     fmt::print("{}\n", vx::sample::RunSampleScene(sampleFrames, sampleFps).dump(2));
@@ -245,8 +259,17 @@ int main(int argc, char** argv) {
       demo.overrides = {"GuideTap.AutoPlay=true"};
       demo.seconds = kHeadlessDemoSeconds;
     }
+    if (playRun.inputScript) demo.inputScript = playRun.inputScript;
+    if (playRun.frames || playRun.seconds) {
+      demo.frames = playRun.frames;
+      demo.seconds = playRun.seconds;
+    }
+    demo.report = playRun.report;
+    demo.objects = playRun.objects;
+    demo.screenshots = playRun.screenshots;
     demo.fields = {"Line/MainLine.Win", "Line/MainLine.Over", "Line/MainLine.mainObjects.Percentage",
                    "Line/MainLine.DiamondCount"};
+    demo.fields.insert(demo.fields.end(), playRun.fields.begin(), playRun.fields.end());
     demo.setup = AddHeadlessModules;
     demo.screenshot = TakeScreenshot;
     std::optional<vx::app::RunSummary> summary;
@@ -260,3 +283,5 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+int main(int argc, char** argv) { return vx::app::ExitStatusAfterOutput(RunProgram(argc, argv)); }

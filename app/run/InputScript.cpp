@@ -29,6 +29,18 @@ constexpr size_t kMaxScriptBytes = size_t{64} << 20;
 // Screen positions far off any screen are typing errors (and 1e39 would be infinity).
 constexpr double kMaxPixel = 1e6;
 
+// A moment no run reaches is refused by name, before it becomes a frame count.
+ScriptedInput::When FrameAt(uint64_t frame, std::string_view what) {
+  if (frame > kMaxFrames) Bad(fmt::format("{}: frame {} is past the longest run (frame {})", what, frame, kMaxFrames));
+  return ScriptedInput::AtFrame(frame);
+}
+
+ScriptedInput::When SecondsAt(double seconds, std::string_view what) {
+  if (!(seconds <= kMaxSeconds))
+    Bad(fmt::format("{}: {}s is past the longest run ({}s)", what, seconds, static_cast<uint64_t>(kMaxSeconds)));
+  return ScriptedInput::AtSeconds(seconds);
+}
+
 std::string WhenText(const ScriptedInput::When& w) {
   return w.inSeconds ? fmt::format("{}s", w.at) : fmt::format("frame {}", static_cast<uint64_t>(w.at));
 }
@@ -86,13 +98,15 @@ ScriptedInput::When ParseWhen(std::string_view text) {
     if (number.empty() || ec != std::errc() || end != number.data() + number.size() || !(value >= 0) ||
         !std::isfinite(value))
       Bad(fmt::format("\"{}\" is not a time: give a frame (30) or seconds (1.5s)", text));
-    return ScriptedInput::AtSeconds(value);
+    return SecondsAt(value, fmt::format("\"{}\"", text));
   }
   uint64_t frame = 0;
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), frame);
+  if (!number.empty() && ec == std::errc::result_out_of_range && end == number.data() + number.size())
+    Bad(fmt::format("\"{}\": the frame is past the longest run (frame {})", text, kMaxFrames));
   if (number.empty() || ec != std::errc() || end != number.data() + number.size())
     Bad(fmt::format("\"{}\" is not a time: give a frame (30) or seconds (1.5s)", text));
-  return ScriptedInput::AtFrame(frame);
+  return FrameAt(frame, fmt::format("\"{}\"", text));
 }
 
 int32_t ParseKey(std::string_view text) {
@@ -134,11 +148,11 @@ InputScript InputScript::FromJson(const Json& script, const std::string& label) 
     if (hasFrame == hasSeconds) Bad(fmt::format("{}: give exactly one of \"frame\" and \"seconds\"", where));
     if (hasFrame) {
       if (!e["frame"].is_number_unsigned()) Bad(fmt::format("{}: \"frame\" must be a frame index (0 or more)", where));
-      when = ScriptedInput::AtFrame(e["frame"].get<uint64_t>());
+      when = FrameAt(e["frame"].get<uint64_t>(), where);
     } else {
       if (!e["seconds"].is_number() || e["seconds"].get<double>() < 0)
         Bad(fmt::format("{}: \"seconds\" must be 0 or more", where));
-      when = ScriptedInput::AtSeconds(e["seconds"].get<double>());
+      when = SecondsAt(e["seconds"].get<double>(), where);
     }
     std::optional<Vec2> at;
     if (e.contains("at")) {
@@ -178,10 +192,10 @@ InputScript InputScript::FromJson(const Json& script, const std::string& label) 
         p.at = when;
         p.position = at;
         if (value.is_object() && value.size() == 1 && value.contains("frame") && value["frame"].is_number_unsigned())
-          p.until = ScriptedInput::AtFrame(value["frame"].get<uint64_t>());
+          p.until = FrameAt(value["frame"].get<uint64_t>(), where + ": the hold's end");
         else if (value.is_object() && value.size() == 1 && value.contains("seconds") && value["seconds"].is_number() &&
                  value["seconds"].get<double>() >= 0)
-          p.until = ScriptedInput::AtSeconds(value["seconds"].get<double>());
+          p.until = SecondsAt(value["seconds"].get<double>(), where + ": the hold's end");
         else
           Bad(fmt::format("{}: \"hold\" gives its end: {{\"frame\": N}} or {{\"seconds\": S}}", where));
         CheckHold(p.at, p.until, where);

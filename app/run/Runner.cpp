@@ -1,8 +1,11 @@
 #include "app/run/Runner.h"
 
+#include "app/commands/ArgumentChecks.h"
 #include "app/run/ContentLocation.h"
 #include "app/run/InputScript.h"
+#include "app/run/RunScreenshots.h"
 #include "engine/core/EventList.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
@@ -20,12 +23,9 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
 
 namespace vx::app {
 
@@ -153,9 +153,6 @@ struct ObserverGuard {
   ~ObserverGuard() { EventList::SetObserver(nullptr); }
 };
 
-// A run of more frames than this (four months at 1000 fps) is a typing error.
-constexpr uint64_t kMaxFrames = 10'000'000'000;
-
 uint64_t FrameLimit(const RunOptions& o) {
   if (o.frames && o.seconds) throw RunError(2, "give --frames or --seconds, not both");
   if (o.frames) {
@@ -164,7 +161,7 @@ uint64_t FrameLimit(const RunOptions& o) {
     return *o.frames;
   }
   const double seconds = o.seconds.value_or(10.0);
-  if (!(seconds >= 0) || seconds > 1e7) throw RunError(2, fmt::format("--seconds {} is not a duration", seconds));
+  if (!(seconds >= 0) || seconds > kMaxSeconds) throw RunError(2, fmt::format("--seconds {} is not a duration", seconds));
   return static_cast<uint64_t>(std::ceil(seconds * o.fps - 1e-9));
 }
 
@@ -196,24 +193,8 @@ Json RunHeadless(const RunOptions& options) {
                                   options.store->string(), (*options.store / "store.sqlite").string()));
   for (const auto& f : options.fields) fieldProbes.push_back(ParseProbe(f, "--field"));
   for (const auto& t : options.trace) traceProbes.push_back(ParseProbe(t, "--trace"));
-  struct Shot {
-    ScriptedInput::When when;
-    std::filesystem::path file;
-    bool taken = false;
-  };
-  std::vector<Shot> shots;
-  for (const auto& s : options.screenshots) {
-    const size_t colon = s.find(':');
-    if (colon == std::string::npos || colon + 1 == s.size())
-      throw RunError(2, fmt::format("--screenshot needs WHEN:FILE.png, got \"{}\"", s));
-    if (!options.screenshot) throw RunError(2, "--screenshot: this program cannot draw");
-    try {
-      shots.push_back({ParseWhen(std::string_view(s).substr(0, colon)), s.substr(colon + 1)});
-    } catch (const std::invalid_argument& e) {
-      throw RunError(2, fmt::format("--screenshot {}: {}", s, e.what()));
-    }
-  }
-  Json screenshots = Json::array();
+  RunScreenshots shots(options.screenshots, static_cast<bool>(options.screenshot),
+                       options.feed && !options.frames ? std::nullopt : std::optional<uint64_t>(limit));
   if (options.recordGuides && (!options.guideRecorder.arm || !options.guideRecorder.write))
     throw RunError(2, "--record-guides: this program cannot record guide markers");
 
@@ -280,15 +261,7 @@ Json RunHeadless(const RunOptions& options) {
     } else {
       world.Frame(dt);
     }
-    for (Shot& shot : shots) {
-      const FrameTime& t = world.Time();
-      const bool due =
-          shot.when.inSeconds ? t.time + 1e-9 >= shot.when.at : static_cast<double>(t.frameCount - 1) >= shot.when.at;
-      if (shot.taken || !due) continue;
-      shot.taken = true;
-      const bool ok = options.screenshot(world, shot.file);
-      screenshots.push_back({{"frame", t.frameCount - 1}, {"file", shot.file.string()}, {"written", ok}});
-    }
+    shots.TakeDue(world, options.screenshot, errors);
     if (!traceProbes.empty()) {
       Json values = Json::object();
       for (const Probe& p : traceProbes) values[p.text] = Read(world, p);
@@ -327,7 +300,7 @@ Json RunHeadless(const RunOptions& options) {
   report["store"] = std::move(stored);
   report["storeFile"] = ownStore ? Json(nullptr) : Json(store.File().string());
   if (!traceProbes.empty()) report["trace"] = std::move(trace);
-  if (!shots.empty()) report["screenshots"] = std::move(screenshots);
+  if (!shots.Empty()) report["screenshots"] = shots.Report();
   if (options.recordGuides) {
     const size_t markers = options.guideRecorder.write(world, sceneFile, *options.recordGuides);
     report["guides"] = {{"file", options.recordGuides->string()}, {"markers", markers}};
@@ -348,36 +321,18 @@ int RunAndReport(const RunOptions& options) {
   // Names, probes, store keys and paths may hold bytes that are not UTF-8
   // (written by another program): they are replaced, never a reason to lose the report.
   const std::string text = report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-  if (!options.report) {
-    if (!options.printReport) return 0;
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return 0;
+  if (options.report || options.printReport) {
+    const std::string why = options.report ? WriteFileAtomically(*options.report, text) : WriteStandardOutput(text);
+    if (!why.empty()) {
+      std::fprintf(stderr, "vornex %s: cannot write the report to %s: %s\n", options.command.c_str(),
+                   options.report ? options.report->string().c_str() : "standard output", why.c_str());
+      return 1;
+    }
   }
-  std::ofstream out(*options.report, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "vornex %s: cannot write the report to %s\n", options.command.c_str(),
-                 options.report->string().c_str());
-    return 1;
-  }
-  return 0;
+  // A window run ends when the player closes it: a screenshot not yet due then is no fault.
+  const bool endKnown = !options.feed || options.frames || options.seconds;
+  return ReportMissedScreenshots(report, options.command, endKnown);
 }
-
-namespace {
-
-// Digits only, and within 64 bits.
-const CLI::Validator kUnsignedInteger(
-    [](const std::string& text) -> std::string {
-      uint64_t value = 0;
-      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-      if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return fmt::format("\"{}\" is not a whole number from 0 to {}", text, UINT64_MAX);
-      return {};
-    },
-    "UINT");
-
-}  // namespace
 
 void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
                    std::function<bool(World&, const std::filesystem::path&)> screenshot, GuideRecorder guideRecorder,
@@ -394,13 +349,15 @@ void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
     run->add_option("--replay", *replay, "Play a replay kept by the window player (its scene, seed, frames and input)")
         ->check(CLI::ExistingFile);
   run->add_option("--content", options->content, "Content folder (holds build.json)")->capture_default_str();
-  run->add_option("--fps", options->fps, "Frames per second of game time")->capture_default_str();
-  // Counts are checked as text: converted directly, "-1" would wrap to 2^64 - 1.
-  auto* frames = run->add_option("--frames", options->frames, "Frames to run")->check(kUnsignedInteger);
-  run->add_option("--seconds", options->seconds, "Seconds of game time to run (default 10)")->excludes(frames);
-  run->add_option("--seed", options->seed, "Seed of the random numbers")
+  run->add_option("--fps", options->fps, "Frames per second of game time")
       ->capture_default_str()
-      ->check(kUnsignedInteger);
+      ->check(WholeNumber(1, 1000));
+  auto* frames =
+      run->add_option("--frames", options->frames, "Frames to run")->check(WholeNumber(0, kMaxFrames));
+  run->add_option("--seconds", options->seconds, "Seconds of game time to run (default 10)")
+      ->excludes(frames)
+      ->check(Number(0, kMaxSeconds));
+  run->add_option("--seed", options->seed, "Seed of the random numbers")->capture_default_str()->check(WholeNumber());
   run->add_option("--store", options->store,
                   "Key-value store file to read and write (default: a store of the run's own, thrown away after it)");
   run->add_option("--input", options->inputScript, "Input script (JSON)")->check(CLI::ExistingFile);
@@ -413,9 +370,11 @@ void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
   run->add_option("--object", options->objects, "Report this object in full (pose, active, every component)");
   run->add_option("--field", options->fields, "Report Object/Type.Field");
   run->add_option("--trace", options->trace, "Record Object/Type.Field (or Object/position) every frame");
-  run->add_option("--report", options->report, "Write the report here instead of standard output");
+  run->add_option("--report", options->report, "Write the report here instead of standard output")
+      ->check(OutputFile());
   run->add_option("--record-guides", options->recordGuides,
-                  "Write the scene file again as OUT with a guide marker at each turn of the run");
+                  "Write the scene file again as OUT with a guide marker at each turn of the run")
+      ->check(OutputFile());
   run->add_option("--screenshot", options->screenshots,
                   "Draw the frame at WHEN offscreen into FILE.png (WHEN:FILE.png)");
   run->footer(

@@ -37,9 +37,6 @@ struct PendingComponent {
 
 constexpr size_t kNone = SIZE_MAX;
 
-// Far above any real scene (20,000 objects take 4 MB), far below memory.
-constexpr size_t kMaxSceneFileBytes = size_t{256} << 20;
-
 std::string IdText(const Json& id) { return id.dump(); }
 
 class SceneReader final : public ReadContext {
