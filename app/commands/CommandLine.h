@@ -13,7 +13,8 @@ namespace vx::app {
 // Parses the command line, running the callback of the command it names.
 // Nothing when the caller is to go on; else the exit status: 0 after help or
 // the version, a command's own status (its CLI::RuntimeError), 2 for any
-// refusal of the command line, with the message ("vornex run: --frames: ...").
+// refusal of the command line, with the message ("vornex run: --frames: ..."),
+// 1 for an exception a command let out (its message on one line).
 std::optional<int> ParseCommandLine(CLI::App& cli, int argc, char** argv);
 
 // `status`, or 1 when what the program printed could not all be written to

@@ -30,14 +30,18 @@ constexpr size_t kMaxScriptBytes = size_t{64} << 20;
 constexpr double kMaxPixel = 1e6;
 
 // A moment no run reaches is refused by name, before it becomes a frame count.
-ScriptedInput::When FrameAt(uint64_t frame, std::string_view what) {
-  if (frame > kMaxFrames) Bad(fmt::format("{}: frame {} is past the longest run (frame {})", what, frame, kMaxFrames));
+// `where` leads the message when given.
+ScriptedInput::When FrameAt(uint64_t frame, std::string_view where = {}) {
+  if (frame > kMaxFrames)
+    Bad(fmt::format("{}{}frame {} is past the longest run (frame {})", where, where.empty() ? "" : ": ", frame,
+                    kMaxFrames));
   return ScriptedInput::AtFrame(frame);
 }
 
-ScriptedInput::When SecondsAt(double seconds, std::string_view what) {
+ScriptedInput::When SecondsAt(double seconds, std::string_view where = {}) {
   if (!(seconds <= kMaxSeconds))
-    Bad(fmt::format("{}: {}s is past the longest run ({}s)", what, seconds, static_cast<uint64_t>(kMaxSeconds)));
+    Bad(fmt::format("{}{}{}s is past the longest run ({}s)", where, where.empty() ? "" : ": ", seconds,
+                    static_cast<uint64_t>(kMaxSeconds)));
   return ScriptedInput::AtSeconds(seconds);
 }
 
@@ -98,16 +102,27 @@ ScriptedInput::When ParseWhen(std::string_view text) {
     if (number.empty() || ec != std::errc() || end != number.data() + number.size() || !(value >= 0) ||
         !std::isfinite(value))
       Bad(fmt::format("\"{}\" is not a time: give a frame (30) or seconds (1.5s)", text));
-    return SecondsAt(value, fmt::format("\"{}\"", text));
+    return SecondsAt(value);
   }
   uint64_t frame = 0;
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), frame);
   if (!number.empty() && ec == std::errc::result_out_of_range && end == number.data() + number.size())
-    Bad(fmt::format("\"{}\": the frame is past the longest run (frame {})", text, kMaxFrames));
+    Bad(fmt::format("frame {} is past the longest run (frame {})", number, kMaxFrames));
   if (number.empty() || ec != std::errc() || end != number.data() + number.size())
     Bad(fmt::format("\"{}\" is not a time: give a frame (30) or seconds (1.5s)", text));
-  return FrameAt(frame, fmt::format("\"{}\"", text));
+  return FrameAt(frame);
 }
+
+namespace {
+// A flag's time, refused with the flag and its value named ("--hold 5..x: ...").
+ScriptedInput::When FlagWhen(std::string_view text, std::string_view flag, std::string_view value) {
+  try {
+    return ParseWhen(text);
+  } catch (const std::invalid_argument& e) {
+    Bad(fmt::format("{} {}: {}", flag, value, e.what()));
+  }
+}
+}  // namespace
 
 int32_t ParseKey(std::string_view text) {
   std::string lower(text);
@@ -271,7 +286,7 @@ void InputScript::AddTap(std::string_view flag) {
   Press p;
   p.kind = Press::kTap;
   const size_t at = flag.find('@');
-  p.at = ParseWhen(flag.substr(0, at));
+  p.at = FlagWhen(flag.substr(0, at), "--tap", flag);
   if (at != std::string_view::npos) p.position = ParsePosition(flag.substr(at + 1), flag);
   presses_.push_back(p);
 }
@@ -282,8 +297,8 @@ void InputScript::AddHold(std::string_view flag) {
     Bad(fmt::format("--hold \"{}\" needs the form FROM..UNTIL (30..60, 1s..2.5s)", flag));
   Press p;
   p.kind = Press::kHold;
-  p.at = ParseWhen(flag.substr(0, dots));
-  p.until = ParseWhen(flag.substr(dots + 2));
+  p.at = FlagWhen(flag.substr(0, dots), "--hold", flag);
+  p.until = FlagWhen(flag.substr(dots + 2), "--hold", flag);
   CheckHold(p.at, p.until, fmt::format("--hold {}", flag));
   presses_.push_back(p);
 }
@@ -295,7 +310,7 @@ void InputScript::AddKey(std::string_view flag) {
   Press p;
   p.kind = Press::kKey;
   p.key = ParseKey(flag.substr(0, at));
-  p.at = ParseWhen(flag.substr(at + 1));
+  p.at = FlagWhen(flag.substr(at + 1), "--key", flag);
   presses_.push_back(p);
 }
 
@@ -303,7 +318,7 @@ void InputScript::AddCall(std::string_view flag) {
   const size_t at = flag.rfind('@');
   if (at == std::string_view::npos) Bad(fmt::format("--call \"{}\" needs the form Object/Type.Operation@WHEN", flag));
   ScriptedCall call = ParseCallTarget(flag.substr(0, at));
-  call.when = ParseWhen(flag.substr(at + 1));
+  call.when = FlagWhen(flag.substr(at + 1), "--call", flag);
   CheckCall(call, fmt::format("--call {}", flag), true);
   calls_.push_back(std::move(call));
 }
