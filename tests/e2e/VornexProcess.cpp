@@ -41,8 +41,13 @@ Result RunVornexBounded(std::vector<std::string> args, const std::filesystem::pa
     const std::string_view name = entry.substr(0, entry.find('=') + 1);
     return std::any_of(env.begin(), env.end(), [&](const std::string& e) { return e.rfind(name, 0) == 0; });
   };
+  for (const std::string& name : launch.unset) env.push_back(name + "=");  // a marker, dropped below
   for (char** e = environ; *e; ++e)
     if (!named(*e)) env.emplace_back(*e);
+  std::erase_if(env, [&](const std::string& e) {
+    return std::find(launch.unset.begin(), launch.unset.end(), e.substr(0, e.size() - 1)) != launch.unset.end() &&
+           e.back() == '=';
+  });
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
