@@ -201,7 +201,9 @@ static int RunProgram(int argc, char** argv) {
                           "Keep replays in this folder (default: the user's data folder)");
   playCommand->footer(
       "Without a display, plays headless: the report on standard output, a summary line on standard error. Exit "
-      "status: 0 played; 1 the window, the renderer or the scene could not be opened; 2 bad arguments.");
+      "status: 0 played; 1 the window, the renderer or the scene could not be opened, or an output could not be "
+      "written; "
+      "2 bad arguments.");
 
   vx::app::CalibrateOptions calibrate;
   CLI::App* calibrateCommand =

@@ -41,8 +41,8 @@ CLI::Validator WholeNumber(uint64_t min, uint64_t max) {
 namespace {
 
 CLI::Validator NumberIn(double min, double max, bool aboveMin) {
-  const std::string range =
-      aboveMin ? fmt::format("above {} (at most {})", Plain(min), Plain(max)) : fmt::format("from {} to {}", Plain(min), Plain(max));
+  const std::string range = aboveMin ? fmt::format("above {} (at most {})", Plain(min), Plain(max))
+                                     : fmt::format("from {} to {}", Plain(min), Plain(max));
   return CLI::Validator(
       [=](std::string& text) -> std::string {
         double value = 0;

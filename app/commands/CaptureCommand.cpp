@@ -272,7 +272,9 @@ void AddCaptureCommand(CLI::App& cli, std::function<void(World&)> setup) {
   cmd->add_option("--seconds", options->run.seconds, "Or play this many seconds of game time first")
       ->excludes(frames)
       ->check(Number(0, kMaxSeconds));
-  cmd->add_option("--seed", options->run.seed, "Seed of the random numbers")->capture_default_str()->check(WholeNumber());
+  cmd->add_option("--seed", options->run.seed, "Seed of the random numbers")
+      ->capture_default_str()
+      ->check(WholeNumber());
   cmd->add_option("--input", options->run.inputScript, "Input script (JSON)")->check(CLI::ExistingFile);
   cmd->add_option("--tap", options->run.taps, "Tap at FRAME or SECONDSs (30, 1.5s)");
   cmd->add_option("--hold", options->run.holds, "Hold the pointer FROM..UNTIL (30..60, 1s..2s)");

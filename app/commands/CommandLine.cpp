@@ -34,8 +34,7 @@ std::optional<int> ParseCommandLine(CLI::App& cli, int argc, char** argv) {
     std::string message = e.what();
     for (char& c : message)
       if (c == '\n') c = ' ';
-    std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", command.c_str(), message.c_str(),
-                 command.c_str());
+    std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", command.c_str(), message.c_str(), command.c_str());
     return 2;
   } catch (const std::exception& e) {
     // What a command did not expect (printing to a full disk throws in fmt): one line, not an abort.

@@ -67,7 +67,9 @@ void AddTypesCommands(CLI::App& cli) {
       "types", "Print every component type scene files may name: its fields (type, default, values) and operations");
   typesCommand->add_option("type", types->names, "Print only these types");
   typesCommand->add_flag("--json", types->json, "Print JSON instead of text");
-  typesCommand->footer("Exit status: 0 printed; 2 an unknown type name (the nearest names are suggested).");
+  typesCommand->footer(
+      "Exit status: 0 printed; 1 standard output could not be written; 2 an unknown type name (the nearest names are "
+      "suggested).");
   typesCommand->callback([types] {
     if (const int status = PrintTypes(*types)) throw CLI::RuntimeError(status);
   });
@@ -76,7 +78,7 @@ void AddTypesCommands(CLI::App& cli) {
   CLI::App* schema = cli.add_subcommand(
       "schema", "Write a JSON Schema (draft-07) of scene files, for an editor to validate and complete them");
   schema->add_option("--out", *out, "Write it to this file (default: standard output)")->check(OutputFile());
-  schema->footer("Exit status: 0 written; 1 the file could not be written.");
+  schema->footer("Exit status: 0 written; 1 the file (or standard output) could not be written; 2 bad arguments.");
   schema->callback([out] {
     if (const int status = WriteSchema(*out)) throw CLI::RuntimeError(status);
   });

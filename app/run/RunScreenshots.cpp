@@ -16,8 +16,7 @@ namespace vx::app {
 
 using Json = nlohmann::json;
 
-RunScreenshots::RunScreenshots(const std::vector<std::string>& requests, bool canDraw,
-                               std::optional<uint64_t> frames) {
+RunScreenshots::RunScreenshots(const std::vector<std::string>& requests, bool canDraw, std::optional<uint64_t> frames) {
   for (const std::string& s : requests) {
     const size_t colon = s.find(':');
     if (colon == std::string::npos || colon + 1 == s.size())
@@ -48,8 +47,8 @@ void RunScreenshots::TakeDue(World& world, const Draw& draw, const ErrorCapture&
   lastFrame_ = t.frameCount - 1;
   ran_ = true;
   for (Shot& shot : shots_) {
-    const bool due = shot.when.inSeconds ? t.time + 1e-9 >= shot.when.at
-                                         : static_cast<double>(t.frameCount - 1) >= shot.when.at;
+    const bool due =
+        shot.when.inSeconds ? t.time + 1e-9 >= shot.when.at : static_cast<double>(t.frameCount - 1) >= shot.when.at;
     if (shot.frame || !due) continue;
     shot.frame = t.frameCount - 1;
     const size_t before = errors.Lines().size();
@@ -82,8 +81,8 @@ int ReportMissedScreenshots(const Json& report, const std::string& command, bool
   int status = 0;
   for (const Json& shot : report["screenshots"]) {
     if (shot.value("written", false)) continue;
-    std::fprintf(stderr, "vornex %s: screenshot %s not written: %s\n", command.c_str(),
-                 shot.value("file", "").c_str(), shot.value("error", "").c_str());
+    std::fprintf(stderr, "vornex %s: screenshot %s not written: %s\n", command.c_str(), shot.value("file", "").c_str(),
+                 shot.value("error", "").c_str());
     if (!shot["frame"].is_null())
       status = 1;
     else if (endKnown && status == 0)

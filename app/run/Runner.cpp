@@ -161,7 +161,8 @@ uint64_t FrameLimit(const RunOptions& o) {
     return *o.frames;
   }
   const double seconds = o.seconds.value_or(10.0);
-  if (!(seconds >= 0) || seconds > kMaxSeconds) throw RunError(2, fmt::format("--seconds {} is not a duration", seconds));
+  if (!(seconds >= 0) || seconds > kMaxSeconds)
+    throw RunError(2, fmt::format("--seconds {} is not a duration", seconds));
   return static_cast<uint64_t>(std::ceil(seconds * o.fps - 1e-9));
 }
 
@@ -352,8 +353,7 @@ void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
   run->add_option("--fps", options->fps, "Frames per second of game time")
       ->capture_default_str()
       ->check(WholeNumber(1, 1000));
-  auto* frames =
-      run->add_option("--frames", options->frames, "Frames to run")->check(WholeNumber(0, kMaxFrames));
+  auto* frames = run->add_option("--frames", options->frames, "Frames to run")->check(WholeNumber(0, kMaxFrames));
   run->add_option("--seconds", options->seconds, "Seconds of game time to run (default 10)")
       ->excludes(frames)
       ->check(Number(0, kMaxSeconds));
@@ -370,16 +370,15 @@ void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
   run->add_option("--object", options->objects, "Report this object in full (pose, active, every component)");
   run->add_option("--field", options->fields, "Report Object/Type.Field");
   run->add_option("--trace", options->trace, "Record Object/Type.Field (or Object/position) every frame");
-  run->add_option("--report", options->report, "Write the report here instead of standard output")
-      ->check(OutputFile());
+  run->add_option("--report", options->report, "Write the report here instead of standard output")->check(OutputFile());
   run->add_option("--record-guides", options->recordGuides,
                   "Write the scene file again as OUT with a guide marker at each turn of the run")
       ->check(OutputFile());
   run->add_option("--screenshot", options->screenshots,
                   "Draw the frame at WHEN offscreen into FILE.png (WHEN:FILE.png)");
   run->footer(
-      "Exit status: 0 the run completed; 1 the scene, the build list or a --set value could not be loaded; 2 bad "
-      "arguments (docs/runner.md).");
+      "Exit status: 0 the run completed; 1 the scene, the build list or a --set value could not be loaded, or an "
+      "output could not be written; 2 bad arguments (docs/runner.md).");
   run->callback([options, replay, useReplay] {
     options->progress = isatty(STDERR_FILENO) == 1;
     if (!replay->empty()) {

@@ -53,8 +53,8 @@ int CreateTemporary(const fs::path& file, fs::path* temp) {
   const std::string base = file.filename().string().substr(0, 200);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-    *temp = FolderOf(file) / fmt::format(".{}.{}-{:x}.tmp", base, ::getpid(),
-                                         static_cast<unsigned>(tick) ^ (counter++ * 0x9e3779b9u));
+    *temp = FolderOf(file) /
+            fmt::format(".{}.{}-{:x}.tmp", base, ::getpid(), static_cast<unsigned>(tick) ^ (counter++ * 0x9e3779b9u));
     const int fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

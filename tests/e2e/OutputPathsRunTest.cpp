@@ -85,7 +85,7 @@ TEST_F(OutputPathsRunTest, EveryOutputOptionRefusesWhatIsNotARegularFileAndLeave
       const Result r = RunVornexBounded(args, dir, Launch{.timeoutSeconds = 20});
       EXPECT_EQ(r.status, 2) << line << "\n" << r.err;
       EXPECT_NE(r.err.find("cannot write " + h.path.string() + ": " + h.why), std::string::npos) << line << "\n"
-                                                                                              << r.err;
+                                                                                                 << r.err;
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << line << "\n" << r.err;
     }
   }
@@ -138,7 +138,12 @@ TEST_F(OutputPathsRunTest, AFolderThatCannotBeWrittenIsAFailedWrite) {
 
 TEST_F(OutputPathsRunTest, OutputLostOnStandardOutputIsAFailedWrite) {
   const std::vector<std::string> printing[] = {
-      RunArgs({}), {"types"}, {"types", "--json"}, {"schema"}, {"sample", "--frames", "2"}, {"--help"},
+      RunArgs({}),
+      {"types"},
+      {"types", "--json"},
+      {"schema"},
+      {"sample", "--frames", "2"},
+      {"--help"},
       {"check", "--no-play", "course", "--content", content.string()},
   };
   for (const auto& args : printing) {
@@ -170,9 +175,9 @@ TEST_F(OutputPathsRunTest, AScreenshotTheRunNeverReachesIsNamedAndTheReportStill
 }
 
 TEST_F(OutputPathsRunTest, HeadlessPlayKeepsItsFrameLimitAndReport) {
-  const Result r = RunVornexBounded({"play", "course", "--content", content.string(), "--frames", "3", "--report",
-                                     ReportFile().string()},
-                                    dir, Launch{.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}});
+  const Result r = RunVornexBounded(
+      {"play", "course", "--content", content.string(), "--frames", "3", "--report", ReportFile().string()}, dir,
+      Launch{.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadJson(ReportFile())["frames"], 3);
 }

@@ -104,7 +104,9 @@ TEST_F(VornexRunTest, BadScenesAndArgumentsExitNonZeroWithAClearMessage) {
       {{"demo", "--content", c, "--tap", "3@640"}, 2, "the position after @ is X,Y in pixels"},
       {{"demo", "--content", c, "--field", "Line"}, 2, "needs the form Object/Type.Field"},
       // Counts are whole numbers: "-1" once wrapped to 2^64 - 1 frames. The option parser refuses them.
-      {{"demo", "--content", c, "--frames", "-1"}, 2, "--frames: give a whole number from 0 to 10000000000, not \"-1\""},
+      {{"demo", "--content", c, "--frames", "-1"},
+       2,
+       "--frames: give a whole number from 0 to 10000000000, not \"-1\""},
       {{"demo", "--content", c, "--seed", "-1"}, 2, "--seed: give a whole number 0 or more, not \"-1\""},
       {{"demo", "--content", c, "--seed", "18446744073709551616"}, 2, "give a whole number 0 or more"},
       {{"demo", "--content", c, "--frames", "99999999999"}, 2, "--frames: give a whole number from 0 to 10000000000"},

@@ -95,7 +95,8 @@ TEST_F(FileWriteTest, RefusesEverythingButARegularFileAndLeavesItAsItWas) {
       {dir_ / "outside" / "file.json", "Not a directory"},
   };
   // A device of the test's own (only root may make one): /dev/full's numbers.
-  if (mknod((dir_ / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) cases.push_back({dir_ / "full", "it is a device"});
+  if (mknod((dir_ / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0)
+    cases.push_back({dir_ / "full", "it is a device"});
   for (const Case& c : cases) {
     EXPECT_NE(OutputFileProblem(c.path).find(c.why), std::string::npos) << c.path << ": " << OutputFileProblem(c.path);
     EXPECT_NE(WriteFileAtomically(c.path, "new").find(c.why), std::string::npos) << c.path;
