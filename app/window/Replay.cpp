@@ -462,6 +462,8 @@ void UseReplay(RunOptions& options, const fs::path& file) {
   }
   options.scene = replay.scene;
   options.seed = replay.seed;
+  // Its length is known, so a screenshot past it is refused before the run, as for any run.
+  if (!options.frames && !options.seconds) options.frames = replay.deltas.size();
   options.feed = std::make_shared<ReplayFeed>(std::move(replay));
 }
 
