@@ -101,24 +101,36 @@ TEST_F(OutputPathsRunTest, EveryOutputOptionRefusesWhatIsNotARegularFileAndLeave
 }
 
 TEST_F(OutputPathsRunTest, AWriteThatFailsOnTheWayKeepsTheOldFileAndSaysWhy) {
-  const fs::path out = dir / "course-guides.json";
-  std::ofstream(out) << "the old level";
-  // A file size limit stops the write part way, as a full disk does; the
-  // scene written again is far larger than the limit, the error line far smaller.
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  rlimit small = old;
-  small.rlim_cur = 8192;
-  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);  // the child inherits it: a failed write, not a kill
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const Result r = RunVornexBounded(RunArgs({"--record-guides", out.string()}), dir, Launch{.timeoutSeconds = 20});
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_NE(r.err.find("--record-guides: cannot write " + out.string() + ": File too large"), std::string::npos)
-      << r.err;
-  EXPECT_EQ(ReadText(out), "the old level");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"course-guides.json", "stderr.txt"}));
+  // A file size limit stops a write part way, as a full disk does; the scene
+  // written again and the screenshot are far larger than the limit, the
+  // error lines far smaller.
+  const fs::path out = dir / "old-file";
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {RunArgs({"--record-guides", out.string()}),
+       "--record-guides: cannot write " + out.string() + ": File too large"},
+      {RunArgs({"--screenshot", "1:" + out.string()}),
+       "screenshot " + out.string() + " not written: cannot write " + out.string() + ": File too large"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(out) << "the old file";
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 8192;
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);  // the child inherits it: a failed write, not a kill
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Result r = RunVornexBounded(c.args, dir, Launch{.timeoutSeconds = 20});
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(r.status, 1) << c.args.back() << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(ReadText(out), "the old file");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"old-file", "stderr.txt"}));
+  }
 }
 
 TEST_F(OutputPathsRunTest, AFolderThatCannotBeWrittenIsAFailedWrite) {
