@@ -192,6 +192,12 @@ Json RunHeadless(const RunOptions& options) {
   if (options.store && std::filesystem::is_directory(*options.store))
     throw RunError(2, fmt::format("--store {} is a folder: give the path of a file (such as {})",
                                   options.store->string(), (*options.store / "store.sqlite").string()));
+  // SQLite's open of a FIFO never returns, and a device is no place for records.
+  std::error_code ec;
+  if (const auto kind = options.store ? std::filesystem::status(*options.store, ec) : std::filesystem::file_status();
+      std::filesystem::exists(kind) && !std::filesystem::is_regular_file(kind))
+    throw RunError(2, fmt::format("--store {} is not a regular file (a FIFO or a device holds no records)",
+                                  options.store->string()));
   for (const auto& f : options.fields) fieldProbes.push_back(ParseProbe(f, "--field"));
   for (const auto& t : options.trace) traceProbes.push_back(ParseProbe(t, "--trace"));
   RunScreenshots shots(options.screenshots, static_cast<bool>(options.screenshot),

@@ -49,6 +49,8 @@ TEST_F(CommandLineRunTest, EveryRefusalIsStatusTwoWithOneLineSayingWhatIsWanted)
       {{"run", "course", "--content", c, "--screenshot", "99999:shot.png"},
        "--screenshot 99999:shot.png: frame 99999 is past the run's end (its last frame is 599)"},
       {{"run", "course", "--content", c, "--frames", "0", "--screenshot", "0:shot.png"}, "the run plays no frame"},
+      {{"run", "course", "--content", c, "--store", "/dev/full"},
+       "--store /dev/full is not a regular file (a FIFO or a device holds no records)"},
       {{"capture"}, "vornex capture: scene is required"},
       {{"capture", "course"}, "captures is required"},
       {{"capture", "course", "X/Y.Z", "--fps", "x"}, "--fps: give a whole number from 1 to 1000"},

@@ -78,6 +78,12 @@ TEST_F(OutputPathsRunTest, EveryOutputOptionRefusesWhatIsNotARegularFileAndLeave
         {"calibrate", "--frames", "1", "--file", p},
     };
   };
+  // The store is SQLite's to write; a FIFO there would block its open for good.
+  {
+    const Result r = RunVornexBounded(RunArgs({"--store", (dir / "fifo").string()}), dir, Launch{.timeoutSeconds = 20});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("--store " + (dir / "fifo").string() + " is not a regular file"), std::string::npos) << r.err;
+  }
   for (const Hostile& h : hostile) {
     for (const auto& args : options(h.path.string())) {
       std::string line;
