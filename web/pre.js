@@ -6,25 +6,56 @@
   Module.postRun = Module.postRun || [];
 
   // The store folder is read back from IndexedDB before main opens the store,
-  // then written back every few seconds and whenever the page is hidden or left.
+  // then written back every two seconds, and at once whenever the page is
+  // hidden or left (even while an earlier write-back is still running: a
+  // page being closed gets no later turn). A store that could not be read
+  // back is never written back: the empty one the game started on would
+  // replace the player's saved records. Whenever records cannot be kept, a
+  // line on the screen says so.
   Module.vornexSyncs = 0;  // completed write-backs, for the page and its test
-  var syncing = false;
-  var again = false;
+  var readBack = false;    // the saved records were read back: only then may they be written
+  var running = 0;         // write-backs under way
+  var again = false;       // a periodic write-back was asked for while one ran
+  function storeLine(text) {
+    var line = document.getElementById('store-line');
+    if (line) {
+      line.textContent = text;
+      line.style.display = text ? '' : 'none';
+    }
+  }
+  // The one call that copies the store to IndexedDB (the browser test wraps it).
+  Module.vornexWriteBack = function (done) {
+    FS.syncfs(false, done);
+  };
+  function writeBack() {
+    running++;
+    Module.vornexWriteBack(function (err) {
+      running--;
+      if (err) {
+        console.warn('vornex: the store could not be written back: ' + err);
+        storeLine('Your records cannot be saved in this browser (' + err + ').');
+      } else {
+        Module.vornexSyncs++;
+        storeLine('');
+      }
+      if (again && running === 0) {
+        again = false;
+        writeBack();
+      }
+    });
+  }
   function persist() {
-    if (syncing) {
+    if (!readBack) return;
+    if (running > 0) {
       again = true;
       return;
     }
-    syncing = true;
-    FS.syncfs(false, function (err) {
-      syncing = false;
-      if (err) console.warn('vornex: the store could not be written back: ' + err);
-      else Module.vornexSyncs++;
-      if (again) {
-        again = false;
-        persist();
-      }
-    });
+    writeBack();
+  }
+  function flush() {
+    if (!readBack) return;
+    again = false;
+    writeBack();  // IndexedDB commits it after any write-back still running
   }
   Module.vornexPersist = persist;
   Module.preRun.push(function () {
@@ -32,16 +63,21 @@
     FS.mount(IDBFS, {}, '/store');
     addRunDependency('vornex-store');
     FS.syncfs(true, function (err) {
-      if (err) console.warn('vornex: the stored records could not be read back: ' + err);
+      if (err) {
+        console.warn('vornex: the stored records could not be read back: ' + err);
+        storeLine('Your saved records could not be read (' + err + '); this session\'s records will not be saved.');
+      } else {
+        readBack = true;
+      }
       removeRunDependency('vornex-store');
     });
   });
   Module.postRun.push(function () {
     setInterval(persist, 2000);
     document.addEventListener('visibilitychange', function () {
-      if (document.visibilityState === 'hidden') persist();
+      if (document.visibilityState === 'hidden') flush();
     });
-    window.addEventListener('pagehide', persist);
+    window.addEventListener('pagehide', flush);
   });
 
   // Browsers start audio suspended until the user touches the page.

@@ -53,6 +53,7 @@ Json DescribeField(const FieldInfo& f, const Json& value) {
     j["fields"] = DescribeFields(f.type.element->record(), Json(Json::value_t::discarded));
   if (!f.help.empty()) j["help"] = f.help;
   if (f.range) j["range"] = {f.range->first, f.range->second};
+  if (f.internal) j["internal"] = true;
   return j;
 }
 
@@ -89,6 +90,7 @@ void FieldLines(const Json& fields, int depth, std::string& out) {
       line += " (" + names + ")";
     }
     if (f.contains("range")) line += fmt::format(" [{} to {}]", f["range"][0].dump(), f["range"][1].dump());
+    if (f.contains("internal")) line += " [internal: shown, not set by scenes]";
     if (f.contains("help")) line += "  -- " + f["help"].get<std::string>();
     out += line + "\n";
     if (f.contains("fields")) FieldLines(f["fields"], depth + 1, out);
@@ -107,8 +109,11 @@ Json FieldSchema(const FieldInfo& f, const Json& value);
 
 Json RecordSchema(const RecordLayout& layout, const Json& defaults) {
   Json properties = Json::object();
+  // Internal fields are left out, so the schema refuses them as the reader does.
   for (const FieldInfo& f : layout.fields)
-    properties[f.name] = FieldSchema(f, defaults.is_object() && defaults.contains(f.name) ? defaults[f.name] : Json());
+    if (!f.internal)
+      properties[f.name] =
+          FieldSchema(f, defaults.is_object() && defaults.contains(f.name) ? defaults[f.name] : Json());
   return {{"type", "object"}, {"additionalProperties", false}, {"properties", std::move(properties)}};
 }
 

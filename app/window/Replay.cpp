@@ -426,7 +426,7 @@ class ReplayFeed final : public FrameFeed {
     const Replay& r = p_->replay;
     QualitySettings::Of(world).SetLevel(r.quality);
     if (Store* store = world.Get<Store>())
-      for (const auto& [key, value] : r.store) store->SetInt(key, value);
+      store->SetInts(r.store);  // one transaction, however many records the replay holds
     if (Input* input = world.Get<Input>()) input->SetSource(std::make_unique<ReplayInput>(p_));
     if (Audio* audio = world.Get<Audio>())
       audio->WrapBackend([this](std::unique_ptr<AudioBackend> inner) -> std::unique_ptr<AudioBackend> {

@@ -1,7 +1,8 @@
-// Frames of 500 rising scenery pieces with the watched object in range of
-// all of them, so each starts a rise tween every frame: DistanceUp (at most
-// two live tweens each) against the literal rise (every tween kept).
-#include "LiteralDistanceUp.h"
+// Frames of 500 scenery pieces rising all at once, the watched object in
+// range of every one (a rise long enough to last the whole measurement):
+// DistanceUp (one tween each, its distance check latched) against the rise
+// worked out by hand every frame.
+#include "ReferenceRise.h"
 
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
@@ -26,14 +27,14 @@ void BM_RiseFrame(benchmark::State& state) {
     auto* rise = piece->AddComponent<Rise>();
     rise->CheckObject = lineObject;
     rise->CheckDistance = 1000;
-    rise->Time = 1;
+    rise->Time = 1e6f;
   }
-  for (int i = 0; i < 120; ++i) world.Frame(1.0f / 60);  // past the pile-up of a full Time
+  world.Frame(1.0f / 60);  // every rise started
   for (auto _ : state) world.Frame(1.0f / 60);
   state.counters["tweens"] = static_cast<double>(tweens.RunningCount());
 }
 BENCHMARK_TEMPLATE(BM_RiseFrame, VornexTemplate::Animations::DistanceUp)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_RiseFrame, VornexTemplate::Animations::test::LiteralDistanceUp)
+BENCHMARK_TEMPLATE(BM_RiseFrame, VornexTemplate::Animations::test::ReferenceRise)
     ->Arg(500)
     ->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,8 @@
-// What the store's calls cost: the per-frame read, a per-frame write of an
-// unchanged value, and a write that changes a value (one fsync'ed transaction).
-// The store file lives in the system's temporary folder; what a changed write
-// costs depends on that disk's fsync.
+// What the store's calls cost the frame that makes them: the per-frame read, a
+// per-frame write of an unchanged value, a write that changes a value, and the
+// win frame's four changed records; and how long until those four are on disk
+// (the writer thread's fsync'ed commit). The store file lives in the system's
+// temporary folder; what reaching the disk costs depends on that disk's fsync.
 #include "engine/store/Store.h"
 
 #include <benchmark/benchmark.h>
@@ -58,5 +59,33 @@ void BM_SetIntChanged(benchmark::State& state) {
   for (auto _ : state) (*store).SetInt("7Percentage", ++value);
 }
 BENCHMARK(BM_SetIntChanged)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A won level raises all four of its records in one frame.
+void WinFrame(vx::Store& store, int value) {
+  for (const char* key : {"7Percentage", "7DiamondCount", "7CrownCount", "7_Perfect_HasCrown"})
+    store.SetInt(key, value);
+}
+
+void BM_WinFrame(benchmark::State& state) {
+  BenchStore store(10);
+  int value = 0;
+  for (auto _ : state) {
+    WinFrame(*store, ++value);
+    state.PauseTiming();
+    (*store).Flush();  // the next frame's writes start from an idle writer
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_WinFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_WinFrameOnDisk(benchmark::State& state) {
+  BenchStore store(10);
+  int value = 0;
+  for (auto _ : state) {
+    WinFrame(*store, ++value);
+    (*store).Flush();
+  }
+}
+BENCHMARK(BM_WinFrameOnDisk)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -47,6 +47,10 @@ struct FieldInfo {
   // editor keeps a number in (scene data is not clamped to it).
   std::string help;
   std::optional<std::pair<float, float>> range;
+  // State the component keeps for itself (a one-shot latch, a collected flag):
+  // reports and traces show it, but scene data may not set it (the reader
+  // refuses it, naming the field) and a saved scene leaves it out.
+  bool internal = false;
   FieldType type;  // what the field holds, for `vornex types` and `vornex schema`
 };
 

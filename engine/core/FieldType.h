@@ -17,6 +17,9 @@ struct RecordLayout;
 // One named value of an enumeration. An enumeration used as a field names its
 // values with a function found by argument-dependent lookup, declared beside it:
 //   constexpr std::array<vx::EnumName, 2> EnumNames(Side) { return {{{"Left", 0}, {"Right", 1}}}; }
+// The reader takes any number in range for it, unless the enumeration also
+// declares that it has no meaning for others:
+//   constexpr bool OnlyNamedValues(Side) { return true; }
 struct EnumName {
   std::string_view name;
   int32_t value = 0;

@@ -69,13 +69,18 @@ void ReadRecord(const RecordLayout& layout, void* record, const Json& object, Re
       for (const FieldInfo& k : layout.fields) known.push_back(k.name);
       ctx.Fail(fmt::format("unknown field {}{}", name, DidYouMean(name, known)));
     }
+    if (f->internal) {
+      ReadContext::Scope scope(ctx, name);
+      ctx.Fail(fmt::format("field {} is the component's own state and cannot be set", name));
+    }
     f->read(record, value, ctx);
   }
 }
 
 Json WriteRecord(const RecordLayout& layout, const void* record, WriteContext& ctx) {
   Json out = Json::object();
-  for (const auto& f : layout.fields) out[f.name] = f.write(record, ctx);
+  for (const auto& f : layout.fields)
+    if (!f.internal || ctx.WritesInternalFields()) out[f.name] = f.write(record, ctx);
   return out;
 }
 

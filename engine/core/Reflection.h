@@ -57,6 +57,8 @@ class WriteContext {
   // Default: objects by name (enough for reports); the scene saver writes ids.
   virtual Json ObjectId(const SceneObject& object);
   virtual Json AssetName(const Asset& asset) { return asset.Name(); }
+  // Whether fields marked internal are written: yes for reports, no for a saved scene.
+  virtual bool WritesInternalFields() const { return true; }
 };
 
 // Maps references into a copied tree onto the copy; anything outside maps to itself.
@@ -167,6 +169,11 @@ class TypeBuilder {
     if (!layout_.fields.empty()) layout_.fields.back().range = std::pair(min, max);
     return *this;
   }
+  // The field described last is the component's own state, not scene data (see FieldInfo).
+  TypeBuilder& Internal() {
+    if (!layout_.fields.empty()) layout_.fields.back().internal = true;
+    return *this;
+  }
 
   TypeBuilder& Priority(int priority) {
     if (type_) type_->priority = priority;
@@ -206,7 +213,8 @@ const RecordLayout& LayoutOf() {
   return layout;
 }
 
-// Reads every field present in `object` into `record`; unknown names are refused.
+// Reads every field present in `object` into `record`; unknown names and
+// internal fields are refused.
 void ReadRecord(const RecordLayout& layout, void* record, const Json& object, ReadContext& ctx);
 Json WriteRecord(const RecordLayout& layout, const void* record, WriteContext& ctx);
 void RemapRecord(const RecordLayout& layout, void* record, const RefRemap& remap);
@@ -265,6 +273,17 @@ struct FieldCodec<T> {
   static Json Write(T v, WriteContext&) { return v; }
 };
 
+namespace detail {
+// Declared beside an enumeration that names its values (see FieldType.h):
+//   constexpr bool OnlyNamedValues(Side) { return true; }
+// makes the reader refuse any other number for it.
+template <class T>
+concept TakesOnlyNamedValues = requires(T v) {
+  EnumNames(v);
+  requires OnlyNamedValues(T{});
+};
+}  // namespace detail
+
 // Enumerations are stored as the 32-bit integers the component defines.
 template <class T>
 requires std::is_enum_v<T>
@@ -276,7 +295,19 @@ struct FieldCodec<T> {
     const int64_t hi = std::min<int64_t>(
         std::numeric_limits<int32_t>::max(),
         static_cast<int64_t>(std::min<uint64_t>(std::numeric_limits<U>::max(), std::numeric_limits<int64_t>::max())));
-    v = static_cast<T>(ReadIntegerIn<int64_t>(j, lo, hi, "an enumeration number", ctx));
+    const int64_t n = ReadIntegerIn<int64_t>(j, lo, hi, "an enumeration number", ctx);
+    if constexpr (detail::TakesOnlyNamedValues<T>) {
+      std::string names;
+      for (const EnumName& e : EnumNames(T{})) {
+        if (e.value == n) {
+          v = static_cast<T>(n);
+          return;
+        }
+        names += fmt::format("{}{} {}", names.empty() ? "" : ", ", e.value, e.name);
+      }
+      ctx.Fail(fmt::format("{} is not a value of this enumeration: expected one of {}", n, names));
+    }
+    v = static_cast<T>(n);
   }
   static Json Write(T v, WriteContext&) { return static_cast<int32_t>(v); }
 };

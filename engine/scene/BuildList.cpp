@@ -48,26 +48,28 @@ BuildList BuildList::FromText(const std::filesystem::path& contentRoot, std::str
       throw std::runtime_error(fmt::format("{}: scenes[{}]: {}", label, i, e.what()));
     }
     s.name = s.path.stem().string();
-    if (list.IndexOf(s.name))
+    const int index = static_cast<int>(list.scenes_.size());
+    if (!list.byName_.emplace(s.name, index).second)
       throw std::runtime_error(fmt::format("{}: scenes[{}]: a scene named \"{}\" is listed twice", label, i, s.name));
+    list.byPath_.emplace(s.path.string(), index);
     list.scenes_.push_back(std::move(s));
   }
   return list;
 }
 
 std::optional<int> BuildList::IndexOf(std::string_view name) const {
-  for (size_t i = 0; i < scenes_.size(); ++i)
-    if (scenes_[i].name == name) return static_cast<int>(i);
-  return std::nullopt;
+  const auto found = byName_.find(std::string(name));
+  if (found == byName_.end()) return std::nullopt;
+  return found->second;
 }
 
 std::optional<int> BuildList::IndexOfPath(const std::filesystem::path& path) const {
   std::error_code ec;
   const auto wanted = std::filesystem::weakly_canonical(std::filesystem::absolute(path), ec);
   if (ec) return std::nullopt;
-  for (size_t i = 0; i < scenes_.size(); ++i)
-    if (scenes_[i].path == wanted) return static_cast<int>(i);
-  return std::nullopt;
+  const auto found = byPath_.find(wanted.string());
+  if (found == byPath_.end()) return std::nullopt;
+  return found->second;
 }
 
 }  // namespace vx

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vx {
@@ -33,6 +34,9 @@ class BuildList {
 
  private:
   std::vector<Scene> scenes_;
+  // Build indices by name and by resolved path, so a long list is searched in constant time.
+  std::unordered_map<std::string, int> byName_;
+  std::unordered_map<std::string, int> byPath_;
 };
 
 }  // namespace vx

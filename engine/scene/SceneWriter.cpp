@@ -19,6 +19,9 @@ class SceneWriter final : public WriteContext {
  public:
   SceneWriter(const World& world, const AssetLibrary* assets) : world_(world), assets_(assets) {}
 
+  // A component's own state is not scene data: the reader would refuse it.
+  bool WritesInternalFields() const override { return false; }
+
   Json Write() {
     std::vector<const SceneObject*> objects;
     std::vector<const SceneObject*> templates;

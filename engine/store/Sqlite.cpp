@@ -7,9 +7,9 @@ Result LastError(sqlite3* db, int code) {
   return {code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
 }
 
-Database Open(const std::filesystem::path& file, int flags, Result& result) {
+Database Open(const std::filesystem::path& file, int flags, Result& result, const char* vfs) {
   sqlite3* raw = nullptr;
-  int code = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+  int code = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_EXRESCODE, vfs);
   Database db(raw);  // closes the handle SQLite hands back even on failure
   if (code != SQLITE_OK) {
     result = LastError(db.get(), code);

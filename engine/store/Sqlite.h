@@ -31,8 +31,9 @@ struct Result {
   }
 };
 
-// Opens `file` with the sqlite3_open_v2 flags; null with the reason on failure.
-Database Open(const std::filesystem::path& file, int flags, Result& result);
+// Opens `file` with the sqlite3_open_v2 flags (and a VFS other than the default,
+// if named); null with the reason on failure.
+Database Open(const std::filesystem::path& file, int flags, Result& result, const char* vfs = nullptr);
 // Null with the reason on failure.
 Statement Prepare(sqlite3* db, std::string_view sql, Result& result);
 // Runs statements whose rows, if any, are not needed.

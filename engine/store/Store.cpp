@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/StoreConnection.h"
+#include "engine/store/StoreWriter.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -14,21 +15,26 @@ namespace fs = std::filesystem;
 
 Store::Store(fs::path file) : file_(std::move(file)) {
   std::vector<std::pair<std::string, int>> stored;
-  connection_ = StoreConnection::Open(file_, stored);
-  if (!connection_) {
-    // Memory only; whatever could be read from a file left in place is this session's start.
+  bool openLater = false;
+  std::unique_ptr<StoreConnection> connection = StoreConnection::Open(file_, stored, openLater);
+  if (!connection) {
+    // Whatever could be read from a file left in place is this session's start;
+    // when that is all the file holds, the writer keeps trying to open it.
     for (auto& [key, value] : stored) records_.emplace(std::move(key), value);
+    if (openLater) writer_ = std::make_unique<StoreWriter>(file_, nullptr);
     return;
   }
   stored.clear();
-  sqlite::Result read = connection_->ReadAll(stored);
+  sqlite::Result read = connection->ReadAll(stored);
   if (!read.Ok()) {
     // Half a set of records would look like progress lost; show none, touch nothing.
-    KeepInMemoryOnly("cannot be read", read.message);
+    LogError("store {}: cannot be read ({}); records are kept in memory only this session", file_.string(),
+             read.message);
     return;
   }
   records_.reserve(stored.size());
   for (auto& [key, value] : stored) records_.emplace(std::move(key), value);
+  writer_ = std::make_unique<StoreWriter>(file_, std::move(connection));
 }
 
 Store::~Store() = default;
@@ -59,29 +65,26 @@ bool Store::HasKey(std::string_view key) const { return records_.find(key) != re
 void Store::SetInt(std::string_view key, int value) {
   auto found = records_.find(key);
   if (found != records_.end() && found->second == value) return;
-  if (connection_) {
-    sqlite::Result written = connection_->Write(key, value);
-    if (!written.Ok()) KeepInMemoryOnly("cannot be written", written.message);
-  }
   if (found != records_.end())
     found->second = value;
   else
     records_.emplace(key, value);
+  if (writer_) writer_->Set(key, value);
 }
 
-void Store::Flush() {
-  if (!connection_) return;
-  sqlite::Result flushed = connection_->Checkpoint();
-  if (!flushed.Ok())
-    LogError("store {}: cannot fold its write-ahead log in ({}); every record is still on disk", file_.string(),
-             flushed.message);
+void Store::SetInts(const std::map<std::string, int>& records) {
+  RecordBatch changed;
+  for (const auto& [key, value] : records) {
+    auto [found, added] = records_.try_emplace(key, value);
+    if (!added && found->second == value) continue;
+    found->second = value;
+    changed.emplace_hint(changed.end(), key, value);
+  }
+  if (writer_) writer_->Set(changed);
 }
+
+bool Store::Flush() { return writer_ && writer_->Flush(); }
 
 std::map<std::string, int> Store::All() const { return {records_.begin(), records_.end()}; }
-
-void Store::KeepInMemoryOnly(std::string_view what, const std::string& why) {
-  LogError("store {}: {} ({}); records are kept in memory only from now on", file_.string(), what, why);
-  connection_.reset();
-}
 
 }  // namespace vx

@@ -11,6 +11,8 @@ using store_file::Verdict;
 namespace {
 
 constexpr const char* kMemoryOnly = "records are kept in memory only for this session";
+// For a file whose records are all in memory: what the session changes can still reach it.
+constexpr const char* kSavedLater = "records are kept in memory and saved once it can be written";
 
 // Opens read-write and makes every commit durable on its own: in WAL mode with
 // synchronous=FULL a commit returns after the log is fsync'ed. Where WAL is not
@@ -26,10 +28,12 @@ sqlite::Database OpenForWriting(const fs::path& file, sqlite::Result& result) {
   return result.Ok() ? std::move(db) : nullptr;
 }
 
-// What a file left in place still holds, for this session's memory.
-void Salvage(const fs::path& file, std::vector<std::pair<std::string, int>>& salvaged) {
+// What a file left in place still holds, for this session's memory; false when it could not be read.
+bool Salvage(const fs::path& file, std::vector<std::pair<std::string, int>>& salvaged) {
   salvaged.clear();
-  if (!store_file::ReadRecordsOnly(file, salvaged).Ok()) salvaged.clear();
+  if (store_file::ReadRecordsOnly(file, salvaged).Ok()) return true;
+  salvaged.clear();
+  return false;
 }
 
 }  // namespace
@@ -38,11 +42,18 @@ StoreConnection::StoreConnection(sqlite::Database db, sqlite::Statement upsert)
     : db_(std::move(db)), upsert_(std::move(upsert)) {}
 
 std::unique_ptr<StoreConnection> StoreConnection::Open(const fs::path& file,
-                                                       std::vector<std::pair<std::string, int>>& salvaged) {
+                                                       std::vector<std::pair<std::string, int>>& salvaged,
+                                                       bool& openLater, bool quiet) {
+  openLater = false;
+  // Says why the file is not used now; a retry has said so already.
+  auto say = [&]<class... Args>(fmt::format_string<Args...> format, Args&&... args) {
+    if (!quiet) LogError(format, std::forward<Args>(args)...);
+  };
   std::error_code error;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
   if (error) {
-    LogError("store {}: cannot create its folder ({}); {}", file.string(), error.message(), kMemoryOnly);
+    openLater = true;  // no folder, so no file whose records could be missed
+    say("store {}: cannot create its folder ({}); {}", file.string(), error.message(), kSavedLater);
     return nullptr;
   }
 
@@ -52,24 +63,25 @@ std::unique_ptr<StoreConnection> StoreConnection::Open(const fs::path& file,
     case Verdict::Blank:
       break;
     case Verdict::Newer:
-      LogError("store {}: written by a newer version of the game (schema {}, this one knows {}); left as it is, {}",
-               file.string(), found.schemaVersion, store_file::kSchemaVersion, kMemoryOnly);
+      say("store {}: written by a newer version of the game (schema {}, this one knows {}); left as it is, {}",
+          file.string(), found.schemaVersion, store_file::kSchemaVersion, kMemoryOnly);
       return nullptr;
     case Verdict::Locked:
-      LogError("store {}: {}; left as it is, {}", file.string(), found.reason, kMemoryOnly);
+      say("store {}: {}; left as it is, {}", file.string(), found.reason, kMemoryOnly);
       return nullptr;
     case Verdict::Unusable:
-      Salvage(file, salvaged);
-      LogError("store {}: {}; left as it is, {} ({} records read from it)", file.string(), found.reason, kMemoryOnly,
-               salvaged.size());
+      openLater = Salvage(file, salvaged);
+      say("store {}: {}; left as it is, {} ({} records read from it)", file.string(), found.reason,
+          openLater ? kSavedLater : kMemoryOnly, salvaged.size());
       return nullptr;
     case Verdict::NotAStore: {
       fs::path aside = store_file::MoveAside(file, error);
       if (error) {
-        LogError("store {}: {}, and it cannot be moved aside ({}); left as it is, {}", file.string(), found.reason,
-                 error.message(), kMemoryOnly);
+        say("store {}: {}, and it cannot be moved aside ({}); left as it is, {}", file.string(), found.reason,
+            error.message(), kMemoryOnly);
         return nullptr;
       }
+      // Said even on a retry: it names where the file went.
       LogError("store {}: {}; moved it to {} and started a fresh store", file.string(), found.reason, aside.string());
       break;
     }
@@ -87,9 +99,11 @@ std::unique_ptr<StoreConnection> StoreConnection::Open(const fs::path& file,
   if (!upsert) {
     db.reset();
     // A valid store that cannot be written now (a full disk, a read-only folder) is still read.
-    if (found.verdict == Verdict::Store) Salvage(file, salvaged);
-    LogError("store {}: cannot be opened for writing ({}); {}{}", file.string(), result.message, kMemoryOnly,
-             found.verdict == Verdict::Store ? fmt::format(" ({} records read from it)", salvaged.size()) : "");
+    const bool read = found.verdict != Verdict::Store || Salvage(file, salvaged);
+    openLater = read;
+    say("store {}: cannot be opened for writing ({}); {}{}", file.string(), result.message,
+        openLater ? kSavedLater : kMemoryOnly,
+        found.verdict == Verdict::Store ? fmt::format(" ({} records read from it)", salvaged.size()) : "");
     return nullptr;
   }
   return std::unique_ptr<StoreConnection>(new StoreConnection(std::move(db), std::move(upsert)));
@@ -99,7 +113,17 @@ sqlite::Result StoreConnection::ReadAll(std::vector<std::pair<std::string, int>>
   return store_file::ReadRecords(db_.get(), records);
 }
 
-sqlite::Result StoreConnection::Write(std::string_view key, int value) {
+sqlite::Result StoreConnection::Write(const RecordBatch& batch) {
+  sqlite::Result result = sqlite::Execute(db_.get(), "BEGIN IMMEDIATE");
+  for (auto record = batch.begin(); result.Ok() && record != batch.end(); ++record)
+    result = Upsert(record->first, record->second);
+  if (result.Ok()) result = sqlite::Execute(db_.get(), "COMMIT");
+  // A failed COMMIT (busy, disk full) can leave the transaction open.
+  if (!result.Ok() && !sqlite3_get_autocommit(db_.get())) sqlite::Execute(db_.get(), "ROLLBACK");
+  return result;
+}
+
+sqlite::Result StoreConnection::Upsert(std::string_view key, int value) {
   sqlite3_stmt* upsert = upsert_.get();
   // An empty view may have no data pointer, which SQLite would bind as NULL.
   sqlite3_bind_text(upsert, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);

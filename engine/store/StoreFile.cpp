@@ -164,20 +164,31 @@ sqlite::Result ReadRecordsOnly(const fs::path& file, std::vector<std::pair<std::
       records.clear();
     }
   }
-  // In a read-only folder a store in WAL mode cannot make its shared-memory
-  // file. With no log beside it, the main file holds every record, and it can
-  // be read as immutable.
+  // A reader of a store in WAL mode needs the shared-memory file beside it,
+  // which a read-only folder or a full disk keeps SQLite from making.
   std::error_code error;
-  if (fs::exists(WithSuffix(file, "-wal"), error)) return result;
-  sqlite::Result immutable;
-  sqlite::Database db = sqlite::Open(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, immutable);
-  if (!db) return result;
-  immutable = ReadRecords(db.get(), records);
-  if (!immutable.Ok()) {
+  const bool hasLog = fs::exists(WithSuffix(file, "-wal"), error);
+  sqlite::Result fallback;
+  sqlite::Database db;
+  if (!hasLog) {
+    // With no log beside it the main file holds every record: read it as immutable.
+    db = sqlite::Open(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, fallback);
+  } else {
+    // A log may hold the latest records, committed but never folded into the
+    // file. In exclusive locking mode, without file locks, SQLite keeps the
+    // log's index in its own memory instead of the shared file: it reads every
+    // transaction committed to the log and writes nothing. Without locks a
+    // writer elsewhere could go unnoticed; this is only tried after the shared
+    // reader failed, to read the file once.
+    db = sqlite::Open(file, SQLITE_OPEN_READONLY, fallback, "unix-none");
+    if (db) fallback = sqlite::Execute(db.get(), "PRAGMA locking_mode = EXCLUSIVE");
+  }
+  if (db && fallback.Ok()) fallback = ReadRecords(db.get(), records);
+  if (!db || !fallback.Ok()) {
     records.clear();
     return result;
   }
-  return immutable;
+  return fallback;
 }
 
 sqlite::Result CreateSchema(sqlite3* db) {

@@ -28,19 +28,15 @@ void DistanceUp::OnStart() {
 }
 
 void DistanceUp::Tick() {
+  if (rising_) return;
   const auto* line = GetWorld().FindFirst<Basic::MainLine>();
   if (!line || !line->start) return;
   const vx::SceneObject* check = CheckObject.Get();
   if (!check) return;
   vx::Transform& t = GetTransform();
   if (glm::distance(check->GetTransform().Position(), t.Position()) > CheckDistance) return;
-  // The tween before the previous one can no longer show, provided it ends no
-  // later than the new one (Time may change between frames).
-  if (previousTime_ <= Time) previous_.Kill();
-  previous_ = newest_;
-  previousTime_ = newestTime_;
-  newest_ = vx::Tweens::Of(GetWorld()).MoveTo(t, OriginalPosition, Time, Ease);
-  newestTime_ = Time;
+  vx::Tweens::Of(GetWorld()).MoveTo(t, OriginalPosition, Time, Ease);
+  rising_ = true;
 }
 
 }  // namespace VornexTemplate::Animations

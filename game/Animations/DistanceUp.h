@@ -1,11 +1,11 @@
 // Scenery that starts the level sunk DownValue below its place and rises back
-// into it once CheckObject comes within CheckDistance while the run is under way.
+// into it once CheckObject comes within CheckDistance while the run is under
+// way: one rise, started the first frame in range, home in Time seconds.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Ease.h"
-#include "engine/tween/TweenHandle.h"
 
 namespace VornexTemplate::Animations {
 
@@ -16,7 +16,7 @@ class DistanceUp : public vx::Component {
   float DownValue = 10.0f;                // world units below its place at start
   float CheckDistance = 20.0f;            // rises at this distance or nearer
   vx::Ease Ease = vx::Ease::InOutSine;
-  float Time = 1.0f;  // seconds of one rise tween
+  float Time = 1.0f;  // seconds of the rise
 
   void OnCreate() override;
   void OnStart() override;
@@ -26,14 +26,10 @@ class DistanceUp : public vx::Component {
 
  private:
   vx::Vec3 OriginalPosition{0.0f, 0.0f, 0.0f};  // world position at creation: where it rises to
-  // Every frame in range starts a rise tween from the pose of that moment,
-  // and of overlapping tweens the newest one's value stands. That value
-  // depends only on where the one before it stood, so every older tween is
-  // invisible: it is killed, and at most two run. See docs/animations.md.
-  vx::TweenHandle newest_;
-  vx::TweenHandle previous_;
-  float newestTime_ = 0.0f;
-  float previousTime_ = 0.0f;
+  // The rise has started. Restarting it every frame in range would ease it
+  // anew from each frame's pose, so that it crept up and arrived only after
+  // the line had gone by.
+  bool rising_ = false;
 };
 
 }  // namespace VornexTemplate::Animations

@@ -9,7 +9,7 @@ namespace VornexTemplate::Basic {
 VX_DEFINE_COMPONENT(ChangeDirection)
 
 void ChangeDirection::Describe(vx::TypeBuilder<ChangeDirection>& t) {
-  t.Field("Turn45", &ChangeDirection::Turn45).Field("Done", &ChangeDirection::Done);
+  t.Field("Turn45", &ChangeDirection::Turn45).Field("Done", &ChangeDirection::Done).Internal();
 }
 
 void ChangeDirection::OnTriggerEnter(vx::Collider& other) {
@@ -20,6 +20,7 @@ void ChangeDirection::OnTriggerEnter(vx::Collider& other) {
   line->ChangeDirection();
   if (Turn45) line->Invoke("EndTurn", kEndTurnDelay);
   Done = true;
+  line->Passed(*this);
 }
 
 }  // namespace VornexTemplate::Basic

@@ -3,16 +3,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/Basic/CrownIcon.h"
 #include "game/Basic/Diamond.h"
-#include "game/Basic/MainLine.h"
-#include "game/Camera/CameraFollower.h"
+#include "game/Basic/PathTrigger.h"
 
 #include <algorithm>
 
@@ -39,11 +36,14 @@ void Crown::Describe(vx::TypeBuilder<Crown>& t) {
       .Field("RevivalAudioTime", &Crown::RevivalAudioTime)
       .Field("RevivalPercentage", &Crown::RevivalPercentage)
       .Field("Get", &Crown::Get)
+      .Internal()
       .Field("Used", &Crown::Used)
+      .Internal()
       .Field("ParticleRunning", &Crown::ParticleRunning)
       .Field("DistanceToTarget", &Crown::DistanceToTarget)
       .Field("MoveSpeed", &Crown::MoveSpeed)
-      .Field("ShootAngle", &Crown::ShootAngle);
+      .Field("ShootAngle", &Crown::ShootAngle)
+      .Internal();
   t.Operation("EnterTrigger", &Crown::EnterTrigger).Operation("Revival", &Crown::Revival);
 }
 
@@ -59,7 +59,6 @@ void Crown::Tick() {
   vx::World& world = GetWorld();
   MainLine = world.FindFirst<Basic::MainLine>();
   GetTransform().Rotate({0.0f, kSpinDegreesPerSecond * world.Time().deltaTime, 0.0f});
-  Tails = world.ObjectsWithTag("LineTail");
   Diamonds = world.ComponentsOf<Diamond>();
 }
 
@@ -70,11 +69,7 @@ void Crown::EnterTrigger() {
   Basic::MainLine* line = MainLine.Get();
   if (!line) return;
   line->gameEvents.OnPickGem.Invoke();
-  if (AutoRecord) {
-    RevivalForward = line->mainObjects.Forward;
-    if (vx::AudioSource* song = line->start_audio.Get()) RevivalAudioTime = static_cast<float>(song->Time());
-    RevivalPercentage = line->mainObjects.Percentage;
-  }
+  Record(*line);
   if (Get) return;
   vx::Weak<vx::SceneObject>* slot = !line->Crown1 ? &line->Crown1 : !line->Crown2 ? &line->Crown2 : &line->Crown3;
   *slot = &Object();
@@ -132,47 +127,38 @@ void Crown::FadeOverlay(float alpha) {
           std::function<void(float)>([overlay](float a) { overlay->color.a = a; }), alpha, kOverlayFadeSeconds);
 }
 
+void Crown::Record(const Basic::MainLine& line) {
+  if (AutoRecord) {
+    RevivalForward = line.mainObjects.Forward;
+    if (vx::AudioSource* song = line.start_audio.Get()) RevivalAudioTime = static_cast<float>(song->Time());
+    RevivalPercentage = line.mainObjects.Percentage;
+  }
+  // No designer values for these: the course is always the line's own here.
+  Course = line.Course();
+  PassedTriggers.clear();
+}
+
+bool Crown::NotePassed(PathTrigger& trigger) {
+  for (const auto& passed : PassedTriggers)
+    if (passed.Get() == &trigger) return false;
+  PassedTriggers.emplace_back(&trigger);
+  return true;
+}
+
 void Crown::Revival() {
   Basic::MainLine* line = MainLine.Get();
   if (!line) return;
-  if (!Used) {
-    --line->CrownCount;
-    Used = true;
-  }
-  line->DiamondCount = 0;
   FadeOverlay(0.0f);
-  for (vx::SceneObject* piece : Tails.ToVector()) GetWorld().Destroy(*piece);
-  line->LineBody.Reset();
-  line->mainObjects.Percentage = RevivalPercentage;
-  vx::Transform& t = line->GetTransform();
-  t.SetPosition(GetTransform().Position());
-  if (auto* body = line->GetComponent<vx::Rigidbody>()) body->IsKinematic = false;
-  line->mainObjects.Forward = RevivalForward;
-  t.SetEuler(RevivalForward);
-  line->Over = false;
-  line->Is_Stop = true;
-  line->start = false;
-  if (vx::AudioSource* song = line->start_audio.Get()) song->SetTime(RevivalAudioTime);
-  if (const vx::Camera* camera = line->mainObjects.MainCamera.Get())
-    if (const vx::SceneObject* rig = camera->Object().Parent())
-      if (auto* follower = rig->GetComponent<Camera::CameraFollower>()) follower->Following = true;
+  line->ReviveAt({GetTransform().Position(), RevivalForward, RevivalAudioTime, RevivalPercentage, Course}, !Used);
+  Used = true;
+  // Newest first, so that each gives back what it found.
+  for (auto passed = PassedTriggers.rbegin(); passed != PassedTriggers.rend(); ++passed)
+    if (PathTrigger* trigger = passed->Get()) trigger->Rearm();
+  PassedTriggers.clear();
   for (Diamond& diamond : Diamonds) {
     if (auto* r = diamond.GetComponent<vx::MeshRenderer>()) r->SetEnabled(true);
     if (auto* c = diamond.GetComponent<vx::SphereCollider>()) c->SetEnabled(true);
   }
-}
-
-}  // namespace VornexTemplate::Basic
-
-// ---- the line's revival, which belongs with the crowns ----------------------
-
-namespace VornexTemplate::Basic {
-
-void MainLine::GameRevival() {
-  // The most recently collected crown.
-  const vx::Weak<vx::SceneObject>& newest = Crown3 ? Crown3 : Crown2 ? Crown2 : Crown1;
-  if (const vx::SceneObject* crown = newest.Get())
-    if (auto* c = crown->GetComponent<Crown>()) c->Revival();
 }
 
 }  // namespace VornexTemplate::Basic

@@ -2,11 +2,10 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "game/Basic/EndingInvokeTrigger.h"
+#include "game/Basic/LineCamera.h"
 #include "game/Basic/MainLine.h"
-#include "game/Camera/CameraFollower.h"
 
 namespace VornexTemplate::Basic {
 
@@ -34,12 +33,10 @@ void Ending::OnStart() {
 
 void Ending::InvokeWin() {
   if (Basic::MainLine* line = MainLine.Get()) {
+    line->BeginFinish();
     line->mainObjects.EnableTurn = false;
     // The camera stops where it is while the line runs on.
-    const vx::Camera* camera = line->mainObjects.MainCamera.Get();
-    const vx::SceneObject* rig = camera ? camera->Object().Parent() : nullptr;
-    auto* follower = rig ? rig->GetComponent<Camera::CameraFollower>() : nullptr;
-    if (follower && follower->Following) follower->Following = false;
+    if (LineCamera* camera = line->Follower(); camera && camera->IsFollowing()) camera->SetFollowing(false);
   }
   Invoke("win", WinWaitTime);
 }
@@ -53,7 +50,11 @@ void Ending::doopen() {
 }
 
 void Ending::win() {
-  if (Basic::MainLine* line = MainLine.Get()) line->GameOver(true, true);
+  Basic::MainLine* line = MainLine.Get();
+  // A run lost during the wait stays lost: no records, no result screen over
+  // the revival prompt, no celebration.
+  if (line && !line->WinDue()) return;
+  if (line) line->GameOver(true, true);
   if (EndingInvokeTrigger* zone = EndTrigger.Get()) zone->playsound();
 }
 

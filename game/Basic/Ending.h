@@ -30,7 +30,8 @@ class Ending : public vx::Component {
   void InvokeWin();
   // Slides the doors open (again towards the same targets if already open).
   void doopen();
-  // The delayed call "win": the line's win, then the crown-count celebration.
+  // The delayed call "win": the line's win, then the crown-count celebration;
+  // nothing if the run was lost since it entered the win zone.
   void win();
 };
 

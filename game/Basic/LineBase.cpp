@@ -5,10 +5,9 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
+#include "game/Basic/LineCamera.h"
 #include "game/Basic/MainLine.h"
-#include "game/Camera/CameraFollower.h"
 
 namespace VornexTemplate::Basic {
 
@@ -46,7 +45,7 @@ void LineBase::OnStart() {
   line->SetEnabled(false);
   if (auto* body = line->GetComponent<vx::Rigidbody>()) body->IsKinematic = true;
   line->Object().SetParent(&Object());
-  if (Camera::CameraFollower* follower = Follower()) follower->SetEnabled(false);
+  HoldCamera(true);
 }
 
 void LineBase::Tick() {
@@ -96,7 +95,7 @@ void LineBase::Starting() {
   line->GetTransform().SetLocalEuler(line->mainObjects.TurnForward1);
   line->SetEnabled(true);
   if (auto* body = line->GetComponent<vx::Rigidbody>()) body->IsKinematic = false;
-  if (Camera::CameraFollower* follower = Follower()) follower->SetEnabled(true);
+  HoldCamera(false);
 }
 
 void LineBase::KillPoseTweens() {
@@ -105,11 +104,10 @@ void LineBase::KillPoseTweens() {
   if (const Basic::MainLine* line = MainLine.Get()) tweens.KillAll(line->GetTransform());
 }
 
-Camera::CameraFollower* LineBase::Follower() const {
-  const Basic::MainLine* line = MainLine.Get();
-  const vx::Camera* camera = line ? line->mainObjects.MainCamera.Get() : nullptr;
-  const vx::SceneObject* rig = camera ? camera->Object().Parent() : nullptr;
-  return rig ? rig->GetComponent<Camera::CameraFollower>() : nullptr;
+void LineBase::HoldCamera(bool held) {
+  // The whole follower off: neither its follow step nor its stop check runs.
+  if (const Basic::MainLine* line = MainLine.Get())
+    if (LineCamera* camera = line->Follower()) camera->SetEnabled(!held);
 }
 
 }  // namespace VornexTemplate::Basic

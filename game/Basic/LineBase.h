@@ -11,10 +11,6 @@ namespace vx {
 class AudioSource;
 }
 
-namespace VornexTemplate::Camera {
-class CameraFollower;
-}
-
 namespace VornexTemplate::Basic {
 
 class MainLine;
@@ -45,7 +41,7 @@ class LineBase : public vx::Component {
   void Launch();
   void KillPoseTweens();
   void FindPreviewSong();  // Audio <- the song on the object tagged "DontDestroyOnLoad"
-  Camera::CameraFollower* Follower() const;
+  void HoldCamera(bool held);
 };
 
 }  // namespace VornexTemplate::Basic

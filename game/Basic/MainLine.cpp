@@ -15,6 +15,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/Basic/Crown.h"
+#include "game/Basic/LineCamera.h"
 #include "game/Basic/ProgressRecords.h"
 
 namespace VornexTemplate::Basic {
@@ -295,10 +297,14 @@ void MainLine::GameOver(bool win, bool stop) {
     }
     Is_Stop = stop;
     if (auto* body = GetComponent<vx::Rigidbody>()) body->IsKinematic = stop;
+    // Lost inside the finish: no win follows, and the run keeps the
+    // percentage it had counted, not the 100 the win zone showed.
+    if (finishing_ && !Win) mainObjects.Percentage = percentageBeforeFinish_;
+    finishing_ = false;
     if (Crown1)
       FadeIn(gUIObjects.RevivalInterface, &MainLine::GetRevivalAlpha, &MainLine::SetRevivalAlpha, revivalFade_);
     else
-      FadeIn(gUIObjects.GameOverInterface, &MainLine::GetLostScreenAlpha, &MainLine::SetLostScreenAlpha, resultFade_);
+      FadeInLostResult();
     return;
   }
 
@@ -313,6 +319,10 @@ void MainLine::GameOver(bool win, bool stop) {
   FadeIn(gUIObjects.GameOverInterface, &MainLine::GetWonScreenAlpha, &MainLine::SetWonScreenAlpha, resultFade_);
   Win = true;
   Is_Stop = true;
+}
+
+void MainLine::FadeInLostResult() {
+  FadeIn(gUIObjects.GameOverInterface, &MainLine::GetLostScreenAlpha, &MainLine::SetLostScreenAlpha, resultFade_);
 }
 
 void MainLine::FadeIn(const vx::Weak<vx::SceneObject>& screen, float (MainLine::*get)() const,
@@ -344,5 +354,67 @@ void MainLine::SetLostScreenAlpha(float alpha) {
 }
 float MainLine::GetWonScreenAlpha() const { return GetLostScreenAlpha(); }
 void MainLine::SetWonScreenAlpha(float alpha) { SetLostScreenAlpha(alpha); }
+
+// ---- finish and revival ------------------------------------------------------
+
+void MainLine::BeginFinish() {
+  // A second entry into the win zone finds 100 already shown.
+  if (!finishing_) percentageBeforeFinish_ = mainObjects.Percentage;
+  finishing_ = true;
+}
+
+LineCamera* MainLine::Follower() const {
+  const vx::Camera* camera = mainObjects.MainCamera.Get();
+  const vx::SceneObject* rig = camera ? camera->Object().Parent() : nullptr;
+  return rig ? rig->GetComponent<LineCamera>() : nullptr;
+}
+
+Crown* MainLine::NewestCrown() const {
+  const vx::Weak<vx::SceneObject>& newest = Crown3 ? Crown3 : Crown2 ? Crown2 : Crown1;
+  const vx::SceneObject* crown = newest.Get();
+  return crown ? crown->GetComponent<Crown>() : nullptr;
+}
+
+void MainLine::GameRevival() {
+  if (Crown* crown = NewestCrown()) crown->Revival();
+}
+
+bool MainLine::Passed(PathTrigger& trigger) {
+  Crown* crown = NewestCrown();
+  return crown && crown->NotePassed(trigger);
+}
+
+MainLine::CourseState MainLine::Course() const {
+  const auto* physics = GetWorld().Get<vx::Physics>();
+  return {mainObjects.Speed, mainObjects.TurnForward1, mainObjects.TurnForward2, mainObjects.EnableTurn,
+          physics ? physics->Gravity() : mainObjects.Gravity};
+}
+
+void MainLine::ReviveAt(const RevivalPoint& point, bool spendCrown) {
+  vx::World& world = GetWorld();
+  if (spendCrown) --CrownCount;
+  DiamondCount = 0;
+  for (vx::SceneObject* piece : world.ObjectsWithTag("LineTail").ToVector()) world.Destroy(*piece);
+  LineBody.Reset();
+  mainObjects.Percentage = point.Percentage;
+  vx::Transform& t = GetTransform();
+  t.SetPosition(point.Position);
+  if (auto* body = GetComponent<vx::Rigidbody>()) body->IsKinematic = false;
+  mainObjects.Forward = point.Forward;
+  t.SetEuler(point.Forward);
+  Over = false;
+  Is_Stop = true;
+  start = false;
+  if (vx::AudioSource* song = start_audio.Get()) song->SetTime(point.AudioTime);
+  if (LineCamera* camera = Follower()) camera->SetFollowing(true);
+  if (point.Course) {
+    const CourseState& c = *point.Course;
+    mainObjects.Speed = c.Speed;
+    mainObjects.TurnForward1 = c.TurnForward1;
+    mainObjects.TurnForward2 = c.TurnForward2;
+    mainObjects.EnableTurn = c.EnableTurn;
+    if (auto* physics = world.Get<vx::Physics>()) physics->SetGravity(c.Gravity);
+  }
+}
 
 }  // namespace VornexTemplate::Basic

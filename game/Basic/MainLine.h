@@ -10,6 +10,7 @@
 #include "engine/tween/TweenHandle.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vx {
@@ -23,6 +24,10 @@ class Text;
 }  // namespace vx
 
 namespace VornexTemplate::Basic {
+
+class Crown;
+class LineCamera;
+class PathTrigger;
 
 class MainLine : public vx::Component {
   VX_COMPONENT(MainLine)
@@ -75,6 +80,26 @@ class MainLine : public vx::Component {
     static void Describe(vx::TypeBuilder<GameEvents>& r);
   };
 
+  // What the course's triggers have made of the run by some point: the line's
+  // speed, heading pair and turn switch, and the world's gravity. A crown
+  // keeps it as it was there; a revival gives it back.
+  struct CourseState {
+    float Speed = 2.4f;
+    vx::Vec3 TurnForward1{0.0f, 90.0f, 0.0f};
+    vx::Vec3 TurnForward2{0.0f, 0.0f, 0.0f};
+    bool EnableTurn = true;
+    vx::Vec3 Gravity{0.0f, -9.8f, 0.0f};
+  };
+
+  // Where a revival puts the line back (a crown's record of the run there).
+  struct RevivalPoint {
+    vx::Vec3 Position{0.0f};
+    vx::Vec3 Forward{0.0f};  // heading, world Euler degrees
+    float AudioTime = 0.0f;  // song position, seconds
+    int Percentage = 0;
+    std::optional<CourseState> Course;  // none: the course stays as it is
+  };
+
   MainObjects mainObjects;
   GUIObjects gUIObjects;
   GameEvents gameEvents;
@@ -107,8 +132,32 @@ class MainLine : public vx::Component {
   bool IsGrounded();
   void SetPercentage();
   void GameOver(bool win, bool stop);
-  // Revives at the last collected crown; defined with the crowns (Crown.cpp).
+  // Revives at the most recently collected crown (Crown::Revival).
   void GameRevival();
+
+  // Puts a lost line back at `point`, waiting for a tap: the body removed,
+  // the run's diamonds and the course as they were there. The first revival
+  // at a crown spends it (`spendCrown`).
+  void ReviveAt(const RevivalPoint& point, bool spendCrown);
+  CourseState Course() const;
+  // The crown a revival would go back to: the most recently collected one.
+  Basic::Crown* NewestCrown() const;
+  // A path trigger with state of its own acted on the line: the newest crown
+  // notes it, so that a revival there re-arms it. True the first time since
+  // that crown.
+  bool Passed(PathTrigger& trigger);
+  // The camera that follows the line: the follower on its camera's parent.
+  LineCamera* Follower() const;
+
+  // The finish: the win zone shows 100 % at once (Ending::InvokeWin calls
+  // BeginFinish first); the win comes after the gate's wait only if the run
+  // is not lost meanwhile. A loss takes the 100 back.
+  void BeginFinish();
+  bool WinDue() const { return finishing_; }
+
+  // Shows the result screen of a lost run at alpha 0 and fades it to 1 over 2 s
+  // (the lost end without a crown, and a declined revival).
+  void FadeInLostResult();
 
   // The three screen fades, each a plain read and write of a canvas group's alpha.
   float GetRevivalAlpha() const;
@@ -129,6 +178,8 @@ class MainLine : public vx::Component {
   // Shows a screen at alpha 0 and fades it to 1 over 2 s through one pair of the accessors.
   void FadeIn(const vx::Weak<vx::SceneObject>& screen, float (MainLine::*get)() const, void (MainLine::*set)(float),
               vx::TweenHandle& fade);
+  bool finishing_ = false;                // the win zone entered, and no loss since
+  int percentageBeforeFinish_ = 0;        // what the run had counted when it entered the win zone
   vx::TweenHandle revivalFade_;           // the revival prompt's running fade, if any
   vx::TweenHandle resultFade_;            // the result screen's running fade, if any
   vx::Weak<vx::SceneObject> newestTail_;  // the last two of LineTails at the last running frame

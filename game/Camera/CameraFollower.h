@@ -3,10 +3,10 @@
 // toward the line with lag. Stops by itself once a lost line stands stopped.
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/NotCopied.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/TweenHandle.h"
+#include "game/Basic/LineCamera.h"
 
 namespace VornexTemplate::Basic {
 class MainLine;
@@ -14,7 +14,7 @@ class MainLine;
 
 namespace VornexTemplate::Camera {
 
-class CameraFollower : public vx::Component {
+class CameraFollower : public Basic::LineCamera {
   VX_COMPONENT(CameraFollower)
  public:
   vx::Weak<Basic::MainLine> Player;        // the followed line
@@ -32,6 +32,9 @@ class CameraFollower : public vx::Component {
 
   void OnStart() override;
   void Tick() override;
+
+  bool IsFollowing() const override { return Following; }
+  void SetFollowing(bool following) override { Following = following; }
 
  private:
   void FollowStep();

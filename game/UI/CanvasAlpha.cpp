@@ -26,6 +26,7 @@ void CanvasAlpha::Describe(vx::TypeBuilder<CanvasAlpha>& t) {
 }
 
 void CanvasAlpha::to_setting() {
+  CancelInvoke("sfalse");
   vx::Tweens& tweens = vx::Tweens::Of(GetWorld());
   SetScreenActive(setting_canvas, true);
   if (vx::CanvasGroup* shown = setting_canvas.Get()) vx::TweenAlpha(tweens, *shown, 1.0f, kSeconds);
@@ -34,6 +35,7 @@ void CanvasAlpha::to_setting() {
 }
 
 void CanvasAlpha::to_ms() {
+  CancelInvoke("msfalse");
   vx::Tweens& tweens = vx::Tweens::Of(GetWorld());
   SetScreenActive(ms_canvas, true);
   if (vx::CanvasGroup* shown = ms_canvas.Get()) vx::TweenAlpha(tweens, *shown, 1.0f, kSeconds);

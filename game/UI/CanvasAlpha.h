@@ -1,7 +1,7 @@
 // Cross-fades the menu between its settings screen and the other screen; the
-// screen faded out is switched off once the fade is over. A scheduled
-// switch-off is never cancelled: going back within the fade still switches
-// the first screen off when its time comes.
+// screen faded out is switched off once the fade is over. Going back within
+// the fade cancels the switch-off of the screen it shows again, so two quick
+// clicks never leave the menu with neither screen.
 #pragma once
 
 #include "engine/core/Component.h"

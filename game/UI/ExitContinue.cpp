@@ -18,12 +18,14 @@ void ExitContinue::OnStart() { MainLine = GetWorld().FindFirst<Basic::MainLine>(
 
 void ExitContinue::click() {
   Basic::MainLine* line = MainLine.Get();
-  // No fade on this path: the result screen shows at the alpha it was authored with.
   if (line)
     if (vx::SceneObject* result = line->gUIObjects.GameOverInterface.Get()) result->SetActive(true);
   if (vx::SceneObject* prompt = ContinueUI.Get()) prompt->SetActive(false);
   if (line) line->CrownCount = 0;
   vx::Tweens::Of(GetWorld()).Clear();
+  // Faded in as every other end shows it (a panel authored at alpha 0 would
+  // otherwise stay invisible); started after the clear, which would stop it.
+  if (line) line->FadeInLostResult();
 }
 
 }  // namespace VornexTemplate::UI

@@ -1,5 +1,5 @@
-// The revival prompt's decline button: gives the run up, shows the result
-// screen at its authored alpha and stops every running tween.
+// The revival prompt's decline button: gives the run up, stops every running
+// tween and fades the result screen in.
 #pragma once
 
 #include "engine/core/Component.h"

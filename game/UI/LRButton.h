@@ -38,5 +38,7 @@ class LRButton : public vx::Component {
 
 // The names of the values, for authoring tools (vornex types, vornex schema).
 constexpr std::array<vx::EnumName, 2> EnumNames(LRButton::lr) { return {{{"Left", 0}, {"Right", 1}}}; }
+// Any other number would act as Left: a scene may hold only these two.
+constexpr bool OnlyNamedValues(LRButton::lr) { return true; }
 
 }  // namespace VornexTemplate::UI

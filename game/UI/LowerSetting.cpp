@@ -14,7 +14,9 @@ void LowerSetting::Describe(vx::TypeBuilder<LowerSetting>& t) {
       .Field("To_Trip_Rect", &LowerSetting::To_Trip_Rect)
       .Field("To_Setting_Rect", &LowerSetting::To_Setting_Rect)
       .Field("NowIsTrip", &LowerSetting::NowIsTrip)
-      .Field("NowIsSetting", &LowerSetting::NowIsSetting);
+      .Internal()
+      .Field("NowIsSetting", &LowerSetting::NowIsSetting)
+      .Internal();
 }
 
 void LowerSetting::OnStart() {

@@ -10,6 +10,19 @@
 
 namespace VornexTemplate::UI {
 
+void MenuTab::Select() {
+  LowerSetting* core = LowerCore.Get();
+  MenuTab* other = core ? OtherTab(*core) : nullptr;
+  if (core) AnimateOn(CoreTarget(*core));
+  if (other) other->AnimateOff();
+  if (core) {
+    core->NowIsTrip = IsTrip();
+    core->NowIsSetting = !IsTrip();
+  }
+  SetClickable(false);
+  if (other) other->SetClickable(true);
+}
+
 void MenuTab::AnimateOn(const vx::Vec2& coreTarget) {
   vx::Tweens& tweens = vx::Tweens::Of(GetWorld());
   if (auto* rect = GetComponent<vx::UiRect>()) vx::TweenAnchoredPosition(tweens, *rect, OnRect, kSeconds);

@@ -1,6 +1,7 @@
 // What the menu's two tabs (Trip and Setting) share: their on and off looks
-// (anchored position, local scale, sprite) and the steps that animate a tab
-// into one of them. Each tab's object carries a button, an image and a rect.
+// (anchored position, local scale, sprite), the steps that animate a tab into
+// one of them, and the click that selects a tab. Each tab's object carries a
+// button, an image and a rect.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -21,6 +22,10 @@ class MenuTab : public vx::Component {
   vx::Weak<vx::Sprite> OnSprite;     // image while on
   vx::Weak<vx::Sprite> OffSprite;    // and while off
 
+  // A click on this tab: it and the coordinator's element into the on look,
+  // the other tab into its off look, the coordinator told which tab is on,
+  // and only the other tab clickable.
+  void Select();
   // Tweens this tab and the coordinator's element (to `coreTarget`) into the on look.
   void AnimateOn(const vx::Vec2& coreTarget);
   // Tweens this tab into the off look.
@@ -30,6 +35,12 @@ class MenuTab : public vx::Component {
   void SetClickable(bool clickable);
 
   static constexpr float kSeconds = 0.25f;  // every tab animation
+
+ protected:
+  // Where the coordinator's element goes while this tab is on.
+  virtual const vx::Vec2& CoreTarget(const LowerSetting& core) const = 0;
+  virtual MenuTab* OtherTab(const LowerSetting& core) const = 0;
+  virtual bool IsTrip() const = 0;
 };
 
 }  // namespace VornexTemplate::UI

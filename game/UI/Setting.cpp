@@ -21,25 +21,19 @@ void Setting::Describe(vx::TypeBuilder<Setting>& t) {
       .Operation("trip", &Setting::trip);
 }
 
-void Setting::click() {
-  changer();
-  trip();
-  LowerSetting* core = LowerCore.Get();
-  if (core) {
-    core->NowIsTrip = false;
-    core->NowIsSetting = true;
-  }
-  SetClickable(false);
-  if (Trip* other = core ? core->Trip.Get() : nullptr) other->SetClickable(true);
-}
+void Setting::click() { Select(); }
 
 void Setting::changer() {
-  if (LowerSetting* core = LowerCore.Get()) AnimateOn(core->To_Setting_Rect);
+  if (LowerSetting* core = LowerCore.Get()) AnimateOn(CoreTarget(*core));
 }
 
 void Setting::trip() {
   if (LowerSetting* core = LowerCore.Get())
-    if (Trip* other = core->Trip.Get()) other->AnimateOff();
+    if (MenuTab* other = OtherTab(*core)) other->AnimateOff();
 }
+
+const vx::Vec2& Setting::CoreTarget(const LowerSetting& core) const { return core.To_Setting_Rect; }
+
+MenuTab* Setting::OtherTab(const LowerSetting& core) const { return core.Trip.Get(); }
 
 }  // namespace VornexTemplate::UI

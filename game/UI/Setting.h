@@ -15,6 +15,11 @@ class Setting : public MenuTab {
   void changer();
   // The trip tab into its off look.
   void trip();
+
+ protected:
+  const vx::Vec2& CoreTarget(const LowerSetting& core) const override;
+  MenuTab* OtherTab(const LowerSetting& core) const override;
+  bool IsTrip() const override { return false; }
 };
 
 }  // namespace VornexTemplate::UI

@@ -21,25 +21,19 @@ void Trip::Describe(vx::TypeBuilder<Trip>& t) {
       .Operation("setting", &Trip::setting);
 }
 
-void Trip::click() {
-  Change();
-  setting();
-  LowerSetting* core = LowerCore.Get();
-  if (core) {
-    core->NowIsTrip = true;
-    core->NowIsSetting = false;
-  }
-  SetClickable(false);
-  if (Setting* other = core ? core->Setting.Get() : nullptr) other->SetClickable(true);
-}
+void Trip::click() { Select(); }
 
 void Trip::Change() {
-  if (LowerSetting* core = LowerCore.Get()) AnimateOn(core->To_Trip_Rect);
+  if (LowerSetting* core = LowerCore.Get()) AnimateOn(CoreTarget(*core));
 }
 
 void Trip::setting() {
   if (LowerSetting* core = LowerCore.Get())
-    if (Setting* other = core->Setting.Get()) other->AnimateOff();
+    if (MenuTab* other = OtherTab(*core)) other->AnimateOff();
 }
+
+const vx::Vec2& Trip::CoreTarget(const LowerSetting& core) const { return core.To_Trip_Rect; }
+
+MenuTab* Trip::OtherTab(const LowerSetting& core) const { return core.Setting.Get(); }
 
 }  // namespace VornexTemplate::UI

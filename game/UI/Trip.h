@@ -15,6 +15,11 @@ class Trip : public MenuTab {
   void Change();
   // The settings tab into its off look.
   void setting();
+
+ protected:
+  const vx::Vec2& CoreTarget(const LowerSetting& core) const override;
+  MenuTab* OtherTab(const LowerSetting& core) const override;
+  bool IsTrip() const override { return true; }
 };
 
 }  // namespace VornexTemplate::UI

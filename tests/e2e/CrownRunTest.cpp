@@ -59,6 +59,7 @@ TEST_F(CrownRunTest, AcceptTwiceAtTheSameCrownThenDecline) {
                                              "--trace",  "Crown 3/Crown.RevivalPercentage",
                                              "--trace",  "Revival Prompt/active",
                                              "--trace",  "Revival Prompt/CanvasGroup.alpha",
+                                             "--trace",  "Result Screen/CanvasGroup.alpha",
                                              "--object", "Result Screen",
                                              "--object", "Diamond 1",
                                              "--object", "Diamond 9",
@@ -102,8 +103,9 @@ TEST_F(CrownRunTest, AcceptTwiceAtTheSameCrownThenDecline) {
   // Runs again on the next taps.
   EXPECT_EQ(FramesOf(r, "Line/MainLine.gameEvents.OnGameStart"), (std::vector<int>{110, 440, 520}));
 
-  // Declined: the result screen at its authored alpha, no crowns, every tween
-  // stopped (the prompt's own fade stays where it was), every crown unlit.
+  // Declined: no crowns, every tween stopped (the prompt's own fade stays
+  // where it was), every crown unlit, and the result screen faded in from 0
+  // over 2 s as after every other end (it is authored at 0.95).
   const Json& declined = At(r, 580);
   EXPECT_EQ(declined["Line/MainLine.CrownCount"], 0);
   EXPECT_EQ(declined["Revival Prompt/active"], false);
@@ -111,7 +113,11 @@ TEST_F(CrownRunTest, AcceptTwiceAtTheSameCrownThenDecline) {
   EXPECT_EQ(At(r, 599)["Revival Prompt/CanvasGroup.alpha"], declined["Revival Prompt/CanvasGroup.alpha"]);
   const Json& screen = r["objects"]["Result Screen"];
   EXPECT_EQ(screen["active"], true);
-  EXPECT_NEAR(screen["components"][0]["fields"]["alpha"].get<double>(), 0.95, 1e-6);
+  EXPECT_LT(declined["Result Screen/CanvasGroup.alpha"].get<double>(), 0.05);
+  const double shown = At(r, 599)["Result Screen/CanvasGroup.alpha"].get<double>();
+  EXPECT_GT(shown, declined["Result Screen/CanvasGroup.alpha"].get<double>());
+  const double t = 20.0 / 120.0;                    // of the fade's 2 s, by the last frame
+  EXPECT_NEAR(shown, 1 - (1 - t) * (1 - t), 0.02);  // the default ease, OutQuad
   for (const char* slot : {"Result Normal Crown 1", "Result Normal Crown 2", "Result Normal Crown 3"}) {
     EXPECT_EQ(Texture(r, slot), "CrownGrey") << slot;
     EXPECT_EQ(r["objects"][slot]["active"], true) << slot;

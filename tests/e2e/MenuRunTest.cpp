@@ -184,7 +184,7 @@ TEST_F(MenuRunTest, RecordsShowThePreviewPlaysIntoTheLevelUntilLaunchAndTheMenuC
   EXPECT_EQ(store.GetInt("5CrownCount"), 2);  // a lost run never writes crowns
 }
 
-TEST_F(MenuRunTest, TabsCrossFadeWithPendingSwitchOffsAndQualityStepsWrap) {
+TEST_F(MenuRunTest, TabsCrossFadeAQuickReturnKeepsItsScreenAndQualityStepsWrap) {
   Json events = {Tap(10, kSettingTab), Tap(40, kTripTab), Tap(44, kSettingTab), Tap(80, kTripTab),
                  Tap(120, kSettingTab)};
   for (int i = 0; i < 7; ++i) events.push_back(Tap(150 + 10 * i, kQuality));
@@ -205,14 +205,15 @@ TEST_F(MenuRunTest, TabsCrossFadeWithPendingSwitchOffsAndQualityStepsWrap) {
   EXPECT_NEAR(at(39, "Tab Marker/UiRect.anchoredPosition")[0].get<double>(), 125.0, 1e-3);
   EXPECT_EQ(Changes(trace, "Menu Screen/active").front(), 29);
 
-  // Back to the trip tab at 41 and to settings again at 45: the switch-offs
-  // scheduled by both clicks still come, and for a while neither screen is on.
+  // Back to the trip tab at 41 and to settings again at 45: the second click
+  // cancels the switch-off of the settings screen the first one scheduled,
+  // so the settings screen stays on and only the level screen goes, at 63.
   EXPECT_EQ(at(41, "Menu Screen/active"), true);
   EXPECT_EQ(at(58, "Settings Screen/active"), true);
-  EXPECT_EQ(at(59, "Settings Screen/active"), false);
+  EXPECT_EQ(at(59, "Settings Screen/active"), true);
+  EXPECT_EQ(at(62, "Menu Screen/active"), true);
   EXPECT_EQ(at(63, "Menu Screen/active"), false);
-  EXPECT_EQ(at(79, "Settings Screen/active"), false);
-  EXPECT_EQ(at(79, "Menu Screen/active"), false);
+  EXPECT_EQ(at(79, "Settings Screen/active"), true);
   EXPECT_EQ(at(239, "Settings Screen/active"), true);  // shown again by the clicks at 81 and 121
 
   // Seven clicks on the quality button from the engine's default step 4:

@@ -1,7 +1,9 @@
 // Plays the web build in headless Chromium at a phone's size, with touch:
 // the menu draws and its play button opens a level; on the course (opened
 // by its address), taps start the run and turn the line into the wall, and
-// the records the run stored come back after a reload. Talks to Chromium over its DevTools pipe
+// the records the run stored reach IndexedDB when the page is hidden (while
+// an earlier write-back still runs) and come back after a reload; records
+// that cannot be read back are never written over. Talks to Chromium over its DevTools pipe
 // (no other packages) and serves the site itself on the loopback address.
 //
 //   node web/test/play.mjs SITE_FOLDER [--chromium PATH] [--shots FOLDER]
@@ -302,6 +304,14 @@ try {
   const playCourse = async (attempt) => {
     const course = await waitFor('the course is ready', (s) => s.scene === 'course' && s.started === false, 30);
     await screenshot('3-course.png');
+    // The next write-back never reports back, as one still running when the page is
+    // hidden or closed: what the run stores must reach IndexedDB all the same.
+    await evaluate(`(() => {
+      const writeBack = Module.vornexWriteBack;
+      let hold = true;
+      Module.vornexWriteBack = (done) => writeBack((err) => { if (hold) hold = false; else done(err); });
+      return true;
+    })()`);
 
     // 3. Taps start the run: the first lowers the start platform, the next sets the line off.
     if (attempt === 1) check(course.started === false, 'the line waits for a tap');
@@ -341,13 +351,15 @@ try {
     over = await playCourse(attempt);
   }
   if (!over) throw new Error('three tries at the course all missed a corner');
-  const syncsAtEnd = await evaluate('Module.vornexSyncs');
-  // A write-back that starts after the records were written; the page makes one every two seconds.
-  await evaluate('new Promise((r) => { const t = Module.vornexSyncs; const i = setInterval(() => {' +
-                 ' if (Module.vornexSyncs > t + 1) { clearInterval(i); r(true); } }, 100);' +
-                 ' setTimeout(() => { clearInterval(i); r(false); }, 15000); })');
   check(true, 'the run ends and stores its records', JSON.stringify(over.records));
-  check((await evaluate('Module.vornexSyncs')) > syncsAtEnd, 'the store is written back to IndexedDB');
+  // Waits up to `seconds` for a write-back to complete after this call; true when one did.
+  const writtenBack = (seconds) => evaluate('new Promise((r) => { const t = Module.vornexSyncs;' +
+      ' const i = setInterval(() => { if (Module.vornexSyncs > t) { clearInterval(i); r(true); } }, 100);' +
+      ` setTimeout(() => { clearInterval(i); r(false); }, ${seconds * 1000}); })`);
+  const hidden = writtenBack(10);
+  await sleep(300);
+  await evaluate(`window.dispatchEvent(new PageTransitionEvent('pagehide')), true`);
+  check(await hidden, 'hiding the page writes the store back to IndexedDB, though a write-back still runs');
 
   // 5. A reload keeps the records.
   await page('Page.reload', {ignoreCache: true});
@@ -357,7 +369,35 @@ try {
         JSON.stringify(reloaded.records));
   await screenshot('5-after-reload.png');
 
-  // 6. Turned to landscape, the game follows the screen.
+  // 6. Saved records that cannot be read back are never written over: the first
+  // IndexedDB open fails (as it can in private browsing, or with a damaged profile).
+  const {identifier} = await page('Page.addScriptToEvaluateOnNewDocument', {source: `(() => {
+    const real = window.indexedDB;
+    let failed = false;
+    Object.defineProperty(window, 'indexedDB', {configurable: true, get: () => failed ? real : {
+      open: () => { failed = true; throw new Error('IndexedDB is not available'); },
+    }});
+  })()`});
+  await page('Page.reload', {ignoreCache: true});
+  await sleep(500);
+  const unread = await waitFor('the game starts though its records cannot be read', (s) => s.running && s.frame > 5,
+                               90);
+  const line = await evaluate(`(() => { const l = document.getElementById('store-line');
+    return l && l.style.display !== 'none' ? l.textContent : ''; })()`);
+  check(line.includes('could not be read'), 'a line on the screen says the records could not be read', line);
+  check(Object.keys(unread.records || {}).length === 0, 'the game plays on an empty store',
+        JSON.stringify(unread.records));
+  await evaluate(`window.dispatchEvent(new PageTransitionEvent('pagehide')), true`);
+  await sleep(4500);  // two periodic write-backs' time, and the one on hiding
+  await screenshot('6-records-unread.png');
+  await page('Page.removeScriptToEvaluateOnNewDocument', {identifier});
+  await page('Page.reload', {ignoreCache: true});
+  await sleep(500);
+  const kept = await waitFor('the game starts again', (s) => s.running && s.frame > 5, 90);
+  check(JSON.stringify(kept.records) === JSON.stringify(over.records),
+        'records that could not be read back are not written over', JSON.stringify(kept.records));
+
+  // 7. Turned to landscape, the game follows the screen.
   await page('Emulation.setDeviceMetricsOverride', {width: phone.height, height: phone.width, deviceScaleFactor: 1,
     mobile: true, screenOrientation: {type: 'landscapePrimary', angle: 90}});
   const canvasSize = () => evaluate(`[document.getElementById('canvas').width, document.getElementById('canvas').height]`);
@@ -367,7 +407,7 @@ try {
     turned = await canvasSize();
   }
   await sleep(500);
-  const landscape = picture(await screenshot('6-landscape.png'));
+  const landscape = picture(await screenshot('7-landscape.png'));
   check(turned[0] === phone.height && turned[1] === phone.width && landscape.drawn > 0.01 && landscape.colours > 8,
         'turned to landscape, the game fills the screen', `${turned[0]}x${turned[1]}, ${(100 * landscape.drawn).toFixed(0)}% drawn`);
 } catch (e) {

@@ -3,6 +3,8 @@
 #include "app/commands/SchemaWriter.h"
 #include "app/run/GameModules.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneFile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
 
 namespace vx::app {
 namespace {
@@ -103,6 +106,72 @@ TEST_F(SchemaWriterTest, TheComponentsPageListsEveryType) {
   for (const ComponentType* type : ComponentType::Registered())
     EXPECT_NE(text.str().find("`" + type->name + "`"), std::string::npos)
         << "docs/components.md does not list " << type->name << ": add it under the folder that holds it";
+}
+
+// The state a component keeps for itself (a spent one-shot turn, a collected
+// crown, the menu tab that is on) shows in `vornex types` and in reports, but
+// a scene file may not set it: the reader refuses it naming the field, the
+// schema leaves it out and a saved scene does not write it.
+TEST_F(SchemaWriterTest, InternalStateIsShownButNoSceneSetsIt) {
+  const struct {
+    const char* type;
+    const char* field;
+    const char* value;
+  } cases[] = {{"ChangeDirection", "Done", "true"},
+               {"Crown", "Get", "true"},
+               {"Crown", "Used", "true"},
+               {"Crown", "ShootAngle", "10"},
+               {"LowerSetting", "NowIsTrip", "false"},
+               {"LowerSetting", "NowIsSetting", "true"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + "." + c.field);
+    const Json type = DescribeType(*ComponentType::Find(c.type));
+    const Json* described = FieldNamed(type["fields"], c.field);
+    ASSERT_NE(described, nullptr);
+    EXPECT_EQ(described->value("internal", false), true);
+    EXPECT_NE(TypeText(*ComponentType::Find(c.type)).find("internal"), std::string::npos);
+    EXPECT_FALSE(SceneSchema()["definitions"]["fields of " + std::string(c.type)]["properties"].contains(c.field));
+
+    const std::string component = std::string(R"({"type": ")") + c.type + R"("})";
+    const std::string text = R"({"objects": [{"id": 1, "name": "Piece", "components": [)" + component + "]}]}";
+    World world;
+    BuildScene(world, ParseSceneText(text, "scenes/test.json"));
+    const Json saved = SaveScene(world);
+    ASSERT_TRUE(saved.contains("objects") && saved["objects"].size() == 1) << saved;
+    EXPECT_FALSE(saved["objects"][0]["components"][0].value("fields", Json::object()).contains(c.field)) << saved;
+
+    Json set = Json::parse(text);
+    set["objects"][0]["components"][0]["fields"][c.field] = Json::parse(c.value);
+    World refusing;
+    try {
+      BuildScene(refusing, ParseSceneText(set.dump(), "scenes/test.json"));
+      FAIL() << "accepted";
+    } catch (const SceneError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(std::string("field ") + c.field + " is the component's own state"), std::string::npos)
+          << message;
+    }
+  }
+}
+
+// The menu's arrows act as Left for any number but 1, so a scene may hold
+// only their two names' numbers.
+TEST_F(SchemaWriterTest, AnArrowTakesOnlyLeftOrRight) {
+  for (const int value : {0, 1, 2, -1}) {
+    SCOPED_TRACE(value);
+    const std::string text = R"({"objects": [{"id": 1, "name": "Arrow", "components": [{"type": "LRButton", )"
+                             R"("fields": {"LeftOrRight": )" +
+                             std::to_string(value) + "}}]}]}";
+    World world;
+    try {
+      BuildScene(world, ParseSceneText(text, "scenes/test.json"));
+      EXPECT_TRUE(value == 0 || value == 1) << "accepted";
+    } catch (const SceneError& e) {
+      EXPECT_FALSE(value == 0 || value == 1) << e.what();
+      EXPECT_NE(std::string(e.what()).find("LeftOrRight"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("0 Left, 1 Right"), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

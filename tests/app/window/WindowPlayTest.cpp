@@ -141,14 +141,18 @@ class WindowPlayTest : public testing::Test {
     if (!HasFailure()) fs::remove_all(dir_);  // kept to look into otherwise
   }
 
-  // The player's data stays in the test's folder; OpenAL writes its mix to a
+  // The player's data stays in the test's folder (or `home`, one of its own
+  // for each run of a sequence, so that no run starts from what an earlier
+  // one left: its store, data folder or mix); OpenAL writes its mix to a
   // file, so the song plays on a real device clock without a sound card.
-  std::vector<std::string> Env(bool offscreen = true) const {
-    std::ofstream(dir_ / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << (dir_ / "mix.wav").string()
+  std::vector<std::string> Env(bool offscreen = true, fs::path home = {}) const {
+    if (home.empty()) home = dir_;
+    fs::create_directories(home);
+    std::ofstream(home / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << (home / "mix.wav").string()
                                         << "\n";
-    std::vector<std::string> env = {"VORNEX_STORE=" + (dir_ / "store.sqlite").string(),
-                                    "XDG_DATA_HOME=" + (dir_ / "xdg").string(),
-                                    "ALSOFT_CONF=" + (dir_ / "alsoft.conf").string()};
+    std::vector<std::string> env = {"VORNEX_STORE=" + (home / "store.sqlite").string(),
+                                    "XDG_DATA_HOME=" + (home / "xdg").string(),
+                                    "ALSOFT_CONF=" + (home / "alsoft.conf").string()};
     // Two render threads unless the test run chose (the sanitizer build keeps Mesa to one thread).
     if (!std::getenv("LP_NUM_THREADS")) env.push_back("LP_NUM_THREADS=2");
     if (offscreen) env.push_back("SDL_VIDEODRIVER=offscreen");
@@ -210,7 +214,8 @@ TEST_F(WindowPlayTest, AReplayOfAWindowRunReportsWhatTheWindowRunReported) {
                                      "--report",  (dir_ / "window.json").string(),
                                      "--replays", replays.string()};
     play.insert(play.end(), c.probes.begin(), c.probes.end());
-    ASSERT_EQ(Vornex(play, Env()), 0) << Err();
+    const auto env = Env(true, dir_ / c.scene);
+    ASSERT_EQ(Vornex(play, env), 0) << Err();
     const auto kept = Replays(replays);
     ASSERT_EQ(kept.size(), 1u);
     const Json window = ReadJson(dir_ / "window.json");
@@ -226,7 +231,7 @@ TEST_F(WindowPlayTest, AReplayOfAWindowRunReportsWhatTheWindowRunReported) {
 
     std::vector<std::string> run = {"run", "--replay", kept[0].string(), "--report", (dir_ / "replay.json").string()};
     run.insert(run.end(), c.probes.begin(), c.probes.end());
-    ASSERT_EQ(Vornex(run, Env()), 0) << Err();
+    ASSERT_EQ(Vornex(run, env), 0) << Err();
     Json replay = ReadJson(dir_ / "replay.json");
     // Each run has its own store file; what is in it is compared.
     EXPECT_NE(replay["storeFile"], window["storeFile"]);
@@ -274,6 +279,24 @@ TEST_F(WindowPlayTest, AReplayStartsFromTheRecordedStoreAndQuality) {
   const Json report = ReadJson(dir_ / "report.json");
   EXPECT_EQ(report["store"]["1Percentage"], 37) << report["store"].dump();
   EXPECT_EQ(report["objects"]["Quality Text"]["fields"]["Text.text"], "画质：低") << report["objects"].dump();
+}
+
+// A replay's records go into the store together, in one transaction: one
+// synced transaction each made this replay take more than 30 s.
+TEST_F(WindowPlayTest, AReplayOfManyRecordsStartsInSeconds) {
+  Replay r;
+  r.scene = "menu";
+  for (int i = 0; i < 100000; ++i) r.store[std::to_string(i) + "Percentage"] = i % 101;
+  r.deltas.assign(10, 1.0f / 60.0f);
+  ASSERT_TRUE(r.WriteFile(dir_ / "replay.json"));
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Vornex({"run", "--replay", (dir_ / "replay.json").string(), "--report", (dir_ / "report.json").string(),
+                    "--store", (dir_ / "store.sqlite").string()},
+                   Env()),
+            0)
+      << Err();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_EQ(ReadJson(dir_ / "report.json")["store"].size(), 100000u);
 }
 
 // The recorder keeps each frame whose input differs from the one before, the
@@ -535,9 +558,16 @@ TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) 
   // SDL's X11 driver starts D-Bus, whose library keeps a buffer to the end (sanitizer builds).
   std::ofstream(dir_ / "lsan.supp") << "leak:libdbus-1.so\n";
   env.push_back("LSAN_OPTIONS=suppressions=" + (dir_ / "lsan.supp").string());
+  // A smaller window than the screen draws fast enough that, even on a busy
+  // machine, a frame stays under the longest step the game takes (so game
+  // time keeps up with the wall clock the presses are timed in).
   std::vector<std::string> play = {VX_VORNEX_BINARY,
                                    "play",
                                    "course",
+                                   "--width",
+                                   "640",
+                                   "--height",
+                                   "360",
                                    "--report",
                                    (dir_ / "window.json").string(),
                                    "--screenshot",
@@ -555,17 +585,21 @@ TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) 
   ASSERT_EQ(xdo({"search", "--sync", "--name", "^Vornex$"}), 0) << Err();
   const std::string window = ReadText(dir_ / "xdo.out").substr(0, ReadText(dir_ / "xdo.out").find('\n'));
   ASSERT_EQ(xdo({"windowfocus", "--sync", window}), 0) << ReadText(dir_ / "xdo.err");
+  // The window exists before its first frame is drawn, which can take seconds
+  // on a busy machine (shaders compiled on the CPU): press only once the game
+  // is running frames, as a player would, or the presses are timed against a
+  // game that has not started.
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(dir_ / "shot.png"); }, 60s)) << "frame 20 was never drawn: " << Err();
   // The platform launches on the first press; once the line is released the
   // next starts the run, and a click turns it.
   // The first press is held a while: the key's repeats are not presses.
-  std::this_thread::sleep_for(500ms);
   ASSERT_EQ(xdo({"keydown", "space"}), 0);
   std::this_thread::sleep_for(800ms);
   ASSERT_EQ(xdo({"keyup", "space"}), 0);
   std::this_thread::sleep_for(1700ms);
   ASSERT_EQ(xdo({"key", "space"}), 0);
   std::this_thread::sleep_for(400ms);
-  ASSERT_EQ(xdo({"mousemove", "--window", window, "640", "500", "click", "1"}), 0);
+  ASSERT_EQ(xdo({"mousemove", "--window", window, "320", "250", "click", "1"}), 0);
   std::this_thread::sleep_for(400ms);
   player.Signal(SIGTERM);  // SDL turns it into a quit: the run ends as if the window were closed
   ASSERT_EQ(player.Wait(), 0) << Err();
@@ -576,7 +610,7 @@ TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) 
   ASSERT_EQ(report["screenshots"].size(), 1u);
   EXPECT_TRUE(report["screenshots"][0]["written"].get<bool>());
   const auto shot = Texture::Load("shot", dir_ / "shot.png");
-  ASSERT_EQ(shot->Width(), 1280);
+  ASSERT_EQ(shot->Width(), 640);
   std::set<uint32_t> colours;
   const auto& px = shot->Pixels();
   for (size_t i = 0; i + 3 < px.size(); i += 4 * 97)
@@ -584,7 +618,7 @@ TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) 
   EXPECT_GT(colours.size(), 20u) << "the window drew the course, not a blank frame";
   const auto replays = Replays(dir_ / "replays");
   ASSERT_EQ(replays.size(), 1u);
-  // The click reached the game where it was made: 500 pixels down the window is 220 up the screen.
+  // The click reached the game where it was made: 250 pixels down the window is 110 up the screen.
   const Json recorded = ReadJson(replays[0]);
   Json clickedAt;
   for (const Json& in : recorded["input"])
@@ -592,7 +626,7 @@ TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) 
       clickedAt = in["at"];
       break;
     }
-  EXPECT_EQ(clickedAt, Json::parse("[640.0, 220.0]")) << recorded["input"].dump();
+  EXPECT_EQ(clickedAt, Json::parse("[320.0, 110.0]")) << recorded["input"].dump();
   size_t spacePresses = 0;
   for (const Json& in : recorded["input"]) spacePresses += std::count(in["keys"].begin(), in["keys"].end(), 32);
   EXPECT_EQ(spacePresses, 2u) << recorded["input"].dump();

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <chrono>
+
 namespace vx {
 namespace {
 
@@ -39,6 +43,24 @@ TEST(BuildListTest, BadListsAreRefusedWithTheEntryNamed) {
     }
   }
   EXPECT_THROW(BuildList::Read(content.Root(), content.Root() / "missing.json"), std::runtime_error);
+}
+
+// A list as long as a generated game may ship: reading it and looking a name up
+// must not grow with the square of its length (that took 12 to 23 s for this
+// one; resolving the paths takes about 2 s of what is left).
+TEST(BuildListTest, ALongListIsReadAndSearchedQuickly) {
+  testing::TempContent content;
+  constexpr int kScenes = 100000;
+  std::string text = R"({"scenes": [)";
+  for (int i = 0; i < kScenes; ++i) text += fmt::format(R"({}"scenes/s{}.json")", i ? "," : "", i);
+  text += "]}";
+  const auto start = std::chrono::steady_clock::now();
+  const BuildList list = BuildList::FromText(content.Root(), text, "build.json");
+  EXPECT_EQ(list.IndexOf("missing"), std::nullopt);
+  EXPECT_EQ(list.IndexOf("s99999"), kScenes - 1);
+  EXPECT_EQ(list.IndexOfPath(content.Root() / "scenes" / "s5.json"), 5);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 10.0) << "a list of " << kScenes << " scenes";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// A process killed with SIGKILL gets no chance to flush or close: whatever SetInt
-// acknowledged must already be in the file.
+// A process killed with SIGKILL gets no chance to flush or close. What the store
+// promises it keeps: a record is on disk once Flush returned true for it, and at
+// the latest 100 ms after SetInt returned (the writer thread commits at once).
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
 #include "engine/store/StoreTestSupport.h"
@@ -74,14 +75,14 @@ class Writer {
   int32_t last_ = -1;  // the latest value read from the pipe
 };
 
-TEST(StoreDurability, AValueIsOnDiskTheMomentSetIntReturns) {
+TEST(StoreDurability, AValueIsOnDiskOnceFlushReturns) {
   TempFolder folder;
   fs::path file = folder / "store.sqlite";
   {
     Writer writer(file, [](Store& store, auto acknowledge) {
       store.SetInt("7Percentage", 40);
       store.SetInt("7DiamondCount", 3);
-      acknowledge(1);
+      if (store.Flush()) acknowledge(1);
     });
     ASSERT_EQ(writer.NextAcknowledged(), 1);
     writer.KillAndWait();
@@ -90,6 +91,27 @@ TEST(StoreDurability, AValueIsOnDiskTheMomentSetIntReturns) {
   Store reopened(file);
   EXPECT_EQ(reopened.GetInt("7Percentage"), 40);
   EXPECT_EQ(reopened.GetInt("7DiamondCount"), 3);
+  EXPECT_TRUE(errors.Lines().empty());
+}
+
+// The win frame sets its four records and goes on playing; nobody flushes.
+TEST(StoreDurability, AValueIsOnDiskWithinAHundredMillisecondsOfSetInt) {
+  TempFolder folder;
+  fs::path file = folder / "store.sqlite";
+  const std::map<std::string, int> win = {
+      {"7Percentage", 100}, {"7DiamondCount", 10}, {"7CrownCount", 3}, {"7_Perfect_HasCrown", 1}};
+  {
+    Writer writer(file, [&](Store& store, auto acknowledge) {
+      for (const auto& [key, value] : win) store.SetInt(key, value);
+      acknowledge(1);
+      for (;;) pause();  // playing on, the store still open
+    });
+    ASSERT_EQ(writer.NextAcknowledged(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    writer.KillAndWait();
+  }
+  ErrorCapture errors;
+  EXPECT_EQ(Store(file).All(), win);
   EXPECT_TRUE(errors.Lines().empty());
 }
 
@@ -107,7 +129,7 @@ TEST(StoreDurability, AKillDuringAStreamOfWritesLosesNothingAcknowledged) {
       Writer writer(file, [floor](Store& store, auto acknowledge) {
         for (int32_t v = floor + 1;; ++v) {
           store.SetInt("counter", v);
-          acknowledge(v);
+          if (store.Flush()) acknowledge(v);
         }
       });
       // Let a different number of writes through each round before the kill.
@@ -126,7 +148,8 @@ TEST(StoreDurability, AKillDuringAStreamOfWritesLosesNothingAcknowledged) {
 
 // Dozens of kills at random moments, some between writes and some in the
 // middle of one: every acknowledged record of every round is there
-// afterwards, and the file passes SQLite's integrity check each time.
+// afterwards, every batch set together is there whole or not at all, and the
+// file passes SQLite's integrity check each time.
 TEST(StoreDurability, KillsAtRandomMomentsLoseNoAcknowledgedRecordAndNeverDamageTheFile) {
   TempFolder folder;
   fs::path file = folder / "store.sqlite";
@@ -135,25 +158,31 @@ TEST(StoreDurability, KillsAtRandomMomentsLoseNoAcknowledgedRecordAndNeverDamage
   std::mt19937 random(seed);
   std::map<std::string, int> acknowledged;  // every record any round was told is on disk
   constexpr int kRounds = 30;
+  const char* const kBatch[] = {"a", "b", "c"};
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
     int32_t last = 0;
     {
-      // Round r writes r-1, r-2, ... with the value of the count, and moves a shared counter along.
-      Writer writer(file, [round](Store& store, auto acknowledge) {
+      // Round r sets batches r-v-a, r-v-b, r-v-c together, moves a shared
+      // counter along, and flushes every other step: the steps between are
+      // left to the writer thread alone.
+      Writer writer(file, [round, &kBatch](Store& store, auto acknowledge) {
         for (int32_t v = 1;; ++v) {
-          store.SetInt(fmt::format("r{}-{}", round, v), v);
+          std::map<std::string, int> batch;
+          for (const char* part : kBatch) batch[fmt::format("r{}-{}-{}", round, v, part)] = v;
+          store.SetInts(batch);
           store.SetInt("counter", round * 1000000 + v);
-          acknowledge(v);
+          if (v % 2 == 0 && store.Flush()) acknowledge(v);
         }
       });
-      const int writes = std::uniform_int_distribution<int>(0, 30)(random);
+      const int writes = std::uniform_int_distribution<int>(0, 15)(random);
       for (int seen = 0; seen < writes; ++seen) ASSERT_NE(writer.NextAcknowledged(), -1);
       // Then a pause of up to half a millisecond: the kill lands anywhere in a write.
       std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 500)(random)));
       last = writer.KillAndWait();
     }
-    for (int32_t v = 1; v <= last; ++v) acknowledged[fmt::format("r{}-{}", round, v)] = v;
+    for (int32_t v = 1; v <= last; ++v)
+      for (const char* part : kBatch) acknowledged[fmt::format("r{}-{}-{}", round, v, part)] = v;
     if (!fs::exists(file)) {
       // Killed before its store made the file: only possible before anything was written.
       ASSERT_TRUE(acknowledged.empty());
@@ -167,6 +196,11 @@ TEST(StoreDurability, KillsAtRandomMomentsLoseNoAcknowledgedRecordAndNeverDamage
     Store reopened(file);
     EXPECT_TRUE(errors.Lines().empty()) << errors.Lines().front();
     for (const auto& [key, value] : acknowledged) ASSERT_EQ(reopened.GetInt(key), value) << key;
+    for (int32_t v = last + 1; v <= last + 3; ++v) {
+      int parts = 0;
+      for (const char* part : kBatch) parts += reopened.HasKey(fmt::format("r{}-{}-{}", round, v, part));
+      EXPECT_TRUE(parts == 0 || parts == 3) << "batch " << v << " is torn: " << parts << " of 3";
+    }
     if (last > 0) {
       EXPECT_GE(reopened.GetInt("counter"), round * 1000000 + last);
     }

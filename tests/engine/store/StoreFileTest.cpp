@@ -283,6 +283,20 @@ TEST(StoreFile, AHotJournalIsRolledBackAndTheStoreKept) {
   EXPECT_EQ(store.GetInt("key7"), 7) << "the cut-short write is undone";
 }
 
+// Commits `sql` to the store's log in a child process that dies before closing,
+// as a crash or a power cut leaves it: the records are in the -wal file alone.
+void CrashAfterCommitting(const fs::path& file, const std::string& sql) {
+  const pid_t child = fork();
+  if (child == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    _exit(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // Runs `check` in a child process that cannot override file permissions (as
 // root, it becomes nobody); a non-empty result is a failure message.
 void WithoutPrivileges(const std::function<std::string()>& check) {
@@ -327,7 +341,7 @@ std::string ReadOnlySession(const fs::path& file, const std::vector<std::pair<st
     if (store.GetInt(key) != value) return fmt::format("{} was not read ({} records)", key, store.All().size());
   store.SetInt("7Percentage", 55);
   if (store.GetInt("7Percentage") != 55) return "the session does not keep records in memory";
-  if (errors.Lines().size() != 1 || !errors.Contains("in memory only"))
+  if (errors.Lines().size() != 1 || !errors.Contains("kept in memory"))
     return "expected one error line, got " + std::to_string(errors.Lines().size());
   return {};
 }
@@ -390,6 +404,72 @@ TEST(StoreFile, AFileThatCannotBeUsedNowIsLeftAsItIsAndReadIfItCanBe) {
     EXPECT_TRUE(test::AsideFiles(file).empty());
     EXPECT_EQ(test::ReadBytes(file), original);
   }
+  {
+    SCOPED_TRACE("a log left by a crash, in a read-only folder");
+    TempFolder folder;
+    fs::path file = folder / "store.sqlite";
+    Store(file).SetInt("7Percentage", 40);
+    CrashAfterCommitting(file,
+                         "UPDATE records SET value = 70 WHERE key = '7Percentage'; "
+                         "INSERT INTO records VALUES('7CrownCount', 2);");
+    // Its shared-memory file went (a reboot, a copy of the folder): a reader would have to make one.
+    fs::remove(file.string() + "-shm");
+    const std::string original = test::ReadBytes(file), log = test::ReadBytes(file.string() + "-wal");
+    ASSERT_FALSE(log.empty());
+    PrepareFolder(folder.Path(), false);
+    WithoutPrivileges([&] { return ReadOnlySession(file, {{"7Percentage", 70}, {"7CrownCount", 2}}); });
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    EXPECT_EQ(test::ReadBytes(file), original);
+    EXPECT_EQ(test::ReadBytes(file.string() + "-wal"), log);
+  }
+}
+
+// A disk with no room left: what the store holds is still read, the session's
+// records wait in memory, and they are written as soon as there is room again.
+TEST(StoreFile, AFullDiskHidesNoRecordAndLosesNoneWonLater) {
+  test::SmallDisk disk(512 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small disk here (needs the right to mount)";
+  fs::path file = disk / "store.sqlite";
+  {
+    Store store(file);
+    store.SetInt("7Percentage", 40);
+    store.SetInt("7CrownCount", 2);
+  }
+  {
+    SCOPED_TRACE("full when the game starts");
+    disk.Fill(12 * 1024);
+    EXPECT_EQ(ReadOnlySession(file, {{"7Percentage", 40}, {"7CrownCount", 2}}), "");
+    ErrorCapture errors;
+    Store store(file);
+    ASSERT_EQ(errors.Lines().size(), 1u);
+    EXPECT_TRUE(errors.Contains("saved once it can be written")) << errors.Lines()[0];
+    store.SetInt("7DiamondCount", 9);
+    EXPECT_FALSE(store.Flush());
+    disk.Free();
+    EXPECT_TRUE(store.Flush());
+    ASSERT_EQ(errors.Lines().size(), 2u);
+    EXPECT_TRUE(errors.Contains("records are being saved again"));
+  }
+  {
+    SCOPED_TRACE("full while playing");
+    ErrorCapture errors;
+    Store store(file);
+    ASSERT_EQ(store.GetInt("7Percentage"), 40);
+    ASSERT_TRUE(store.Flush());
+    disk.Fill(0);
+    store.SetInt("7Percentage", 100);
+    store.SetInt("7_Perfect_HasCrown", 1);
+    EXPECT_FALSE(store.Flush());
+    ASSERT_EQ(errors.Lines().size(), 1u);
+    EXPECT_TRUE(errors.Contains("records are not being saved"));
+    disk.Free();
+    EXPECT_TRUE(store.Flush());
+    ASSERT_EQ(errors.Lines().size(), 2u);
+    EXPECT_TRUE(errors.Contains("records are being saved again"));
+  }
+  EXPECT_EQ(Store(file).All(),
+            (std::map<std::string, int>{
+                {"7Percentage", 100}, {"7CrownCount", 2}, {"7DiamondCount", 9}, {"7_Perfect_HasCrown", 1}}));
 }
 
 }  // namespace

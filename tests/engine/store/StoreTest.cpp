@@ -3,8 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/store/StoreTestSupport.h"
 
+#include <chrono>
 #include <climits>
 #include <optional>
+#include <thread>
 
 namespace vx {
 namespace {
@@ -80,12 +82,14 @@ TEST(Store, RewritingAnEqualValueRunsNoSql) {
   fs::path file = folder / "store.sqlite";
   Store store(file);
   store.SetInt("7Percentage", 40);
+  ASSERT_TRUE(store.Flush());
 
   ErrorCapture errors;
   test::RawDatabase other(file);
   ASSERT_EQ(other.Execute("BEGIN IMMEDIATE"), SQLITE_OK);
-  // With the write lock held elsewhere any statement would wait out the busy timeout and fail.
+  // With the write lock held elsewhere any commit would wait out the busy timeout and fail.
   for (int frame = 0; frame < 100; ++frame) store.SetInt("7Percentage", 40);
+  EXPECT_TRUE(store.Flush()) << "nothing was queued";
   EXPECT_TRUE(errors.Lines().empty()) << errors.Lines().front();
   EXPECT_EQ(store.GetInt("7Percentage"), 40);
 }
@@ -126,31 +130,88 @@ TEST(Store, WithoutAUsableFolderKeepsRecordsInMemoryAndSaysSoOnce) {
   ExpectWorksInMemory(store);
   ASSERT_EQ(errors.Lines().size(), 1u);
   EXPECT_TRUE(errors.Contains(file.string()));
-  EXPECT_TRUE(errors.Contains("in memory only"));
+  EXPECT_TRUE(errors.Contains("kept in memory"));
 }
 
-TEST(Store, AfterAWriteFailsKeepsRecordsInMemoryAndSaysSoOnce) {
+// A lock held elsewhere past the busy timeout (or a full disk) stops saving for
+// a while: the records stay in memory and are written once the file takes them,
+// with one line when saving stops and one when it works again.
+TEST(Store, AWriteThatFailsIsTriedAgainUntilTheRecordsAreOnDisk) {
   TempFolder folder;
   fs::path file = folder / "store.sqlite";
   ErrorCapture errors;
   Store store(file);
   store.SetInt("before", 1);
+  ASSERT_TRUE(store.Flush());
   {
-    // Another process holding the write lock past the busy timeout makes the write fail.
     test::RawDatabase other(file);
     ASSERT_EQ(other.Execute("BEGIN IMMEDIATE"), SQLITE_OK);
     store.SetInt("7Percentage", 40);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(store.Flush()) << "the file is locked";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << "a flush waits one busy timeout";
     ASSERT_EQ(errors.Lines().size(), 1u);
     EXPECT_TRUE(errors.Contains(file.string()));
-    EXPECT_TRUE(errors.Contains("in memory only"));
+    EXPECT_TRUE(errors.Contains("records are not being saved"));
+    // Later wins while saving fails are kept, and said nothing more about.
+    store.SetInt("3Percentage", 100);
+    store.SetInt("3_Perfect_HasCrown", 1);
+    EXPECT_EQ(store.GetInt("3Percentage"), 100);
+    EXPECT_EQ(errors.Lines().size(), 1u);
   }
-  EXPECT_EQ(store.GetInt("7Percentage"), 40);
-  ExpectWorksInMemory(store);
-  EXPECT_EQ(errors.Lines().size(), 1u);
+  // With the lock gone a retry gets through, without anyone asking for it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::vector<std::string> saved;
+  while (std::chrono::steady_clock::now() < deadline) {
+    saved =
+        test::RawDatabase(file, SQLITE_OPEN_READONLY).Column("SELECT key || '=' || value FROM records ORDER BY key");
+    if (saved.size() == 4) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(saved, (std::vector<std::string>{"3Percentage=100", "3_Perfect_HasCrown=1", "7Percentage=40", "before=1"}));
+  EXPECT_TRUE(store.Flush());
+  ASSERT_EQ(errors.Lines().size(), 2u);
+  EXPECT_NE(errors.Lines()[1].find("records are being saved again"), std::string::npos) << errors.Lines()[1];
+}
 
-  // What reached the disk is still there; nothing written after the failure is.
+// A lock that outlasts the session: closing tries once more, says what was
+// lost in one line, and does not hang.
+TEST(Store, ClosingWhileTheFileIsLockedEndsWithinSecondsAndSaysWhatWasLost) {
+  TempFolder folder;
+  fs::path file = folder / "store.sqlite";
+  ErrorCapture errors;
+  test::RawDatabase other(file);
+  const auto start = std::chrono::steady_clock::now();
+  {
+    Store store(file);
+    ASSERT_EQ(other.Execute("BEGIN IMMEDIATE"), SQLITE_OK);
+    store.SetInt("7Percentage", 40);
+    store.SetInt("7CrownCount", 2);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  ASSERT_EQ(errors.Lines().size(), 2u) << errors.Lines().front();
+  EXPECT_NE(errors.Lines()[0].find("not being saved"), std::string::npos) << errors.Lines()[0];
+  EXPECT_NE(errors.Lines()[1].find("2 changed records could not be saved"), std::string::npos) << errors.Lines()[1];
+}
+
+// A replay starts from its saved records, which may be many: one transaction.
+TEST(Store, ManyRecordsSetTogetherAreOneTransaction) {
+  TempFolder folder;
+  fs::path file = folder / "store.sqlite";
+  std::map<std::string, int> records;
+  for (int i = 0; i < 100000; ++i) records[fmt::format("key{}", i)] = i;
+  {
+    Store store(file);
+    store.SetInt("key7", 7);  // already so: not written again
+    const auto start = std::chrono::steady_clock::now();
+    store.SetInts(records);
+    EXPECT_EQ(store.GetInt("key99999"), 99999);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
   test::RawDatabase reader(file, SQLITE_OPEN_READONLY);
-  EXPECT_EQ(reader.Column("SELECT key FROM records"), std::vector<std::string>{"before"});
+  EXPECT_EQ(reader.Column("SELECT count(*) FROM records"), std::vector<std::string>{"100000"});
+  EXPECT_EQ(Store(file).All(), records);
 }
 
 class DefaultPathTest : public ::testing::Test {

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +40,44 @@ class TempFolder {
 
  private:
   fs::path path_;
+};
+
+// A real full disk: a small tmpfs mounted on a fresh folder, filled up on
+// demand. Mounting takes the right to (root in a container); without it
+// Mounted() is false and the test says it skipped.
+class SmallDisk {
+ public:
+  explicit SmallDisk(size_t bytes) {
+    const std::string options = "size=" + std::to_string(bytes);
+    mounted_ = mount("tmpfs", folder_.Path().c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(folder_.Path().c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  bool Mounted() const { return mounted_; }
+  const fs::path& Path() const { return folder_.Path(); }
+  fs::path operator/(const fs::path& name) const { return folder_ / name; }
+
+  // Fills the disk with a file of its own until no more than `leave` bytes are free.
+  void Fill(size_t leave) {
+    std::FILE* filler = std::fopen((folder_ / "filler").c_str(), "ab");
+    ASSERT_NE(filler, nullptr);
+    const std::string block(1024, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+    fs::resize_file(folder_ / "filler", fs::file_size(folder_ / "filler") - std::min(leave, Filled()));
+  }
+  void Free() { fs::remove(folder_ / "filler"); }
+
+ private:
+  size_t Filled() const { return fs::file_size(folder_ / "filler"); }
+
+  TempFolder folder_;
+  bool mounted_ = false;
 };
 
 inline std::string ReadBytes(const fs::path& file) {

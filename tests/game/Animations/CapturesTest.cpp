@@ -76,16 +76,24 @@ TEST(AuthoringCaptureTest, CameraCaptureCopiesTheLookAndKeepsAClearModeItCannotE
   EXPECT_EQ(changer->Ease, vx::Ease::OutBounce);
   EXPECT_EQ(changer->Time, 3.0f);
 
-  for (vx::ClearMode mode : {vx::ClearMode::Depth, vx::ClearMode::Nothing}) {
-    camera->clearFlags = mode;
-    camera->orthographic = false;
+  // A clear mode the changer has no name for keeps whichever value it held.
+  const std::pair<vx::ClearMode, CameraChanger::ClearFlags> held[] = {
+      {vx::ClearMode::SolidColor, CameraChanger::ClearFlags::SolidColor},
+      {vx::ClearMode::Skybox, CameraChanger::ClearFlags::Skybox}};
+  for (const auto& [before, kept] : held) {
+    camera->clearFlags = before;
     SceneryWorld::Capture(*changer, "GetDataFromCamera");
-    EXPECT_EQ(changer->clearFlags, CameraChanger::ClearFlags::Skybox);
-    EXPECT_EQ(changer->projection, CameraChanger::Projection::Perspective);
+    ASSERT_EQ(changer->clearFlags, kept);
+    for (vx::ClearMode mode : {vx::ClearMode::Depth, vx::ClearMode::Nothing}) {
+      SCOPED_TRACE(static_cast<int>(mode));
+      camera->clearFlags = mode;
+      camera->orthographic = !camera->orthographic;
+      SceneryWorld::Capture(*changer, "GetDataFromCamera");
+      EXPECT_EQ(changer->clearFlags, kept);
+      EXPECT_EQ(changer->projection, camera->orthographic ? CameraChanger::Projection::Orthographic
+                                                          : CameraChanger::Projection::Perspective);
+    }
   }
-  camera->clearFlags = vx::ClearMode::SolidColor;
-  SceneryWorld::Capture(*changer, "GetDataFromCamera");
-  EXPECT_EQ(changer->clearFlags, CameraChanger::ClearFlags::SolidColor);
 }
 
 TEST(AuthoringCaptureTest, FogCaptureCopiesTheSceneFogAndKeepsAFormulaItCannotExpress) {
@@ -154,13 +162,33 @@ TEST(AuthoringCaptureTest, LightCaptureCopiesTheLightAndKeepsAKindItCannotExpres
   EXPECT_EQ(changer->Intensity, 2.0f);
   EXPECT_EQ(changer->shadowType, LightChanger::ShadowType::SoftShadow);
   EXPECT_EQ(changer->ShadowStrength, 0.25f);
-  light->type = vx::LightType::Area;
-  light->shadows = static_cast<vx::ShadowKind>(5);
-  light->range = 3;
-  SceneryWorld::Capture(*changer, "GetDataFromLight");
-  EXPECT_EQ(changer->Type_, LightChanger::LightType::Spot);
-  EXPECT_EQ(changer->shadowType, LightChanger::ShadowType::SoftShadow);
-  EXPECT_EQ(changer->LightRange, 3.0f);
+  // A kind (an area light) or a shadow kind the changer has no name for keeps
+  // whichever value it held; the rest is still copied.
+  const struct {
+    vx::LightType type;
+    vx::ShadowKind shadows;
+    LightChanger::LightType kind;
+    LightChanger::ShadowType shadow;
+  } held[] = {
+      {vx::LightType::Point, vx::ShadowKind::Hard, LightChanger::LightType::Point,
+       LightChanger::ShadowType::HardShadow},
+      {vx::LightType::Spot, vx::ShadowKind::Soft, LightChanger::LightType::Spot, LightChanger::ShadowType::SoftShadow},
+      {vx::LightType::Directional, vx::ShadowKind::None, LightChanger::LightType::Directional,
+       LightChanger::ShadowType::NoShadow}};
+  for (const auto& h : held) {
+    SCOPED_TRACE(static_cast<int>(h.kind));
+    light->type = h.type;
+    light->shadows = h.shadows;
+    SceneryWorld::Capture(*changer, "GetDataFromLight");
+    ASSERT_EQ(changer->Type_, h.kind);
+    light->type = vx::LightType::Area;
+    light->shadows = static_cast<vx::ShadowKind>(5);
+    light->range = light->range + 1;
+    SceneryWorld::Capture(*changer, "GetDataFromLight");
+    EXPECT_EQ(changer->Type_, h.kind);
+    EXPECT_EQ(changer->shadowType, h.shadow);
+    EXPECT_EQ(changer->LightRange, light->range);
+  }
   const struct {
     vx::LightType type;
     vx::ShadowKind shadows;

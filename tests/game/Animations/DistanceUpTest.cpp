@@ -1,4 +1,4 @@
-#include "LiteralDistanceUp.h"
+#include "ReferenceRise.h"
 #include "SceneryWorld.h"
 
 #include "game/Animations/DistanceUp.h"
@@ -31,13 +31,28 @@ TEST(DistanceUpTest, SinksAtStartAndWaitsForTheRunEvenInRange) {
   s.line->start = true;
   s.Frames(1);
   EXPECT_GT(rise->GetTransform().Position().y, -8.0f);
-  // In range every frame restarts the rise, so it creeps; once out of range
-  // the last tween started carries it home within Time.
+  // One rise, though the line stays in range: half way at half of Time (the
+  // ease's middle), home at Time.
+  s.Frames(29);
+  EXPECT_NEAR(rise->GetTransform().Position().y, -8.0f + 10.0f * vx::ApplyEase(vx::Ease::InOutSine, 0.5f), 1e-4f);
   s.Frames(30);
-  EXPECT_LT(rise->GetTransform().Position().y, 2.0f);
-  s.Line().SetPosition({0, 0, 100});
-  s.Frames(60);
   EXPECT_EQ(rise->GetTransform().Position(), Vec3(0, 2, 5));
+  s.Frames(30);
+  EXPECT_EQ(rise->GetTransform().Position(), Vec3(0, 2, 5));
+}
+
+// With every default and the line at its default 12 units a second, a piece
+// beside the path is home before the line gets to it (one tween per frame
+// left it a fifth of the way up as the line passed).
+TEST(DistanceUpTest, WithTheDefaultsAPieceIsUpWhenTheLinePasses) {
+  RiseWorld s;
+  s.line->start = true;
+  DistanceUp* rise = s.MakeRise({1.5f, 0, 40});
+  for (float z = 0.0f; z < 40.0f; z += 12.0f * SceneryWorld::kFrame) {
+    s.Line().SetPosition({0, 0, z});
+    s.Frames(1);
+  }
+  EXPECT_EQ(rise->GetTransform().Position(), Vec3(1.5f, 0, 40));
 }
 
 TEST(DistanceUpTest, RisesFromExactlyCheckDistanceAndNeverWithoutCheckObject) {
@@ -67,54 +82,35 @@ TEST(DistanceUpTest, RisesFromExactlyCheckDistanceAndNeverWithoutCheckObject) {
 }
 
 // The line comes near, stays, leaves, comes back; the run pauses once. The
-// poses of DistanceUp and of the literal rise, each in a world of its own,
-// must agree bit for bit.
-TEST(DistanceUpTest, ShowsExactlyThePosesOfATweenStartedEveryFrameInRange) {
+// poses of DistanceUp and of the rise worked out by hand, each in a world of
+// its own, must agree frame by frame.
+TEST(DistanceUpTest, ShowsThePosesOfOneEasedRiseFromTheFirstFrameInRange) {
   for (vx::Ease ease : {vx::Ease::InOutSine, vx::Ease::Linear, vx::Ease::OutElastic, vx::Ease::InBack}) {
     for (float time : {1.0f, 0.25f, 0.0f}) {
       SCOPED_TRACE(testing::Message() << vx::EaseName(ease) << " " << time);
-      RiseWorld ours, literal;
+      RiseWorld ours, reference;
       DistanceUp* rise = ours.MakeRise({0, 0, 30});
-      auto* reference = literal.MakeRise<LiteralDistanceUp>({0, 0, 30});
-      rise->Ease = reference->Ease = ease;
-      rise->Time = reference->Time = time;
-      rise->CheckDistance = reference->CheckDistance = 22;
-      size_t mostTweens = 0;
+      auto* byHand = reference.MakeRise<ReferenceRise>({0, 0, 30});
+      rise->Ease = byHand->Ease = ease;
+      rise->Time = byHand->Time = time;
+      rise->CheckDistance = byHand->CheckDistance = 22;
       for (int frame = 0; frame < 240; ++frame) {
         // Forward along z, back out of range from frame 70 to 100, paused from 140 to 160.
         const float z = frame < 70 ? frame * 0.2f : frame < 100 ? 14.0f - (frame - 70) * 0.5f : (frame - 100) * 0.3f;
-        // A designer's change of Time mid-rise: older, longer tweens outlast the new ones.
-        if (frame == 62) rise->Time = reference->Time = time * 0.25f;
-        if (frame == 180) rise->Time = reference->Time = time;
-        for (RiseWorld* s : {&ours, &literal}) {
+        // A designer's change of Time mid-rise: the rise under way keeps its own.
+        if (frame == 62) rise->Time = byHand->Time = time * 0.25f;
+        if (frame == 180) rise->Time = byHand->Time = time;
+        for (RiseWorld* s : {&ours, &reference}) {
           s->Line().SetPosition({1.5f, 0, z});
           s->line->start = frame < 140 || frame >= 160;
           s->Frames(1);
         }
-        ASSERT_EQ(rise->GetTransform().Position(), reference->GetTransform().Position()) << "frame " << frame;
-        // Two at most, but for the longer tweens started before Time was shortened.
-        if (frame < 62 || frame > 125) {
-          ASSERT_LE(ours.tweens.RunningCount(), 2u);
-        }
-        mostTweens = std::max(mostTweens, literal.tweens.RunningCount());
+        ASSERT_LT(glm::distance(rise->GetTransform().Position(), byHand->GetTransform().Position()), 1e-4f)
+            << "frame " << frame;
+        ASSERT_LE(ours.tweens.RunningCount(), 1u);
       }
-      ours.Line().SetPosition({0, 0, 100});
-      ours.Frames(61);
       EXPECT_EQ(rise->GetTransform().Position(), Vec3(0, 0, 30));
-      if (time >= 0.25f) {
-        EXPECT_GT(mostTweens, 10u);
-      }
     }
-  }
-}
-
-TEST(DistanceUpTest, KeepsAtMostTwoRiseTweensAlive) {
-  RiseWorld s;
-  s.line->start = true;
-  s.MakeRise({0, 0, 0});
-  for (int frame = 0; frame < 120; ++frame) {
-    s.Frames(1);
-    ASSERT_LE(s.tweens.RunningCount(), 2u);
   }
 }
 

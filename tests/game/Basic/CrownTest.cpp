@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -13,15 +14,25 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
+#include "game/Basic/ChangeDirection.h"
 #include "game/Basic/Crown.h"
 #include "game/Basic/CrownIcon.h"
 #include "game/Basic/CrownTrigger.h"
 #include "game/Basic/Diamond.h"
+#include "game/Basic/GravityChanger.h"
+#include "game/Basic/JumpTrigger.h"
+#include "game/Basic/SetActive.h"
+#include "game/Basic/SetTurnForward.h"
+#include "game/Basic/SpeedChanger.h"
+#include "game/Basic/Teleport.h"
 #include "game/Camera/CameraFollower.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace VornexTemplate::Basic::test {
 namespace {
@@ -340,9 +351,15 @@ TEST(CrownTest, RevivalIsAtTheNewestCrownAndAFourthCrownTakesTheLastSlot) {
     level.Start();
     level.RunToDeath();
     EXPECT_EQ(level.f.line->CrownCount, std::min(c.crowns, 3));
-    if (c.crowns >= 3) {
-      EXPECT_EQ(level.f.line->Crown3.Get(), &crowns[static_cast<size_t>(c.crowns - 1)]->Object());
-    }
+    // Slots in the order of collection; the fourth crown takes the last slot.
+    auto inSlot = [&](int slot) -> const vx::SceneObject* {
+      const int crown = slot == 3 ? c.crowns : slot;
+      return crown <= c.crowns && (slot < 3 || c.crowns >= 3) ? &crowns[static_cast<size_t>(crown - 1)]->Object()
+                                                              : nullptr;
+    };
+    EXPECT_EQ(level.f.line->Crown1.Get(), inSlot(1));
+    EXPECT_EQ(level.f.line->Crown2.Get(), inSlot(2));
+    EXPECT_EQ(level.f.line->Crown3.Get(), inSlot(3));
     level.f.line->GameRevival();
     EXPECT_TRUE(vx::Approximately(level.f.line->GetTransform().Position(),
                                   crowns[static_cast<size_t>(c.revivedAt)]->GetTransform().Position()));
@@ -462,6 +479,136 @@ TEST(CrownTest, TheZoneStaysOnItsCrownAndBringsItsOwnCollider) {
   level.f.Frame();
   EXPECT_EQ(zone->GetComponents<vx::Collider>().size(), 1u);
   EXPECT_EQ(errors.Lines().size(), 1u);
+}
+
+// What a pass of a path trigger shows: taken as the line reaches the trigger
+// (before) and a third of a second after (after).
+struct PassView {
+  vx::Vec3 position, forward, turn1, turn2, gravity;
+  float speed = 0.0f;
+  bool shown = false, hidden = false;  // the two objects an activation switch flips
+  float newestPiece = 0.0f;            // local z scale of the newest body piece
+};
+
+std::string Text(const vx::Vec3& v) { return testing::PrintToString(std::vector<float>{v.x, v.y, v.z}); }
+
+void ExpectSamePass(const PassView& first, const PassView& second, bool comparePieces) {
+  auto near = [](const vx::Vec3& a, const vx::Vec3& b) { return glm::distance(a, b) < 2e-3f; };
+  EXPECT_TRUE(near(first.position, second.position)) << Text(first.position) << " then " << Text(second.position);
+  EXPECT_TRUE(near(first.forward, second.forward)) << Text(first.forward) << " then " << Text(second.forward);
+  EXPECT_TRUE(near(first.turn1, second.turn1));
+  EXPECT_TRUE(near(first.turn2, second.turn2));
+  EXPECT_TRUE(near(first.gravity, second.gravity)) << Text(first.gravity) << " then " << Text(second.gravity);
+  EXPECT_FLOAT_EQ(first.speed, second.speed);
+  EXPECT_EQ(first.shown, second.shown);
+  EXPECT_EQ(first.hidden, second.hidden);
+  if (comparePieces) {
+    EXPECT_NEAR(first.newestPiece, second.newestPiece, 2e-3f);
+  }
+}
+
+// A crown, then a path trigger past it; the line runs through both, is lost
+// further on and revived at the crown: running on from there it must meet
+// the trigger as it did the first time, and the trigger must act the same.
+TEST(CrownTest, ARevivalGivesTheCourseBackAsItWasAtTheCrown) {
+  struct Case {
+    const char* what;
+    std::function<void(CrownLevel&, vx::SceneObject&)> build;  // puts the trigger on the object at x = 6
+    bool comparePieces = false;
+  };
+  const Case cases[] = {
+      {"forced turn", [](CrownLevel&, vx::SceneObject& o) { o.AddComponent<ChangeDirection>(); }, true},
+      {"45-degree turn", [](CrownLevel&, vx::SceneObject& o) { o.AddComponent<ChangeDirection>()->Turn45 = true; },
+       true},
+      {"speed", [](CrownLevel&, vx::SceneObject& o) { o.AddComponent<SpeedChanger>()->Speed = 4.8f; }},
+      {"gravity",
+       [](CrownLevel&, vx::SceneObject& o) {
+         o.AddComponent<GravityChanger>()->Gravity = {0, -20, 0};
+       }},
+      {"heading pair",
+       [](CrownLevel&, vx::SceneObject& o) {
+         auto* pair = o.AddComponent<SetTurnForward>();
+         pair->NewTurnFoward1 = {0, 45, 0};
+         pair->NewTurnFoward2 = {0, -45, 0};
+       }},
+      {"jump", [](CrownLevel&, vx::SceneObject& o) { o.AddComponent<JumpTrigger>()->JumpPower = 5; }},
+      {"teleport",
+       [](CrownLevel&, vx::SceneObject& o) {
+         auto* teleport = o.AddComponent<Teleport>();
+         teleport->TeleportToObject = false;
+         teleport->TeleportPosition = {20, 1, 6};
+       }},
+      {"activation switch",
+       [](CrownLevel& level, vx::SceneObject& o) {
+         vx::SceneObject* shown = level.f.world.CreateObject("Shown");
+         vx::SceneObject* hidden = level.f.world.CreateObject("Hidden");
+         hidden->SetActive(false);
+         o.AddComponent<SetActive>()->Objects = {shown, hidden};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CrownLevel level(200.0f);
+    LineFixture& f = level.f;
+    level.AddCrown(3.0f);
+    {
+      vx::World::BuildScope build(f.world);
+      vx::SceneObject* o = f.world.CreateObject("Path Trigger");
+      o->GetTransform().SetPosition({6, 1, 0});
+      auto* box = o->AddComponent<vx::BoxCollider>();
+      box->IsTrigger = true;
+      box->Size = {1, 3, 3};
+      c.build(level, *o);
+    }
+    auto object = [&](const char* name) {
+      for (size_t i = 0; i < f.world.RootCount(); ++i)
+        if (f.world.Root(i).Name() == name) return f.world.Root(i).ActiveSelf();
+      return false;
+    };
+    auto view = [&] {
+      PassView v;
+      v.position = f.line->GetTransform().Position();
+      v.forward = f.line->mainObjects.Forward;
+      v.turn1 = f.line->mainObjects.TurnForward1;
+      v.turn2 = f.line->mainObjects.TurnForward2;
+      v.gravity = f.world.Get<vx::Physics>()->Gravity();
+      v.speed = f.line->mainObjects.Speed;
+      v.shown = object("Shown");
+      v.hidden = object("Hidden");
+      vx::SceneObject* newest = f.world.ObjectsWithTag("LineTail").FromEnd(0);
+      v.newestPiece = newest ? newest->GetTransform().LocalScale().z : 0.0f;
+      return v;
+    };
+    // Runs from the tap to the trigger and on; then the line is lost.
+    auto pass = [&] {
+      std::pair<PassView, PassView> seen;
+      int frames = 0;
+      for (; frames < 120 && f.line->GetTransform().Position().x < 4.9f; ++frames) f.Frame();
+      EXPECT_LT(frames, 120) << "the line should have reached the trigger";
+      seen.first = view();
+      f.Frame(20);
+      seen.second = view();
+      f.Frame(70);
+      f.line->GameOver(false, true);
+      f.Frame();
+      return seen;
+    };
+    level.Start();
+    const auto first = pass();
+    ASSERT_TRUE(f.line->Crown1);
+    f.line->GameRevival();
+    f.Frame();
+    f.Tap();
+    const auto second = pass();
+    {
+      SCOPED_TRACE("reaching the trigger");
+      ExpectSamePass(first.first, second.first, false);
+    }
+    {
+      SCOPED_TRACE("after it");
+      ExpectSamePass(first.second, second.second, c.comparePieces);
+    }
+  }
 }
 
 }  // namespace

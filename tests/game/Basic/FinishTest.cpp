@@ -8,6 +8,7 @@
 #include "game/Basic/Ending.h"
 #include "game/Basic/EndingInvokeTrigger.h"
 #include "game/Basic/EndingOpenTrigger.h"
+#include "game/Basic/ProgressRecords.h"
 #include "game/Camera/CameraFollower.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,53 @@ TEST(FinishTest, BodiesWithoutALineOpenNothingAndWinNothing) {
   EXPECT_EQ(c.line->mainObjects.Percentage, 0);
   EXPECT_FALSE(c.line->Win);
   EXPECT_EQ(c.Fires("OnGameWin"), 0);
+}
+
+// A "Wall" past the win zone ends the run lost before the gate's wait is
+// over: with a crown collected (the revival prompt up) or without (the lost
+// result screen). Nothing of a win may follow: no win flag, no 100 % or
+// perfect record stored, no result screen over the prompt, no celebration;
+// the run keeps the percentage it had counted before the zone.
+TEST(FinishTest, ARunLostAfterTheWinZoneStaysLost) {
+  struct Case {
+    const char* what;
+    float wallPastZone;  // world units; the line runs 12 a second, the wait is 1 s
+    bool crown;
+  };
+  for (const Case& c : {Case{"a wall inside the wait, a crown held", 6.0f, true},
+                        Case{"a wall just after the zone, no crown", 2.0f, false}}) {
+    SCOPED_TRACE(c.what);
+    FinishCourse f;
+    vx::SceneObject* wall = f.world.CreateObject("Wall");
+    wall->SetTag("Wall");
+    wall->GetTransform().SetPosition({24 + c.wallPastZone, 1, 0});
+    wall->GetTransform().SetLocalScale({1, 3, 5});
+    wall->AddComponent<vx::BoxCollider>();
+    // Everything a perfect win would store.
+    f.line->mainObjects.Percentage = 60;
+    f.line->DiamondCount = 10;
+    f.line->CrownCount = 3;
+    if (c.crown) f.line->Crown1 = f.world.CreateObject("Crown");
+    f.Run();
+    int counted = 0;
+    for (int i = 0; i < 240 && f.line->mainObjects.Percentage < 100; ++i) {
+      counted = f.line->mainObjects.Percentage;
+      f.Frame();
+    }
+    ASSERT_EQ(f.line->mainObjects.Percentage, 100) << "the line should have entered the win zone";
+    for (int i = 0; i < 60 && !f.line->Over; ++i) f.Frame();
+    ASSERT_TRUE(f.line->Over && f.line->Is_Stop) << "the line should have hit the wall";
+    f.Frame(120);  // well past the wait
+
+    EXPECT_FALSE(f.line->Win);
+    EXPECT_EQ(f.line->mainObjects.Percentage, counted);
+    EXPECT_EQ(f.Stored(ProgressRecords::Key(0, ProgressRecords::kPercentage)), counted);
+    EXPECT_EQ(f.Stored(ProgressRecords::Key(0, ProgressRecords::kPerfect)), 0);
+    EXPECT_EQ(f.Stored(ProgressRecords::Key(0, ProgressRecords::kCrownCount)), 0);
+    EXPECT_TRUE(f.Celebrations().empty());
+    EXPECT_EQ(f.line->gUIObjects.RevivalInterface->ActiveSelf(), c.crown);
+    EXPECT_EQ(f.line->gUIObjects.GameOverInterface->ActiveSelf(), !c.crown);
+  }
 }
 
 }  // namespace

@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace VornexTemplate::UI::test {
 namespace {
 
@@ -34,7 +37,10 @@ TEST(ScreenActionsTest, QuitFoldsTheStoreIntoItsFileAndAsksToQuit) {
   auto& application = world.AddSubsystem<vx::Application>();
   store.SetInt("1Percentage", 64);
   const auto wal = std::filesystem::path(file.string() + "-wal");
-  ASSERT_GT(std::filesystem::file_size(wal), 0u);  // the record is in the write-ahead log
+  // The store's writer thread puts the record in the write-ahead log within milliseconds.
+  for (int wait = 0; wait < 100 && std::filesystem::file_size(wal) == 0; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GT(std::filesystem::file_size(wal), 0u);
   Quit* quit = world.CreateObject("Quit")->AddComponent<Quit>();
   quit->click();
   EXPECT_TRUE(application.QuitRequested());

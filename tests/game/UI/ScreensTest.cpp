@@ -4,6 +4,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -146,10 +147,10 @@ TEST(ResultScreenTest, IsPerfectIsClassWideAndOutlivesTheScene) {
 }
 
 // A lost run with one crown collected: the prompt up, its buttons wired, the
-// result screen authored at 0.8 alpha.
+// result screen authored at 0.8 alpha (or another).
 class LostWithACrown {
  public:
-  LostWithACrown() {
+  explicit LostWithACrown(float resultAlpha = 0.8f) {
     vx::World::BuildScope build(f.world);
     vx::SceneObject* crownObject = f.world.CreateObject("Crown");
     crownObject->GetTransform().SetPosition({2, 1, 0});
@@ -163,7 +164,7 @@ class LostWithACrown {
     progress = Widget<RevivalPercentage>(f.world, "Progress", prompt);
     progress->PercentageText = Widget<vx::Text>(f.world, "Text", prompt);
     progress->PercentageBar = Widget<vx::Image>(f.world, "Bar", prompt);
-    f.line->gUIObjects.GameOverInterface->GetComponent<vx::CanvasGroup>()->alpha = 0.8f;
+    f.line->gUIObjects.GameOverInterface->GetComponent<vx::CanvasGroup>()->alpha = resultAlpha;
   }
   void Lose() {
     f.Frame(2);
@@ -209,28 +210,37 @@ TEST(RevivalPromptTest, AcceptClearsTheDiamondsEvenWhereThereIsNoCrownToReviveAt
   EXPECT_TRUE(s.f.line->Over);  // nothing to revive at
 }
 
-TEST(RevivalPromptTest, DeclineShowsTheResultAsAuthoredZeroesTheCrownsAndStopsEveryTween) {
-  LostWithACrown s;
-  // Another running tween: a scenery move, which must stay where it was.
-  vx::SceneObject* scenery = s.f.world.CreateObject("Scenery");
-  vx::Tweens::Of(s.f.world).MoveTo(scenery->GetTransform(), {10, 0, 0}, 4.0f);
-  s.Lose();
-  const float promptAlpha = s.Prompt()->GetComponent<vx::CanvasGroup>()->alpha;
-  ASSERT_GT(promptAlpha, 0.0f);
-  ASSERT_LT(promptAlpha, 1.0f);
-  const vx::Vec3 sceneryAt = scenery->GetTransform().Position();
-  ASSERT_GT(sceneryAt.x, 0.0f);
+TEST(RevivalPromptTest, DeclineFadesTheResultInZeroesTheCrownsAndStopsEveryOtherTween) {
+  // Whatever alpha the panel was authored with, also 0: it fades in from 0 to
+  // 1 over 2 s with the default ease, as after every other end.
+  for (const float authored : {0.8f, 0.0f}) {
+    SCOPED_TRACE(authored);
+    LostWithACrown s(authored);
+    // Another running tween: a scenery move, which must stay where it was.
+    vx::SceneObject* scenery = s.f.world.CreateObject("Scenery");
+    vx::Tweens::Of(s.f.world).MoveTo(scenery->GetTransform(), {10, 0, 0}, 4.0f);
+    s.Lose();
+    const float promptAlpha = s.Prompt()->GetComponent<vx::CanvasGroup>()->alpha;
+    ASSERT_GT(promptAlpha, 0.0f);
+    ASSERT_LT(promptAlpha, 1.0f);
+    const vx::Vec3 sceneryAt = scenery->GetTransform().Position();
+    ASSERT_GT(sceneryAt.x, 0.0f);
 
-  s.decline->click();
-  EXPECT_TRUE(s.Result()->ActiveSelf());
-  EXPECT_FALSE(s.Prompt()->ActiveSelf());
-  EXPECT_EQ(s.f.line->CrownCount, 0);
-  s.f.Frame(60);
-  EXPECT_FLOAT_EQ(s.Result()->GetComponent<vx::CanvasGroup>()->alpha, 0.8f);  // no fade on this path
-  EXPECT_FLOAT_EQ(s.Prompt()->GetComponent<vx::CanvasGroup>()->alpha, promptAlpha);
-  EXPECT_EQ(scenery->GetTransform().Position(), sceneryAt);
-  EXPECT_EQ(vx::Tweens::Of(s.f.world).RunningCount(), 0u);
-  EXPECT_TRUE(s.f.line->Over);  // the run stays over
+    s.decline->click();
+    const vx::CanvasGroup& result = *s.Result()->GetComponent<vx::CanvasGroup>();
+    EXPECT_TRUE(s.Result()->ActiveSelf());
+    EXPECT_FALSE(s.Prompt()->ActiveSelf());
+    EXPECT_EQ(s.f.line->CrownCount, 0);
+    EXPECT_FLOAT_EQ(result.alpha, 0.0f);
+    EXPECT_EQ(vx::Tweens::Of(s.f.world).RunningCount(), 1u);  // the result's fade alone
+    s.f.Frame(60);
+    EXPECT_NEAR(result.alpha, vx::ApplyEase(vx::kDefaultEase, 0.5f), 0.02f);
+    EXPECT_FLOAT_EQ(s.Prompt()->GetComponent<vx::CanvasGroup>()->alpha, promptAlpha);
+    EXPECT_EQ(scenery->GetTransform().Position(), sceneryAt);
+    s.f.Frame(61);
+    EXPECT_FLOAT_EQ(result.alpha, 1.0f);
+    EXPECT_TRUE(s.f.line->Over);  // the run stays over
+  }
 }
 
 TEST(RevivalPromptTest, ProgressShowsThePercentageAsTextAndFill) {

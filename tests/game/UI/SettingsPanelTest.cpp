@@ -211,17 +211,28 @@ TEST(SettingsPanelTest, TheScreensCrossFadeAndTheFadedOneIsSwitchedOff) {
   EXPECT_FALSE(s.settings->Object().ActiveSelf());
 }
 
-TEST(SettingsPanelTest, PendingSwitchOffsAreNeverCancelled) {
-  Screens s;
-  s.fade->to_setting();
-  s.Frames(6);
-  s.fade->to_ms();  // within the first fade
-  s.Frames(12);     // 0.3 s after the first call
-  EXPECT_FALSE(s.other->Object().ActiveSelf());
-  EXPECT_TRUE(s.settings->Object().ActiveSelf());
-  s.Frames(6);  // 0.3 s after the second
-  EXPECT_FALSE(s.settings->Object().ActiveSelf());
-  EXPECT_FLOAT_EQ(s.other->alpha, 1.0f);  // faded in, though switched off
+// Back within the fade, either way round: the first click's switch-off of the
+// screen now shown is cancelled; the second click's own switch-off comes.
+TEST(SettingsPanelTest, AClickWithinTheFadeCancelsTheSwitchOffOfTheScreenItShows) {
+  for (const bool settingsFirst : {true, false}) {
+    SCOPED_TRACE(settingsFirst);
+    Screens s;
+    vx::CanvasGroup* first = settingsFirst ? s.settings : s.other;
+    vx::CanvasGroup* back = settingsFirst ? s.other : s.settings;
+    auto go = [&](bool toSettings) { toSettings ? s.fade->to_setting() : s.fade->to_ms(); };
+    go(settingsFirst);
+    s.Frames(6);
+    go(!settingsFirst);  // within the first fade
+    s.Frames(12);        // 0.3 s after the first click
+    EXPECT_TRUE(back->Object().ActiveSelf());
+    EXPECT_TRUE(first->Object().ActiveSelf());
+    s.Frames(6);  // 0.3 s after the second
+    EXPECT_FALSE(first->Object().ActiveSelf());
+    EXPECT_TRUE(back->Object().ActiveSelf());
+    EXPECT_FLOAT_EQ(back->alpha, 1.0f);
+    s.Frames(30);
+    EXPECT_TRUE(back->Object().ActiveSelf());
+  }
 }
 
 }  // namespace
