@@ -202,8 +202,7 @@ static int RunProgram(int argc, char** argv) {
   playCommand->footer(
       "Without a display, plays headless: the report on standard output, a summary line on standard error. Exit "
       "status: 0 played; 1 the window, the renderer or the scene could not be opened, or an output could not be "
-      "written; "
-      "2 bad arguments.");
+      "written; 2 bad arguments.");
 
   vx::app::CalibrateOptions calibrate;
   CLI::App* calibrateCommand =
