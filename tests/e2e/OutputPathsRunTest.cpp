@@ -140,11 +140,16 @@ TEST_F(OutputPathsRunTest, AWriteThatFailsOnTheWayKeepsTheOldFileAndSaysWhy) {
 }
 
 TEST_F(OutputPathsRunTest, AFolderThatCannotBeWrittenIsAFailedWrite) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   const fs::path folder = dir / "read-only";
   fs::create_directory(folder);
   fs::permissions(folder, fs::perms(0555));
-  const Result r = RunVornexBounded(RunArgs({"--report", (folder / "r.json").string()}), dir, Launch{});
+  Launch launch;
+  // Root writes into any folder: the run is made as "nobody" then.
+  if (geteuid() == 0) {
+    if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv to run as another user";
+    launch.wrapper = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  }
+  const Result r = RunVornexBounded(RunArgs({"--report", (folder / "r.json").string()}), dir, launch);
   fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("cannot write the report to " + (folder / "r.json").string() + ": cannot make a file in " +

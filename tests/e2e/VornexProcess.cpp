@@ -35,6 +35,7 @@ Result RunVornexCommand(const std::string& command, std::vector<std::string> arg
 
 Result RunVornexBounded(std::vector<std::string> args, const std::filesystem::path& dir, const Launch& launch) {
   args.insert(args.begin(), VX_VORNEX_BINARY);
+  args.insert(args.begin(), launch.wrapper.begin(), launch.wrapper.end());
   std::vector<std::string> env = launch.env;
   env.push_back("VORNEX_STORE=" + (dir / "store.sqlite").string());
   auto named = [&](std::string_view entry) {

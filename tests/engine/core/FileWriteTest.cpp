@@ -11,12 +11,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,15 +140,38 @@ TEST_F(FileWriteTest, AFailedWriteSaysWhyLeavesTheOldFileAndNoTemporaryOne) {
   EXPECT_EQ(Names(dir_), std::vector<std::string>{"scene.json"});
 }
 
+// `write()` as a user who may not write where root may: root itself runs it in
+// a child process as "nobody". What it returned, or "" when it could not run.
+std::string AsUser(const std::function<std::string()>& write) {
+  if (geteuid() != 0) return write();
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    std::string why = "cannot become nobody";
+    if (setgid(65534) == 0 && setuid(65534) == 0) why = write();
+    (void)!::write(fds[1], why.data(), why.size());
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string out;
+  char buffer[512];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+  waitpid(child, nullptr, 0);
+  return out;
+}
+
 TEST_F(FileWriteTest, AFolderThatCannotBeWrittenIsNamed) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   const fs::path folder = dir_ / "read-only";
   fs::create_directory(folder);
   std::ofstream(folder / "quality.txt") << "3\n";
   fs::permissions(folder, fs::perms(0555));
-  const std::string why = WriteFileAtomically(folder / "quality.txt", "5\n");
-  EXPECT_NE(why.find("cannot make a file in " + folder.string() + ": Permission denied"), std::string::npos) << why;
+  const std::string why = AsUser([&] { return WriteFileAtomically(folder / "quality.txt", "5\n"); });
+  EXPECT_EQ(why, "cannot make a file in " + folder.string() + ": Permission denied");
   EXPECT_EQ(Text(folder / "quality.txt"), "3\n");
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"quality.txt"});
 }
 
 TEST_F(FileWriteTest, StandardOutputThatCannotBeWrittenIsReported) {
