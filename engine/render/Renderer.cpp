@@ -247,8 +247,20 @@ struct Renderer::Impl {
 
   void Gather(World& world, const std::vector<Camera*>& cameras, float shadowDistance);
   void GatherLights(World& world, const QualityLevel& quality);
+  // One camera's picture: its shadow map, then the steps below, in order.
   void DrawCamera(World& world, Camera& camera, const Framebuffer& target, const QualityLevel& quality,
                   float shadowDistance);
+  // The camera's clear: sky, solid colour, depth only or nothing.
+  void Clear(const Camera& camera, const RenderSettings& rs, const Mat4& viewProj);
+  // The lit shader's view, lights, shadow map and fog.
+  void SetLitUniforms(const Camera& camera, const RenderSettings& rs, const Mat4& viewProj, const Mat4& lightViewProj,
+                      const QualityLevel& quality);
+  // Culls every item; draws the opaque ones grouped by material then mesh and
+  // returns the transparent ones that are in view.
+  std::vector<uint32_t> DrawOpaque(const Mat4& viewProj);
+  // Far to near, so blending composes; neighbours that share a mesh and
+  // material still draw as one run.
+  void DrawTransparent(const Camera& camera, std::vector<uint32_t>& transparent);
   Mat4 DrawShadowMap(const Camera& camera, int size, float shadowDistance);
   // Draws items[order[...]] in runs of equal mesh (and material, when binding materials).
   void DrawRuns(bool bindMaterials);
@@ -411,6 +423,15 @@ void Renderer::Impl::DrawCamera(World& world, Camera& camera, const Framebuffer&
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glViewport(0, 0, target.width, target.height);
   const Mat4 viewProj = camera.ViewProjectionMatrix();
+  Clear(camera, rs, viewProj);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  SetLitUniforms(camera, rs, viewProj, lightViewProj, quality);
+  std::vector<uint32_t> transparent = DrawOpaque(viewProj);
+  DrawTransparent(camera, transparent);
+}
+
+void Renderer::Impl::Clear(const Camera& camera, const RenderSettings& rs, const Mat4& viewProj) {
   switch (camera.clearFlags) {
     case ClearMode::Skybox:
       glClear(GL_DEPTH_BUFFER_BIT);
@@ -440,9 +461,11 @@ void Renderer::Impl::DrawCamera(World& world, Camera& camera, const Framebuffer&
     case ClearMode::Nothing:
       break;
   }
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
+}
 
+void Renderer::Impl::SetLitUniforms(const Camera& camera, const RenderSettings& rs, const Mat4& viewProj,
+                                    const Mat4& lightViewProj, const QualityLevel& quality) {
+  const bool shadows = lights.shadowIndex >= 0;
   const LitUniforms& u = litUniforms;
   lit.Use();
   lit.Set(u.viewProj, viewProj);
@@ -477,8 +500,9 @@ void Renderer::Impl::DrawCamera(World& world, Camera& camera, const Framebuffer&
   lit.Set(u.fogStart, fog.start);
   lit.Set(u.fogEnd, fog.end);
   lit.Set(u.fogDensity, fog.density);
+}
 
-  // Opaque: culled, grouped by material then mesh.
+std::vector<uint32_t> Renderer::Impl::DrawOpaque(const Mat4& viewProj) {
   const Frustum frustum(viewProj);
   std::vector<uint32_t> transparent;
   order.clear();
@@ -497,9 +521,10 @@ void Renderer::Impl::DrawCamera(World& world, Camera& camera, const Framebuffer&
   });
   glDisable(GL_BLEND);
   DrawRuns(true);
+  return transparent;
+}
 
-  // Transparent: far to near, so blending composes; neighbours that share a
-  // mesh and material still draw as one run.
+void Renderer::Impl::DrawTransparent(const Camera& camera, std::vector<uint32_t>& transparent) {
   const Vec3 eye = camera.GetTransform().Position();
   std::stable_sort(transparent.begin(), transparent.end(), [&](uint32_t a, uint32_t b) {
     return glm::distance(items[a].center, eye) > glm::distance(items[b].center, eye);

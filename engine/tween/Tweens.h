@@ -67,7 +67,18 @@ class Tweens final : public Subsystem, public Trackable {
   template <std::derived_from<Trackable> C, TweenValue V>
   TweenHandle To(std::type_identity_t<C>& target, V C::*field, const std::type_identity_t<V>& end, float duration,
                  Ease ease = kDefaultEase) {
-    C* owner = &target;
+    return To(target, target, field, end, duration, ease);
+  }
+  // A public field of `holder`, something that is not a Trackable but lives
+  // at least as long as `target`. The scene fog, e.g.: RenderSettings is a
+  // subsystem, so To(tweens, settings.fog, &Fog::density, 0.05f, 2.0f) makes
+  // the library itself the target; a subsystem lives as long as its world.
+  // Such a tween ends by its handle, by Clear or by KillAll(tweens), not by
+  // destroying scene objects.
+  template <class H, TweenValue V>
+  TweenHandle To(Trackable& target, H& holder, V H::*field, const std::type_identity_t<V>& end, float duration,
+                 Ease ease = kDefaultEase) {
+    H* owner = &holder;
     if constexpr (std::same_as<V, float>) {
       return To(target, std::function<float()>([owner, field] { return owner->*field; }),
                 std::function<void(float)>([owner, field](float v) { owner->*field = v; }), end, duration, ease);

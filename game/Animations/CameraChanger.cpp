@@ -4,10 +4,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderTweens.h"
+#include "game/Animations/EnumMap.h"
+#include "game/Animations/FieldTweens.h"
 #include "game/Basic/EnteringLine.h"
-
-#include <optional>
 
 namespace VornexTemplate::Animations {
 
@@ -29,28 +28,9 @@ void CameraChanger::Describe(vx::TypeBuilder<CameraChanger>& t) {
 
 namespace {
 
-std::optional<vx::ClearMode> ToEngine(CameraChanger::ClearFlags flags) {
-  switch (flags) {
-    case CameraChanger::ClearFlags::Skybox:
-      return vx::ClearMode::Skybox;
-    case CameraChanger::ClearFlags::SolidColor:
-      return vx::ClearMode::SolidColor;
-  }
-  return std::nullopt;
-}
-
-std::optional<CameraChanger::ClearFlags> FromEngine(vx::ClearMode mode) {
-  switch (mode) {
-    case vx::ClearMode::Skybox:
-      return CameraChanger::ClearFlags::Skybox;
-    case vx::ClearMode::SolidColor:
-      return CameraChanger::ClearFlags::SolidColor;
-    case vx::ClearMode::Depth:
-    case vx::ClearMode::Nothing:
-      break;
-  }
-  return std::nullopt;
-}
+using Flags = CameraChanger::ClearFlags;
+constexpr EnumMap<Flags, vx::ClearMode, 2> kClearModes{
+    {{{Flags::Skybox, vx::ClearMode::Skybox}, {Flags::SolidColor, vx::ClearMode::SolidColor}}}};
 
 }  // namespace
 
@@ -61,13 +41,13 @@ void CameraChanger::OnTriggerEnter(vx::Collider& other) {
     vx::LogError("CameraChanger on \"{}\": no Camera set", Object().Name());
     return;
   }
-  vx::Tweens& tweens = vx::Tweens::Of(GetWorld());
-  if (const auto mode = ToEngine(clearFlags)) camera->clearFlags = *mode;
-  vx::TweenBackgroundColor(tweens, *camera, BackgroundColor, Time, Ease);
+  if (const auto mode = kClearModes.ToEngine(clearFlags)) camera->clearFlags = *mode;
   if (projection == Projection::Orthographic) camera->orthographic = true;
   if (projection == Projection::Perspective) camera->orthographic = false;
-  vx::TweenFieldOfView(tweens, *camera, FieldOfView, Time, Ease);
-  vx::TweenOrthographicSize(tweens, *camera, CameraSize, Time, Ease);
+  FieldTweens(vx::Tweens::Of(GetWorld()), *camera, Time, Ease)
+      .To(&vx::Camera::backgroundColor, BackgroundColor)
+      .To(&vx::Camera::fieldOfView, FieldOfView)
+      .To(&vx::Camera::orthographicSize, CameraSize);
 }
 
 void CameraChanger::Get() {
@@ -76,7 +56,7 @@ void CameraChanger::Get() {
     vx::LogError("未选择摄像机！");
     return;
   }
-  if (const auto flags = FromEngine(camera->clearFlags)) clearFlags = *flags;
+  if (const auto flags = kClearModes.FromEngine(camera->clearFlags)) clearFlags = *flags;
   BackgroundColor = camera->backgroundColor;
   projection = camera->orthographic ? Projection::Orthographic : Projection::Perspective;
   FieldOfView = camera->fieldOfView;

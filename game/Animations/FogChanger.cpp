@@ -4,11 +4,10 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/RenderTweens.h"
 #include "game/Animations/CameraChanger.h"
+#include "game/Animations/EnumMap.h"
+#include "game/Animations/FieldTweens.h"
 #include "game/Basic/EnteringLine.h"
-
-#include <optional>
 
 namespace VornexTemplate::Animations {
 
@@ -27,29 +26,10 @@ void FogChanger::Describe(vx::TypeBuilder<FogChanger>& t) {
 
 namespace {
 
-std::optional<vx::FogMode> ToEngine(FogChanger::FogMode mode) {
-  switch (mode) {
-    case FogChanger::FogMode::Linear:
-      return vx::FogMode::Linear;
-    case FogChanger::FogMode::Exponential:
-      return vx::FogMode::Exponential;
-    case FogChanger::FogMode::ExponentialSquared:
-      return vx::FogMode::ExponentialSquared;
-  }
-  return std::nullopt;
-}
-
-std::optional<FogChanger::FogMode> FromEngine(vx::FogMode mode) {
-  switch (mode) {
-    case vx::FogMode::Linear:
-      return FogChanger::FogMode::Linear;
-    case vx::FogMode::Exponential:
-      return FogChanger::FogMode::Exponential;
-    case vx::FogMode::ExponentialSquared:
-      return FogChanger::FogMode::ExponentialSquared;
-  }
-  return std::nullopt;
-}
+using Mode = FogChanger::FogMode;
+constexpr EnumMap<Mode, vx::FogMode, 3> kFogModes{{{{Mode::Linear, vx::FogMode::Linear},
+                                                    {Mode::Exponential, vx::FogMode::Exponential},
+                                                    {Mode::ExponentialSquared, vx::FogMode::ExponentialSquared}}}};
 
 }  // namespace
 
@@ -57,18 +37,20 @@ void FogChanger::OnTriggerEnter(vx::Collider& other) {
   if (!Basic::EnteringLine(other)) return;
   vx::RenderSettings& settings = vx::RenderSettings::Of(GetWorld());
   settings.fog.enabled = EnableFog;
-  if (const auto mode = ToEngine(Mode)) settings.fog.mode = *mode;
+  if (const auto mode = kFogModes.ToEngine(Mode)) settings.fog.mode = *mode;
+  // The fog is no Trackable: its tweens belong to the library; both live as long as the world.
   vx::Tweens& tweens = vx::Tweens::Of(GetWorld());
-  vx::TweenFogColor(tweens, settings, FogColor, Time, Ease);
-  vx::TweenFogStart(tweens, settings, FogStart, Time, Ease);
-  vx::TweenFogEnd(tweens, settings, FogEnd, Time, Ease);
-  vx::TweenFogDensity(tweens, settings, FogDensity, Time, Ease);
+  FieldTweens(tweens, tweens, settings.fog, Time, Ease)
+      .To(&vx::Fog::color, FogColor)
+      .To(&vx::Fog::start, FogStart)
+      .To(&vx::Fog::end, FogEnd)
+      .To(&vx::Fog::density, FogDensity);
 }
 
 void FogChanger::Get() {
   const vx::Fog& fog = vx::RenderSettings::Of(GetWorld()).fog;
   EnableFog = fog.enabled;
-  if (const auto mode = FromEngine(fog.mode)) Mode = *mode;
+  if (const auto mode = kFogModes.FromEngine(fog.mode)) Mode = *mode;
   FogColor = fog.color;
   FogStart = fog.start;
   FogEnd = fog.end;

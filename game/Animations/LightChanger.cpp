@@ -4,10 +4,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
-#include "engine/render/RenderTweens.h"
+#include "game/Animations/EnumMap.h"
+#include "game/Animations/FieldTweens.h"
 #include "game/Basic/EnteringLine.h"
-
-#include <optional>
 
 namespace VornexTemplate::Animations {
 
@@ -32,56 +31,12 @@ namespace {
 
 using Kind = LightChanger::LightType;
 using Shadow = LightChanger::ShadowType;
-
-std::optional<vx::LightType> ToEngine(Kind kind) {
-  switch (kind) {
-    case Kind::Directional:
-      return vx::LightType::Directional;
-    case Kind::Point:
-      return vx::LightType::Point;
-    case Kind::Spot:
-      return vx::LightType::Spot;
-  }
-  return std::nullopt;
-}
-
-std::optional<Kind> FromEngine(vx::LightType type) {
-  switch (type) {
-    case vx::LightType::Directional:
-      return Kind::Directional;
-    case vx::LightType::Point:
-      return Kind::Point;
-    case vx::LightType::Spot:
-      return Kind::Spot;
-    case vx::LightType::Area:
-      break;
-  }
-  return std::nullopt;
-}
-
-std::optional<vx::ShadowKind> ToEngine(Shadow shadow) {
-  switch (shadow) {
-    case Shadow::NoShadow:
-      return vx::ShadowKind::None;
-    case Shadow::HardShadow:
-      return vx::ShadowKind::Hard;
-    case Shadow::SoftShadow:
-      return vx::ShadowKind::Soft;
-  }
-  return std::nullopt;
-}
-
-std::optional<Shadow> FromEngine(vx::ShadowKind kind) {
-  switch (kind) {
-    case vx::ShadowKind::None:
-      return Shadow::NoShadow;
-    case vx::ShadowKind::Hard:
-      return Shadow::HardShadow;
-    case vx::ShadowKind::Soft:
-      return Shadow::SoftShadow;
-  }
-  return std::nullopt;
-}
+constexpr EnumMap<Kind, vx::LightType, 3> kLightTypes{{{{Kind::Directional, vx::LightType::Directional},
+                                                        {Kind::Point, vx::LightType::Point},
+                                                        {Kind::Spot, vx::LightType::Spot}}}};
+constexpr EnumMap<Shadow, vx::ShadowKind, 3> kShadowKinds{{{{Shadow::NoShadow, vx::ShadowKind::None},
+                                                            {Shadow::HardShadow, vx::ShadowKind::Hard},
+                                                            {Shadow::SoftShadow, vx::ShadowKind::Soft}}}};
 
 }  // namespace
 
@@ -92,14 +47,14 @@ void LightChanger::OnTriggerEnter(vx::Collider& other) {
     vx::LogError("LightChanger on \"{}\": no Light set", Object().Name());
     return;
   }
-  vx::Tweens& tweens = vx::Tweens::Of(GetWorld());
-  if (const auto type = ToEngine(Type_)) light->type = *type;
-  vx::TweenRange(tweens, *light, LightRange, Time, Ease);
-  vx::TweenSpotAngle(tweens, *light, SpotAngle, Time, Ease);
-  vx::TweenColor(tweens, *light, LightColor, Time, Ease);
-  vx::TweenIntensity(tweens, *light, Intensity, Time, Ease);
-  if (const auto shadows = ToEngine(shadowType)) light->shadows = *shadows;
-  vx::TweenShadowStrength(tweens, *light, ShadowStrength, Time, Ease);
+  if (const auto type = kLightTypes.ToEngine(Type_)) light->type = *type;
+  if (const auto shadows = kShadowKinds.ToEngine(shadowType)) light->shadows = *shadows;
+  FieldTweens(vx::Tweens::Of(GetWorld()), *light, Time, Ease)
+      .To(&vx::Light::range, LightRange)
+      .To(&vx::Light::spotAngle, SpotAngle)
+      .To(&vx::Light::color, LightColor)
+      .To(&vx::Light::intensity, Intensity)
+      .To(&vx::Light::shadowStrength, ShadowStrength);
 }
 
 void LightChanger::Get() {
@@ -108,12 +63,12 @@ void LightChanger::Get() {
     vx::LogError("未选择光照！");
     return;
   }
-  if (const auto type = FromEngine(light->type)) Type_ = *type;
+  if (const auto type = kLightTypes.FromEngine(light->type)) Type_ = *type;
   LightRange = light->range;
   SpotAngle = light->spotAngle;
   LightColor = light->color;
   Intensity = light->intensity;
-  if (const auto shadows = FromEngine(light->shadows)) shadowType = *shadows;
+  if (const auto shadows = kShadowKinds.FromEngine(light->shadows)) shadowType = *shadows;
   ShadowStrength = light->shadowStrength;
 }
 

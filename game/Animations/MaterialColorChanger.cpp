@@ -4,7 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
-#include "engine/render/RenderTweens.h"
+#include "engine/tween/Tweens.h"
 #include "game/Basic/EnteringLine.h"
 
 namespace VornexTemplate::Animations {
@@ -25,7 +25,8 @@ void MaterialColorChanger::OnStart() {
 
 void MaterialColorChanger::OnTriggerEnter(vx::Collider& other) {
   if (!Basic::EnteringLine(other)) return;
-  if (vx::Material* material = Material.Get()) vx::TweenColor(vx::Tweens::Of(GetWorld()), *material, Color, Time, Ease);
+  if (vx::Material* material = Material.Get())
+    vx::Tweens::Of(GetWorld()).To(*material, &vx::Material::color, Color, Time, Ease);
 }
 
 void MaterialColorChanger::Get() {

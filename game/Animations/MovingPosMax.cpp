@@ -1,9 +1,6 @@
 #include "game/Animations/MovingPosMax.h"
 
 #include "engine/core/Reflection.h"
-#include "engine/core/World.h"
-#include "engine/tween/Tweens.h"
-#include "game/Basic/EnteringLine.h"
 
 namespace VornexTemplate::Animations {
 
@@ -17,14 +14,8 @@ void MovingPosMax::Describe(vx::TypeBuilder<MovingPosMax>& t) {
   t.Field("AnimationObject", &MovingPosMax::AnimationObject).Field("Position", &MovingPosMax::Position);
 }
 
-void MovingPosMax::OnTriggerEnter(vx::Collider& other) {
-  if (!Basic::EnteringLine(other)) return;
-  vx::SceneObject* target = AnimationObject.Get();
-  if (!target) return;
-  vx::Tweens& tweens = vx::Tweens::Of(GetWorld());
-  vx::TweenSequence sequence = tweens.NewSequence();
-  for (const Max& step : Position)
-    sequence.Append(tweens.MoveTo(target->GetTransform(), step.Pos, step.PosTime, step.Ease)).AppendWait(step.WaitTime);
+vx::TweenHandle MovingPosMax::Tween(vx::Tweens& tweens, vx::Transform& transform, const Max& step) {
+  return tweens.MoveTo(transform, step.Pos, step.PosTime, step.Ease);
 }
 
 }  // namespace VornexTemplate::Animations

@@ -1,18 +1,15 @@
-// A keyframe chain: when the line enters the trigger volume, AnimationObject
-// runs through the steps' world positions, each reached over its own
-// time and ease and followed by its own wait. No latch: every entry starts
-// another chain from the current pose.
+// A keyframe chain (KeyframeChain.h) through world positions.
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Ease.h"
+#include "game/Animations/KeyframeChain.h"
 
 #include <vector>
 
 namespace VornexTemplate::Animations {
 
-class MovingPosMax : public vx::Component {
+class MovingPosMax : public KeyframeChain<MovingPosMax> {
   VX_COMPONENT(MovingPosMax)
  public:
   struct Max {
@@ -23,10 +20,12 @@ class MovingPosMax : public vx::Component {
     static void Describe(vx::TypeBuilder<Max>& r);
   };
 
-  vx::Weak<vx::SceneObject> AnimationObject;  // need not hold the trigger volume
   std::vector<Max> Position;
 
-  void OnTriggerEnter(vx::Collider& other) override;
+ private:
+  friend KeyframeChain;
+  const std::vector<Max>& Steps() const { return Position; }
+  static vx::TweenHandle Tween(vx::Tweens& tweens, vx::Transform& transform, const Max& step);
 };
 
 }  // namespace VornexTemplate::Animations

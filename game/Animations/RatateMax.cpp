@@ -1,9 +1,6 @@
 #include "game/Animations/RatateMax.h"
 
 #include "engine/core/Reflection.h"
-#include "engine/core/World.h"
-#include "engine/tween/Tweens.h"
-#include "game/Basic/EnteringLine.h"
 
 namespace VornexTemplate::Animations {
 
@@ -17,15 +14,8 @@ void RatateMax::Describe(vx::TypeBuilder<RatateMax>& t) {
   t.Field("AnimationObject", &RatateMax::AnimationObject).Field("Rotate", &RatateMax::Rotate);
 }
 
-void RatateMax::OnTriggerEnter(vx::Collider& other) {
-  if (!Basic::EnteringLine(other)) return;
-  vx::SceneObject* target = AnimationObject.Get();
-  if (!target) return;
-  vx::Tweens& tweens = vx::Tweens::Of(GetWorld());
-  vx::TweenSequence sequence = tweens.NewSequence();
-  for (const Max& step : Rotate)
-    sequence.Append(tweens.RotateTo(target->GetTransform(), step.Rot, step.PosTime, step.Ease))
-        .AppendWait(step.WaitTime);
+vx::TweenHandle RatateMax::Tween(vx::Tweens& tweens, vx::Transform& transform, const Max& step) {
+  return tweens.RotateTo(transform, step.Rot, step.PosTime, step.Ease);
 }
 
 }  // namespace VornexTemplate::Animations

@@ -1,18 +1,16 @@
-// A keyframe chain: when the line enters the trigger volume, AnimationObject
-// runs through the steps' world rotations (Euler degrees, each angle the
-// shortest way), each reached over its own time and ease and followed by its
-// own wait. No latch: every entry starts another chain from the current pose.
+// A keyframe chain (KeyframeChain.h) through world rotations: Euler degrees,
+// each angle the shortest way.
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Ease.h"
+#include "game/Animations/KeyframeChain.h"
 
 #include <vector>
 
 namespace VornexTemplate::Animations {
 
-class RatateMax : public vx::Component {
+class RatateMax : public KeyframeChain<RatateMax> {
   VX_COMPONENT(RatateMax)
  public:
   struct Max {
@@ -23,10 +21,12 @@ class RatateMax : public vx::Component {
     static void Describe(vx::TypeBuilder<Max>& r);
   };
 
-  vx::Weak<vx::SceneObject> AnimationObject;  // need not hold the trigger volume
   std::vector<Max> Rotate;
 
-  void OnTriggerEnter(vx::Collider& other) override;
+ private:
+  friend KeyframeChain;
+  const std::vector<Max>& Steps() const { return Rotate; }
+  static vx::TweenHandle Tween(vx::Tweens& tweens, vx::Transform& transform, const Max& step);
 };
 
 }  // namespace VornexTemplate::Animations

@@ -150,7 +150,7 @@ void MainLine::RunStep() {
   } else if (LineBody) {
     LineBody.Reset();
   }
-  const float travel = mainObjects.Speed * 5.0f * GetWorld().Time().deltaTime;
+  const float travel = mainObjects.Speed * static_cast<float>(LineMotion::kUnitsPerSpeed) * GetWorld().Time().deltaTime;
   GetTransform().Translate({0.0f, 0.0f, travel});
   if (vx::SceneObject* body = LineBody.Get()) {
     vx::Transform& t = body->GetTransform();

@@ -8,6 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/TweenHandle.h"
+#include "game/Basic/LineMotion.h"
 
 #include <cstdint>
 #include <optional>
@@ -43,8 +44,8 @@ class MainLine : public vx::Component {
     vx::Vec3 Forward{0.0f, 0.0f, 0.0f};  // current heading, world Euler degrees
     vx::Vec3 TurnForward1{0.0f, 90.0f, 0.0f};
     vx::Vec3 TurnForward2{0.0f, 0.0f, 0.0f};
-    vx::Vec3 Gravity{0.0f, -9.8f, 0.0f};
-    float Speed = 2.4f;  // the head travels Speed * 5 units per second
+    vx::Vec3 Gravity{0.0f, -static_cast<float>(LineMotion::kGravity), 0.0f};
+    float Speed = static_cast<float>(LineMotion::kDefaultSpeed);  // the head travels Speed × 5 units per second
     int Percentage = 0;
     bool EnableTurn = true;
     bool EnableInvincible = false;

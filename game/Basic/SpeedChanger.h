@@ -3,13 +3,14 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/Basic/LineMotion.h"
 
 namespace VornexTemplate::Basic {
 
 class SpeedChanger : public vx::Component {
   VX_COMPONENT(SpeedChanger)
  public:
-  float Speed = 2.4f;  // the line's new speed factor
+  float Speed = static_cast<float>(LineMotion::kDefaultSpeed);  // the line's new speed factor
 
   void OnTriggerEnter(vx::Collider& other) override;
 };

@@ -4,7 +4,6 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "game/UI/LevelInformation.h"
@@ -58,7 +57,7 @@ void LRButton::click() {
   StartRoutine(clicks());
   vx::Camera* camera = menu ? menu->MainCamera.Get() : nullptr;
   if (const LevelInformation* level = menu ? menu->Selected() : nullptr; camera && level)
-    vx::TweenBackgroundColor(tweens, *camera, level->ThisLevelCameraBackColor, kMoveSeconds);
+    tweens.To(*camera, &vx::Camera::backgroundColor, level->ThisLevelCameraBackColor, kMoveSeconds);
   SetButtonEnabled(Setting.Get(), false);
   SetButtonEnabled(Trip.Get(), false);
   if (vx::AudioSource* player = menu ? menu->AudioPlayer.Get() : nullptr) player->Stop();

@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/AssetLibrary.h"
-#include "engine/scene/SceneTesting.h"
+#include "support/SceneTesting.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,5 +1,7 @@
 #include "CourseBuilder.h"
 
+#include "game/Basic/LineMotion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -11,6 +13,11 @@ extern const char* const kLevelKit;  // LevelKit.json, embedded by the build
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+using VornexTemplate::Basic::LineMotion::kDefaultSpeed;
+using VornexTemplate::Basic::LineMotion::kGravity;
+using VornexTemplate::Basic::LineMotion::kJumpPower;
+using VornexTemplate::Basic::LineMotion::kUnitsPerSpeed;
 
 // splitmix64: a small generator whose sequence is the same on every platform
 // and library (std:: distributions are not).
@@ -58,7 +65,7 @@ Vec3 HeadingOf(double yaw) {
 
 // Distance along the path at song time t, with the faster stretch.
 double DistanceAt(const CoursePlan& plan, double t) {
-  const double base = kSpeed * kUnitsPerSpeed;
+  const double base = kDefaultSpeed * kUnitsPerSpeed;
   if (plan.rushFrom < 0 || t <= plan.rushFrom) return base * t;
   const double rushed = std::min(t, plan.rushUntil) - plan.rushFrom;
   const double after = std::max(0.0, t - plan.rushUntil);
@@ -105,7 +112,8 @@ double Clear(double t, Test clear) {
 }  // namespace
 
 double SpeedAt(const CoursePlan& plan, double seconds) {
-  return plan.rushFrom >= 0 && seconds >= plan.rushFrom && seconds < plan.rushUntil ? kSpeed * kRushFactor : kSpeed;
+  return plan.rushFrom >= 0 && seconds >= plan.rushFrom && seconds < plan.rushUntil ? kDefaultSpeed * kRushFactor
+                                                                                    : kDefaultSpeed;
 }
 
 Vec3 PositionAt(const CoursePlan& plan, double seconds) {
@@ -119,55 +127,55 @@ Vec3 PositionAt(const CoursePlan& plan, double seconds) {
   return p;
 }
 
-CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options) {
-  CoursePlan plan;
-  plan.seconds = song.seconds;
-  // The win comes a gate's wait after the win zone: at the song's last second.
-  plan.finishSeconds = song.seconds - 1.0 - kWinWait;
-  const double lastTurn = plan.finishSeconds - 2.5;
-  const double beat = song.tempo > 0 ? 60.0 / song.tempo : 0.5;
-  Random random(options.seed * 0x2545F4914F6CDD1Dull + 0x1234567ull);
+namespace {
 
+// Section changes that leave room for the scenery before the last turn.
+void PlanSections(CoursePlan& plan, const SongAnalysis& song, double lastTurn) {
   for (double s : song.sections)
     if (s > 3.0 && s < lastTurn - 1.0) plan.sections.push_back(s);
+}
 
-  // The faster stretch: the busiest section (most onset strength per second)
-  // of at least eight seconds, not the first.
-  if (options.rush) {
-    std::vector<double> edges = {0.0};
-    edges.insert(edges.end(), plan.sections.begin(), plan.sections.end());
-    edges.push_back(lastTurn);
-    double best = 0;
-    for (size_t i = 1; i + 1 < edges.size(); ++i) {
-      const double from = edges[i], to = edges[i + 1];
-      if (to - from < 8.0) continue;
-      double sum = 0;
-      for (const Onset& o : song.onsets)
-        if (o.seconds >= from && o.seconds < to) sum += o.strength;
-      if (sum / (to - from) > best) {
-        best = sum / (to - from);
-        plan.rushFrom = from;
-        plan.rushUntil = to;
-      }
-    }
-    // The speed changes between two steps, as the line meets its volume.
-    if (plan.rushFrom >= 0) {
-      plan.rushFrom = OnStep(plan.rushFrom);
-      plan.rushUntil = OnStep(plan.rushUntil);
+// The faster stretch: the busiest section (most onset strength per second)
+// of at least eight seconds, not the first.
+void PlanRush(CoursePlan& plan, const SongAnalysis& song, double lastTurn) {
+  std::vector<double> edges = {0.0};
+  edges.insert(edges.end(), plan.sections.begin(), plan.sections.end());
+  edges.push_back(lastTurn);
+  double best = 0;
+  for (size_t i = 1; i + 1 < edges.size(); ++i) {
+    const double from = edges[i], to = edges[i + 1];
+    if (to - from < 8.0) continue;
+    double sum = 0;
+    for (const Onset& o : song.onsets)
+      if (o.seconds >= from && o.seconds < to) sum += o.strength;
+    if (sum / (to - from) > best) {
+      best = sum / (to - from);
+      plan.rushFrom = from;
+      plan.rushUntil = to;
     }
   }
+  // The speed changes between two steps, as the line meets its volume.
+  if (plan.rushFrom >= 0) {
+    plan.rushFrom = OnStep(plan.rushFrom);
+    plan.rushUntil = OnStep(plan.rushUntil);
+  }
+}
 
-  // Turns keep clear of the moments where a trigger must be met on a
-  // straight piece: section changes (the winding style's new headings),
-  // the speed changes and the jumps.
+// Where a trigger must be met on a straight piece: section changes (the
+// winding style's new headings) and the speed changes. The jumps join later.
+std::vector<Window> TriggerWindows(const CoursePlan& plan) {
   std::vector<Window> blocked;
   for (double s : plan.sections) blocked.push_back({s - 0.3, s + 0.4});
   if (plan.rushFrom >= 0) {
     blocked.push_back({plan.rushFrom - 0.3, plan.rushFrom + 0.4});
     blocked.push_back({plan.rushUntil - 0.3, plan.rushUntil + 0.4});
   }
-  // Jumps on the strongest onsets, one in ten seconds at most, away from
-  // the other triggers.
+  return blocked;
+}
+
+// Jumps on the strongest onsets, one in ten seconds at most, away from the
+// other triggers.
+void PlanJumps(CoursePlan& plan, const SongAnalysis& song, double lastTurn, const std::vector<Window>& blocked) {
   double lastJump = -100;
   for (const Onset& o : song.onsets) {
     if (o.strength < 0.75 || o.seconds < 5.0 || o.seconds + kAirSeconds > lastTurn - 1.0) continue;
@@ -176,12 +184,16 @@ CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options) {
     plan.jumps.push_back({o.seconds, {}, o.seconds + kAirSeconds});
     lastJump = o.seconds;
   }
-  for (const Jump& j : plan.jumps) blocked.push_back({j.seconds - 0.35, j.landSeconds + 0.35});
+}
 
-  // Turns on beats: each heard beat after the shortest gap turns with a chance
-  // that gives `density` turns a bar; a long straight is cut at eight beats.
-  // With a turn allowed from the g-th beat after the last one on, each then
-  // turning with chance p, turns come every (g - 1) + 1/p beats on average.
+// Turns on beats: each heard beat after the shortest gap turns with a chance
+// that gives `density` turns a bar; a long straight is cut at eight beats.
+// With a turn allowed from the g-th beat after the last one on, each then
+// turning with chance p, turns come every (g - 1) + 1/p beats on average.
+void PlanTurns(CoursePlan& plan, const SongAnalysis& song, const CourseOptions& options, double lastTurn,
+               const std::vector<Window>& blocked) {
+  const double beat = song.tempo > 0 ? 60.0 / song.tempo : 0.5;
+  Random random(options.seed * 0x2545F4914F6CDD1Dull + 0x1234567ull);
   const double rate = std::clamp(options.density, 0.25, 4.0) / 4.0;
   const int gapBeats = options.density > 2.0 ? 1 : 2;
   const double chance = std::clamp(1.0 / (1.0 / rate - gapBeats + 1), 0.0, 1.0);
@@ -200,12 +212,14 @@ CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options) {
       previous = b;
     }
   }
+}
 
-  // The legs, turning as the line does: the first heading unless it already
-  // holds it, then the second; the winding style swaps the pair at sections.
-  // Each corner is where the line stands in the physics step of the frame
-  // nearest its beat, so every turn comes within half a frame of its beat and
-  // the next leg starts from where the line really is: no offset carries on.
+// The legs, turning as the line does: the first heading unless it already
+// holds it, then the second; the winding style swaps the pair at sections.
+// Each corner is where the line stands in the physics step of the frame
+// nearest its beat, so every turn comes within half a frame of its beat and
+// the next leg starts from where the line really is: no offset carries on.
+void PlanLegs(CoursePlan& plan, const CourseOptions& options) {
   double first = 90, second = 0, forward = 90;
   Vec3 at = {0, 1, 0};
   double legStart = 0;
@@ -230,21 +244,25 @@ CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options) {
     }
     forward = std::abs(forward - first) < 1e-9 ? second : first;
   }
-  if (options.teleport && !plan.jumps.empty()) {
-    const Jump& middle = plan.jumps[plan.jumps.size() / 2];
-    plan.teleportSeconds = OnStep(middle.seconds + kAirSeconds / 2);
-    plan.teleportOffset = {0, 8, 0};
-    for (Leg& leg : plan.legs) {
-      if (leg.fromSeconds >= plan.teleportSeconds)
-        for (int k = 0; k < 3; ++k) leg.from[k] += plan.teleportOffset[k];
-      if (leg.toSeconds >= plan.teleportSeconds)
-        for (int k = 0; k < 3; ++k) leg.to[k] += plan.teleportOffset[k];
-    }
-  }
-  for (Jump& j : plan.jumps) j.at = PositionAt(plan, j.seconds);
+}
 
-  // Ten diamonds and three crowns spread over the song, on the floor, clear
-  // of corners and jumps.
+// The teleport, at the top of the middle jump's flight: the legs from there
+// on lie on the course above.
+void PlanTeleport(CoursePlan& plan) {
+  const Jump& middle = plan.jumps[plan.jumps.size() / 2];
+  plan.teleportSeconds = OnStep(middle.seconds + kAirSeconds / 2);
+  plan.teleportOffset = {0, 8, 0};
+  for (Leg& leg : plan.legs) {
+    if (leg.fromSeconds >= plan.teleportSeconds)
+      for (int k = 0; k < 3; ++k) leg.from[k] += plan.teleportOffset[k];
+    if (leg.toSeconds >= plan.teleportSeconds)
+      for (int k = 0; k < 3; ++k) leg.to[k] += plan.teleportOffset[k];
+  }
+}
+
+// Ten diamonds and three crowns spread over the song, on the floor, clear
+// of corners and jumps.
+void PlanPickups(CoursePlan& plan) {
   std::vector<Window> air;
   for (const Jump& j : plan.jumps) air.push_back({j.seconds - 0.25, j.landSeconds + 0.25});
   auto clear = [&](double t) { return NearestDistance(plan.turns, t) > 0.3 && !InAny(air, t); };
@@ -252,6 +270,29 @@ CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options) {
   for (int k = 1; k <= 3; ++k)
     plan.crowns.push_back(Clear(plan.finishSeconds * k / 4.0 + 0.15,
                                 [&](double t) { return clear(t) && NearestDistance(plan.diamonds, t) > 0.4; }));
+}
+
+}  // namespace
+
+CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options) {
+  CoursePlan plan;
+  plan.seconds = song.seconds;
+  // The win comes a gate's wait after the win zone: at the song's last second.
+  plan.finishSeconds = song.seconds - 1.0 - kWinWait;
+  const double lastTurn = plan.finishSeconds - 2.5;
+
+  PlanSections(plan, song, lastTurn);
+  if (options.rush) PlanRush(plan, song, lastTurn);
+  // Turns keep clear of the moments where a trigger must be met on a
+  // straight piece: the sections, the speed changes and the jumps.
+  std::vector<Window> blocked = TriggerWindows(plan);
+  PlanJumps(plan, song, lastTurn, blocked);
+  for (const Jump& j : plan.jumps) blocked.push_back({j.seconds - 0.35, j.landSeconds + 0.35});
+  PlanTurns(plan, song, options, lastTurn, blocked);
+  PlanLegs(plan, options);
+  if (options.teleport && !plan.jumps.empty()) PlanTeleport(plan);
+  for (Jump& j : plan.jumps) j.at = PositionAt(plan, j.seconds);
+  PlanPickups(plan);
   return plan;
 }
 
@@ -314,127 +355,125 @@ constexpr Palette kPalettes[] = {
 };
 constexpr size_t kPaletteCount = sizeof kPalettes / sizeof kPalettes[0];
 
-}  // namespace
+Json MeshOf(const std::string& mesh, const std::string& material) {
+  Json m;
+  m["mesh"] = mesh;
+  m["material"] = material;
+  return m;
+}
 
-Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
-  Json kit = Json::parse(kLevelKit);
-  Json scene;
+// The kit's objects that `keep` picks, in the kit's order.
+template <class Keep>
+void AddKitObjects(Json& objects, const Json& kit, Keep keep) {
+  for (const auto& o : kit["objects"])
+    if (keep(o)) objects.push_back(o);
+}
+
+// The kit's assets, the song, and the floor's own material: levels colour
+// it, and a material lasts across loads, so scenes that do not restore it
+// must not share it.
+Json LevelAssets(const Json& kit, const CourseOptions& options) {
   Json assets = kit["assets"];
   Json clip;
   clip["kind"] = "clip";
   clip["name"] = "Song";
   clip["file"] = options.clip;
   assets.push_back(clip);
-  // The floor's own material: levels colour it, and a material lasts across
-  // loads, so scenes that do not restore it must not share it.
   Json floorMaterial;
   floorMaterial["kind"] = "material";
   floorMaterial["name"] = "CourseFloor";
   floorMaterial["params"] = Json::object({{"color", Json::array({0.93, 0.93, 0.96, 1})}});
   assets.push_back(floorMaterial);
-  scene["assets"] = assets;
+  return assets;
+}
 
-  Json objects = Json::array();
-  const size_t paletteStart = static_cast<size_t>(options.seed % kPaletteCount);
-  const Palette& look0 = kPalettes[paletteStart];
+// Sky, fog and light as the level opens.
+void AddEnvironment(Json& objects, const Palette& opening) {
+  Json env;
+  env["fogEnabled"] = true;
+  env["fogColor"] = C(opening.sky);
+  env["fogStart"] = 30;
+  env["fogEnd"] = 90;
+  objects.push_back(
+      Object("environment", "Environment", std::nullopt, V(0, 0, 0), Json::array({Component("Environment", env)})));
+}
 
-  // Sky, fog and light as the level opens.
-  {
-    Json env;
-    env["fogEnabled"] = true;
-    env["fogColor"] = C(look0.sky);
-    env["fogStart"] = 30;
-    env["fogEnd"] = 90;
-    objects.push_back(
-        Object("environment", "Environment", std::nullopt, V(0, 0, 0), Json::array({Component("Environment", env)})));
-  }
-  for (const auto& o : kit["objects"])
-    if (o["id"] == "sun") objects.push_back(o);
-
-  // The camera rig follows the line from behind and above the way the path goes.
+// The camera rig follows the line from behind and above the way the path goes.
+void AddCamera(Json& objects, const Palette& opening) {
   const double rigYaw = 45;
-  {
-    Json follower;
-    follower["Player"] = "line";
-    follower["Rotate"] = V(45, rigYaw, 0);
-    follower["FollowSpeed"] = kFollowSpeed;
-    Json rig =
-        Object("rig", "Camera Rig", std::nullopt, V(-8, 12, -8), Json::array({Component("CameraFollower", follower)}));
-    rig["rotation"] = V(45, rigYaw, 0);
-    objects.push_back(rig);
-    Json cam;
-    cam["clearFlags"] = 2;
-    cam["backgroundColor"] = C(look0.sky);
-    cam["fieldOfView"] = 55;
-    cam["farClipPlane"] = 200;
-    Json camera = Object("camera", "Main Camera", "rig", V(0, 0, -25),
-                         Json::array({Component("Camera", cam), Component("CameraShake")}));
-    camera["tag"] = "MainCamera";
-    objects.push_back(camera);
-  }
-  for (const auto& o : kit["objects"])
-    if (o.value("id", "").starts_with("icon")) objects.push_back(o);
+  Json follower;
+  follower["Player"] = "line";
+  follower["Rotate"] = V(45, rigYaw, 0);
+  follower["FollowSpeed"] = kFollowSpeed;
+  Json rig =
+      Object("rig", "Camera Rig", std::nullopt, V(-8, 12, -8), Json::array({Component("CameraFollower", follower)}));
+  rig["rotation"] = V(45, rigYaw, 0);
+  objects.push_back(rig);
+  Json cam;
+  cam["clearFlags"] = 2;
+  cam["backgroundColor"] = C(opening.sky);
+  cam["fieldOfView"] = 55;
+  cam["farClipPlane"] = 200;
+  Json camera = Object("camera", "Main Camera", "rig", V(0, 0, -25),
+                       Json::array({Component("Camera", cam), Component("CameraShake")}));
+  camera["tag"] = "MainCamera";
+  objects.push_back(camera);
+}
 
-  // The line, held on its platform until a tap launches it.
-  {
-    Json main;
-    Json mo;
-    mo["Tail"] = "tail";
-    mo["DieCubes"] = "diecubes";
-    mo["LandEffect"] = "land";
-    mo["MainCamera"] = "camera";
-    mo["LineColor"] = Json::array({1, 0.85, 0.3, 1});
-    mo["DiamondColor"] = Json::array({0.4, 0.9, 1, 1});
-    main["mainObjects"] = mo;
-    Json gui;
-    gui["PercentageText"] = "percent";
-    gui["GameOverInterface"] = "result";
-    gui["RevivalInterface"] = "revival";
-    Json info;
-    info["LevelRecordId"] = options.recordId;
-    info["LevelName"] = options.name;
-    info["MaxDiamondCount"] = 10;
-    info["HasCrown"] = true;
-    gui["LevelInformation"] = info;
-    main["gUIObjects"] = gui;
-    main["LineMaterial"] = "Line";
-    main["DiamondMaterial"] = "Diamond";
-    Json audio;
-    audio["Clip"] = "Song";
-    Json body;
-    body["Mass"] = 1;
-    body["FreezeRotation"] = true;
-    Json mesh;
-    mesh["mesh"] = "Cube";
-    mesh["material"] = "Line";
-    objects.push_back(
-        Object("line", "Line", std::nullopt, V(0, 3.01, 0),
-               Json::array({Component("MainLine", main), Component("AudioSource", audio), Component("Rigidbody", body),
-                            Component("BoxCollider"), Component("MeshRenderer", mesh)})));
-    Json maker = Component("GuideTapMaker");
-    maker["enabled"] = false;
-    maker["fields"] = Json::object({{"GuideTap", "guide"}});
-    objects.push_back(Object("guideMaker", "Guide Maker", "line", V(0, 0, 0.5), Json::array({maker})));
-    Json base;
-    base["ControlledByUI"] = false;
-    Json floorMesh;
-    floorMesh["mesh"] = "Cube";
-    floorMesh["material"] = "CourseFloor";
-    objects.push_back(Object("platform", "Start Platform", std::nullopt, V(0, 2.01, 0),
-                             Json::array({Component("LineBase", base), Component("MeshRenderer", floorMesh)})));
-  }
+// The line, held on its platform until a tap launches it.
+void AddLine(Json& objects, const CourseOptions& options) {
+  Json main;
+  Json mo;
+  mo["Tail"] = "tail";
+  mo["DieCubes"] = "diecubes";
+  mo["LandEffect"] = "land";
+  mo["MainCamera"] = "camera";
+  mo["LineColor"] = Json::array({1, 0.85, 0.3, 1});
+  mo["DiamondColor"] = Json::array({0.4, 0.9, 1, 1});
+  main["mainObjects"] = mo;
+  Json gui;
+  gui["PercentageText"] = "percent";
+  gui["GameOverInterface"] = "result";
+  gui["RevivalInterface"] = "revival";
+  Json info;
+  info["LevelRecordId"] = options.recordId;
+  info["LevelName"] = options.name;
+  info["MaxDiamondCount"] = 10;
+  info["HasCrown"] = true;
+  gui["LevelInformation"] = info;
+  main["gUIObjects"] = gui;
+  main["LineMaterial"] = "Line";
+  main["DiamondMaterial"] = "Diamond";
+  Json audio;
+  audio["Clip"] = "Song";
+  Json body;
+  body["Mass"] = 1;
+  body["FreezeRotation"] = true;
+  objects.push_back(
+      Object("line", "Line", std::nullopt, V(0, 3.01, 0),
+             Json::array({Component("MainLine", main), Component("AudioSource", audio), Component("Rigidbody", body),
+                          Component("BoxCollider"), Component("MeshRenderer", MeshOf("Cube", "Line"))})));
+  Json maker = Component("GuideTapMaker");
+  maker["enabled"] = false;
+  maker["fields"] = Json::object({{"GuideTap", "guide"}});
+  objects.push_back(Object("guideMaker", "Guide Maker", "line", V(0, 0, 0.5), Json::array({maker})));
+  Json base;
+  base["ControlledByUI"] = false;
+  objects.push_back(
+      Object("platform", "Start Platform", std::nullopt, V(0, 2.01, 0),
+             Json::array({Component("LineBase", base), Component("MeshRenderer", MeshOf("Cube", "CourseFloor"))})));
+}
 
-  objects.push_back(Object("course", "Course", std::nullopt, V(0, 0, 0)));
-  Json floorMesh;
-  floorMesh["mesh"] = "Cube";
-  floorMesh["material"] = "CourseFloor";
-  Json wallMesh;
-  wallMesh["mesh"] = "Cube";
-  wallMesh["material"] = "Wall";
-
-  // Floor under each leg, from half a unit behind its start to half a unit
-  // past its end, so corners are covered; jumps cut a gap.
+// The ground plan of the floors, in x and z.
+struct Extent {
   double minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+};
+
+// Floor under each leg, from half a unit behind its start to half a unit
+// past its end, so corners are covered; jumps cut a gap.
+Extent AddFloors(Json& objects, const CoursePlan& plan, const CourseOptions& options) {
+  const Json floorMesh = MeshOf("Cube", "CourseFloor");
+  Extent extent;
   int floors = 0;
   // The winding style's floor is half again as wide as the stairs': its
   // levels were shaped on it, and it forgives a turn made by hand further off
@@ -450,10 +489,10 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     size[1] = 1;
     if (size[0] < 1) size[0] = width;
     if (size[2] < 1) size[2] = width;
-    minX = std::min({minX, a[0], b[0]});
-    maxX = std::max({maxX, a[0], b[0]});
-    minZ = std::min({minZ, a[2], b[2]});
-    maxZ = std::max({maxZ, a[2], b[2]});
+    extent.minX = std::min({extent.minX, a[0], b[0]});
+    extent.maxX = std::max({extent.maxX, a[0], b[0]});
+    extent.minZ = std::min({extent.minZ, a[2], b[2]});
+    extent.maxZ = std::max({extent.maxZ, a[2], b[2]});
     Json o = Object("floor-" + std::to_string(++floors), "Floor", "course", V(centre),
                     Json::array({Component("MeshRenderer", floorMesh), Component("BoxCollider")}));
     o["scale"] = V(size);
@@ -479,9 +518,13 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     }
     addFloor(point(from), point(length + (i + 1 < plan.legs.size() ? 0.5 : 6.0)));
   }
+  return extent;
+}
 
-  // A wall past every corner: a turn missed ends the run there. A turn taken
-  // early drops the line off the floor onto the void below.
+// A wall past every corner: a turn missed ends the run there. A turn taken
+// early drops the line off the floor onto the void below.
+void AddWalls(Json& objects, const CoursePlan& plan, const Extent& floors) {
+  const Json wallMesh = MeshOf("Cube", "Wall");
   for (size_t i = 0; i + 1 < plan.legs.size(); ++i) {
     const Leg& leg = plan.legs[i];
     Vec3 p = leg.to;
@@ -493,68 +536,72 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     o["scale"] = leg.heading[0] != 0 ? V(1, 1.5, 1.2) : V(1.2, 1.5, 1);
     objects.push_back(o);
   }
-  {
-    Json o = Object("void", "Void", "course", V((minX + maxX) / 2, -30, (minZ + maxZ) / 2),
-                    Json::array({Component("BoxCollider")}));
-    o["tag"] = "Wall";
-    o["scale"] = V(maxX - minX + 80, 2, maxZ - minZ + 80);
-    objects.push_back(o);
-  }
+  Json o = Object("void", "Void", "course", V((floors.minX + floors.maxX) / 2, -30, (floors.minZ + floors.maxZ) / 2),
+                  Json::array({Component("BoxCollider")}));
+  o["tag"] = "Wall";
+  o["scale"] = V(floors.maxX - floors.minX + 80, 2, floors.maxZ - floors.minZ + 80);
+  objects.push_back(o);
+}
 
-  // Jumps: the kick sits a unit ahead, so the line's front meets it at the onset.
+// Jumps: the kick sits a unit ahead, so the line's front meets it at the onset.
+void AddJumps(Json& objects, const CoursePlan& plan) {
   for (size_t i = 0; i < plan.jumps.size(); ++i) {
     Json f;
     f["JumpPower"] = kJumpPower;
     objects.push_back(
         Volume(plan, "jump-" + std::to_string(i + 1), "Jump", plan.jumps[i].seconds, 1.0, Component("JumpTrigger", f)));
   }
-  // The teleport: a tall, thin volume in the middle of a jump's gap, taking
-  // the line at the top of its flight to the same place on the course above.
-  if (plan.teleportSeconds >= 0) {
-    const double t = plan.teleportSeconds;
-    const Leg& leg = LegAt(plan, t);
-    const Vec3 at = PositionAt(plan, t);
-    Json target = Object("teleportTarget", "Teleport Target", "course", V(0, 0, 0));
-    // The line's front reaches the volume's near face in the step that ends at
-    // t (the face lies half a step's travel short of where that step leaves
-    // the front), so the next physics step takes the line from where it stands
-    // at t to the same place above, at the top of a jump of power 5 (1.28
-    // above the floor): nothing of the path is lost or gained.
-    Vec3 dest = at;
-    for (int k = 0; k < 3; ++k) dest[k] += plan.teleportOffset[k];
-    dest[1] += kJumpPower * kJumpPower / (2 * kGravity);
-    target["position"] = V(dest);
-    objects.push_back(target);
-    Json tp;
-    tp["TeleportObject"] = "teleportTarget";
-    Vec3 volume = Along(plan, t, 0.55 - StepTravel(plan, t) / 2);
-    volume[1] += 1.5;
-    Json o =
-        Object("teleport", "Teleport", "course", V(volume), Json::array({TriggerBox(), Component("Teleport", tp)}));
-    o["scale"] = leg.heading[0] != 0 ? V(0.1, 6, 3) : V(3, 6, 0.1);
-    objects.push_back(o);
-  }
-  if (plan.rushFrom >= 0) {
-    Json fast, normal;
-    fast["Speed"] = R(kSpeed * kRushFactor);
-    normal["Speed"] = kSpeed;
-    // The speed changes from the step after the one that ends at rushFrom:
-    // the volume's near face lies half a step's travel short of where that
-    // step leaves the line's front, so the physics step between meets it.
-    const double upAhead = 1.0 - StepTravel(plan, plan.rushFrom) / 2;
-    const double downAhead = 1.0 - StepTravel(plan, plan.rushUntil) / 2;
-    objects.push_back(Volume(plan, "rush-1", "Speed Up", plan.rushFrom, upAhead, Component("SpeedChanger", fast)));
-    objects.push_back(
-        Volume(plan, "rush-2", "Speed Down", plan.rushUntil, downAhead, Component("SpeedChanger", normal)));
-    Json shake;
-    shake["CameraShake"] = "camera";
-    shake["seconds"] = 0.6;
-    shake["quake"] = 1.5;
-    objects.push_back(Volume(plan, "shake-1", "Shake", plan.rushFrom, 1.0, Component("CameraShakeTrigger", shake)));
-  }
+}
 
-  // Scenery at each section change: sky, fog and floor colours, and a new
-  // camera angle; in the winding style also the new pair of headings.
+// The teleport: a tall, thin volume in the middle of a jump's gap, taking
+// the line at the top of its flight to the same place on the course above.
+void AddTeleport(Json& objects, const CoursePlan& plan) {
+  const double t = plan.teleportSeconds;
+  const Leg& leg = LegAt(plan, t);
+  const Vec3 at = PositionAt(plan, t);
+  Json target = Object("teleportTarget", "Teleport Target", "course", V(0, 0, 0));
+  // The line's front reaches the volume's near face in the step that ends at
+  // t (the face lies half a step's travel short of where that step leaves
+  // the front), so the next physics step takes the line from where it stands
+  // at t to the same place above, at the top of a jump of power 5 (1.28
+  // above the floor): nothing of the path is lost or gained.
+  Vec3 dest = at;
+  for (int k = 0; k < 3; ++k) dest[k] += plan.teleportOffset[k];
+  dest[1] += kJumpPower * kJumpPower / (2 * kGravity);
+  target["position"] = V(dest);
+  objects.push_back(target);
+  Json tp;
+  tp["TeleportObject"] = "teleportTarget";
+  Vec3 volume = Along(plan, t, 0.55 - StepTravel(plan, t) / 2);
+  volume[1] += 1.5;
+  Json o = Object("teleport", "Teleport", "course", V(volume), Json::array({TriggerBox(), Component("Teleport", tp)}));
+  o["scale"] = leg.heading[0] != 0 ? V(0.1, 6, 3) : V(3, 6, 0.1);
+  objects.push_back(o);
+}
+
+// The faster stretch: a speed change at each end, a camera shake as it begins.
+void AddRush(Json& objects, const CoursePlan& plan) {
+  Json fast, normal;
+  fast["Speed"] = R(kDefaultSpeed * kRushFactor);
+  normal["Speed"] = kDefaultSpeed;
+  // The speed changes from the step after the one that ends at rushFrom:
+  // the volume's near face lies half a step's travel short of where that
+  // step leaves the line's front, so the physics step between meets it.
+  const double upAhead = 1.0 - StepTravel(plan, plan.rushFrom) / 2;
+  const double downAhead = 1.0 - StepTravel(plan, plan.rushUntil) / 2;
+  objects.push_back(Volume(plan, "rush-1", "Speed Up", plan.rushFrom, upAhead, Component("SpeedChanger", fast)));
+  objects.push_back(Volume(plan, "rush-2", "Speed Down", plan.rushUntil, downAhead, Component("SpeedChanger", normal)));
+  Json shake;
+  shake["CameraShake"] = "camera";
+  shake["seconds"] = 0.6;
+  shake["quake"] = 1.5;
+  objects.push_back(Volume(plan, "shake-1", "Shake", plan.rushFrom, 1.0, Component("CameraShakeTrigger", shake)));
+}
+
+// Scenery at each section change: sky, fog and floor colours, and a new
+// camera angle; in the winding style also the new pair of headings.
+void AddScenery(Json& objects, const CoursePlan& plan, const CourseOptions& options, size_t paletteStart) {
+  const Palette& opening = kPalettes[paletteStart];
   for (size_t i = 0; i < plan.sections.size(); ++i) {
     const double t = plan.sections[i];
     const Palette& look = kPalettes[(paletteStart + i + 1) % kPaletteCount];
@@ -575,7 +622,7 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     fog["Time"] = 1.5;
     Json paint;
     paint["Material"] = "CourseFloor";
-    paint["OriginalColor"] = C(look0.floor);
+    paint["OriginalColor"] = C(opening.floor);
     paint["Color"] = C(look.floor);
     paint["Time"] = 1.5;
     Json o = Volume(plan, "look-" + n, "Look", t, 0.0, Component("CameraChanger", cam));
@@ -599,11 +646,11 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
       objects.push_back(Volume(plan, "headings-" + n, "New Headings", t, 0.0, Component("SetTurnForward", pair)));
     }
   }
+}
 
-  // Diamonds and crowns, where the line's centre passes.
-  Json gemMesh;
-  gemMesh["mesh"] = "Gem";
-  gemMesh["material"] = "Diamond";
+// Diamonds and crowns, where the line's centre passes.
+void AddPickups(Json& objects, const CoursePlan& plan) {
+  const Json gemMesh = MeshOf("Gem", "Diamond");
   for (size_t i = 0; i < plan.diamonds.size(); ++i) {
     Json sphere;
     sphere["IsTrigger"] = true;
@@ -618,14 +665,11 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
   for (size_t i = 0; i < plan.crowns.size(); ++i) {
     const std::string n = std::to_string(i + 1);
     const Json at = V(PositionAt(plan, plan.crowns[i]));
-    Json mesh;
-    mesh["mesh"] = "Crown";
-    mesh["material"] = "CrownGold";
     Json crown;
     crown["CrownIcon"] = "icon" + n;
     crown["CrownEffect"] = "crownEffect";
     Json c = Object("crown" + n, "Crown", "course", at,
-                    Json::array({Component("MeshRenderer", mesh), Component("Crown", crown)}));
+                    Json::array({Component("MeshRenderer", MeshOf("Crown", "CrownGold")), Component("Crown", crown)}));
     c["scale"] = V(0.7, 0.7, 0.7);
     objects.push_back(c);
     Json zone;
@@ -635,57 +679,53 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
     z["scale"] = V(1.2, 2, 1.2);
     objects.push_back(z);
   }
+}
 
-  // The finish: doors that open a second ahead, the gate, the win zone.
-  {
-    const double t = plan.finishSeconds;
-    const Leg& leg = LegAt(plan, t);
-    const double along = leg.heading[0] != 0 ? 0 : 90;  // the gate's doors slide across the path
-    Json open;
-    open["ending"] = "gate";
-    objects.push_back(Volume(plan, "openZone", "Gate Open Zone", t - 1.2, 0.0, Component("EndingOpenTrigger", open)));
-    Vec3 g = Along(plan, t, -4.0);
-    g[1] -= 0.5;
-    Json gate = Object("gate", "Finish Gate", "course", V(g), Json::array({Component("Ending")}));
-    gate["rotation"] = V(0, along, 0);
-    gate["scale"] = V(1, 1, 10);
-    objects.push_back(gate);
-    Json gateMesh;
-    gateMesh["mesh"] = "Cube";
-    gateMesh["material"] = "Gate";
-    const struct {
-      const char* id;
-      const char* name;
-      Vec3 at, scale;
-    } parts[] = {{"doorLeft", "Ending_Left", {0, 1, -0.04}, {0.2, 2, 0.08}},
-                 {"doorRight", "Ending_Right", {0, 1, 0.04}, {0.2, 2, 0.08}},
-                 {"postL", "Gate Post L", {0, 1.25, -0.16}, {0.3, 2.5, 0.03}},
-                 {"postR", "Gate Post R", {0, 1.25, 0.16}, {0.3, 2.5, 0.03}},
-                 {"lintel", "Gate Lintel", {0, 2.6, 0}, {0.3, 0.3, 0.35}}};
-    for (const auto& part : parts) {
-      Json o = Object(part.id, part.name, "gate", V(part.at), Json::array({Component("MeshRenderer", gateMesh)}));
-      o["scale"] = V(part.scale);
-      objects.push_back(o);
-    }
-    Json win;
-    win["Ending"] = "gate";
-    win["crowns1"] = "crowns1";
-    win["crowns2"] = "crowns2";
-    win["crowns3"] = "crowns3";
-    objects.push_back(Volume(plan, "winZone", "Win Zone", t, 0.0, Component("EndingInvokeTrigger", win)));
+// The finish: doors that open a second ahead, the gate, the win zone.
+void AddFinish(Json& objects, const CoursePlan& plan) {
+  const double t = plan.finishSeconds;
+  const Leg& leg = LegAt(plan, t);
+  const double along = leg.heading[0] != 0 ? 0 : 90;  // the gate's doors slide across the path
+  Json open;
+  open["ending"] = "gate";
+  objects.push_back(Volume(plan, "openZone", "Gate Open Zone", t - 1.2, 0.0, Component("EndingOpenTrigger", open)));
+  Vec3 g = Along(plan, t, -4.0);
+  g[1] -= 0.5;
+  Json gate = Object("gate", "Finish Gate", "course", V(g), Json::array({Component("Ending")}));
+  gate["rotation"] = V(0, along, 0);
+  gate["scale"] = V(1, 1, 10);
+  objects.push_back(gate);
+  const Json gateMesh = MeshOf("Cube", "Gate");
+  const struct {
+    const char* id;
+    const char* name;
+    Vec3 at, scale;
+  } parts[] = {{"doorLeft", "Ending_Left", {0, 1, -0.04}, {0.2, 2, 0.08}},
+               {"doorRight", "Ending_Right", {0, 1, 0.04}, {0.2, 2, 0.08}},
+               {"postL", "Gate Post L", {0, 1.25, -0.16}, {0.3, 2.5, 0.03}},
+               {"postR", "Gate Post R", {0, 1.25, 0.16}, {0.3, 2.5, 0.03}},
+               {"lintel", "Gate Lintel", {0, 2.6, 0}, {0.3, 0.3, 0.35}}};
+  for (const auto& part : parts) {
+    Json o = Object(part.id, part.name, "gate", V(part.at), Json::array({Component("MeshRenderer", gateMesh)}));
+    o["scale"] = V(part.scale);
+    objects.push_back(o);
   }
+  Json win;
+  win["Ending"] = "gate";
+  win["crowns1"] = "crowns1";
+  win["crowns2"] = "crowns2";
+  win["crowns3"] = "crowns3";
+  objects.push_back(Volume(plan, "winZone", "Win Zone", t, 0.0, Component("EndingInvokeTrigger", win)));
+}
 
-  for (const auto& o : kit["objects"]) {
-    const std::string id = o["id"];
-    if (id != "sun" && !id.starts_with("icon")) objects.push_back(o);
-  }
-
-  // A guide marker at each turn, at the line's front as it turns: hints in
-  // play, and the turns themselves in autoplay. An autoplay needle is met in
-  // the physics step after the line's front crossed it, so it stands half a
-  // step's travel short of where the step ending at the corner leaves the
-  // front: that step crosses it, the one before does not, and the turn comes
-  // in the frame the corner was built for, with the line on the corner.
+// A guide marker at each turn, at the line's front as it turns: hints in
+// play, and the turns themselves in autoplay. An autoplay needle is met in
+// the physics step after the line's front crossed it, so it stands half a
+// step's travel short of where the step ending at the corner leaves the
+// front: that step crosses it, the one before does not, and the turn comes
+// in the frame the corner was built for, with the line on the corner.
+void AddGuides(Json& objects, const CoursePlan& plan) {
+  const Json plateMesh = MeshOf("Cube", "Hint");
   for (size_t i = 0; i + 1 < plan.legs.size(); ++i) {
     const Leg& leg = plan.legs[i];
     const double early = StepTravel(plan, leg.toSeconds) / 2;
@@ -699,14 +739,42 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
         Object("guide-" + n, "Guide Tap", std::nullopt, V(p), Json::array({TriggerBox(), Component("GuideTap", tap)}));
     marker["rotation"] = V(90, 0, 0);
     objects.push_back(marker);
-    Json plateMesh;
-    plateMesh["mesh"] = "Cube";
-    plateMesh["material"] = "Hint";
     Json plate = Object("guidePlate-" + n, "Guide Plate", "guide-" + n, V(0, 0, 0.035),
                         Json::array({Component("MeshRenderer", plateMesh)}));
     plate["scale"] = V(0.9, 0.9, 0.02);
     objects.push_back(plate);
   }
+}
+
+bool IsSun(const Json& o) { return o["id"] == "sun"; }
+bool IsCrownIcon(const Json& o) { return o.value("id", "").starts_with("icon"); }
+
+}  // namespace
+
+Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
+  const Json kit = Json::parse(kLevelKit);
+  Json scene;
+  scene["assets"] = LevelAssets(kit, options);
+
+  Json objects = Json::array();
+  const size_t paletteStart = static_cast<size_t>(options.seed % kPaletteCount);
+  AddEnvironment(objects, kPalettes[paletteStart]);
+  AddKitObjects(objects, kit, IsSun);
+  AddCamera(objects, kPalettes[paletteStart]);
+  AddKitObjects(objects, kit, IsCrownIcon);
+  AddLine(objects, options);
+  objects.push_back(Object("course", "Course", std::nullopt, V(0, 0, 0)));
+  const Extent floors = AddFloors(objects, plan, options);
+  AddWalls(objects, plan, floors);
+  AddJumps(objects, plan);
+  if (plan.teleportSeconds >= 0) AddTeleport(objects, plan);
+  if (plan.rushFrom >= 0) AddRush(objects, plan);
+  AddScenery(objects, plan, options, paletteStart);
+  AddPickups(objects, plan);
+  AddFinish(objects, plan);
+  // The rest of the kit: the screens and the effects of the line and its pickups.
+  AddKitObjects(objects, kit, [](const Json& o) { return !IsSun(o) && !IsCrownIcon(o); });
+  AddGuides(objects, plan);
 
   scene["objects"] = objects;
   scene["templates"] = kit["templates"];

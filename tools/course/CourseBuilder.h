@@ -66,13 +66,9 @@ struct CoursePlan {
   double seconds = 0;                    // song length
 };
 
-// The line's speed factor by default, and how far it goes in a second at it.
-inline constexpr double kSpeed = 2.4;
-inline constexpr double kUnitsPerSpeed = 5.0;
-inline constexpr double kJumpPower = 5.0;
-inline constexpr double kGravity = 9.8;
-// The game moves the line once a physics step, 60 a second, and meets
-// triggers in the step after the line reached them.
+// The game moves the line once a frame, 60 frames a second (how far each
+// time: game/Basic/LineMotion.h), and meets a trigger in the physics step of
+// the frame after the move that brought the line to it.
 inline constexpr double kStepsPerSecond = 60.0;
 
 CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options);

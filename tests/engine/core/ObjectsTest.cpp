@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include "support/VecNear.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,23 +13,17 @@
 namespace vx::test {
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
-
 TEST(TransformTest, TranslateAndRotateUseOwnAxes) {
   World world;
   Transform& t = world.CreateObject("line")->GetTransform();
   t.SetEuler({0, 90, 0});
   t.Translate({0, 0, 2});  // forward is +x now
-  ExpectNear(t.Position(), {2, 0, 0});
+  EXPECT_THAT(t.Position(), VecNear({2, 0, 0}));
   t.Rotate({0, -90, 0});
-  ExpectNear(t.Forward(), {0, 0, 1});
+  EXPECT_THAT(t.Forward(), VecNear({0, 0, 1}));
   t.SetLocalScale({1, 1, 3});
   t.Translate({0, 0, 1});  // scale does not stretch a translation
-  ExpectNear(t.Position(), {2, 0, 1});
+  EXPECT_THAT(t.Position(), VecNear({2, 0, 1}));
 }
 
 TEST(TransformTest, ChildrenFollowParentsAndReparentingKeepsWorldPose) {
@@ -40,16 +36,16 @@ TEST(TransformTest, ChildrenFollowParentsAndReparentingKeepsWorldPose) {
   parent->GetTransform().SetLocalScale({2, 2, 2});
 
   child->SetParent(parent);
-  ExpectNear(child->GetTransform().Position(), {1, 2, 3});
-  ExpectNear(child->GetTransform().WorldScale(), {1, 1, 1});
+  EXPECT_THAT(child->GetTransform().Position(), VecNear({1, 2, 3}));
+  EXPECT_THAT(child->GetTransform().WorldScale(), VecNear({1, 1, 1}));
   parent->GetTransform().TranslateWorld({0, 5, 0});
-  ExpectNear(child->GetTransform().Position(), {1, 7, 3});
+  EXPECT_THAT(child->GetTransform().Position(), VecNear({1, 7, 3}));
 
   parent->DetachChildren();
   EXPECT_EQ(child->Parent(), nullptr);
   EXPECT_EQ(parent->ChildCount(), 0u);
-  ExpectNear(child->GetTransform().Position(), {1, 7, 3});
-  ExpectNear(child->GetTransform().LocalScale(), {1, 1, 1});
+  EXPECT_THAT(child->GetTransform().Position(), VecNear({1, 7, 3}));
+  EXPECT_THAT(child->GetTransform().LocalScale(), VecNear({1, 1, 1}));
 }
 
 // Rotations compose parent first and turn about the object's own axes; a world
@@ -62,17 +58,17 @@ TEST(TransformTest, RotationsComposeThroughParentsAndOwnAxes) {
   child->GetTransform().SetLocalEuler({30, 0, 0});
   // Pitched down about its own x, then turned with the parent: forward leans to +x.
   const float s = std::sin(glm::radians(30.0f)), c = std::cos(glm::radians(30.0f));
-  ExpectNear(child->GetTransform().Forward(), {c, -s, 0});
+  EXPECT_THAT(child->GetTransform().Forward(), VecNear({c, -s, 0}));
 
   const Quat wanted = FromEuler({10, 200, 5});
   child->GetTransform().SetRotation(wanted);
-  ExpectNear(child->GetTransform().Rotation() * kForward, wanted * kForward);
-  ExpectNear(child->GetTransform().Rotation() * kUp, wanted * kUp);
+  EXPECT_THAT(child->GetTransform().Rotation() * kForward, VecNear(wanted * kForward));
+  EXPECT_THAT(child->GetTransform().Rotation() * kUp, VecNear(wanted * kUp));
 
   Transform& t = world.CreateObject("turned")->GetTransform();
   t.SetEuler({0, 90, 0});
   t.Rotate({30, 0, 0});  // about its own x, now the world's -z
-  ExpectNear(t.Forward(), {c, -s, 0});
+  EXPECT_THAT(t.Forward(), VecNear({c, -s, 0}));
 }
 
 TEST(TransformTest, ParentingUnderOwnDescendantIsRefused) {

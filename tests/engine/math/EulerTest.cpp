@@ -1,6 +1,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 
+#include "support/VecNear.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,11 +10,7 @@
 namespace vx {
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using vx::test::VecNear;
 
 // Angle in degrees of the rotation that takes a to b.
 double DegreesBetween(const Quat& a, const Quat& b) {
@@ -36,7 +34,7 @@ TEST(EulerTest, RotationsTurnAxesAsTheConventionSays) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "euler " << c.euler.x << "," << c.euler.y << "," << c.euler.z);
-    ExpectNear(FromEuler(c.euler) * c.local, c.expected);
+    EXPECT_THAT(FromEuler(c.euler) * c.local, VecNear(c.expected));
   }
 }
 
@@ -60,7 +58,7 @@ TEST(EulerTest, RoundTripsReadBackInZeroTo360) {
     // Same rotation (Euler triples are not unique, rotations are).
     EXPECT_NEAR(std::abs(glm::dot(FromEuler(back), FromEuler(a))), 1.0f, 1e-5f);
     // Pitches inside (-90, 90) read back as the same numbers modulo 360.
-    ExpectNear(back, Vec3(WrapDegrees(a.x), WrapDegrees(a.y), WrapDegrees(a.z)), 2e-3f);
+    EXPECT_THAT(back, VecNear(Vec3(WrapDegrees(a.x), WrapDegrees(a.y), WrapDegrees(a.z)), 2e-3f));
   }
 }
 
@@ -88,7 +86,7 @@ TEST(EulerTest, RoundTripsCloseToThePoles) {
     EXPECT_LT(DegreesBetween(FromEuler(back), q), 1e-4);
     // Float rounding of q alone moves yaw and roll by up to ~0.02 degrees at 89.99.
     const float tolerance = std::abs(pitch) > 89.95f ? 0.05f : 2e-3f;
-    ExpectNear(back, {WrapDegrees(pitch), 30.0f, 20.0f}, tolerance);
+    EXPECT_THAT(back, VecNear({WrapDegrees(pitch), 30.0f, 20.0f}, tolerance));
   }
 }
 
@@ -102,11 +100,11 @@ TEST(EulerTest, WrapDegreesStaysInRange) {
 
 TEST(LookRotationTest, PointsForwardWithUpKept) {
   const Quat q = LookRotation({1, 0, 0}, kUp);
-  ExpectNear(q * kForward, {1, 0, 0});
-  ExpectNear(q * kUp, {0, 1, 0});
-  ExpectNear(ToEuler(q), {0, 90, 0}, 1e-3f);
+  EXPECT_THAT(q * kForward, VecNear({1, 0, 0}));
+  EXPECT_THAT(q * kUp, VecNear({0, 1, 0}));
+  EXPECT_THAT(ToEuler(q), VecNear({0, 90, 0}, 1e-3f));
   // Straight up: any up will do, but forward must hold.
-  ExpectNear(LookRotation({0, 1, 0}, kUp) * kForward, {0, 1, 0});
+  EXPECT_THAT(LookRotation({0, 1, 0}, kUp) * kForward, VecNear({0, 1, 0}));
   EXPECT_EQ(LookRotation({0, 0, 0}), kIdentityRotation);
 }
 

@@ -3,7 +3,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/RenderTweens.h"
+#include "engine/tween/Tweens.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,9 @@
 namespace vx {
 namespace {
 
-// A world with the tween library, the render settings, a camera, a light and
-// a material: every owner of a property these tweens drive.
+// Render properties tween directly as fields of their owners. A world with
+// the tween library, the render settings, a camera, a light and a material:
+// every owner of a property that eases.
 struct RenderScene {
   World world;
   Tweens& tweens = world.AddSubsystem<Tweens>();
@@ -30,7 +31,7 @@ Vec4 AsVec4(float v) { return {v, 0.0f, 0.0f, 0.0f}; }
 Vec4 AsVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 Color AsColor(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
 
-// One ready-made tween, seen through its property as a Vec4 (floats in x).
+// One property's tween, seen through the property as a Vec4 (floats in x).
 struct PropertyCase {
   const char* name;
   std::function<Vec4(RenderScene&)> read;
@@ -40,37 +41,43 @@ struct PropertyCase {
   Vec4 end;
 };
 
-// The owner of a float property: the camera, the light or the render settings.
+// The owner of a property: the camera, the light, the material or the fog.
 template <class Owner>
 Owner& OwnerIn(RenderScene& s) {
   if constexpr (std::same_as<Owner, Camera>) {
     return *s.camera;
   } else if constexpr (std::same_as<Owner, Light>) {
     return *s.light;
+  } else if constexpr (std::same_as<Owner, Material>) {
+    return *s.material;
   } else {
-    return s.settings;
+    return s.settings.fog;
   }
 }
 
-template <class Owner>
-PropertyCase FloatCase(const char* name, std::function<float&(RenderScene&)> field,
-                       TweenHandle (*tween)(Tweens&, Owner&, float, float, Ease), float start, float end) {
-  return {name,
-          [field](RenderScene& s) { return AsVec4(field(s)); },
-          [field](RenderScene& s, const Vec4& v) { field(s) = v.x; },
-          [tween](RenderScene& s, const Vec4& e, float d, Ease ease) {
-            return tween(s.tweens, OwnerIn<Owner>(s), e.x, d, ease);
-          },
-          AsVec4(start),
-          AsVec4(end)};
+template <class V>
+V FromVec4(const Vec4& v) {
+  if constexpr (std::same_as<V, float>) {
+    return v.x;
+  } else {
+    return AsColor(v);
+  }
 }
-PropertyCase ColorCase(const char* name, std::function<Color&(RenderScene&)> field,
-                       std::function<TweenHandle(RenderScene&, const Color&, float, Ease)> tween, const Color& start,
-                       const Color& end) {
+
+// A field tweened directly, its owner the target; the fog's, which is no
+// Trackable, with the library as the target.
+template <class Owner, class V>
+PropertyCase FieldCase(const char* name, V Owner::*field, const V& start, const V& end) {
   return {name,
-          [field](RenderScene& s) { return AsVec4(field(s)); },
-          [field](RenderScene& s, const Vec4& v) { field(s) = AsColor(v); },
-          [tween](RenderScene& s, const Vec4& e, float d, Ease ease) { return tween(s, AsColor(e), d, ease); },
+          [field](RenderScene& s) { return AsVec4(OwnerIn<Owner>(s).*field); },
+          [field](RenderScene& s, const Vec4& v) { OwnerIn<Owner>(s).*field = FromVec4<V>(v); },
+          [field](RenderScene& s, const Vec4& e, float d, Ease ease) {
+            if constexpr (std::same_as<Owner, Fog>) {
+              return s.tweens.To(s.tweens, s.settings.fog, field, FromVec4<V>(e), d, ease);
+            } else {
+              return s.tweens.To(OwnerIn<Owner>(s), field, FromVec4<V>(e), d, ease);
+            }
+          },
           AsVec4(start),
           AsVec4(end)};
 }
@@ -81,51 +88,19 @@ std::vector<PropertyCase> RenderCases() {
   const Color from{0.1f, 0.2f, 0.3f, 0.4f};
   const Color to{0.9f, 0.6f, 0.0f, 0.2f};
   return {
-      ColorCase(
-          "material colour", [](RenderScene& s) -> Color& { return s.material->color; },
-          [](RenderScene& s, const Color& e, float d, Ease ease) {
-            return TweenColor(s.tweens, *s.material, e, d, ease);
-          },
-          from, to),
-      ColorCase(
-          "camera background", [](RenderScene& s) -> Color& { return s.camera->backgroundColor; },
-          [](RenderScene& s, const Color& e, float d, Ease ease) {
-            return TweenBackgroundColor(s.tweens, *s.camera, e, d, ease);
-          },
-          from, to),
-      FloatCase(
-          "camera field of view", [](RenderScene& s) -> float& { return s.camera->fieldOfView; }, &TweenFieldOfView,
-          40.0f, 80.0f),
-      FloatCase(
-          "camera orthographic size", [](RenderScene& s) -> float& { return s.camera->orthographicSize; },
-          &TweenOrthographicSize, 3.0f, 11.0f),
-      FloatCase(
-          "light range", [](RenderScene& s) -> float& { return s.light->range; }, &TweenRange, 4.0f, 24.0f),
-      FloatCase(
-          "light spot angle", [](RenderScene& s) -> float& { return s.light->spotAngle; }, &TweenSpotAngle, 20.0f,
-          100.0f),
-      ColorCase(
-          "light colour", [](RenderScene& s) -> Color& { return s.light->color; },
-          [](RenderScene& s, const Color& e, float d, Ease ease) { return TweenColor(s.tweens, *s.light, e, d, ease); },
-          from, to),
-      FloatCase(
-          "light intensity", [](RenderScene& s) -> float& { return s.light->intensity; }, &TweenIntensity, 0.5f, 2.5f),
-      FloatCase(
-          "light shadow strength", [](RenderScene& s) -> float& { return s.light->shadowStrength; },
-          &TweenShadowStrength, 0.2f, 0.6f),
-      ColorCase(
-          "fog colour", [](RenderScene& s) -> Color& { return s.settings.fog.color; },
-          [](RenderScene& s, const Color& e, float d, Ease ease) {
-            return TweenFogColor(s.tweens, s.settings, e, d, ease);
-          },
-          from, to),
-      FloatCase(
-          "fog start", [](RenderScene& s) -> float& { return s.settings.fog.start; }, &TweenFogStart, 12.0f, 52.0f),
-      FloatCase(
-          "fog end", [](RenderScene& s) -> float& { return s.settings.fog.end; }, &TweenFogEnd, 90.0f, 170.0f),
-      FloatCase(
-          "fog density", [](RenderScene& s) -> float& { return s.settings.fog.density; }, &TweenFogDensity, 0.02f,
-          0.1f),
+      FieldCase("material colour", &Material::color, from, to),
+      FieldCase("camera background", &Camera::backgroundColor, from, to),
+      FieldCase("camera field of view", &Camera::fieldOfView, 40.0f, 80.0f),
+      FieldCase("camera orthographic size", &Camera::orthographicSize, 3.0f, 11.0f),
+      FieldCase("light range", &Light::range, 4.0f, 24.0f),
+      FieldCase("light spot angle", &Light::spotAngle, 20.0f, 100.0f),
+      FieldCase("light colour", &Light::color, from, to),
+      FieldCase("light intensity", &Light::intensity, 0.5f, 2.5f),
+      FieldCase("light shadow strength", &Light::shadowStrength, 0.2f, 0.6f),
+      FieldCase("fog colour", &Fog::color, from, to),
+      FieldCase("fog start", &Fog::start, 12.0f, 52.0f),
+      FieldCase("fog end", &Fog::end, 90.0f, 170.0f),
+      FieldCase("fog density", &Fog::density, 0.02f, 0.1f),
   };
 }
 
@@ -150,9 +125,9 @@ TEST(RenderTweensTest, EachTweenStartsFromTheLivePropertyAndEndsOnItsTarget) {
 
 TEST(RenderTweensTest, KillingATargetStopsOnlyItsOwnTweens) {
   RenderScene s;
-  TweenFieldOfView(s.tweens, *s.camera, 90.0f, 1.0f, Ease::Linear);
-  TweenBackgroundColor(s.tweens, *s.camera, Color::Black(), 1.0f, Ease::Linear);
-  TweenIntensity(s.tweens, *s.light, 3.0f, 1.0f, Ease::Linear);
+  s.tweens.To(*s.camera, &Camera::fieldOfView, 90.0f, 1.0f, Ease::Linear);
+  s.tweens.To(*s.camera, &Camera::backgroundColor, Color::Black(), 1.0f, Ease::Linear);
+  s.tweens.To(*s.light, &Light::intensity, 3.0f, 1.0f, Ease::Linear);
   s.tweens.Step(0.5f);
   s.tweens.KillAll(*s.camera);
   s.tweens.Step(0.5f);
@@ -164,10 +139,10 @@ TEST(RenderTweensTest, KillingATargetStopsOnlyItsOwnTweens) {
 TEST(RenderTweensTest, DestroyedOwnersEndTheirTweensSilently) {
   RenderScene s;
   SceneObject& cameraObject = s.camera->Object();
-  TweenFieldOfView(s.tweens, *s.camera, 90.0f, 1.0f);
-  TweenOrthographicSize(s.tweens, *s.camera, 1.0f, 1.0f);
-  TweenColor(s.tweens, *s.material, Color::Black(), 1.0f);
-  TweenRange(s.tweens, *s.light, 50.0f, 1.0f, Ease::Linear);
+  s.tweens.To(*s.camera, &Camera::fieldOfView, 90.0f, 1.0f);
+  s.tweens.To(*s.camera, &Camera::orthographicSize, 1.0f, 1.0f);
+  s.tweens.To(*s.material, &Material::color, Color::Black(), 1.0f);
+  s.tweens.To(*s.light, &Light::range, 50.0f, 1.0f, Ease::Linear);
   s.world.Frame(0.25f);
   s.world.DestroyImmediate(cameraObject);
   s.material.reset();
@@ -183,8 +158,8 @@ TEST(RenderTweensTest, DestroyedOwnersEndTheirTweensSilently) {
 TEST(RenderTweensTest, FogTweensBelongToTheLibrary) {
   RenderScene s;
   s.settings.fog.density = 0.0f;
-  TweenFogDensity(s.tweens, s.settings, 1.0f, 1.0f, Ease::Linear);
-  TweenFogEnd(s.tweens, s.settings, 100.0f, 1.0f, Ease::Linear);
+  s.tweens.To(s.tweens, s.settings.fog, &Fog::density, 1.0f, 1.0f, Ease::Linear);
+  s.tweens.To(s.tweens, s.settings.fog, &Fog::end, 100.0f, 1.0f, Ease::Linear);
   s.world.DestroyLoadedScene();
   s.tweens.Step(0.5f);
   EXPECT_FLOAT_EQ(s.settings.fog.density, 0.5f);

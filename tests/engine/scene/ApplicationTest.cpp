@@ -1,6 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Application.h"
-#include "engine/scene/SceneTesting.h"
+#include "support/SceneTesting.h"
 
 #include <gtest/gtest.h>
 

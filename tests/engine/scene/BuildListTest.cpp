@@ -1,5 +1,5 @@
 #include "engine/scene/BuildList.h"
-#include "engine/scene/SceneTesting.h"
+#include "support/SceneTesting.h"
 
 #include <gtest/gtest.h>
 

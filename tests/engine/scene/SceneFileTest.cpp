@@ -3,7 +3,7 @@
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/FieldOverride.h"
 #include "engine/scene/SceneFile.h"
-#include "engine/scene/SceneTesting.h"
+#include "support/SceneTesting.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/SceneFile.h"
-#include "engine/scene/SceneTesting.h"
+#include "support/SceneTesting.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

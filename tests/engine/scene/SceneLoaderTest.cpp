@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/scene/SceneTesting.h"
+#include "support/SceneTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneFile.h"
-#include "engine/scene/SceneTesting.h"
+#include "support/SceneTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "game/Animations/RatateMax.h"
 #include "game/Animations/ScaleMax.h"
 #include "game/Animations/TransformAnimation.h"
+#include "support/VecNear.h"
 
 #include <cmath>
 #include <functional>
@@ -17,17 +18,12 @@ namespace VornexTemplate::Animations::test {
 namespace {
 
 using vx::Vec3;
+using vx::test::VecNear;
 
 // Degrees from b to a the short way round, in [0, 180].
 float AngleBetween(float a, float b) {
   const float d = std::fmod(std::fabs(a - b), 360.0f);
   return d > 180.0f ? 360.0f - d : d;
-}
-
-void ExpectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
 // ---- transform animation ----------------------------------------------------
@@ -66,7 +62,7 @@ TEST(TransformAnimationTest, LaunchByTimeWaitsForTheSongPosition) {
   EXPECT_TRUE(s.animation->PositionLaunched());
   s.Frames(120);
   EXPECT_EQ(s.T().Position(), Vec3(4, 6, 0));
-  ExpectNear(s.T().Euler(), {0, 90, 0}, 1e-3f);
+  EXPECT_THAT(s.T().Euler(), VecNear({0, 90, 0}, 1e-3f));
   EXPECT_EQ(s.T().LocalScale(), Vec3(3, 3, 3));
 }
 
@@ -78,7 +74,7 @@ TEST(TransformAnimationTest, WithoutLaunchByTimeOnlyACallLaunchesAndOnlyOnce) {
   s.Frames(30);
   // Channels run side by side, each with its own time.
   EXPECT_NEAR(s.T().Position().y, 3.0f, 1e-4f);
-  ExpectNear(s.T().Euler(), {0, 90, 0}, 1e-3f);
+  EXPECT_THAT(s.T().Euler(), VecNear({0, 90, 0}, 1e-3f));
   EXPECT_NEAR(s.T().LocalScale().x, 1.5f, 1e-4f);
   s.Frames(90);
   s.T().SetPosition({0, 0, 0});
@@ -110,7 +106,7 @@ TEST(TransformAnimationTest, UntouchedTargetsJumpToTheOriginZeroRotationAndUnitS
   box->AddComponent<TransformAnimation>()->LaunchAnimation();
   s.Frames(1);
   EXPECT_EQ(box->GetTransform().Position(), Vec3(0, 0, 0));
-  ExpectNear(box->GetTransform().Euler(), {0, 0, 0}, 1e-3f);
+  EXPECT_THAT(box->GetTransform().Euler(), VecNear({0, 0, 0}, 1e-3f));
   EXPECT_EQ(box->GetTransform().LocalScale(), Vec3(1, 1, 1));
 }
 
@@ -141,7 +137,7 @@ TEST(TransformAnimationTest, LocalSpaceAndTheShortestTurn) {
   s.Frames(30);
   EXPECT_LT(AngleBetween(s.T().LocalEuler().y, 0.0f), 1e-3f);  // halfway through 0, not through 180
   s.Frames(30);
-  ExpectNear(s.T().LocalPosition(), {1, 0, 0});
+  EXPECT_THAT(s.T().LocalPosition(), VecNear({1, 0, 0}));
   EXPECT_NEAR(s.T().LocalEuler().y, 10.0f, 1e-3f);
 }
 

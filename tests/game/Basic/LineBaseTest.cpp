@@ -4,17 +4,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Ease.h"
 #include "game/Basic/LineBase.h"
+#include "support/VecNear.h"
 
 namespace VornexTemplate::test {
 namespace {
 
 using vx::Vec3;
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using vx::test::VecNear;
 
 // A platform at local (3, 5, 4) under a course object, the line standing one
 // unit above it, a camera rig, a landing-effect template and, optionally, the
@@ -66,12 +62,12 @@ TEST(LineBaseTest, HoldsTheLineAndSwitchesTheFollowerOffUntilLaunched) {
   EXPECT_EQ(defaults.DownRotation, Vec3(0, 0, 0));
   PlatformWorld s(true);
   EXPECT_EQ(s.platform->MainLine.Get(), s.line);
-  ExpectNear(s.platform->DownPosition, {0, 2.99f, 0});  // x and z go to 0
+  EXPECT_THAT(s.platform->DownPosition, VecNear({0, 2.99f, 0}));  // x and z go to 0
   s.Frames(1);
   EXPECT_FALSE(s.line->Enabled());
   EXPECT_TRUE(s.body->IsKinematic);
   EXPECT_EQ(s.line->Object().Parent(), &s.platform->Object());
-  ExpectNear(s.line->GetTransform().Position(), {3, 6, 4});  // the world pose is kept
+  EXPECT_THAT(s.line->GetTransform().Position(), VecNear({3, 6, 4}));  // the world pose is kept
   EXPECT_FALSE(s.follower->Enabled());
   EXPECT_TRUE(s.music);  // still playing while the line waits
 }
@@ -102,7 +98,7 @@ TEST(LineBaseTest, SinksToBelowItsLocalHeightUnderAMovedParent) {
   vx::SceneObject* p = s.world.CreateObject("Start Platform", course);
   p->GetTransform().SetLocalPosition({3, 5, 4});
   auto* platform = p->AddComponent<Basic::LineBase>();
-  ExpectNear(platform->DownPosition, {0, 2.99f, 0});
+  EXPECT_THAT(platform->DownPosition, VecNear({0, 2.99f, 0}));
 }
 
 TEST(LineBaseTest, LaunchesOnceByTheButtonOrByATapAsConfigured) {
@@ -163,12 +159,12 @@ TEST(LineBaseTest, SinksTurnsTheLineAndPlacesTheLaunchEffect) {
   const std::vector<vx::SceneObject*> effects = s.Effects();
   ASSERT_EQ(effects.size(), 1u);
   // The line's offset inside the platform (0, 1, 0), raised by 0.5, taken as a world position.
-  ExpectNear(effects[0]->GetTransform().Position(), {0, 1.5f, 0});
-  ExpectNear(effects[0]->GetTransform().Euler(), {90, 0, 0}, 1e-3f);
+  EXPECT_THAT(effects[0]->GetTransform().Position(), VecNear({0, 1.5f, 0}));
+  EXPECT_THAT(effects[0]->GetTransform().Euler(), VecNear({90, 0, 0}, 1e-3f));
 
   s.Frames(45);  // the launch frame and 89 more: 1.5 s of tween steps
-  ExpectNear(s.platform->GetTransform().LocalPosition(), {0, 2.99f, 0});
-  ExpectNear(s.line->GetTransform().LocalEuler(), {0, 45, 0}, 1e-3f);
+  EXPECT_THAT(s.platform->GetTransform().LocalPosition(), VecNear({0, 2.99f, 0}));
+  EXPECT_THAT(s.line->GetTransform().LocalEuler(), VecNear({0, 45, 0}, 1e-3f));
   s.Frames(3 * 60 - 90 - 2);
   EXPECT_EQ(s.Effects().size(), 1u);
   s.Frames(3);
@@ -190,11 +186,12 @@ TEST(LineBaseTest, HalfwayTheLineHasTurnedTheShortWayAndThePlatformSunkByTheEase
     PlatformWorld s(false);
     s.platform->DownRotation = {0, c.downYaw, 0};
     s.Frames(1);
-    ExpectNear(s.line->GetTransform().LocalEuler(), {0, 90, 0}, 1e-3f);
+    EXPECT_THAT(s.line->GetTransform().LocalEuler(), VecNear({0, 90, 0}, 1e-3f));
     s.input->tap = true;
     s.Frames(45);  // the launch frame and 44 more: 0.75 s of tween steps
-    ExpectNear(s.line->GetTransform().LocalEuler(), {0, c.halfwayYaw, 0}, 1e-3f);
-    ExpectNear(s.platform->GetTransform().LocalPosition(), {3 - 3 * eased, 5 - 2.01f * eased, 4 - 4 * eased}, 1e-4f);
+    EXPECT_THAT(s.line->GetTransform().LocalEuler(), VecNear({0, c.halfwayYaw, 0}, 1e-3f));
+    EXPECT_THAT(s.platform->GetTransform().LocalPosition(),
+                VecNear({3 - 3 * eased, 5 - 2.01f * eased, 4 - 4 * eased}, 1e-4f));
   }
 }
 
@@ -214,8 +211,8 @@ TEST(LineBaseTest, LetsTheLineGoAfterDownTimeFacingItsFirstHeading) {
   }
   EXPECT_EQ(held, 31);  // the launch frame and 30 more: 0.5 s
   EXPECT_EQ(s.line->Object().Parent(), nullptr);
-  ExpectNear(s.line->GetTransform().Position(), {0, 3.99f, 0});  // where the sunk platform left it
-  ExpectNear(s.line->GetTransform().Euler(), s.line->mainObjects.TurnForward1, 1e-3f);  // not DownRotation
+  EXPECT_THAT(s.line->GetTransform().Position(), VecNear({0, 3.99f, 0}));  // where the sunk platform left it
+  EXPECT_THAT(s.line->GetTransform().Euler(), VecNear(s.line->mainObjects.TurnForward1, 1e-3f));  // not DownRotation
   EXPECT_FALSE(s.body->IsKinematic);
   EXPECT_TRUE(s.follower->Enabled());
   EXPECT_EQ(s.platform->Object().ChildCount(), 0u);

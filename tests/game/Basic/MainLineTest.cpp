@@ -7,10 +7,10 @@
 #include "engine/render/Material.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/scene/SceneTesting.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/Basic/BasicComponents.h"
+#include "support/SceneTesting.h"
 
 #include <algorithm>
 

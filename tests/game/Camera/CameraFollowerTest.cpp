@@ -2,6 +2,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "game/Camera/CameraTrigger.h"
+#include "support/VecNear.h"
 
 #include <glm/geometric.hpp>
 
@@ -11,12 +12,7 @@ namespace VornexTemplate::test {
 namespace {
 
 using vx::Vec3;
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using vx::test::VecNear;
 
 // One frame of 1/60 s: the factor is |FollowSpeed| / 60, and the rig turns
 // about the world origin rather than moving in a straight line.
@@ -48,7 +44,7 @@ TEST(CameraFollowerTest, FollowStepInterpolatesSphericallyAboutTheWorldOrigin) {
     rig->AddPosition = c.addPosition;
     rig->FollowSpeed = c.followSpeed;
     s.Frames(1);
-    ExpectNear(rig->GetTransform().Position(), c.expected);
+    EXPECT_THAT(rig->GetTransform().Position(), VecNear(c.expected));
   }
 }
 
@@ -77,11 +73,11 @@ TEST(CameraFollowerTest, RotationAndCameraDistanceAreRewrittenEveryFrameEvenAtSp
   s.Frames(1);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    ExpectNear(rig->GetTransform().Euler(), {30, 200, 0}, 1e-3f);
-    ExpectNear(camera.LocalPosition(), {0, 0, -12});
+    EXPECT_THAT(rig->GetTransform().Euler(), VecNear({30, 200, 0}, 1e-3f));
+    EXPECT_THAT(camera.LocalPosition(), VecNear({0, 0, -12}));
     EXPECT_EQ(camera.LocalRotation(), cameraTilt);  // never touched
     EXPECT_EQ(lamp.LocalPosition(), Vec3(0, 3, 0));
-    ExpectNear(rig->GetTransform().Position(), {1, 2, 3});
+    EXPECT_THAT(rig->GetTransform().Position(), VecNear({1, 2, 3}));
     // Someone else moves them; the next follow step puts them back.
     rig->GetTransform().SetEuler({0, 0, 0});
     camera.SetLocalPosition({5, 5, 5});
@@ -169,7 +165,7 @@ TEST(CameraFollowerTest, AnOffSwitchedFollowerKeepsTheTweenedValuesForWhenItResu
   EXPECT_EQ(rig->DistanceFromObject, 10.0f);
   rig->Following = true;
   s.Frames(1);
-  ExpectNear(rig->Object().Child(0).GetTransform().LocalPosition(), {0, 0, -10});
+  EXPECT_THAT(rig->Object().Child(0).GetTransform().LocalPosition(), VecNear({0, 0, -10}));
 }
 
 TEST(CameraFollowerTest, ACopiedRigHasNoHandleToTheOriginalsTweens) {

@@ -2,6 +2,8 @@
 
 #include "engine/tween/Tweens.h"
 
+#include "support/VecNear.h"
+
 #include <gtest/gtest.h>
 
 namespace VornexTemplate::UI::test {
@@ -9,15 +11,11 @@ namespace {
 
 using vx::Color;
 using vx::Vec3;
+using vx::test::VecNear;
 
 const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
 const Color kWhite{1, 1, 1, 1}, kGrey{150.0f / 255, 150.0f / 255, 150.0f / 255, 1};
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 void ExpectColor(const Color& actual, const Color& expected) {
   EXPECT_TRUE(vx::Approximately(actual, expected)) << actual.r << " " << actual.g << " " << actual.b << " " << actual.a;
 }
@@ -26,9 +24,9 @@ TEST(MenuSettingsTest, OpensOnTheSelectedLevelWithItsCarouselPlaceColourAndSong)
   // The menu reopens on the level last selected; the descriptors work out their
   // positions first although the menu's object comes first in the scene.
   MenuFixture m({{1, 10, kRed}, {2, 10, kGreen}, {3, 10, kBlue}}, 2);
-  ExpectNear(m.levels[0]->ModelPosition, {0, 0, 0});
-  ExpectNear(m.levels[2]->ModelPosition, {-20, 0, 0});
-  ExpectNear(m.holder->GetTransform().Position(), {-20, 0, 0});
+  EXPECT_THAT(m.levels[0]->ModelPosition, VecNear({0, 0, 0}));
+  EXPECT_THAT(m.levels[2]->ModelPosition, VecNear({-20, 0, 0}));
+  EXPECT_THAT(m.holder->GetTransform().Position(), VecNear({-20, 0, 0}));
   ExpectColor(m.designerCamera->backgroundColor, kBlue);  // the designer-set camera, before it is replaced
   EXPECT_EQ(m.menu->MainCamera.Get(), m.camera);
   EXPECT_EQ(m.menu->PlayButton.Get(), m.play);
@@ -42,8 +40,8 @@ TEST(MenuSettingsTest, OpensOnTheSelectedLevelWithItsCarouselPlaceColourAndSong)
   EXPECT_EQ(m.name->text, "Level 2");
   EXPECT_EQ(m.menu->SceneName, "level2");
   EXPECT_EQ(m.menu->NowRecordId, 3);
-  ExpectNear(m.menu->LV3Last, {-10, 0, 0});
-  ExpectNear(m.menu->LV3Next, {5, 5, 5});  // no next level: keeps its last value
+  EXPECT_THAT(m.menu->LV3Last, VecNear({-10, 0, 0}));
+  EXPECT_THAT(m.menu->LV3Next, VecNear({5, 5, 5}));  // no next level: keeps its last value
 
   // Kept across loads from its start on; the rest of the menu goes.
   m.world.DestroyLoadedScene();
@@ -55,9 +53,9 @@ TEST(MenuSettingsTest, CarouselPlacesComeFromTheDescriptorsWorldX) {
   // The holder should stand at the origin while the descriptors are created;
   // off it, each place is still the negated world x, on the carousel's axis.
   MenuFixture m({{1, 10}, {2, 10}}, 0, {3.0f, 4.0f, 5.0f});
-  ExpectNear(m.levels[0]->ModelPosition, {-3, 0, 0});
-  ExpectNear(m.levels[1]->ModelPosition, {-13, 0, 0});
-  ExpectNear(m.holder->GetTransform().Position(), {-3, 0, 0});
+  EXPECT_THAT(m.levels[0]->ModelPosition, VecNear({-3, 0, 0}));
+  EXPECT_THAT(m.levels[1]->ModelPosition, VecNear({-13, 0, 0}));
+  EXPECT_THAT(m.holder->GetTransform().Position(), VecNear({-3, 0, 0}));
 }
 
 TEST(MenuSettingsTest, ALevelLeftAtItsDefaultsShowsTheDefaultTitleTotalAndWhite) {
@@ -81,7 +79,7 @@ TEST(MenuSettingsTest, ASelectionPastTheLastLevelShowsNoLevelUntilAnArrowBringsI
   m.Seconds(0.6);
   EXPECT_EQ(MenuSettings::NowLevelId, 1);
   EXPECT_EQ(m.name->text, "Level 1");
-  ExpectNear(m.holder->GetTransform().Position(), {-10, 0, 0});
+  EXPECT_THAT(m.holder->GetTransform().Position(), VecNear({-10, 0, 0}));
 }
 
 TEST(MenuSettingsTest, MassageSeterRaisesEachValueOnlyToARecordNotBelowIt) {
@@ -168,7 +166,7 @@ TEST(MenuSettingsTest, AClickMovesOneStepAndBlocksPlayTabsAndSongForHalfASecond)
   MenuFixture m({{1, 10, kRed}, {2, 10, kGreen}, {3, 10, kBlue}});
   m.menu->LV3Last = {5, 5, 5};
   m.Frames(1);
-  ExpectNear(m.menu->LV3Last, {5, 5, 5});  // no level before the first: kept
+  EXPECT_THAT(m.menu->LV3Last, VecNear({5, 5, 5}));  // no level before the first: kept
   ASSERT_TRUE(m.player->IsPlaying());
   m.right->click();
   EXPECT_EQ(MenuSettings::NowLevelId, 1);
@@ -189,13 +187,13 @@ TEST(MenuSettingsTest, AClickMovesOneStepAndBlocksPlayTabsAndSongForHalfASecond)
   EXPECT_TRUE(MenuFixture::Clickable(m.trip));
   EXPECT_TRUE(MenuFixture::Clickable(m.setting));
   EXPECT_TRUE(m.player->IsPlaying());  // now the new level's song
-  ExpectNear(m.holder->GetTransform().Position(), {-10, 0, 0});
+  EXPECT_THAT(m.holder->GetTransform().Position(), VecNear({-10, 0, 0}));
   ExpectColor(m.camera->backgroundColor, kGreen);
 
   m.left->click();
   m.Seconds(0.6);
   EXPECT_EQ(MenuSettings::NowLevelId, 0);
-  ExpectNear(m.holder->GetTransform().Position(), {0, 0, 0});
+  EXPECT_THAT(m.holder->GetTransform().Position(), VecNear({0, 0, 0}));
   ExpectColor(m.camera->backgroundColor, kRed);
 }
 
@@ -217,7 +215,7 @@ TEST(MenuSettingsTest, ABlockedClickStillPausesTheMenuRetintsAndRestartsTheSong)
     EXPECT_TRUE(m.player->IsPlaying());
     EXPECT_LT(m.player->Time(), 0.1);  // from the start again
     ExpectColor(m.camera->backgroundColor, right ? kGreen : kRed);
-    ExpectNear(m.holder->GetTransform().Position(), {right ? -10.0f : 0.0f, 0, 0});
+    EXPECT_THAT(m.holder->GetTransform().Position(), VecNear({right ? -10.0f : 0.0f, 0, 0}));
   }
 }
 
@@ -244,7 +242,7 @@ TEST(MenuSettingsTest, TwoQuickClicksGoOnFromMidWayAndTheFirstRoutineReenablesEa
   EXPECT_TRUE(MenuFixture::Clickable(m.play));
   EXPECT_TRUE(m.player->IsPlaying());
   m.Seconds(0.25);
-  ExpectNear(m.holder->GetTransform().Position(), {-20, 0, 0});
+  EXPECT_THAT(m.holder->GetTransform().Position(), VecNear({-20, 0, 0}));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/scene/SceneTesting.h"
 #include "engine/store/Store.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -18,6 +17,7 @@
 #include "game/UI/ToText.h"
 #include "game/UI/UIComponents.h"
 #include "game/UI/openurl.h"
+#include "support/SceneTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/scene/SceneTesting.h"
+#include "support/SceneTesting.h"
 
 #include <unistd.h>
 
