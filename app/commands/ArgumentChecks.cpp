@@ -23,23 +23,6 @@ std::string WholeRange(uint64_t min, uint64_t max) {
   return fmt::format("from {} to {}", min, max);
 }
 
-}  // namespace
-
-CLI::Validator WholeNumber(uint64_t min, uint64_t max) {
-  const std::string range = WholeRange(min, max);
-  return CLI::Validator(
-      [min, max, range](std::string& text) -> std::string {
-        uint64_t value = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
-          return fmt::format("give a whole number {}, not \"{}\"", range, text);
-        return {};
-      },
-      range);
-}
-
-namespace {
-
 CLI::Validator NumberIn(double min, double max, bool aboveMin) {
   const std::string range = aboveMin ? fmt::format("above {} (at most {})", Plain(min), Plain(max))
                                      : fmt::format("from {} to {}", Plain(min), Plain(max));
@@ -56,6 +39,19 @@ CLI::Validator NumberIn(double min, double max, bool aboveMin) {
 }
 
 }  // namespace
+
+CLI::Validator WholeNumber(uint64_t min, uint64_t max) {
+  const std::string range = WholeRange(min, max);
+  return CLI::Validator(
+      [min, max, range](std::string& text) -> std::string {
+        uint64_t value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
+          return fmt::format("give a whole number {}, not \"{}\"", range, text);
+        return {};
+      },
+      range);
+}
 
 CLI::Validator Number(double min, double max) { return NumberIn(min, max, false); }
 
