@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class CommandLineRunTest : public vx::test::VornexTest {};
 
 TEST_F(CommandLineRunTest, EveryRefusalIsStatusTwoWithOneLineSayingWhatIsWanted) {
   const std::string c = content.string();
+  const std::string lateTap = (dir / "late-tap.json").string(), lateHold = (dir / "late-hold.json").string();
+  std::ofstream(lateTap) << R"({"events": [{"frame": 18446744073709551615, "tap": true}]})";
+  std::ofstream(lateHold) << R"({"events": [{"seconds": 1, "hold": {"seconds": 1e300}}]})";
   struct Case {
     std::vector<std::string> args;
     std::string says;
@@ -46,6 +50,10 @@ TEST_F(CommandLineRunTest, EveryRefusalIsStatusTwoWithOneLineSayingWhatIsWanted)
        "--tap 1e300s: 1e+300s is past the longest run (10000000s)"},
       {{"run", "course", "--content", c, "--key", "space@10000000001"},
        "--key space@10000000001: frame 10000000001 is past the longest run"},
+      {{"run", "course", "--content", c, "--input", lateTap},
+       "late-tap.json: events[0]: frame 18446744073709551615 is past the longest run (frame 10000000000)"},
+      {{"run", "course", "--content", c, "--input", lateHold},
+       "late-hold.json: events[0]: the hold's end: 1e+300s is past the longest run (10000000s)"},
       {{"run", "course", "--content", c, "--screenshot", "99999:shot.png"},
        "--screenshot 99999:shot.png: frame 99999 is past the run's end (its last frame is 599)"},
       {{"run", "course", "--content", c, "--frames", "0", "--screenshot", "0:shot.png"}, "the run plays no frame"},
