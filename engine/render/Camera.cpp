@@ -12,6 +12,7 @@ VX_DEFINE_COMPONENT(Camera)
 void Camera::Describe(TypeBuilder<Camera>& t) {
   t.Field("clearFlags", &Camera::clearFlags)
       .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("backgroundTop", &Camera::backgroundTop)
       .Field("orthographic", &Camera::orthographic)
       .Field("fieldOfView", &Camera::fieldOfView)
       .Field("orthographicSize", &Camera::orthographicSize)

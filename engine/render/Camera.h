@@ -24,6 +24,11 @@ class Camera : public Component {
  public:
   ClearMode clearFlags = ClearMode::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  // A solid background as a sky gradient: backgroundColor in the bottom row
+  // turns towards this colour in the top row, as far as its alpha says (0,
+  // the default: one flat colour). Fog turns the same way up the view, so far
+  // pieces fade into the background behind them.
+  Color backgroundTop{1.0f, 1.0f, 1.0f, 0.0f};
   bool orthographic = false;
   float fieldOfView = 60.0f;      // vertical, degrees
   float orthographicSize = 5.0f;  // half the view height, world units

@@ -19,14 +19,17 @@ constexpr size_t kMaxFileBytes = 4096;
 }  // namespace
 
 const std::array<QualityLevel, QualitySettings::kLevelCount>& QualitySettings::Levels() {
-  // Cheap levels trade resolution and shadows first: on phones fill rate is what runs out.
+  // Cheap levels trade resolution and shadows first: on phones fill rate is
+  // what runs out. Every level smooths its edges: the cheap ones with one
+  // post-process pass, the default and up with 4x multisampling (2x left
+  // visible stair steps, and Mesa's software renderer gives 4 for 2 anyway).
   static const std::array<QualityLevel, kLevelCount> levels{{
-      {"Very Low", 0, ShadowKind::None, 0, 0.5f},
-      {"Low", 0, ShadowKind::None, 0, 0.75f},
-      {"Medium", 0, ShadowKind::Hard, 1024, 1.0f},
-      {"High", 2, ShadowKind::Hard, 2048, 1.0f},
-      {"Very High", 4, ShadowKind::Soft, 2048, 1.0f},
-      {"Ultra", 4, ShadowKind::Soft, 4096, 1.0f},
+      {"Very Low", 0, ShadowKind::None, 0, 0.5f, true},
+      {"Low", 0, ShadowKind::None, 0, 0.75f, true},
+      {"Medium", 0, ShadowKind::Hard, 1024, 1.0f, true},
+      {"High", 4, ShadowKind::Hard, 2048, 1.0f, false},
+      {"Very High", 4, ShadowKind::Soft, 2048, 1.0f, false},
+      {"Ultra", 4, ShadowKind::Soft, 4096, 1.0f, false},
   }};
   return levels;
 }

@@ -18,6 +18,9 @@ struct QualityLevel {
   ShadowKind maxShadows = ShadowKind::None;  // lights asking for more get this
   int shadowMapSize = 0;
   float renderScale = 1.0f;  // scene resolution relative to the target
+  // A post-process pass that blends across the picture's edges (FXAA-style),
+  // for levels that cannot pay for multisampling.
+  bool smoothEdges = false;
 };
 
 // The project's six quality levels (index 0 lowest) and the current one. The

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/World.h"
+#include "engine/render/AntiAliasing.h"
 #include "engine/render/BuiltinMeshes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
@@ -11,6 +12,8 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderIndex.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/gl/BackgroundGradient.h"
+#include "engine/render/gl/EdgeSmoothing.h"
 #include "engine/render/gl/GpuResources.h"
 #include "engine/render/gl/Shader.h"
 #include "engine/render/gl/Shaders.h"
@@ -144,7 +147,7 @@ const Material& DefaultParticleMaterial() {
 // Uniform locations of the lit shader, looked up once: a frame sets them by location.
 struct LitUniforms {
   GLint viewProj, lightViewProj, cameraPos, ambient, texture, shadowMap, lightCount, shadowLight, shadowKind,
-      shadowStrength, shadowTexel, fogMode, fogColor, fogStart, fogEnd, fogDensity, color, unlit;
+      shadowStrength, shadowTexel, fogMode, fogColor, fogStart, fogEnd, fogDensity, fogTop, targetHeight, color, unlit;
   struct PerLight {
     GLint type, color, position, direction, right, up, range, spotCos;
   };
@@ -167,6 +170,8 @@ struct LitUniforms {
         fogStart(s.Uniform("uFogStart")),
         fogEnd(s.Uniform("uFogEnd")),
         fogDensity(s.Uniform("uFogDensity")),
+        fogTop(s.Uniform("uFogTop")),
+        targetHeight(s.Uniform("uTargetHeight")),
         color(s.Uniform("uColor")),
         unlit(s.Uniform("uUnlit")) {
     for (int i = 0; i < gl::kMaxLights; ++i) {
@@ -204,15 +209,18 @@ struct Renderer::Impl {
   GLint skyZenith = sky.Uniform("uZenith");
   GLint skyHorizon = sky.Uniform("uHorizon");
   GLint skyGround = sky.Uniform("uGround");
+  gl::BackgroundGradient background;
+  gl::EdgeSmoothing edgeSmoothing;
   GLuint instanceBuffer = 0;
   GLuint emptyVao = 0;
   Framebuffer output;   // full size, what overlays draw on and pixels are read from
   Framebuffer scene;    // render scale, maybe multisampled; unused when it would equal output
-  Framebuffer resolve;  // render scale, single sample, when scene is multisampled and scaled
+  Framebuffer resolve;  // render scale, single sample, when scene is resolved or smoothed before scaling
   ShadowMap shadow;
   std::vector<RenderOverlay*> overlays;
   RenderStats stats;
   int maxSamples = 0;
+  int targetHeight = 0;  // of the framebuffer the current camera draws into; gradients run over it
 
   std::vector<DrawItem> items;
   std::vector<Frustum> regions;           // what this frame's cameras and shadow maps may see
@@ -262,6 +270,8 @@ struct Renderer::Impl {
   // material still draw as one run.
   void DrawTransparent(const Camera& camera, std::vector<uint32_t>& transparent);
   Mat4 DrawShadowMap(const Camera& camera, int size, float shadowDistance);
+  // Resolves, smooths and scales the scene framebuffer into the output one.
+  void FinishScene(const AntiAliasing& aa);
   // Draws items[order[...]] in runs of equal mesh (and material, when binding materials).
   void DrawRuns(bool bindMaterials);
 };
@@ -422,6 +432,7 @@ void Renderer::Impl::DrawCamera(World& world, Camera& camera, const Framebuffer&
 
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glViewport(0, 0, target.width, target.height);
+  targetHeight = target.height;
   const Mat4 viewProj = camera.ViewProjectionMatrix();
   Clear(camera, rs, viewProj);
   glEnable(GL_DEPTH_TEST);
@@ -453,6 +464,10 @@ void Renderer::Impl::Clear(const Camera& camera, const RenderSettings& rs, const
       const Color& c = camera.backgroundColor;
       glClearColor(c.r, c.g, c.b, c.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      if (camera.backgroundTop.a > 0.0f) {
+        background.Draw(c, camera.backgroundTop, targetHeight);
+        ++stats.drawCalls;
+      }
       break;
     }
     case ClearMode::Depth:
@@ -500,6 +515,10 @@ void Renderer::Impl::SetLitUniforms(const Camera& camera, const RenderSettings& 
   lit.Set(u.fogStart, fog.start);
   lit.Set(u.fogEnd, fog.end);
   lit.Set(u.fogDensity, fog.density);
+  // Fog follows a solid background's gradient up the view (alpha 0: flat fog).
+  const bool solidBackground = camera.clearFlags == ClearMode::SolidColor;
+  lit.Set(u.fogTop, solidBackground ? Vec4(Rgb(camera.backgroundTop), camera.backgroundTop.a) : Vec4(0.0f));
+  lit.Set(u.targetHeight, static_cast<float>(targetHeight));
 }
 
 std::vector<uint32_t> Renderer::Impl::DrawOpaque(const Mat4& viewProj) {
@@ -538,6 +557,34 @@ void Renderer::Impl::DrawTransparent(const Camera& camera, std::vector<uint32_t>
   glDisable(GL_BLEND);
 }
 
+void Renderer::Impl::FinishScene(const AntiAliasing& aa) {
+  const int sw = scene.width, sh = scene.height, width = output.width, height = output.height;
+  const bool scaled = sw != width || sh != height;
+  const Framebuffer* from = &scene;
+  if (aa.samples > 0 && scaled) {
+    // A multisampled image resolves only at its own size; scale afterwards.
+    resolve.Ensure(sw, sh, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve.fbo);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    from = &resolve;
+  }
+  if (aa.smoothEdges) {
+    // At the scene's own size, where its stair steps are one pixel: a picture
+    // drawn smaller is smoothed before it is scaled up, and costs less so.
+    if (scaled) resolve.Ensure(sw, sh, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? resolve.fbo : output.fbo);
+    glViewport(0, 0, sw, sh);
+    edgeSmoothing.Draw(scene.color, sw, sh);
+    ++stats.drawCalls;
+    if (!scaled) return;
+    from = &resolve;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from->fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output.fbo);
+  glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+}
+
 Renderer::Renderer(GlContext* window) : impl_(std::make_unique<Impl>()) { impl_->window = window; }
 
 Renderer::~Renderer() = default;
@@ -550,13 +597,13 @@ void Renderer::Render(World& world, int width, int height) {
   const QualitySettings* qs = world.Get<QualitySettings>();
   const QualityLevel& quality =
       QualitySettings::Levels()[static_cast<size_t>(qs ? qs->CurrentLevel() : QualitySettings::kDefaultLevel)];
-  const int samples = std::min(quality.antiAliasing, r.maxSamples);
+  const AntiAliasing aa = AntiAliasing::For(quality, r.maxSamples);
   const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * quality.renderScale)));
   const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * quality.renderScale)));
 
   r.output.Ensure(width, height, 0);
-  const bool direct = samples == 0 && sw == width && sh == height;
-  if (!direct) r.scene.Ensure(sw, sh, samples);
+  const bool direct = aa.samples == 0 && !aa.smoothEdges && sw == width && sh == height;
+  if (!direct) r.scene.Ensure(sw, sh, aa.samples);
   const Framebuffer& target = direct ? r.output : r.scene;
 
   r.resources.Collect();
@@ -579,21 +626,7 @@ void Renderer::Render(World& world, int width, int height) {
     ++r.stats.cameras;
   }
 
-  if (!direct) {
-    const Framebuffer* from = &r.scene;
-    if (samples > 0 && (sw != width || sh != height)) {
-      // A multisampled image resolves only at its own size; scale afterwards.
-      r.resolve.Ensure(sw, sh, 0);
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, r.scene.fbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.resolve.fbo);
-      glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      from = &r.resolve;
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from->fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.output.fbo);
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      sw == width && sh == height ? GL_NEAREST : GL_LINEAR);
-  }
+  if (!direct) r.FinishScene(aa);
 
   glBindFramebuffer(GL_FRAMEBUFFER, r.output.fbo);
   glViewport(0, 0, width, height);

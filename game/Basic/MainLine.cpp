@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/Basic/Crown.h"
 #include "game/Basic/LineCamera.h"
+#include "game/Basic/LineCorner.h"
 #include "game/Basic/ProgressRecords.h"
 
 namespace VornexTemplate::Basic {
@@ -224,7 +225,10 @@ void MainLine::CreateLineBody() {
   vx::SceneObject* tail = mainObjects.Tail.Get();
   if (!tail) return;
   const vx::Transform& t = GetTransform();
+  vx::SceneObject* previous = LineBody.Get();
   LineBody = GetWorld().Copy(*tail, t.Position(), t.Rotation());
+  // At creation LineBody is the template itself, not a piece the new one turns off.
+  if (previous && previous != tail) LineCorner::Lay(*LineBody.Get(), *previous);
 }
 
 void MainLine::EndTurn() {

@@ -412,6 +412,8 @@ void AddCamera(Json& objects, const Palette& opening) {
   Json cam;
   cam["clearFlags"] = 2;
   cam["backgroundColor"] = C(opening.sky);
+  // Hazier towards the top of the view, where the course runs off into the distance.
+  cam["backgroundTop"] = Json::array({1, 1, 1, 0.35});
   cam["fieldOfView"] = 55;
   cam["farClipPlane"] = 200;
   Json camera = Object("camera", "Main Camera", "rig", V(0, 0, -25),
@@ -470,7 +472,9 @@ struct Extent {
 };
 
 // Floor under each leg, from half a unit behind its start to half a unit
-// past its end, so corners are covered; jumps cut a gap.
+// past its end; a leg that starts at a corner starts half the floor's width
+// behind it, so the corner's outer quarter is covered for a floor wider than
+// the line too. Jumps cut a gap.
 Extent AddFloors(Json& objects, const CoursePlan& plan, const CourseOptions& options) {
   const Json floorMesh = MeshOf("Cube", "CourseFloor");
   Extent extent;
@@ -507,7 +511,7 @@ Extent AddFloors(Json& objects, const CoursePlan& plan, const CourseOptions& opt
       return p;
     };
     const double length = DistanceAt(plan, leg.toSeconds) - DistanceAt(plan, leg.fromSeconds);
-    double from = -0.5;
+    double from = i > 0 ? -std::max(0.5, width / 2) : -0.5;
     for (const Jump& j : plan.jumps) {
       if (j.seconds < leg.fromSeconds || j.seconds > leg.toSeconds) continue;
       const double takeOff = DistanceAt(plan, j.seconds) - DistanceAt(plan, leg.fromSeconds);

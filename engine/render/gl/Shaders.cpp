@@ -70,6 +70,10 @@ uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform float uFogDensity;
+// A solid background's gradient (alpha: how far up the view its colour takes
+// over), so far pieces fade into the background colour behind them.
+uniform vec4 uFogTop;
+uniform float uTargetHeight;
 
 float Attenuation(float dist, float range) {
   float r = clamp(1.0 - (dist * dist) / max(range * range, 1e-6), 0.0, 1.0);
@@ -141,7 +145,8 @@ void main() {
     if (uFogMode == 1) f = uFogEnd > uFogStart ? (uFogEnd - dist) / (uFogEnd - uFogStart) : (dist < uFogEnd ? 1.0 : 0.0);
     else if (uFogMode == 2) f = exp(-uFogDensity * dist);
     else { float e = uFogDensity * dist; f = exp(-e * e); }
-    rgb = mix(uFogColor, rgb, clamp(f, 0.0, 1.0));
+    vec3 fogColor = mix(uFogColor, uFogTop.rgb, uFogTop.a * gl_FragCoord.y / uTargetHeight);
+    rgb = mix(fogColor, rgb, clamp(f, 0.0, 1.0));
   }
   fragColor = vec4(rgb, base.a);
 }
@@ -181,6 +186,68 @@ void main() {
   float y = normalize(vDirection).y;
   vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, sqrt(y)) : mix(uHorizon, uGround, sqrt(-y));
   fragColor = vec4(c, 1.0);
+}
+)";
+
+// One triangle over the whole target; vUv runs 0..1 across it.
+const char* const kFullScreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vUv = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// A solid background that turns from its colour at the bottom row towards
+// uTop at the top row, as far as uTop's alpha says.
+const char* const kBackgroundFragment = R"(#version 330 core
+out vec4 fragColor;
+uniform vec4 uBottom;
+uniform vec4 uTop;
+uniform float uTargetHeight;
+void main() {
+  fragColor = vec4(mix(uBottom.rgb, uTop.rgb, uTop.a * gl_FragCoord.y / uTargetHeight), uBottom.a);
+}
+)";
+
+// Edge smoothing in the manner of FXAA: where the luma of the four diagonal
+// neighbours says an edge runs through the pixel, blend along that edge, two
+// taps a third of the way out and, where they stay within the neighbourhood's
+// range, two more at the ends. Pixels of too little contrast to show a stair
+// step (most of a frame) stop after five taps and come out unchanged.
+const char* const kEdgeSmoothingFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uImage;  // linearly filtered
+uniform vec2 uTexel;       // one pixel of uImage, in uv
+const float kReduceMin = 1.0 / 128.0;
+const float kReduceMul = 1.0 / 8.0;
+const float kSpanMax = 8.0;  // pixels
+const float kContrastMin = 1.0 / 16.0;   // luma
+const float kContrastRelative = 1.0 / 8.0;  // of the brightest neighbour
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 At(vec2 offset) { return texture(uImage, vUv + offset).rgb; }
+void main() {
+  vec4 centre = texture(uImage, vUv);
+  float nw = Luma(At(vec2(-1.0, 1.0) * uTexel));
+  float ne = Luma(At(vec2(1.0, 1.0) * uTexel));
+  float sw = Luma(At(vec2(-1.0, -1.0) * uTexel));
+  float se = Luma(At(vec2(1.0, -1.0) * uTexel));
+  float m = Luma(centre.rgb);
+  float lo = min(m, min(min(nw, ne), min(sw, se)));
+  float hi = max(m, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(kContrastMin, hi * kContrastRelative)) {
+    fragColor = centre;
+    return;
+  }
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.25 * kReduceMul, kReduceMin);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-kSpanMax), vec2(kSpanMax)) * uTexel;
+  vec3 inner = 0.5 * (At(dir * (1.0 / 3.0 - 0.5)) + At(dir * (2.0 / 3.0 - 0.5)));
+  vec3 outer = inner * 0.5 + 0.25 * (At(dir * -0.5) + At(dir * 0.5));
+  float l = Luma(outer);
+  fragColor = vec4(l < lo || l > hi ? inner : outer, centre.a);
 }
 )";
 

@@ -11,5 +11,8 @@ extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kFullScreenVertex;
+extern const char* const kBackgroundFragment;
+extern const char* const kEdgeSmoothingFragment;
 
 }  // namespace vx::gl

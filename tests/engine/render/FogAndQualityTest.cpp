@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/AntiAliasing.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Fog.h"
 #include "engine/render/QualitySettings.h"
@@ -96,6 +97,26 @@ TEST(QualityLevels, RiseInCost) {
     EXPECT_GE(levels[i].antiAliasing, levels[i - 1].antiAliasing);
     EXPECT_GE(static_cast<int>(levels[i].maxShadows), static_cast<int>(levels[i - 1].maxShadows));
   }
+}
+
+// Multisampling where the level asks for it and the context has it; the edge
+// pass where the level asks for that, where the context cannot multisample,
+// and on the web in place of multisampling.
+TEST(QualityLevels, AntiAliasingFollowsTheLevelAndTheContext) {
+  const auto& levels = QualitySettings::Levels();
+  const struct {
+    int level, maxSamples;
+    bool web;
+    AntiAliasing expected;
+  } cases[] = {
+      {0, 8, false, {0, true}},   {1, 8, false, {0, true}},  {2, 8, false, {0, true}}, {3, 8, false, {4, false}},
+      {3, 4, false, {4, false}},  {3, 2, false, {2, false}}, {3, 1, false, {0, true}}, {3, 0, false, {0, true}},
+      {5, 16, false, {4, false}}, {0, 8, true, {0, true}},   {3, 8, true, {0, true}},  {5, 8, true, {0, true}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(AntiAliasing::For(levels[static_cast<size_t>(c.level)], c.maxSamples, c.web), c.expected)
+        << "level " << c.level << ", " << c.maxSamples << " samples" << (c.web ? ", web" : "");
+  for (const QualityLevel& level : levels) EXPECT_TRUE(level.antiAliasing > 1 || level.smoothEdges) << level.name;
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ class OffscreenTest : public ::testing::Test {
   }
   void SetUp() override {
     ASSERT_NE(context_, nullptr) << "no offscreen OpenGL context";
-    // Level 2: single-sampled, full resolution, hard shadows; exact pixels.
+    // Level 2: single-sampled, full resolution, hard shadows; exact pixels
+    // except along slanted edges, which its edge pass smooths.
     world.AddSubsystem<QualitySettings>().SetLevel(2);
   }
 

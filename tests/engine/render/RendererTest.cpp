@@ -76,6 +76,51 @@ TEST_F(RendererTest, SolidColourClearFillsTheBackground) {
     EXPECT_LT(Pixels::Distance(p.AtFraction(fx, fy), kBackground), 0.02f);
 }
 
+// A solid background with a top colour turns from the background colour in the
+// bottom row towards it in the top row, as far as its alpha says; alpha 0 (the
+// default) is today's one flat colour. Drawn smaller and scaled up, the same.
+TEST_F(RendererTest, SolidBackgroundTurnsTowardsItsTopColourUpTheView) {
+  const struct {
+    Color top;
+    int level;
+  } cases[] = {{{1, 1, 1, 0}, 2},
+               {{1, 1, 1, 0.5f}, 2},
+               {{0.9f, 0.6f, 0.2f, 1}, 2},
+               {{0.9f, 0.6f, 0.2f, 1}, 0},
+               {{0.9f, 0.6f, 0.2f, 1}, QualitySettings::kDefaultLevel}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "top alpha " << c.top.a << ", level " << c.level);
+    world.Get<QualitySettings>()->SetLevel(c.level);
+    camera->backgroundTop = c.top;
+    const Pixels p = Draw();
+    const Color top = Lerp(kBackground, Color(c.top.r, c.top.g, c.top.b, 1), c.top.a);
+    for (const float x : {0.0f, 0.5f, 1.0f}) {
+      EXPECT_LT(Pixels::Distance(p.AtFraction(x, 1.0f), kBackground), 0.04f);
+      EXPECT_LT(Pixels::Distance(p.AtFraction(x, 0.0f), top), 0.04f);
+      EXPECT_LT(Pixels::Distance(p.AtFraction(x, 0.5f), Lerp(kBackground, top, 0.5f)), 0.04f);
+    }
+    if (c.top.a == 0) {
+      int differing = 0;
+      for (size_t i = 4; i < p.rgba.size(); i += 4) differing += !std::equal(&p.rgba[i], &p.rgba[i + 4], &p.rgba[0]);
+      EXPECT_EQ(differing, 0) << "flat, as every scene without a top colour";
+    }
+  }
+  // Fog turns the same way, so a piece deep in the fog is lost in the background
+  // behind it wherever it stands in the view.
+  camera->backgroundTop = {0.9f, 0.6f, 0.2f, 1};
+  RenderSettings::Of(world).fog = {true, FogMode::Linear, kBackground, 1.0f, 20.0f, 0.0f};
+  MeshRenderer* far = AddCube({0, 0, 30}, unlitWhite);
+  far->GetTransform().SetLocalScale({200, 200, 1});
+  for (const float y : {0.1f, 0.5f, 0.9f}) {
+    const Pixels p = Draw();
+    EXPECT_LT(Pixels::Distance(p.AtFraction(0.5f, y), Lerp(kBackground, Color(0.9f, 0.6f, 0.2f, 1), 1.0f - y)), 0.04f)
+        << "at " << y;
+  }
+  // A sky box camera leaves the fog its own colour.
+  camera->clearFlags = ClearMode::Skybox;
+  EXPECT_LT(Pixels::Distance(Draw().AtFraction(0.5f, 0.1f), kBackground), 0.04f);
+}
+
 TEST_F(RendererTest, SkyBoxClearDrawsTheSkyGradient) {
   camera->clearFlags = ClearMode::Skybox;
   camera->GetTransform().SetEuler({0, 0, 0});
@@ -330,6 +375,47 @@ TEST_F(RendererTest, DirectionalShadowsFollowTheQualityLevel) {
   EXPECT_NEAR(brightnessAt(p, underFront), brightnessAt(p, open), 0.05f);
 }
 
+// A floor with nothing over it is lit alike all over, at every level with
+// shadows and for suns from high to low: the depth bias keeps it from
+// shadowing itself (acne). A cube standing on it still shadows the floor right
+// at its foot: the bias is not so large that shadows come loose (peter-panning).
+TEST_F(RendererTest, ShadowsHaveNoAcneAndMeetTheirCaster) {
+  camera->GetTransform().SetPosition({0, 6, -6});
+  camera->GetTransform().SetEuler({45, 0, 0});
+  MeshRenderer* floor = AddCube({0, 0, 0}, white, "Plane");
+  floor->GetTransform().SetLocalScale({3, 1, 3});
+  MeshRenderer* caster = AddCube({0, 0.5f, 0}, white);
+  Light* sun = AddLight({50, 180, 0});
+  sun->shadows = ShadowKind::Soft;
+  sun->shadowStrength = 1.0f;
+  const auto brightnessAt = [&](const Pixels& p, Vec3 point) {
+    const Vec3 vp = camera->WorldToViewportPoint(point);
+    return Pixels::Brightness(p.AtFraction(vp.x, 1.0f - vp.y));
+  };
+  for (int level = 2; level < QualitySettings::kLevelCount; ++level) {
+    world.Get<QualitySettings>()->SetLevel(level);
+    for (const float elevation : {85.0f, 50.0f, 25.0f}) {
+      SCOPED_TRACE(::testing::Message() << "level " << level << ", sun " << elevation << " degrees up");
+      sun->GetTransform().SetEuler({elevation, 180 + 35, 0});
+      caster->Object().SetActive(false);
+      const Pixels open = Draw();
+      float lo = 1, hi = 0;
+      for (float x = -2.5f; x <= 2.5f; x += 0.1f)
+        for (float z = -2.5f; z <= 2.5f; z += 0.1f) {
+          const float b = brightnessAt(open, {x, 0, z});
+          lo = std::min(lo, b);
+          hi = std::max(hi, b);
+        }
+      EXPECT_LT(hi - lo, 0.02f);
+      caster->Object().SetActive(true);
+    }
+    // Straight towards the camera from the cube's front face, a tenth of a unit out.
+    sun->GetTransform().SetEuler({50, 180, 0});
+    const Pixels p = Draw();
+    EXPECT_LT(brightnessAt(p, {0, 0, -0.6f}), brightnessAt(p, {2, 0, -2}) - 0.4f) << "level " << level;
+  }
+}
+
 TEST_F(RendererTest, TransparentSurfacesBlendOverOpaqueOnes) {
   MeshRenderer* back = AddCube({0, 0, 10}, unlitWhite);
   back->GetTransform().SetLocalScale({20, 20, 1});
@@ -373,43 +459,55 @@ TEST_F(RendererTest, BatchesByMeshAndMaterialAndCullsWhatIsOffScreen) {
   AddCube({0, 0, 25}, white, "Sphere");
   Draw();
   const RenderStats& s = GetRenderer().Stats();
-  EXPECT_EQ(s.drawCalls, 3) << "white cubes, red cubes, one sphere";
+  EXPECT_EQ(s.drawCalls, 4) << "white cubes, red cubes, one sphere, the edge smoothing pass";
   EXPECT_EQ(s.culled, 200u);
   EXPECT_EQ(s.instancesDrawn, 201u);
 }
 
-// White edges on the background: drawn at full resolution without
-// multisampling every pixel is one or the other; drawn smaller and scaled up
-// (across and down alike), or multisampled, edges have pixels in between.
-TEST_F(RendererTest, CheaperLevelsDrawSmallerAndDearerOnesSmoothEdges) {
+// White edges on the background. Every level smooths a slanted edge: pixels
+// in between along it, in nearly every row it crosses. The cheap levels draw
+// smaller and scale up, which blurs straight edges too, and smooth edges in a
+// pass of their own, which leaves straight edges at full resolution sharp; the
+// default level and up multisample.
+TEST_F(RendererTest, EveryLevelSmoothsSlantedEdgesAndOnlyScalingBlursStraightOnes) {
   MeshRenderer* cube = AddCube({0, 0, 5}, unlitWhite);
-  const auto between = [](const Pixels& p, int x0, int y0, int x1, int y1) {
+  const auto between = [](const Color& c) {
+    return Pixels::Distance(c, kBackground) > 0.03f && Pixels::Distance(c, Color::White()) > 0.03f;
+  };
+  const auto count = [&](const Pixels& p, int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (Pixels::Distance(p.At(x, y), kBackground) > 0.03f && Pixels::Distance(p.At(x, y), Color::White()) > 0.03f)
-          ++n;
+      for (int x = x0; x < x1; ++x) n += between(p.At(x, y));
     return n;
   };
-  for (const int level : {0, 1, 2, 3}) {
+  for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
     SCOPED_TRACE(::testing::Message() << "level " << level);
     world.Get<QualitySettings>()->SetLevel(level);
     // Upright, the centre row crosses only its sides and the centre column only its top and bottom.
     cube->GetTransform().SetEuler({0, 0, 0});
     const Pixels upright = Draw();
-    const int acrossSides = between(upright, 0, kHeight / 2, kWidth, kHeight / 2 + 1);
-    const int downTopAndBottom = between(upright, kWidth / 2, 0, kWidth / 2 + 1, kHeight);
-    cube->GetTransform().SetEuler({0, 0, 30});
-    const int slanted = between(Draw(), 0, 0, kWidth, kHeight);
-    if (level == 2) {
-      EXPECT_EQ(acrossSides + downTopAndBottom + slanted, 0);
-    } else {
-      EXPECT_GT(slanted, 10);
-      if (level < 2) {
-        EXPECT_GT(acrossSides, 0);
-        EXPECT_GT(downTopAndBottom, 0);
-      }
+    const int acrossSides = count(upright, 0, kHeight / 2, kWidth, kHeight / 2 + 1);
+    const int downTopAndBottom = count(upright, kWidth / 2, 0, kWidth / 2 + 1, kHeight);
+    if (level == 2) EXPECT_EQ(acrossSides + downTopAndBottom, 0);
+    if (level < 2) {
+      EXPECT_GT(acrossSides, 0);
+      EXPECT_GT(downTopAndBottom, 0);
     }
+    // Slanted: each row that meets the cube has pixels in between at its left edge.
+    cube->GetTransform().SetEuler({0, 0, 30});
+    const Pixels slanted = Draw();
+    int rows = 0, smoothed = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      int x = 0;
+      while (x < kWidth && Pixels::Distance(slanted.At(x, y), kBackground) <= 0.03f) ++x;
+      if (x == kWidth) continue;
+      ++rows;
+      // Up to two pixels either side of where the background ends: a nearly level
+      // stretch of the edge shows its smoothing in the rows above and below.
+      smoothed += count(slanted, std::max(x - 2, 0), y, std::min(x + 3, kWidth), y + 1) > 0;
+    }
+    EXPECT_GT(rows, 20);
+    EXPECT_GE(smoothed, rows * 8 / 10) << smoothed << " of " << rows << " rows";
   }
 }
 

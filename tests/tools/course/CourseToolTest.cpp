@@ -120,5 +120,54 @@ TEST(CourseToolTest, SameSongAndOptionsGiveTheSameFileByteForByte) {
   EXPECT_NE(help.out.find("--style"), std::string::npos);
 }
 
+// Where one leg's floor meets the next at a corner, the two cover the whole
+// square of the floor's width around the corner: no notch at its outer
+// quarter, for the stairs' narrow floor and the winding style's wide one.
+TEST(CourseToolTest, FloorsCoverEveryCornerWhole) {
+  testing::TempDir dir;
+  const fs::path content = SourceDir() / "content";
+  for (const char* style : {"stairs", "winding"}) {
+    SCOPED_TRACE(style);
+    const testing::ToolResult r = RunCourseTool(
+        {(content / "songs/glass-canyon.ogg").string(), "--content", content.string(), "--style", style}, dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    struct Box {
+      double x0, x1, z0, z1;
+      bool alongX;
+      // Within the file's rounding of centres and sizes to thousandths.
+      bool Holds(double x, double z) const {
+        constexpr double e = 0.002;
+        return x >= x0 - e && x <= x1 + e && z >= z0 - e && z <= z1 + e;
+      }
+    };
+    std::vector<Box> floors;
+    const nlohmann::json level = nlohmann::json::parse(r.out);
+    for (const auto& o : level["objects"]) {
+      if (o.value("name", "") != "Floor") continue;
+      const auto& p = o["position"];
+      const auto& s = o["scale"];
+      const double x = p[0], z = p[2], sx = s[0], sz = s[2];
+      floors.push_back({x - sx / 2, x + sx / 2, z - sz / 2, z + sz / 2, sx > sz});
+    }
+    int corners = 0;
+    for (size_t i = 0; i + 1 < floors.size(); ++i) {
+      const Box &a = floors[i], &b = floors[i + 1];
+      if (a.alongX == b.alongX) continue;
+      // The corner: where the two centre lines cross; the width: across the legs.
+      const double cx = a.alongX ? (b.x0 + b.x1) / 2 : (a.x0 + a.x1) / 2;
+      const double cz = a.alongX ? (a.z0 + a.z1) / 2 : (b.z0 + b.z1) / 2;
+      const double half = a.alongX ? (a.z1 - a.z0) / 2 : (a.x1 - a.x0) / 2;
+      if (!a.Holds(cx, cz) && !b.Holds(cx, cz)) continue;  // a jump's gap, not a corner
+      ++corners;
+      int open = 0;
+      for (double dx = -half; dx <= half + 1e-9; dx += half / 4)
+        for (double dz = -half; dz <= half + 1e-9; dz += half / 4)
+          open += !a.Holds(cx + dx, cz + dz) && !b.Holds(cx + dx, cz + dz);
+      EXPECT_EQ(open, 0) << "corner " << corners << " at (" << cx << ", " << cz << ")";
+    }
+    EXPECT_GT(corners, 10);
+  }
+}
+
 }  // namespace
 }  // namespace vx::course
