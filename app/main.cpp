@@ -7,12 +7,14 @@
 //   vornex run SCENE ...   plays a scene headless and writes a report (docs/runner.md)
 //   vornex capture SCENE CAPTURE...  stores engine state in a scene's components (docs/runner.md)
 //   vornex check LEVEL...  lints levels and plays them by their guide markers (docs/first-level.md)
+//   vornex edit [SCENE]    the scene editor (docs/editor.md)
 //   vornex types [TYPE...] prints the component types; vornex schema writes a JSON Schema of scene files
 //   vornex sample          runs the code-built sample scene headless and prints its report
 #include "app/commands/ArgumentChecks.h"
 #include "app/commands/CaptureCommand.h"
 #include "app/commands/CheckCommand.h"
 #include "app/commands/CommandLine.h"
+#include "app/commands/EditCommand.h"
 #include "app/commands/RunSummary.h"
 #include "app/commands/TypesCommand.h"
 #include "app/run/ContentLocation.h"
@@ -150,9 +152,6 @@ vx::AudioSource* LevelSong(vx::World& world) {
   return line ? line->start_audio.Get() : nullptr;
 }
 
-// Beyond any display (and the renderer's largest picture).
-constexpr int kMaxWindowSide = 16384;
-
 // A display, or a video driver chosen on purpose (SDL_VIDEODRIVER=offscreen draws without one).
 bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER"); }
 
@@ -168,6 +167,7 @@ static int RunProgram(int argc, char** argv) {
   vx::app::AddCaptureCommand(cli, AddHeadlessModules);
   vx::app::AddTypesCommands(cli);
   vx::app::AddCheckCommand(cli, AddHeadlessModules);
+  vx::app::AddEditCommand(cli, AddHeadlessModules);
 
   vx::WindowRunOptions play;
   play.player.song = LevelSong;
@@ -183,9 +183,10 @@ static int RunProgram(int argc, char** argv) {
   playCommand->add_option("--seconds", playRun.seconds, "Stop after this many seconds of game time")
       ->excludes(playFrames)
       ->check(vx::app::Number(0, vx::app::kMaxSeconds));
-  playCommand->add_option("--width", play.player.width, "Window width")->check(vx::app::WholeNumber(1, kMaxWindowSide));
+  playCommand->add_option("--width", play.player.width, "Window width")
+      ->check(vx::app::WholeNumber(1, vx::app::kMaxWindowSide));
   playCommand->add_option("--height", play.player.height, "Window height")
-      ->check(vx::app::WholeNumber(1, kMaxWindowSide));
+      ->check(vx::app::WholeNumber(1, vx::app::kMaxWindowSide));
   playCommand->add_flag("--drift", play.measureDrift,
                         "On exit, print how far the song and game time walked apart while the song played");
   playCommand->add_flag("--watch", play.watch, "Reload the scene when its file or an asset it uses changes");

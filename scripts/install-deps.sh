@@ -18,6 +18,8 @@ packages=(
   libtweeny-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev libfmt-dev libtinygltf-dev
   # tests and benchmarks; validating scene files against the schema `vornex schema` writes
   libgtest-dev libgmock-dev libbenchmark-dev python3 python3-jsonschema
+  # the scene editor's panels (Dear ImGui; its SDL2 and OpenGL3 backends come as sources in its examples)
+  libimgui-dev
   # the window player's test in a real X11 window
   xvfb xdotool
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes, and the symbolizer for reports

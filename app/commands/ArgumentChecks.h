@@ -11,6 +11,10 @@
 
 namespace vx::app {
 
+// The widest or tallest window asked for: beyond any display, and the
+// renderer's largest picture.
+constexpr uint64_t kMaxWindowSide = 16384;
+
 // Digits only (no sign), from `min` to `max`.
 CLI::Validator WholeNumber(uint64_t min = 0, uint64_t max = std::numeric_limits<uint64_t>::max());
 // A finite decimal number from `min` to `max`.

@@ -1,9 +1,10 @@
 #include "app/commands/CaptureCommand.h"
 
 #include "app/commands/ArgumentChecks.h"
-#include "app/commands/JsonTextEdit.h"
 #include "app/run/ContentLocation.h"
 #include "app/run/InputScript.h"
+#include "editor/CaptureRun.h"
+#include "editor/JsonTextEdit.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
@@ -25,6 +26,8 @@ namespace vx::app {
 
 namespace {
 
+using editor::JsonPath;
+using editor::JsonTextEditor;
 using Json = nlohmann::json;
 using VornexTemplate::Animations::AuthoringCapture;
 using VornexTemplate::Animations::FindAuthoringCapture;
@@ -101,20 +104,6 @@ void Locate(Request& r, const Json& scene, const std::string& label) {
                  fmt::format("capture \"{}\": object \"{}\" of {} has no {}", r.text, r.object, label, r.type->name));
 }
 
-// Every leaf (a value that is not an object) that differs, with its path.
-void Diff(const Json& before, const Json& after, std::vector<std::string>& path,
-          std::vector<std::pair<std::vector<std::string>, Json>>& out) {
-  if (before.is_object() && after.is_object()) {
-    for (const auto& [key, value] : after.items()) {
-      path.push_back(key);
-      Diff(before.contains(key) ? before[key] : Json(), value, path, out);
-      path.pop_back();
-    }
-    return;
-  }
-  if (before != after) out.emplace_back(path, after);
-}
-
 std::filesystem::path SceneFile(const RunOptions& run) {
   const auto buildFile = run.content / "build.json";
   if (std::filesystem::exists(buildFile)) {
@@ -189,33 +178,22 @@ int Capture(const CaptureOptions& options) {
         continue;
       }
       WriteContext ctx;
-      const Json before = WriteRecord(r.type->layout, r.type->record(*component), ctx);
-      ErrorCapture errors;
-      r.capture->run(*component);
-      const Json after = WriteRecord(r.type->layout, r.type->record(*component), ctx);
-      for (const auto& line : errors.Lines()) {
+      editor::CaptureResult captured = editor::RunCapture(*component, *r.capture, ctx);
+      for (const auto& line : captured.errors) {
         failures.push_back(fmt::format("{}: {}", r.text, line));
         captureLines.insert(line);
       }
-      // In the order the component declares its fields, as a designer reads them.
-      std::vector<std::pair<std::vector<std::string>, Json>> diffs;
-      for (const FieldInfo& field : r.type->layout.fields) {
-        std::vector<std::string> at = {field.name};
-        Diff(before[field.name], after[field.name], at, diffs);
-      }
-      for (auto& [fieldPath, value] : diffs) {
+      for (editor::CapturedField& field : captured.changes) {
         Change change;
         change.label = fmt::format("{}/{}", r.object, r.type->name);
         change.path = {std::string("objects"), r.objectIndex, std::string("components"), r.componentIndex,
                        std::string("fields")};
-        Json was = before;
-        for (const auto& step : fieldPath) {
+        for (const auto& step : field.path) {
           change.label += "." + step;
           change.path.emplace_back(step);
-          was = was.is_object() && was.contains(step) ? Json(was[step]) : Json();
         }
-        change.before = std::move(was);
-        change.after = std::move(value);
+        change.before = std::move(field.before);
+        change.after = std::move(field.after);
         changes.push_back(std::move(change));
       }
     }

@@ -53,6 +53,7 @@ Json DescribeField(const FieldInfo& f, const Json& value) {
     j["fields"] = DescribeFields(f.type.element->record(), Json(Json::value_t::discarded));
   if (!f.help.empty()) j["help"] = f.help;
   if (f.range) j["range"] = {f.range->first, f.range->second};
+  if (f.hidden) j["hidden"] = true;
   if (f.internal) j["internal"] = true;
   return j;
 }
@@ -90,6 +91,7 @@ void FieldLines(const Json& fields, int depth, std::string& out) {
       line += " (" + names + ")";
     }
     if (f.contains("range")) line += fmt::format(" [{} to {}]", f["range"][0].dump(), f["range"][1].dump());
+    if (f.contains("hidden")) line += " (hidden in the editor)";
     if (f.contains("internal")) line += " [internal: shown, not set by scenes]";
     if (f.contains("help")) line += "  -- " + f["help"].get<std::string>();
     out += line + "\n";

@@ -43,15 +43,20 @@ struct FieldInfo {
   std::function<void(void* record, const RefRemap& remap)> remap;
   // Names the event lists held by the field ("prefix.field"); empty when it holds none.
   std::function<void(void* record, const std::string& prefix)> label;
-  // For authoring tools: the note shown beside the field, and the span an
-  // editor keeps a number in (scene data is not clamped to it).
+  // For authoring tools: the note shown beside the field, the span an
+  // editor keeps a number in (scene data is not clamped to it), and whether
+  // the scene editor leaves the field out (run-time state a designer never
+  // sets; scene files may still hold it).
   std::string help;
   std::optional<std::pair<float, float>> range;
+  bool hidden = false;
   // State the component keeps for itself (a one-shot latch, a collected flag):
   // reports and traces show it, but scene data may not set it (the reader
   // refuses it, naming the field) and a saved scene leaves it out.
   bool internal = false;
   FieldType type;  // what the field holds, for `vornex types` and `vornex schema`
+  // Whether the scene editor's inspector shows the field: neither hidden nor internal.
+  bool ShownInEditor() const { return !hidden && !internal; }
 };
 
 struct RecordLayout {

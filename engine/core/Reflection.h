@@ -169,6 +169,10 @@ class TypeBuilder {
     if (!layout_.fields.empty()) layout_.fields.back().range = std::pair(min, max);
     return *this;
   }
+  TypeBuilder& Hidden() {
+    if (!layout_.fields.empty()) layout_.fields.back().hidden = true;
+    return *this;
+  }
   // The field described last is the component's own state, not scene data (see FieldInfo).
   TypeBuilder& Internal() {
     if (!layout_.fields.empty()) layout_.fields.back().internal = true;

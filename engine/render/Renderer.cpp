@@ -668,6 +668,7 @@ std::vector<uint8_t> Renderer::ReadPixels() const {
   return px;
 }
 
+unsigned Renderer::OutputTexture() const { return impl_->output.color; }
 int Renderer::Width() const { return impl_->output.width; }
 int Renderer::Height() const { return impl_->output.height; }
 const RenderStats& Renderer::Stats() const { return impl_->stats; }

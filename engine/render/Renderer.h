@@ -52,6 +52,9 @@ class Renderer final : public Subsystem {
 
   // The last frame, RGBA, rows from the top.
   std::vector<uint8_t> ReadPixels() const;
+  // The GL texture holding the last frame (rows from the bottom), for a tool
+  // that shows it inside a window of its own; 0 before the first Render.
+  unsigned OutputTexture() const;
   int Width() const;
   int Height() const;
   const RenderStats& Stats() const;

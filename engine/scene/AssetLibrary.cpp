@@ -81,4 +81,11 @@ bool AssetLibrary::IsBuiltIn(const Asset& asset) const {
   return it != assets_.end() && it->second.asset.get() == &asset && !it->second.source;
 }
 
+std::vector<std::string> AssetLibrary::Names(std::string_view kind) const {
+  std::vector<std::string> out;
+  for (const auto& [key, entry] : assets_)
+    if (key.first == kind) out.push_back(key.second);
+  return out;
+}
+
 }  // namespace vx

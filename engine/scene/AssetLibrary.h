@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace vx {
 
@@ -63,6 +64,8 @@ class AssetLibrary final : public Subsystem {
   const AssetSource* SourceOf(const Asset& asset) const;
   bool IsBuiltIn(const Asset& asset) const;
   size_t Count() const { return assets_.size(); }
+  // The names of every asset of the kind, loaded or built in, in name order (an editor's picker).
+  std::vector<std::string> Names(std::string_view kind) const;
 
  private:
   struct Entry {

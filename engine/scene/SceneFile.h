@@ -54,6 +54,9 @@ struct SceneBuildOptions {
 struct BuiltScene {
   std::vector<Weak<SceneObject>> roots;
   std::vector<Weak<SceneObject>> templates;
+  // What each entry of the file became: those of "objects", then those of
+  // "templates", in file order (the scene editor maps its document onto the world by it).
+  std::vector<Weak<SceneObject>> entries;
 };
 
 // Builds the scene inside a World::BuildScope: every object and component is

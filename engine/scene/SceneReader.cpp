@@ -348,6 +348,7 @@ BuiltScene SceneReader::Build() {
     LinkParents();
     CreateObjects();
     ReadFields();
+    for (const Entry& e : entries_) built_.entries.push_back(e.object);
   } catch (...) {
     // Templates never enter the scene, so the scope does not know them; take them out here.
     for (auto& t : built_.templates)

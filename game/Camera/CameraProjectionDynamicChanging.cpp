@@ -15,6 +15,7 @@ VX_DEFINE_COMPONENT(CameraProjectionDynamicChanging)
 
 void CameraProjectionDynamicChanging::Describe(vx::TypeBuilder<CameraProjectionDynamicChanging>& t) {
   t.Field("ChangeProjection", &CameraProjectionDynamicChanging::ChangeProjection)
+      .Hidden()
       .Field("ProjectionChangeTime", &CameraProjectionDynamicChanging::ProjectionChangeTime);
 }
 

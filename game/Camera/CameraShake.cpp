@@ -9,9 +9,13 @@ VX_DEFINE_COMPONENT(CameraShake)
 
 void CameraShake::Describe(vx::TypeBuilder<CameraShake>& t) {
   t.Field("startShake", &CameraShake::startShake)
+      .Hidden()
       .Field("seconds", &CameraShake::seconds)
+      .Hidden()
       .Field("started", &CameraShake::started)
+      .Hidden()
       .Field("quake", &CameraShake::quake)
+      .Hidden()
       .Operation("ShakeFor", &CameraShake::ShakeFor);
 }
 

@@ -12,12 +12,19 @@ VX_DEFINE_COMPONENT(QualitySetting)
 void QualitySetting::Describe(vx::TypeBuilder<QualitySetting>& t) {
   t.Field("shower", &QualitySetting::shower)
       .Field("vl", &QualitySetting::vl)
+      .Hidden()
       .Field("l", &QualitySetting::l)
+      .Hidden()
       .Field("m", &QualitySetting::m)
+      .Hidden()
       .Field("h", &QualitySetting::h)
+      .Hidden()
       .Field("vh", &QualitySetting::vh)
+      .Hidden()
       .Field("u", &QualitySetting::u)
+      .Hidden()
       .Field("id", &QualitySetting::id)
+      .Hidden()
       .Operation("click", &QualitySetting::click);
 }
 

@@ -81,6 +81,8 @@ TEST_F(CommandLineRunTest, EveryRefusalIsStatusTwoWithOneLineSayingWhatIsWanted)
       {{"play", "--seconds", "x"}, "--seconds: give a number from 0 to 10000000"},
       {{"play", "--frames", "1", "--seconds", "1"}, "--frames excludes --seconds"},
       {{"play", "a", "b"}, "The following argument was not expected: b"},
+      {{"edit", "--width", "0"}, "vornex edit: --width: give a whole number from 1 to 16384, not \"0\""},
+      {{"edit", "--frames", "-1"}, "--frames: give a whole number 0 or more, not \"-1\""},
   };
   for (const Case& k : cases) {
     std::string line;

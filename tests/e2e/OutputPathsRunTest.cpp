@@ -76,6 +76,8 @@ TEST_F(OutputPathsRunTest, EveryOutputOptionRefusesWhatIsNotARegularFileAndLeave
         {"schema", "--out", p},
         {"play", "course", "--content", c, "--report", p},
         {"calibrate", "--frames", "1", "--file", p},
+        {"edit", "course", "--content", c, "--report", p},
+        {"edit", "course", "--content", c, "--screenshot", p},
     };
   };
   // The store is SQLite's to write; a FIFO there would block its open for good.

@@ -49,13 +49,15 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 
 // ------------------------------------------------------------ Chromium over its DevTools pipe
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vornex-web-test-'));
+// Chromium refuses to start as root with its sandbox on; a user's run keeps it.
+const asRoot = process.getuid?.() === 0;
 const browser = spawn(chromiumPath, [
-  '--headless=new', '--no-sandbox', '--no-first-run', '--no-default-browser-check', '--disable-extensions',
+  '--headless=new', ...(asRoot ? ['--no-sandbox'] : []), '--no-first-run', '--no-default-browser-check', '--disable-extensions',
   '--disable-background-networking', '--no-proxy-server', '--disable-sync', '--mute-audio',
   // WebGL 2 on the CPU: there is no GPU on a CI machine.
   '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
   `--window-size=${phone.width},${phone.height}`, `--user-data-dir=${profile}`, '--remote-debugging-pipe',
-  'about:blank'], {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});
+  'about:blank'], {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true});
 let browserLog = '';
 browser.stderr.on('data', (d) => { browserLog = (browserLog + d).slice(-4000); });
 const toBrowser = browser.stdio[3];
@@ -420,11 +422,22 @@ try {
     for (const l of console_.slice(-25)) console.log('  ' + l);
   }
   if (failure && browserLog) console.log('chromium said:\n' + browserLog.split('\n').slice(-10).join('\n'));
+  // The browser's helper processes go on writing to the profile for a while
+  // after the main one is told to quit: stop its whole process group, and only
+  // then remove the profile. A profile that still cannot be removed is left in
+  // the temporary folder, not counted as a failed check.
   const exited = new Promise((r) => browser.once('exit', r));
-  browser.kill();
-  await Promise.race([exited, sleep(5000)]);
+  const stop = (signal) => { try { process.kill(-browser.pid, signal); } catch { /* already gone */ } };
+  stop('SIGTERM');
+  if (await Promise.race([exited.then(() => true), sleep(5000).then(() => false)]) === false) stop('SIGKILL');
+  await Promise.race([exited, sleep(2000)]);
+  stop('SIGKILL');
   server.close();
-  fs.rmSync(profile, {recursive: true, force: true, maxRetries: 5});
+  try {
+    fs.rmSync(profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 200});
+  } catch (e) {
+    console.log(`note: the browser profile ${profile} was left behind: ${e.message}`);
+  }
 }
 console.log(`${results.passed} passed, ${results.failed} failed`);
 process.exit(results.failed > 0 ? 1 : 0);

@@ -32,6 +32,48 @@ const Json* FieldNamed(const Json& fields, const std::string& name) {
   return nullptr;
 }
 
+// What the scene editor needs of each field: the note it shows, the span it
+// keeps a number in, and whether it leaves the field out. A table over the
+// game's own declarations, so a dropped mark shows here.
+TEST_F(SchemaWriterTest, TypesSayWhatTheEditorShowsOfEachField) {
+  const struct {
+    const char* type;
+    const char* field;
+    Json help, range;
+    bool hidden;
+  } cases[] = {
+      {"CameraChanger", "FieldOfView", "仅Perspective像机下可使用", Json::array({0, 179}), false},
+      {"CameraChanger", "CameraSize", "仅Orthographic像机下可使用", nullptr, false},
+      {"LightChanger", "SpotAngle", nullptr, Json::array({1, 179}), false},
+      {"LightChanger", "ShadowStrength", nullptr, Json::array({0, 1}), false},
+      {"TransformAnimation", "LaunchByTime", "时间启动动画，若为false则是触发器启动", nullptr, false},
+      {"TransformAnimation", "WaitTime", "启动动画等待时间，仅LaunchByTime为true时有效", nullptr, false},
+      {"MainLine", "mainObjects", nullptr, nullptr, false},
+      {"MainLine", "start_audio", nullptr, nullptr, true},
+      {"MainLine", "LineMaterial", nullptr, nullptr, true},
+      {"MainLine", "Over", nullptr, nullptr, true},
+      {"MainLine", "CrownCount", nullptr, nullptr, true},
+      {"CameraShake", "quake", nullptr, nullptr, true},
+      {"CameraProjectionDynamicChanging", "ChangeProjection", nullptr, nullptr, true},
+      {"LowerSetting", "NowIsSetting", nullptr, nullptr, true},
+      {"QualitySetting", "vl", nullptr, nullptr, true},
+      {"QualitySetting", "id", nullptr, nullptr, true},
+      {"QualitySetting", "shower", nullptr, nullptr, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + "." + c.field);
+    const Json type = DescribeType(*ComponentType::Find(c.type));
+    const Json* field = FieldNamed(type["fields"], c.field);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->value("help", Json()), c.help);
+    EXPECT_EQ(field->value("range", Json()), c.range);
+    // Internal fields (scene data may not set them) the editor leaves out too.
+    EXPECT_EQ(field->value("hidden", false) || field->value("internal", false), c.hidden);
+  }
+  EXPECT_NE(TypeText(*ComponentType::Find("CameraShake")).find("  quake: float = 3 (hidden in the editor)\n"),
+            std::string::npos);
+}
+
 TEST_F(SchemaWriterTest, TypesGiveEachFieldItsTypeDefaultAndValues) {
   const Json line = DescribeType(*ComponentType::Find("MainLine"));
   const Json* objects = FieldNamed(line["fields"], "mainObjects");

@@ -8,6 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiSystem.h"
+#include "support/ChildProcess.h"
+#include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -35,6 +37,9 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using namespace std::chrono_literals;
+using test::Child;
+using test::VirtualDisplay;
+using test::Which;
 
 std::string ReadText(const fs::path& p) {
   std::ifstream in(p);
@@ -42,81 +47,6 @@ std::string ReadText(const fs::path& p) {
   s << in.rdbuf();
   return s.str();
 }
-
-fs::path SourceDir() {
-  const char* dir = std::getenv("VX_SOURCE_DIR");
-  return dir ? fs::path(dir) : fs::current_path();
-}
-
-// Finds a program on PATH; empty when it is not installed.
-fs::path Which(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  for (std::string d; std::getline(dirs, d, ':');)
-    if (!d.empty() && access((fs::path(d) / name).c_str(), X_OK) == 0) return fs::path(d) / name;
-  return {};
-}
-
-// A child process with its own environment additions, run in the source
-// folder (the player finds "content" there), output to files.
-class Child {
- public:
-  Child(std::vector<std::string> args, const std::vector<std::string>& env, const fs::path& out, const fs::path& err,
-        int keepFd = -1) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envs;
-    for (char** e = environ; *e; ++e) {
-      const std::string_view entry(*e);
-      bool replaced = false;
-      for (const auto& add : env)
-        if (entry.substr(0, entry.find('=') + 1) == std::string_view(add).substr(0, add.find('=') + 1)) replaced = true;
-      if (!replaced) envs.emplace_back(entry);
-    }
-    envs.insert(envs.end(), env.begin(), env.end());
-    std::vector<char*> envp;
-    for (auto& e : envs) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, SourceDir().c_str());
-    (void)keepFd;  // inherited as it stands (not close-on-exec)
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Child() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool Started() const { return pid_ > 0; }
-  void Signal(int sig) const {
-    if (pid_ > 0) kill(pid_, sig);
-  }
-  // Exit status (128 + signal), or -1 when it did not end in time (it is killed).
-  int Wait(std::chrono::seconds limit = 60s) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (pid_ > 0) {
-      int status = 0;
-      const pid_t r = waitpid(pid_, &status, WNOHANG);
-      if (r == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      if (std::chrono::steady_clock::now() > until) break;
-      std::this_thread::sleep_for(20ms);
-    }
-    return -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
 
 // Waits until `done` holds, for at most `limit`.
 template <class F>
@@ -521,31 +451,6 @@ TEST_F(WindowPlayTest, WatchReloadsAnEditAndKeepsTheLastGoodSceneThroughABrokenO
 }
 
 // ---- a real X11 window --------------------------------------------------------------------
-
-// Xvfb picks a free display itself (-displayfd), so tests in parallel never meet.
-class VirtualDisplay {
- public:
-  explicit VirtualDisplay(const fs::path& dir) {
-    const fs::path xvfb = Which("Xvfb");
-    if (xvfb.empty()) return;
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    server_ = std::make_unique<Child>(std::vector<std::string>{xvfb.string(), "-displayfd", std::to_string(fds[1]),
-                                                               "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
-                                      std::vector<std::string>{}, dir / "xvfb.out", dir / "xvfb.err", fds[1]);
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-  const std::string& Display() const { return display_; }
-
- private:
-  std::unique_ptr<Child> server_;
-  std::string display_;
-};
 
 TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) {
   const fs::path xdotool = Which("xdotool");

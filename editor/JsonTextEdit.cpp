@@ -1,4 +1,4 @@
-#include "app/commands/JsonTextEdit.h"
+#include "editor/JsonTextEdit.h"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace vx::app {
+namespace vx::editor {
 
 namespace {
 
@@ -18,6 +18,7 @@ struct Span {
   size_t begin = 0;
   size_t end = 0;
   std::vector<std::pair<std::string, Span>> members;
+  std::vector<size_t> keyBegins;  // where each member's key starts
   std::vector<Span> elements;
 };
 
@@ -50,6 +51,7 @@ class SpanReader {
       ++i_;
       Skip();
       while (s_[i_] != '}') {
+        span.keyBegins.push_back(i_);
         const size_t keyEnd = StringEnd(i_);
         std::string key = nlohmann::json::parse(s_.substr(i_, keyEnd - i_)).get<std::string>();
         i_ = keyEnd;
@@ -97,6 +99,29 @@ std::string StepText(const JsonStep& step) {
   return fmt::format("[{}]", std::get<size_t>(step));
 }
 
+// The span at `path`, which must be there.
+const Span& Locate(const Span& root, const JsonPath& path) {
+  const Span* at = &root;
+  std::string where = "the top";
+  for (const JsonStep& step : path) {
+    if (const auto* key = std::get_if<std::string>(&step)) {
+      const Span* next = nullptr;
+      if (at->kind == Span::Kind::Object)
+        for (const auto& [name, member] : at->members)
+          if (name == *key) next = &member;
+      if (!next) throw std::invalid_argument(fmt::format("{} has no {}", where, StepText(step)));
+      at = next;
+    } else {
+      const size_t index = std::get<size_t>(step);
+      if (at->kind != Span::Kind::Array || index >= at->elements.size())
+        throw std::invalid_argument(fmt::format("{} has no element {}", where, index));
+      at = &at->elements[index];
+    }
+    where = StepText(step);
+  }
+  return *at;
+}
+
 }  // namespace
 
 JsonTextEditor::JsonTextEditor(std::string text) : text_(std::move(text)) {
@@ -140,6 +165,53 @@ void JsonTextEditor::Set(const JsonPath& path, const nlohmann::json& value) {
   text_.replace(at->begin, at->end - at->begin, Format(value));
 }
 
+void JsonTextEditor::Remove(const JsonPath& path) {
+  if (path.empty()) throw std::invalid_argument("the top cannot be removed");
+  const Span root = SpanReader(text_).Read();
+  const Span& parent = Locate(root, JsonPath(path.begin(), path.end() - 1));
+  // [begin, end) of each item: a member from its key, an element from its value.
+  std::vector<std::pair<size_t, size_t>> items;
+  size_t index = 0;
+  if (const auto* key = std::get_if<std::string>(&path.back())) {
+    if (parent.kind != Span::Kind::Object) throw std::invalid_argument("not an object");
+    index = parent.members.size();
+    for (size_t i = 0; i < parent.members.size(); ++i) {
+      items.emplace_back(parent.keyBegins[i], parent.members[i].second.end);
+      if (parent.members[i].first == *key) index = i;
+    }
+  } else {
+    if (parent.kind != Span::Kind::Array) throw std::invalid_argument("not an array");
+    index = std::get<size_t>(path.back());
+    for (const Span& e : parent.elements) items.emplace_back(e.begin, e.end);
+  }
+  if (index >= items.size()) throw std::invalid_argument(fmt::format("no {} to remove", StepText(path.back())));
+  if (items.size() == 1)
+    text_.erase(parent.begin + 1, parent.end - 1 - (parent.begin + 1));  // leaves {} or []
+  else if (index == 0)
+    text_.erase(items[0].first, items[1].first - items[0].first);
+  else
+    text_.erase(items[index - 1].second, items[index].second - items[index - 1].second);
+}
+
+void JsonTextEditor::Insert(const JsonPath& arrayPath, size_t index, const nlohmann::json& value) {
+  const Span root = SpanReader(text_).Read();
+  const Span& array = Locate(root, arrayPath);
+  if (array.kind != Span::Kind::Array) throw std::invalid_argument("not an array");
+  const auto& elements = array.elements;
+  if (index > elements.size()) throw std::invalid_argument(fmt::format("no place {} in the array", index));
+  const std::string item = Format(value);
+  if (elements.empty()) {
+    text_.insert(array.begin + 1, item);
+    return;
+  }
+  const std::string separator =
+      elements.size() >= 2 ? text_.substr(elements[0].end, elements[1].begin - elements[0].end) : std::string(", ");
+  if (index == elements.size())
+    text_.insert(elements.back().end, separator + item);
+  else
+    text_.insert(elements[index].begin, item + separator);
+}
+
 std::string JsonTextEditor::Format(const nlohmann::json& value) {
   if (value.is_number_float()) {
     const auto f = static_cast<float>(value.get<double>());
@@ -164,4 +236,4 @@ std::string JsonTextEditor::Format(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-}  // namespace vx::app
+}  // namespace vx::editor

@@ -1,10 +1,10 @@
-#include "app/commands/JsonTextEdit.h"
+#include "editor/JsonTextEdit.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-namespace vx::app {
+namespace vx::editor {
 namespace {
 
 using Json = nlohmann::json;
@@ -62,6 +62,81 @@ TEST(JsonTextEditTest, ChangesOnlyTheBytesOfTheValuesItSets) {
   }
 }
 
+// Members and elements go with the separator that joined them, and come in
+// separated as their neighbours are, so a list kept one entry a line stays so.
+TEST(JsonTextEditTest, RemovesAndInsertsKeepingTheLayoutOfTheirNeighbours) {
+  const std::string text = "{\"a\": 1, \"b\": [1, 2], \"list\": [\n  {\"id\": 1},\n  {\"id\": 2}\n], \"one\": [7]}";
+  const struct {
+    const char* name;
+    bool insert;
+    JsonPath path;
+    size_t index;
+    std::string expected;
+  } cases[] = {
+      {"the first member",
+       false,
+       {std::string("a")},
+       0,
+       "{\"b\": [1, 2], \"list\": [\n  {\"id\": 1},\n  {\"id\": 2}\n], \"one\": [7]}"},
+      {"a middle member",
+       false,
+       {std::string("b")},
+       0,
+       "{\"a\": 1, \"list\": [\n  {\"id\": 1},\n  {\"id\": 2}\n], \"one\": [7]}"},
+      {"the last member",
+       false,
+       {std::string("one")},
+       0,
+       "{\"a\": 1, \"b\": [1, 2], \"list\": [\n  {\"id\": 1},\n  {\"id\": 2}\n]}"},
+      {"the first element of a list a line each",
+       false,
+       {std::string("list"), size_t{0}},
+       0,
+       "{\"a\": 1, \"b\": [1, 2], \"list\": [\n  {\"id\": 2}\n], \"one\": [7]}"},
+      {"the last element",
+       false,
+       {std::string("list"), size_t{1}},
+       0,
+       "{\"a\": 1, \"b\": [1, 2], \"list\": [\n  {\"id\": 1}\n], \"one\": [7]}"},
+      {"the only element",
+       false,
+       {std::string("one"), size_t{0}},
+       0,
+       "{\"a\": 1, \"b\": [1, 2], \"list\": [\n  {\"id\": 1},\n  {\"id\": 2}\n], \"one\": []}"},
+      {"appended to a list a line each",
+       true,
+       {std::string("list")},
+       2,
+       "{\"a\": 1, \"b\": [1, 2], \"list\": [\n  {\"id\": 1},\n  {\"id\": 2},\n  {\"id\": 3}\n], \"one\": [7]}"},
+      {"inserted first",
+       true,
+       {std::string("b")},
+       0,
+       "{\"a\": 1, \"b\": [{\"id\": 3}, 1, 2], \"list\": [\n  {\"id\": 1},\n  {\"id\": 2}\n], \"one\": [7]}"},
+      {"appended to a list of one",
+       true,
+       {std::string("one")},
+       1,
+       "{\"a\": 1, \"b\": [1, 2], \"list\": [\n  {\"id\": 1},\n  {\"id\": 2}\n], \"one\": [7, {\"id\": 3}]}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    JsonTextEditor editor(text);
+    if (c.insert)
+      editor.Insert(c.path, c.index, Json{{"id", 3}});
+    else
+      editor.Remove(c.path);
+    EXPECT_EQ(editor.Text(), c.expected);
+    EXPECT_TRUE(Json::accept(editor.Text()));
+  }
+  JsonTextEditor editor(text);
+  EXPECT_THROW(editor.Remove({std::string("missing")}), std::invalid_argument);
+  EXPECT_THROW(editor.Remove({std::string("b"), size_t{2}}), std::invalid_argument);
+  EXPECT_THROW(editor.Insert({std::string("a")}, 0, 1), std::invalid_argument);
+  EXPECT_THROW(editor.Insert({std::string("b")}, 3, 1), std::invalid_argument);
+  EXPECT_EQ(editor.Text(), text);
+}
+
 TEST(JsonTextEditTest, RefusesPathsThroughTheWrongKindOfValue) {
   JsonTextEditor editor(R"({"a": [1, 2], "s": "text"})");
   EXPECT_THROW(editor.Set({std::string("a"), size_t{5}}, Json(1)), std::invalid_argument);
@@ -93,4 +168,4 @@ TEST(JsonTextEditTest, WritesFloatsAsTheShortestTextOfTheirFloatValue) {
 }
 
 }  // namespace
-}  // namespace vx::app
+}  // namespace vx::editor

@@ -1,0 +1,71 @@
+#include "app/commands/EditCommand.h"
+
+#include "app/commands/ArgumentChecks.h"
+#include "app/run/ContentLocation.h"
+#include "editor/EditorWindow.h"
+#include "engine/scene/BuildList.h"
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <string>
+
+namespace vx::app {
+
+namespace {
+
+struct EditCommandOptions {
+  std::string scene;
+  editor::EditorOptions editor;
+};
+
+// A build-list name, or a file; none given: the first scene of the build list.
+std::filesystem::path SceneToEdit(const EditCommandOptions& o) {
+  const auto buildFile = o.editor.content / "build.json";
+  BuildList list;
+  if (std::filesystem::exists(buildFile)) list = BuildList::Read(o.editor.content, buildFile);
+  if (o.scene.empty()) {
+    if (list.Count() == 0) throw std::runtime_error(fmt::format("{} names no scene; name one", buildFile.string()));
+    return list.At(0).path;
+  }
+  if (const auto index = list.IndexOf(o.scene)) return list.At(static_cast<size_t>(*index)).path;
+  if (std::filesystem::is_regular_file(o.scene)) return o.scene;
+  throw std::runtime_error(fmt::format("no scene \"{}\": not in {} and not a file", o.scene, buildFile.string()));
+}
+
+}  // namespace
+
+void AddEditCommand(CLI::App& cli, std::function<void(World&)> setup) {
+  auto o = std::make_shared<EditCommandOptions>();
+  o->editor.content = FindContentFolder();
+  o->editor.setup = std::move(setup);
+  CLI::App* cmd = cli.add_subcommand("edit", "Edit a scene in the scene editor (docs/editor.md)");
+  cmd->add_option("scene", o->scene,
+                  "Scene name from the build list, or a scene file (default: the first of the list)");
+  cmd->add_option("--content", o->editor.content, "Content folder (holds build.json)")->capture_default_str();
+  cmd->add_option("--width", o->editor.width, "Window width")->check(WholeNumber(1, kMaxWindowSide));
+  cmd->add_option("--height", o->editor.height, "Window height")->check(WholeNumber(1, kMaxWindowSide));
+  cmd->add_option("--frames", o->editor.frameLimit, "Close after this many frames (unsaved changes are not saved)")
+      ->check(WholeNumber());
+  cmd->add_option("--report", o->editor.report,
+                  "On closing, write what the editor showed (selection, title, frame times, console) as JSON here")
+      ->check(OutputFile());
+  cmd->add_option("--screenshot", o->editor.screenshot, "On closing, write the window's last frame here (PNG)")
+      ->check(OutputFile());
+  cmd->footer(
+      "Keys: Ctrl+S save, Ctrl+Z undo, Ctrl+Y redo, Ctrl+D duplicate, Delete, F2 rename, F frame, Ctrl+P play and "
+      "stop, Ctrl+Q quit. Exit status: 0 closed; 1 the window, the renderer or the scene could not be opened, or the "
+      "report or screenshot could not be written; 2 bad arguments.");
+  cmd->callback([o] {
+    try {
+      o->editor.scene = SceneToEdit(*o);
+    } catch (const std::exception& e) {
+      fmt::print(stderr, "vornex edit: {}\n", e.what());
+      throw CLI::RuntimeError(2);
+    }
+    if (const int status = editor::RunEditor(o->editor)) throw CLI::RuntimeError(status);
+  });
+}
+
+}  // namespace vx::app

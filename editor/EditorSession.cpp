@@ -1,0 +1,79 @@
+#include "editor/EditorSession.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/SceneFile.h"
+
+namespace vx::editor {
+
+EditorSession::EditorSession(SceneDocument document, World& world, AssetLibrary* assets)
+    : document_(std::move(document)), live_(world, assets) {
+  Rebuild();
+}
+
+void EditorSession::Rebuild() {
+  ErrorCapture errors;
+  live_.Rebuild(document_);
+  ++builds_;
+  for (const std::string& line : errors.Lines()) log_.push_back(line);
+  if (afterBuild) afterBuild(live_.GetWorld());
+}
+
+Outcome EditorSession::Apply(const std::function<Edit()>& make) {
+  Edit edit;
+  try {
+    edit = make();
+  } catch (const EditRefused& e) {
+    log_.push_back(e.what());
+    return {false, e.what()};
+  }
+  for (const std::string& note : edit.notes) log_.push_back(note);
+  if (edit.text == document_.Text()) return {true, {}};
+  const std::string before = document_.Text();
+  try {
+    document_.SetText(edit.text);
+    Rebuild();
+  } catch (const std::exception& e) {
+    // The reader refused the new text (or it is not JSON): back to the old one, which built.
+    document_.SetText(before);
+    log_.push_back(e.what());
+    return {false, e.what()};
+  }
+  history_.Record(edit.description, before, document_.Text(), edit.mergeKey);
+  return {true, {}};
+}
+
+bool EditorSession::Undo() {
+  std::string text = document_.Text();
+  if (!history_.Undo(text)) return false;
+  document_.SetText(std::move(text));
+  try {
+    Rebuild();
+  } catch (const SceneError& e) {
+    log_.push_back(e.what());  // an asset file changed meanwhile; the text is still the undone one
+  }
+  return true;
+}
+
+bool EditorSession::Redo() {
+  std::string text = document_.Text();
+  if (!history_.Redo(text)) return false;
+  document_.SetText(std::move(text));
+  try {
+    Rebuild();
+  } catch (const SceneError& e) {
+    log_.push_back(e.what());
+  }
+  return true;
+}
+
+bool EditorSession::Save() {
+  try {
+    document_.Save();
+    return true;
+  } catch (const DocumentError& e) {
+    log_.push_back(e.what());
+    return false;
+  }
+}
+
+}  // namespace vx::editor

@@ -1,0 +1,86 @@
+#include "editor/EditorState.h"
+
+#include "engine/input/Input.h"
+
+#include <SDL2/SDL.h>
+
+namespace vx::editor {
+
+void EditorState::Request(std::function<Edit()> make, std::string mergeKey) {
+  requested_ = std::move(make);
+  mergeKey_ = std::move(mergeKey);
+}
+
+bool EditorState::ApplyRequested() {
+  if (!requested_) return false;
+  auto make = std::move(requested_);
+  requested_ = nullptr;
+  const std::string key = std::move(mergeKey_);
+  const std::string before = session->Document().Text();
+  session->Apply([&] {
+    Edit edit = make();
+    edit.mergeKey = key;
+    return edit;
+  });
+  return session->Document().Text() != before;
+}
+
+void EditorState::TogglePlay() {
+  if (play) {
+    play.reset();
+    playRenderer = nullptr;
+    drawnView.clear();  // the viewport shows the edited scene again
+  } else if (startPlay) {
+    startPlay();
+  }
+}
+
+void EditorState::ForwardToPlay(const SDL_Event& event, bool typing) {
+  if (!play) return;
+  QueuedInput& input = play->Input();
+  const auto at = [&](int x, int y) {
+    return Vec2(static_cast<float>(x) - viewport.x, viewport.height - (static_cast<float>(y) - viewport.y));
+  };
+  const auto inside = [&](int x, int y) {
+    const Vec2 p = at(x, y);
+    return p.x >= 0 && p.y >= 0 && p.x < viewport.width && p.y < viewport.height;
+  };
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+      input.PointerMove(at(event.motion.x, event.motion.y));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT && inside(event.button.x, event.button.y))
+        input.PointerDown(at(event.button.x, event.button.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) input.PointerUp(at(event.button.x, event.button.y));
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const SDL_Keycode key = event.key.keysym.sym;
+      if (typing || event.key.repeat || (key != SDLK_SPACE && key != SDLK_ESCAPE)) break;
+      const int32_t code = key == SDLK_SPACE ? 32 : 27;
+      if (event.type == SDL_KEYDOWN)
+        input.KeyDown(code);
+      else
+        input.KeyUp(code);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Select(EditorState& state, const nlohmann::json& id) {
+  state.selected = id;
+  const SceneDocument& doc = state.session->Document();
+  for (auto place = doc.Find(id); place;) {
+    const nlohmann::json parent = doc.Entry(*place).value("parent", nlohmann::json());
+    if (parent.is_null()) break;
+    state.expanded.insert(parent);
+    place = doc.Find(parent);
+  }
+}
+
+}  // namespace vx::editor

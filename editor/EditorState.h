@@ -1,0 +1,82 @@
+// What the editor's panels share while the window is open: the session, the
+// selection, the viewport's camera and the edit a panel asked for this frame.
+// Panels draw from the document and the live scene and never change either
+// while drawing: the one requested edit is applied after the frame, so no
+// panel holds a pointer into a world that a rebuild replaced.
+#pragma once
+
+#include "editor/EditorCamera.h"
+#include "editor/EditorSession.h"
+#include "editor/PlaySession.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <set>
+#include <string>
+
+union SDL_Event;
+
+namespace vx {
+class AssetLibrary;
+class Camera;
+class Renderer;
+class SceneObject;
+}  // namespace vx
+
+namespace vx::editor {
+
+// A rectangle of the window in its pixels, origin top left.
+struct PanelArea {
+  float x, y, width, height;
+};
+
+struct EditorState {
+  EditorSession* session = nullptr;
+  AssetLibrary* assets = nullptr;
+  Renderer* renderer = nullptr;
+  Camera* viewCamera = nullptr;  // on an object of the editor's own, kept across rebuilds
+
+  nlohmann::json selected;  // the id of the selected object or template; null for none
+  EditorCamera camera;
+  bool focusName = false;  // the inspector puts the keyboard in the name field (F2)
+  bool frameSelection = false;
+
+  // What the viewport last drew from: it draws again only when one of them changes.
+  std::string drawnView;
+  bool redrew = false;  // this frame drew the scene again
+
+  // While playing: the run, its renderer (the play world's own) and how to start one.
+  std::unique_ptr<PlaySession> play;
+  Renderer* playRenderer = nullptr;
+  std::function<void()> startPlay;
+  void TogglePlay();
+  PanelArea viewport{0, 0, 0, 0};  // where the viewport's image was last shown
+  uint64_t playedFrames = 0;       // frames run in play, all runs together
+  // Presses over the viewport and the space and escape keys go to the run, in
+  // its pixels (origin bottom left), as the window player's events do.
+  void ForwardToPlay(const SDL_Event& event, bool typing);
+
+  std::string search;                 // the hierarchy's filter: name, tag or component type
+  std::set<nlohmann::json> expanded;  // hierarchy rows open
+
+  // Asks for an edit after this frame; a later request in the same frame wins.
+  void Request(std::function<Edit()> make, std::string mergeKey = {});
+  // Applies what was asked for; true when the document changed.
+  bool ApplyRequested();
+
+ private:
+  std::function<Edit()> requested_;
+  std::string mergeKey_;
+};
+
+// Each panel draws in its own ImGui window inside `area`.
+void DrawHierarchy(EditorState& state, const PanelArea& area);
+void DrawInspector(EditorState& state, const PanelArea& area);
+void DrawConsole(EditorState& state, const PanelArea& area);
+void DrawViewport(EditorState& state, const PanelArea& area);
+
+// The object a click or a search found, its ancestors opened in the hierarchy.
+void Select(EditorState& state, const nlohmann::json& id);
+
+}  // namespace vx::editor

@@ -1,0 +1,412 @@
+#include "editor/EditorWindow.h"
+
+#include "editor/EditorState.h"
+#include "editor/EditorWorld.h"
+#include "engine/core/FileWrite.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiComponents.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <numeric>
+#include <optional>
+
+namespace vx::editor {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr float kHierarchyWidth = 300.0f;
+constexpr float kInspectorWidth = 420.0f;
+constexpr float kConsoleHeight = 150.0f;
+constexpr int kViewportQuality = 2;
+constexpr int kSettleFrames = 3;  // ImGui's hover and focus states take a frame or two after an input  // "Medium":
+                                  // hard shadows, no multisampling
+
+// The glyphs the panels will show: Latin, and every character of the scene
+// and of the registry's help texts (the game's texts are Chinese), so the
+// font atlas holds what is needed rather than all of CJK.
+void LoadFont(const std::string& sceneText) {
+  ImGuiIO& io = ImGui::GetIO();
+  const Font& font = Font::Default();
+  if (font.IsPlaceholder()) return;
+  ImFontGlyphRangesBuilder glyphs;
+  glyphs.AddRanges(io.Fonts->GetGlyphRangesDefault());
+  glyphs.AddText(sceneText.c_str(), sceneText.c_str() + sceneText.size());
+  for (const ComponentType* t : ComponentType::Registered())
+    for (const FieldInfo& f : t->layout.fields) glyphs.AddText(f.help.c_str(), f.help.c_str() + f.help.size());
+  static ImVector<ImWchar> ranges;  // read when the atlas is built, after this returns
+  ranges.clear();
+  glyphs.BuildRanges(&ranges);
+  io.Fonts->AddFontFromFileTTF(font.File().string().c_str(), 16.0f, nullptr, ranges.Data);
+}
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Shortcuts {
+  bool undo = false, redo = false, save = false, duplicate = false, remove = false, frame = false, rename = false,
+       quit = false, play = false;
+};
+
+// Keys the editor answers itself; bare keys only while no text field has the keyboard.
+void ReadShortcut(const SDL_KeyboardEvent& key, bool typing, Shortcuts& s) {
+  const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+  const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+  switch (key.keysym.sym) {
+    case SDLK_s:
+      s.save |= ctrl;
+      break;
+    case SDLK_q:
+      s.quit |= ctrl;
+      break;
+    case SDLK_p:
+      s.play |= ctrl;
+      break;
+    case SDLK_z:
+      if (ctrl && !typing) (shift ? s.redo : s.undo) = true;
+      break;
+    case SDLK_y:
+      s.redo |= ctrl && !typing;
+      break;
+    case SDLK_d:
+      s.duplicate |= ctrl && !typing;
+      break;
+    case SDLK_DELETE:
+      s.remove |= !typing;
+      break;
+    case SDLK_f:
+      s.frame |= !ctrl && !typing;
+      break;
+    case SDLK_F2:
+      s.rename = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void MenuBar(EditorState& state, Shortcuts& s, bool& quitAsked) {
+  if (!ImGui::BeginMainMenuBar()) return;
+  EditHistory& history = state.session->History();
+  if (ImGui::BeginMenu("File")) {
+    s.save |= ImGui::MenuItem("Save", "Ctrl+S");
+    quitAsked |= ImGui::MenuItem("Quit", "Ctrl+Q");
+    ImGui::EndMenu();
+  }
+  if (ImGui::BeginMenu("Edit")) {
+    const std::string undo = history.CanUndo() ? "Undo " + history.UndoDescription() : "Undo";
+    const std::string redo = history.CanRedo() ? "Redo " + history.RedoDescription() : "Redo";
+    s.undo |= ImGui::MenuItem(undo.c_str(), "Ctrl+Z", false, history.CanUndo());
+    s.redo |= ImGui::MenuItem(redo.c_str(), "Ctrl+Y", false, history.CanRedo());
+    ImGui::Separator();
+    const bool any = !state.selected.is_null();
+    s.rename |= ImGui::MenuItem("Rename", "F2", false, any);
+    s.duplicate |= ImGui::MenuItem("Duplicate", "Ctrl+D", false, any);
+    s.remove |= ImGui::MenuItem("Delete", "Delete", false, any);
+    s.frame |= ImGui::MenuItem("Frame selection", "F");
+    ImGui::EndMenu();
+  }
+  s.play |= ImGui::MenuItem(state.play ? "Stop" : "Play", "Ctrl+P");
+  ImGui::EndMainMenuBar();
+}
+
+void Act(EditorState& state, const Shortcuts& s) {
+  EditorSession& session = *state.session;
+  if (s.undo) session.Undo();
+  if (s.redo) session.Redo();
+  if (s.save) session.Save();
+  if (s.frame) state.frameSelection = true;
+  if (s.play) state.TogglePlay();
+  if (s.rename && !state.selected.is_null()) state.focusName = true;
+  const Json id = state.selected;
+  if (!id.is_null() && (s.duplicate || s.remove)) {
+    const SceneDocument& doc = session.Document();
+    if (s.duplicate) state.Request([&doc, id] { return DuplicateObject(doc, id); });
+    if (s.remove) state.Request([&doc, id] { return DeleteObject(doc, id); });
+  }
+}
+
+// Unsaved changes are not thrown away by a close: save, discard or stay.
+void QuitPrompt(EditorState& state, bool& quitAsked, bool& running) {
+  if (quitAsked) {
+    quitAsked = false;
+    if (!state.session->Document().Modified()) {
+      running = false;
+      return;
+    }
+    ImGui::OpenPopup("Unsaved changes");
+  }
+  if (!ImGui::BeginPopupModal("Unsaved changes", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+  ImGui::Text("%s has changes that are not saved.", state.session->Document().File().filename().string().c_str());
+  if (ImGui::Button("Save and quit")) running = !state.session->Save();
+  ImGui::SameLine();
+  if (ImGui::Button("Quit without saving")) running = false;
+  ImGui::SameLine();
+  if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
+  ImGui::EndPopup();
+}
+
+std::string Title(const EditorSession& session) {
+  return fmt::format("{}{} - vornex edit", session.Document().File().filename().string(),
+                     session.Document().Modified() ? " *" : "");
+}
+
+// Frame costs, apart for frames that drew the scene again (the camera moved,
+// the scene changed) and frames that showed the last image; the first frame,
+// which builds shaders and the font atlas, is left out.
+struct FrameTimes {
+  struct Series {
+    std::vector<double> wallMs, cpuMs, ownMs;
+    Json Summary() const {
+      if (wallMs.empty()) return nullptr;
+      std::vector<double> sorted = wallMs;
+      std::sort(sorted.begin(), sorted.end());
+      const auto mean = [](const std::vector<double>& v) {
+        return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+      };
+      return {{"frames", wallMs.size()},
+              {"meanMs", mean(wallMs)},
+              {"p95Ms", sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)]},
+              {"maxMs", sorted.back()},
+              {"cpuMeanMs", mean(cpuMs)},
+              {"ownMeanMs", mean(ownMs)}};
+    }
+  };
+  Series redrawn, shown;
+  void Add(bool redrew, double wallMs, double cpuMs, double ownMs) {
+    Series& s = redrew ? redrawn : shown;
+    s.wallMs.push_back(wallMs);
+    s.cpuMs.push_back(cpuMs);
+    s.ownMs.push_back(ownMs);
+  }
+  Json Summary() const { return {{"sceneDrawn", redrawn.Summary()}, {"imageShown", shown.Summary()}}; }
+};
+
+}  // namespace
+
+int RunEditor(const EditorOptions& options) {
+  auto window = GlContext::CreateWindowed("vornex edit", options.width, options.height);
+  if (!window) return 1;
+  RegisterRenderComponents();
+  RegisterUiComponents();
+
+  Renderer* renderer = nullptr;
+  std::unique_ptr<EditorWorld> world;
+  try {
+    world = MakeEditorWorld(options.content, [&](World& w) {
+      renderer = &w.AddSubsystem<Renderer>(window.get());
+      if (options.setup) options.setup(w);
+    });
+  } catch (const std::exception& e) {
+    LogError("cannot start the editor: {}", e.what());
+    return 1;
+  }
+  // The viewport draws at a level without multisampling, a third of High's fill on a software renderer.
+  if (!world->world->Get<QualitySettings>())
+    world->world->AddSubsystem<QualitySettings>(world->storeFolder / "quality.txt").SetLevel(kViewportQuality);
+  std::unique_ptr<EditorSession> session;
+  try {
+    session = std::make_unique<EditorSession>(SceneDocument::Open(options.scene), *world->world, world->assets);
+  } catch (const std::exception& e) {
+    LogError("vornex edit: {}", e.what());
+    return 1;
+  }
+
+  EditorState state;
+  state.session = session.get();
+  state.assets = world->assets;
+  state.renderer = renderer;
+  SceneObject* eye = world->world->CreateObject("Editor camera");
+  world->world->KeepAcrossLoads(*eye);
+  state.viewCamera = eye->AddComponent<Camera>();
+  state.viewCamera->depth = 1e6f;
+  state.viewCamera->farClipPlane = 5000.0f;
+  // First as the player sees it, from the scene's main camera; else the whole scene in view.
+  if (Camera* main = Camera::Main(*world->world))
+    state.camera.LookFrom(main->GetTransform().Position(), main->GetTransform().Rotation(), 10.0f);
+  else
+    state.frameSelection = true;
+  // The scene's cameras stay as the file has them but draw nothing here.
+  Camera* own = state.viewCamera;
+  session->afterBuild = [own](World& w) {
+    for (Camera* c : w.FindAll<Camera>())
+      if (c != own) c->SetEnabled(false);
+  };
+  session->afterBuild(*world->world);
+
+  // Play: the text as it stands, on a world, renderer and store of its own.
+  CanvasRenderer playCanvases;
+  state.startPlay = [&] {
+    Renderer* playRenderer = nullptr;
+    try {
+      state.play = std::make_unique<PlaySession>(session->Document(), options.content, [&](World& w) {
+        playRenderer = &w.AddSubsystem<Renderer>();
+        playRenderer->AddOverlay(playCanvases);
+        if (options.setup) options.setup(w);
+      });
+      state.playRenderer = playRenderer;
+    } catch (const std::exception& e) {
+      session->Note(fmt::format("cannot play: {}", e.what()));
+    }
+  };
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the layout is fixed; nothing to keep beside the scene
+  ImGui::StyleColorsDark();
+  LoadFont(session->Document().Text());
+  ImGui_ImplSDL2_InitForOpenGL(window->Window(), SDL_GL_GetCurrentContext());
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+
+  FrameTimes times;
+  bool running = true, quitAsked = false;
+  std::string title;
+  std::vector<uint8_t> lastFrame;
+  int drawW = 0, drawH = 0;
+  std::optional<ImVec2> pointer;
+  int quietFrames = 0;  // drawn since the last event
+  for (uint64_t frame = 0; running; ++frame) {
+    // Nothing moves in an editor by itself: once the panels settled after the
+    // last input, sleep until the next instead of drawing the same frame.
+    if (quietFrames >= kSettleFrames && options.frameLimit == 0) SDL_WaitEventTimeout(nullptr, 500);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = CpuSeconds();
+    Shortcuts keys;
+    SDL_Event e;
+    ++quietFrames;
+    if (state.play) quietFrames = 0;  // a run moves by itself
+    while (SDL_PollEvent(&e)) {
+      quietFrames = 0;
+      ImGui_ImplSDL2_ProcessEvent(&e);
+      if (e.type == SDL_MOUSEMOTION) pointer = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE && !ImGui::IsAnyMouseDown())
+        pointer.reset();
+      if (e.type == SDL_QUIT) quitAsked = true;
+      if (e.type == SDL_KEYDOWN) ReadShortcut(e.key, io.WantTextInput, keys);
+      state.ForwardToPlay(e, io.WantTextInput);
+    }
+    quitAsked |= keys.quit;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    // The pointer where SDL's motion events put it (until it leaves the
+    // window): the backend's global query on X11 misses a warped pointer
+    // (remote desktops, xdotool), and its window focus test can lag a click.
+    if (pointer) io.MousePos = *pointer;
+    ImGui::NewFrame();
+    MenuBar(state, keys, quitAsked);
+    const float top = ImGui::GetFrameHeight();
+    const ImVec2 screen = io.DisplaySize;
+    const float middle = std::max(1.0f, screen.x - kHierarchyWidth - kInspectorWidth);
+    const float viewHeight = std::max(1.0f, screen.y - top - kConsoleHeight);
+    DrawHierarchy(state, {0, top, kHierarchyWidth, screen.y - top});
+    DrawViewport(state, {kHierarchyWidth, top, middle, viewHeight});
+    DrawConsole(state, {kHierarchyWidth, top + viewHeight, middle, kConsoleHeight});
+    DrawInspector(state, {kHierarchyWidth + middle, top, kInspectorWidth, screen.y - top});
+    QuitPrompt(state, quitAsked, running);
+    ImGui::Render();
+    // After the panels drew: nothing they hold points into the rebuilt world.
+    state.ApplyRequested();
+    Act(state, keys);
+    if (!state.selected.is_null() && !session->Document().Find(state.selected)) state.selected = nullptr;
+
+    SDL_GL_GetDrawableSize(window->Window(), &drawW, &drawH);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawW, drawH);
+    glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    const bool last = options.frameLimit != 0 && frame + 1 >= options.frameLimit;
+    if (!options.screenshot.empty() && (last || !running)) {
+      lastFrame.assign(static_cast<size_t>(drawW) * static_cast<size_t>(drawH) * 4, 0);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(0, 0, drawW, drawH, GL_RGBA, GL_UNSIGNED_BYTE, lastFrame.data());
+    }
+    // The editor's own work (events, panels, edits, draw calls) ends here; with
+    // a software renderer the drawing itself happens at the finish.
+    const double ownMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    if (!options.report.empty()) glFinish();  // the frame's drawing is counted in its time
+    if (frame > 0)
+      times.Add(state.redrew,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count(),
+                (CpuSeconds() - cpuStart) * 1000.0, ownMs);
+    state.redrew = false;
+    window->Swap();
+    if (const std::string now = Title(*session); now != title) {
+      title = now;
+      SDL_SetWindowTitle(window->Window(), title.c_str());
+    }
+    if (last) running = false;
+  }
+
+  int status = 0;
+  if (!options.screenshot.empty()) {
+    // GL reads the bottom row first.
+    std::vector<uint8_t> flipped(lastFrame.size());
+    const size_t row = static_cast<size_t>(drawW) * 4;
+    for (int y = 0; y < drawH; ++y)
+      std::memcpy(&flipped[row * static_cast<size_t>(y)], &lastFrame[row * static_cast<size_t>(drawH - 1 - y)], row);
+    if (!WritePng(options.screenshot, drawW, drawH, flipped)) status = 1;
+  }
+  if (!options.report.empty()) {
+    Json names = Json::array();
+    for (const auto& entry : session->Document().Section("objects")) names.push_back(entry.value("name", ""));
+    const Json report = {
+        {"scene", options.scene.string()},
+        {"title", Title(*session)},
+        {"modified", session->Document().Modified()},
+        {"selected", state.selected},
+        {"selectedName", state.selected.is_null() ? Json() : Json(ObjectLabel(session->Document(), state.selected))},
+        {"objects", names},
+        {"view",
+         {{"pivot", {state.camera.pivot.x, state.camera.pivot.y, state.camera.pivot.z}},
+          {"yaw", state.camera.yaw},
+          {"pitch", state.camera.pitch},
+          {"distance", state.camera.distance}}},
+        {"frameTimes", times.Summary()},
+        {"playing", state.play != nullptr},
+        {"playedFrames", state.playedFrames},
+        {"console", session->Log()}};
+    if (const std::string why = WriteFileAtomically(options.report, report.dump(2) + "\n"); !why.empty()) {
+      std::fprintf(stderr, "vornex edit: cannot write the report to %s: %s\n", options.report.c_str(), why.c_str());
+      status = 1;
+    }
+  }
+  state.play.reset();  // before the canvases its renderer draws with
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+  session.reset();
+  world.reset();  // scene objects and the renderer go before the GL context
+  return status;
+}
+
+}  // namespace vx::editor

@@ -1,0 +1,31 @@
+// `vornex edit`'s window: Dear ImGui panels (hierarchy, inspector, console)
+// around a viewport the game's renderer draws, on SDL2 and OpenGL 3.3. The
+// window only reads and asks: every change goes through the session's edits.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+namespace vx {
+class World;
+}
+
+namespace vx::editor {
+
+struct EditorOptions {
+  std::filesystem::path scene;    // the scene file to edit
+  std::filesystem::path content;  // the content folder its assets are in
+  // The game's modules, added to the editor's world after its renderer.
+  std::function<void(World&)> setup;
+  int width = 1600, height = 900;
+  uint64_t frameLimit = 0;  // quit after this many frames (0: when the window closes)
+  // On quit: what the editor showed (selection, title, frame times, console)
+  // as JSON, and the window's last frame as a PNG. Empty: none.
+  std::filesystem::path report, screenshot;
+};
+
+// 0 when the editor closed normally; 1 when the window, the renderer or the scene could not be opened.
+int RunEditor(const EditorOptions& options);
+
+}  // namespace vx::editor

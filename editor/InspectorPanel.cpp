@@ -1,0 +1,457 @@
+// The inspector: the selected object's own keys (name, tag, active, pose) and
+// each of its components, their fields drawn from the type registry: numbers
+// as drags (sliders where the field has a range), booleans, text, colours
+// with a picker, vectors, enumerations and eases as named lists, references
+// as pickers, event lists as their listeners, nested records folded. Help
+// texts show as tooltips; hidden and internal fields are left out. Values come from the
+// live component (what the scene reader made of the file); a change sets the
+// one field it touched, and a drag is one undo step.
+#include "editor/EditorState.h"
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/FieldType.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneObject.h"
+#include "engine/scene/AssetLibrary.h"
+#include "game/Animations/AuthoringCaptures.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+namespace vx::editor {
+
+namespace {
+
+using Json = nlohmann::json;
+using Kind = FieldType::Kind;
+
+// A new element for a list of this type.
+Json DefaultOf(const FieldType& type) {
+  switch (type.kind) {
+    case Kind::Bool:
+      return false;
+    case Kind::Integer:
+    case Kind::Enumeration:
+      return type.values.empty() ? Json(std::clamp<int64_t>(0, type.min, type.max)) : Json(type.values.front().value);
+    case Kind::Number:
+      return 0;
+    case Kind::String:
+      return "";
+    case Kind::NamedValue:
+      return type.values.empty() ? Json("") : Json(std::string(type.values.front().name));
+    case Kind::Vector:
+      return Json(std::vector<float>(static_cast<size_t>(type.size), 0.0f));
+    case Kind::Color:
+      return Json::array({1, 1, 1, 1});
+    case Kind::Rotation:
+      return Json::array({0, 0, 0});
+    case Kind::List:
+    case Kind::Events:
+      return Json::array();
+    case Kind::Record:
+      return Json::object();
+    default:
+      return nullptr;
+  }
+}
+
+std::string EntryLabel(const Json& entry) {
+  return fmt::format("{}  #{}", entry.value("name", std::string("(no name)")), entry["id"].dump());
+}
+
+bool HasComponent(const Json& entry, const std::string& type) {
+  if (!entry.contains("components") || !entry["components"].is_array()) return false;
+  for (const Json& c : entry["components"])
+    if (c.is_object() && c.value("type", std::string()) == type) return true;
+  return false;
+}
+
+class FieldDrawer {
+ public:
+  FieldDrawer(EditorState& state, Json objectId, size_t component)
+      : state_(state), doc_(state.session->Document()), id_(std::move(objectId)), component_(component) {}
+
+  // A field of the component (or of a record in it): records open into their
+  // own fields, so a change there sets only the field it touched.
+  void Field(const FieldInfo& field, const Json& value, JsonPath path) {
+    if (!field.ShownInEditor()) return;
+    path.emplace_back(field.name);
+    if (field.type.kind == Kind::Record) {
+      if (ImGui::TreeNode(field.name.c_str())) {
+        Help(field);
+        for (const FieldInfo& sub : field.type.record().fields)
+          Field(sub, value.is_object() && value.contains(sub.name) ? value[sub.name] : Json(), path);
+        ImGui::TreePop();
+      }
+      return;
+    }
+    const std::string key = fmt::format("{} {} {}", id_.dump(), component_, Json(PathKey(path)).dump());
+    if (auto changed = Value(field.type, &field, field.name, value)) {
+      const Json objectId = id_;
+      const size_t component = component_;
+      const SceneDocument& doc = doc_;
+      state_.Request(
+          [&doc, objectId, component, path, v = *changed] { return SetField(doc, objectId, component, path, v); }, key);
+    }
+  }
+
+ private:
+  static std::string PathKey(const JsonPath& path) {
+    std::string out;
+    for (const JsonStep& s : path)
+      out += std::holds_alternative<std::string>(s) ? "." + std::get<std::string>(s)
+                                                    : fmt::format("[{}]", std::get<size_t>(s));
+    return out;
+  }
+
+  void Help(const FieldInfo* field) {
+    if (field && !field->help.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", field->help.c_str());
+  }
+  void Help(const FieldInfo& field) { Help(&field); }
+
+  // A drag ends: the next change is an undo step of its own.
+  void SealWhenDone() {
+    if (ImGui::IsItemDeactivated()) state_.session->History().Seal();
+  }
+
+  // Draws one value; its new value when the user changed it.
+  std::optional<Json> Value(const FieldType& type, const FieldInfo* field, const std::string& label,
+                            const Json& value) {
+    const char* name = label.c_str();
+    std::optional<Json> out;
+    switch (type.kind) {
+      case Kind::Bool: {
+        bool v = value.is_boolean() && value.get<bool>();
+        if (ImGui::Checkbox(name, &v)) out = v;
+        break;
+      }
+      case Kind::Integer: {
+        int64_t v = value.is_number() ? value.get<int64_t>() : 0;
+        const int64_t lo = field && field->range ? static_cast<int64_t>(field->range->first) : type.min;
+        const int64_t hi = field && field->range ? static_cast<int64_t>(field->range->second) : type.max;
+        if (ImGui::DragScalar(name, ImGuiDataType_S64, &v, 0.2f, &lo, &hi)) out = std::clamp(v, lo, hi);
+        break;
+      }
+      case Kind::Number: {
+        float v = value.is_number() ? value.get<float>() : 0.0f;
+        const bool changed = field && field->range
+                                 ? ImGui::SliderFloat(name, &v, field->range->first, field->range->second)
+                                 : ImGui::DragFloat(name, &v, 0.05f);
+        if (changed) out = v;
+        break;
+      }
+      case Kind::String: {
+        char buffer[1024] = {};
+        if (value.is_string()) value.get_ref<const std::string&>().copy(buffer, sizeof(buffer) - 1);
+        if (ImGui::InputText(name, buffer, sizeof(buffer))) out = std::string(buffer);
+        break;
+      }
+      case Kind::Enumeration:
+      case Kind::NamedValue: {
+        const bool named = type.kind == Kind::NamedValue;
+        std::string current = value.dump();
+        for (const EnumName& e : type.values)
+          if (named ? value == std::string(e.name) : value == e.value) current = std::string(e.name);
+        if (type.values.empty()) {
+          int v = value.is_number() ? value.get<int>() : 0;
+          if (ImGui::InputInt(name, &v)) out = v;
+        } else if (ImGui::BeginCombo(name, current.c_str())) {
+          for (const EnumName& e : type.values)
+            if (ImGui::Selectable(std::string(e.name).c_str(), current == e.name))
+              out = named ? Json(std::string(e.name)) : Json(e.value);
+          ImGui::EndCombo();
+        }
+        break;
+      }
+      case Kind::Vector:
+      case Kind::Rotation: {
+        float v[4] = {0, 0, 0, 0};
+        const int n = type.kind == Kind::Rotation ? 3 : type.size;
+        for (int i = 0; i < n && value.is_array() && i < static_cast<int>(value.size()); ++i)
+          v[i] = value[static_cast<size_t>(i)].get<float>();
+        const bool changed = n == 2   ? ImGui::DragFloat2(name, v, 0.05f)
+                             : n == 3 ? ImGui::DragFloat3(name, v, type.kind == Kind::Rotation ? 0.5f : 0.05f)
+                                      : ImGui::DragFloat4(name, v, 0.05f);
+        if (changed) out = Json(std::vector<float>(v, v + n));
+        break;
+      }
+      case Kind::Color: {
+        float v[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i < 4 && value.is_array() && i < value.size(); ++i) v[i] = value[i].get<float>();
+        if (ImGui::ColorEdit4(name, v, ImGuiColorEditFlags_Float)) out = Json(std::vector<float>(v, v + 4));
+        break;
+      }
+      case Kind::ObjectRef:
+      case Kind::ComponentRef:
+        out = ReferencePicker(type, name, value);
+        break;
+      case Kind::AssetRef:
+        out = AssetPicker(type, name, value);
+        break;
+      case Kind::List:
+        out = List(type, name, value);
+        break;
+      case Kind::Record:
+        if (ImGui::TreeNode(name)) {
+          for (const FieldInfo& sub : type.record().fields) {
+            if (!sub.ShownInEditor()) continue;
+            const Json current = value.is_object() && value.contains(sub.name) ? value[sub.name] : Json();
+            if (auto changed = Value(sub.type, &sub, sub.name, current)) {
+              Json record = value.is_object() ? value : Json::object();
+              record[sub.name] = *changed;
+              out = record;
+            }
+          }
+          ImGui::TreePop();
+        }
+        break;
+      case Kind::Events:
+        out = Events(name, value);
+        break;
+    }
+    Help(field);
+    SealWhenDone();
+    return out;
+  }
+
+  std::optional<Json> ReferencePicker(const FieldType& type, const char* name, const Json& value) {
+    std::optional<Json> out;
+    std::string current = "None";
+    if (!value.is_null()) {
+      auto place = doc_.Find(value);
+      current = place ? EntryLabel(doc_.Entry(*place)) : "missing " + value.dump();
+    }
+    if (ImGui::BeginCombo(name, current.c_str())) {
+      if (ImGui::Selectable("None", value.is_null())) out = nullptr;
+      const bool component = type.kind == Kind::ComponentRef && ComponentType::Find(type.target);
+      for (const char* section : {"objects", "templates"})
+        for (const Json& e : doc_.Section(section)) {
+          if (!e.is_object() || (component && !HasComponent(e, type.target))) continue;
+          ImGui::PushID(e["id"].dump().c_str());
+          if (ImGui::Selectable(EntryLabel(e).c_str(), e["id"] == value)) out = e["id"];
+          ImGui::PopID();
+        }
+      ImGui::EndCombo();
+    }
+    return out;
+  }
+
+  std::optional<Json> AssetPicker(const FieldType& type, const char* name, const Json& value) {
+    std::optional<Json> out;
+    const std::string current = value.is_string() ? value.get<std::string>() : "None";
+    if (ImGui::BeginCombo(name, current.c_str())) {
+      if (ImGui::Selectable("None", value.is_null())) out = nullptr;
+      if (state_.assets)
+        for (const std::string& asset : state_.assets->Names(type.target))
+          if (ImGui::Selectable(asset.c_str(), asset == current)) out = asset;
+      ImGui::EndCombo();
+    }
+    return out;
+  }
+
+  std::optional<Json> List(const FieldType& type, const char* name, const Json& value) {
+    std::optional<Json> out;
+    const Json list = value.is_array() ? value : Json::array();
+    if (!ImGui::TreeNode(name, "%s [%zu]", name, list.size())) return out;
+    for (size_t i = 0; i < list.size(); ++i) {
+      ImGui::PushID(static_cast<int>(i));
+      if (auto changed = Value(*type.element, nullptr, fmt::format("[{}]", i), list[i])) {
+        Json edited = list;
+        edited[i] = *changed;
+        out = edited;
+      }
+      ImGui::PopID();
+    }
+    if (ImGui::SmallButton("+")) {
+      Json edited = list;
+      edited.push_back(DefaultOf(*type.element));
+      out = edited;
+    }
+    ImGui::SameLine();
+    if (!list.empty() && ImGui::SmallButton("-")) {
+      Json edited = list;
+      edited.erase(edited.size() - 1);
+      out = edited;
+    }
+    ImGui::TreePop();
+    return out;
+  }
+
+  // Listeners as "Object / Component.operation(args)", each with its remove
+  // button; a new one picks an operation without arguments of any object.
+  std::optional<Json> Events(const char* name, const Json& value) {
+    std::optional<Json> out;
+    const Json list = value.is_array() ? value : Json::array();
+    if (!ImGui::TreeNode(name, "%s (%zu)", name, list.size())) return out;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Json& l = list[i];
+      auto place = doc_.Find(l.value("target", Json()));
+      ImGui::PushID(static_cast<int>(i));
+      if (ImGui::SmallButton("x")) {
+        Json edited = list;
+        edited.erase(i);
+        out = edited;
+      }
+      ImGui::SameLine();
+      ImGui::Text("%s / %s.%s%s", place ? EntryLabel(doc_.Entry(*place)).c_str() : "?",
+                  l.value("component", std::string("?")).c_str(), l.value("operation", std::string("?")).c_str(),
+                  l.contains("args") ? l["args"].dump().c_str() : "()");
+      ImGui::PopID();
+    }
+    if (ImGui::BeginCombo("add listener", "")) {
+      for (const Json& e : doc_.Section("objects")) {
+        if (!e.is_object() || !e.contains("components") || !e["components"].is_array()) continue;
+        for (const Json& c : e["components"]) {
+          const ComponentType* t = c.is_object() ? ComponentType::Find(c.value("type", std::string())) : nullptr;
+          if (!t) continue;
+          for (const OperationInfo& op : t->operations) {
+            if (op.arity != 0) continue;
+            const std::string text = fmt::format("{} / {}.{}", EntryLabel(e), t->name, op.name);
+            if (ImGui::Selectable(text.c_str())) {
+              Json edited = list;
+              edited.push_back({{"target", e["id"]}, {"component", t->name}, {"operation", op.name}});
+              out = edited;
+            }
+          }
+        }
+      }
+      ImGui::EndCombo();
+    }
+    ImGui::TreePop();
+    return out;
+  }
+
+  EditorState& state_;
+  const SceneDocument& doc_;
+  Json id_;
+  size_t component_;
+};
+
+// Text typed into a field that is entered selects the old text first, so F2 and typing renames.
+std::optional<Json> TextKey(const char* label, const Json& value, bool focus) {
+  char buffer[512] = {};
+  if (value.is_string()) value.get_ref<const std::string&>().copy(buffer, sizeof(buffer) - 1);
+  if (focus) ImGui::SetKeyboardFocusHere();
+  if (ImGui::InputText(label, buffer, sizeof(buffer), ImGuiInputTextFlags_AutoSelectAll))
+    return Json(std::string(buffer));
+  return std::nullopt;
+}
+
+std::optional<Json> VectorKey(const char* label, const Json& value, float fallback, float speed) {
+  float v[3] = {fallback, fallback, fallback};
+  for (size_t i = 0; i < 3 && value.is_array() && i < value.size(); ++i) v[i] = value[i].get<float>();
+  if (ImGui::DragFloat3(label, v, speed)) return Json(std::vector<float>(v, v + 3));
+  return std::nullopt;
+}
+
+void ObjectKeys(EditorState& state, const Json& entry) {
+  const SceneDocument& doc = state.session->Document();
+  const Json id = entry["id"];
+  const auto set = [&](const char* key, std::optional<Json> value) {
+    if (value)
+      state.Request([&doc, id, key = std::string(key), v = *value] { return SetObjectKey(doc, id, key, v); },
+                    fmt::format("{} {}", id.dump(), key));
+    if (ImGui::IsItemDeactivated()) state.session->History().Seal();
+  };
+  set("name", TextKey("name", entry.value("name", Json("")), state.focusName));
+  state.focusName = false;
+  set("tag", TextKey("tag", entry.value("tag", Json("")), false));
+  bool active = entry.value("active", true);
+  set("active", ImGui::Checkbox("active", &active) ? std::optional<Json>(active) : std::nullopt);
+  ImGui::TextDisabled("id %s", id.dump().c_str());
+  set("position", VectorKey("position", entry.value("position", Json()), 0.0f, 0.05f));
+  set("rotation", VectorKey("rotation", entry.value("rotation", Json()), 0.0f, 0.5f));
+  set("scale", VectorKey("scale", entry.value("scale", Json()), 1.0f, 0.02f));
+}
+
+void AddComponentButton(EditorState& state, const Json& id) {
+  if (ImGui::Button("Add component")) ImGui::OpenPopup("add component");
+  if (!ImGui::BeginPopup("add component")) return;
+  static char filter[128] = {};
+  if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+  ImGui::InputTextWithHint("##filter", "type name", filter, sizeof(filter));
+  std::vector<const ComponentType*> types = ComponentType::Registered();
+  std::sort(types.begin(), types.end(), [](auto* a, auto* b) { return a->name < b->name; });
+  ImGui::BeginChild("types", {320, 300});
+  for (const ComponentType* t : types) {
+    if (filter[0] && t->name.find(filter) == std::string::npos) continue;
+    if (ImGui::Selectable(t->name.c_str())) {
+      const SceneDocument& doc = state.session->Document();
+      state.Request([&doc, id, t] { return AddComponent(doc, id, *t); });
+      ImGui::CloseCurrentPopup();
+    }
+  }
+  ImGui::EndChild();
+  ImGui::EndPopup();
+}
+
+}  // namespace
+
+void DrawInspector(EditorState& state, const PanelArea& area) {
+  ImGui::SetNextWindowPos({area.x, area.y});
+  ImGui::SetNextWindowSize({area.width, area.height});
+  ImGui::Begin("Inspector", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
+  const SceneDocument& doc = state.session->Document();
+  const auto place = state.selected.is_null() ? std::nullopt : doc.Find(state.selected);
+  if (!place) {
+    ImGui::TextDisabled("Nothing selected: click an object in the viewport or the hierarchy.");
+    ImGui::End();
+    return;
+  }
+  const Json& entry = doc.Entry(*place);
+  const Json id = entry["id"];
+  ImGui::PushItemWidth(-140);
+  ObjectKeys(state, entry);
+  SceneObject* live = state.session->Live().Find(id);
+  const Json components =
+      entry.contains("components") && entry["components"].is_array() ? entry["components"] : Json::array();
+  for (size_t c = 0; c < components.size(); ++c) {
+    const std::string typeName = components[c].value("type", std::string("?"));
+    const ComponentType* type = ComponentType::Find(typeName);
+    ImGui::PushID(static_cast<int>(c));
+    const bool open =
+        ImGui::CollapsingHeader(typeName.c_str(), ImGuiTreeNodeFlags_DefaultOpen | ImGuiTreeNodeFlags_AllowItemOverlap);
+    ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - 110);
+    bool enabled = components[c].value("enabled", true);
+    if (ImGui::Checkbox("##enabled", &enabled))
+      state.Request([&doc, id, c, enabled] { return SetComponentEnabled(doc, id, c, enabled); });
+    ImGui::SameLine();
+    if (ImGui::SmallButton("Remove")) state.Request([&doc, id, c] { return RemoveComponent(doc, id, c); });
+    if (open && type) {
+      for (const auto& capture : VornexTemplate::Animations::AuthoringCaptures()) {
+        if (capture.type != typeName) continue;
+        if (ImGui::Button(std::string(capture.menuName).c_str()))
+          state.Request([&state, id, c, capture] {
+            return Capture(state.session->Document(), state.session->Live(), id, c, capture);
+          });
+        ImGui::SameLine();
+      }
+      ImGui::NewLine();
+      Component* component = live && c < live->Components().size() ? live->Components()[c].get() : nullptr;
+      if (component && &component->Type() == type) {
+        const Json values = WriteRecord(type->layout, type->record(*component), state.session->Live().Ids());
+        FieldDrawer drawer(state, id, c);
+        for (const FieldInfo& field : type->layout.fields)
+          drawer.Field(field, values.contains(field.name) ? values[field.name] : Json(), {});
+      } else {
+        ImGui::TextDisabled("(not built: see the console)");
+      }
+    }
+    ImGui::PopID();
+  }
+  // What the reader added for a listed component's needs, which the file does not list.
+  if (live)
+    for (size_t c = components.size(); c < live->Components().size(); ++c)
+      ImGui::TextDisabled("%s (added because another component needs it; add it to edit it)",
+                          live->Components()[c]->Type().name.c_str());
+  ImGui::PopItemWidth();
+  ImGui::Separator();
+  AddComponentButton(state, id);
+  ImGui::End();
+}
+
+}  // namespace vx::editor

@@ -1,0 +1,43 @@
+// Play in the viewport: the edited scene, as its text stands, built into a
+// world and a store of their own and run frame by frame; Stop throws both
+// away, so the edited scene (document, live world, history) is exactly as it
+// was before Play, and no record of the player's is written.
+#pragma once
+
+#include "editor/EditorWorld.h"
+#include "editor/LiveScene.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vx {
+class QueuedInput;
+class World;
+}  // namespace vx
+
+namespace vx::editor {
+
+class SceneDocument;
+
+class PlaySession {
+ public:
+  // Builds the document's scene (creation hooks run, as a load does); throws
+  // SceneError when the reader refuses it. `setup` adds the world's modules.
+  PlaySession(const SceneDocument& document, const std::filesystem::path& content,
+              const std::function<void(World&)>& setup);
+
+  World& GetWorld() const { return *world_->world; }
+  // Where the viewport's presses and keys go.
+  QueuedInput& Input() const { return *input_; }
+  // One frame of `seconds`; the error lines it logged.
+  std::vector<std::string> Step(float seconds);
+
+ private:
+  std::unique_ptr<EditorWorld> world_;
+  std::unique_ptr<LiveScene> scene_;
+  QueuedInput* input_ = nullptr;
+};
+
+}  // namespace vx::editor

@@ -1,0 +1,64 @@
+// The scene file being edited, as its text: every edit rewrites only the bytes
+// it touches (editor/JsonTextEdit.h), so a save changes what was edited and
+// nothing else. Knows the text as it was on disk, to tell unsaved changes and
+// to refuse overwriting a file someone else changed meanwhile.
+#pragma once
+
+#include "editor/JsonTextEdit.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace vx::editor {
+
+// A document could not be opened or saved; the message names the file.
+struct DocumentError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Where an object or template sits in the document.
+struct EntryPlace {
+  std::string section;  // "objects" or "templates"
+  size_t index = 0;
+  JsonPath Path() const { return {section, index}; }
+};
+
+class SceneDocument {
+ public:
+  // Throws DocumentError when the file cannot be read or is not JSON.
+  static SceneDocument Open(const std::filesystem::path& file);
+  SceneDocument(std::filesystem::path file, std::string text);
+
+  const std::filesystem::path& File() const { return file_; }
+  const std::string& Text() const { return text_; }
+  const nlohmann::json& Json() const { return json_; }
+  // Takes a new text (an edit's, or an undone one's); throws DocumentError when it is not JSON.
+  void SetText(std::string text);
+
+  bool Modified() const { return text_ != onDisk_; }
+  // Writes the text as every file is written (engine/core/FileWrite.h), so the
+  // file is never half-written nor a link replaced. Throws DocumentError,
+  // writing nothing, when the file on disk is no longer what was opened or last
+  // saved, or with the reason it could not be written.
+  void Save();
+
+  // The object or template with this id, if the document has one.
+  std::optional<EntryPlace> Find(const nlohmann::json& id) const;
+  const nlohmann::json& Entry(const EntryPlace& place) const { return json_[place.section][place.index]; }
+  // The section's entries (an empty array when the document has none).
+  const nlohmann::json& Section(const std::string& section) const;
+  // An integer id no entry has.
+  int64_t FreshId() const;
+
+ private:
+  std::filesystem::path file_;
+  std::string text_;
+  std::string onDisk_;  // the file's bytes as opened or last saved
+  nlohmann::json json_;
+};
+
+}  // namespace vx::editor

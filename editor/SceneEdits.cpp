@@ -1,0 +1,395 @@
+#include "editor/SceneEdits.h"
+
+#include "editor/CaptureRun.h"
+#include "editor/LiveScene.h"
+#include "editor/SceneDocument.h"
+#include "editor/SceneReferences.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "game/Animations/AuthoringCaptures.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace vx::editor {
+
+namespace {
+
+using Json = nlohmann::json;
+
+EntryPlace PlaceOf(const SceneDocument& doc, const Json& id) {
+  auto place = doc.Find(id);
+  if (!place) throw EditRefused(fmt::format("no object with id {}", id.dump()));
+  return *place;
+}
+
+JsonPath Join(JsonPath path, const JsonPath& more) {
+  path.insert(path.end(), more.begin(), more.end());
+  return path;
+}
+
+std::string PathText(const JsonPath& path) {
+  std::string out;
+  for (const JsonStep& step : path) {
+    if (const auto* key = std::get_if<std::string>(&step))
+      out += (out.empty() ? "" : ".") + *key;
+    else
+      out += fmt::format("[{}]", std::get<size_t>(step));
+  }
+  return out;
+}
+
+const Json& ComponentsOf(const Json& entry) {
+  static const Json kNone = Json::array();
+  auto it = entry.find("components");
+  return it != entry.end() && it->is_array() ? *it : kNone;
+}
+
+const ComponentType* TypeOf(const Json& component) {
+  if (!component.is_object() || !component.contains("type") || !component["type"].is_string()) return nullptr;
+  return ComponentType::Find(component["type"].get<std::string>());
+}
+
+// A sample of the type, for the required-kind tests (which look at a component).
+bool Matches(const RequiredComponent& required, const ComponentType& type) {
+  const std::unique_ptr<Component> sample = type.create();
+  return required.matches(*sample);
+}
+
+JsonTextEditor EditorOf(const SceneDocument& doc) { return JsonTextEditor(doc.Text()); }
+
+// The ids of the entry and of every entry under it, in file order of its section.
+std::vector<size_t> Subtree(const SceneDocument& doc, const EntryPlace& root) {
+  const Json& list = doc.Section(root.section);
+  std::set<Json> ids = {list[root.index]["id"]};
+  std::set<size_t> members = {root.index};
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (!members.count(i) && list[i].contains("parent") && ids.count(list[i]["parent"])) {
+        members.insert(i);
+        ids.insert(list[i]["id"]);
+        grew = true;
+      }
+  }
+  return {members.begin(), members.end()};
+}
+
+// Calls `visit` with every reference of every component of every entry.
+void ForEachReferenceInDocument(
+    const SceneDocument& doc,
+    const std::function<void(const EntryPlace&, size_t component, const ComponentType&, const Reference&)>& visit) {
+  for (const char* section : {"objects", "templates"}) {
+    const Json& list = doc.Section(section);
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Json& components = ComponentsOf(list[i]);
+      for (size_t c = 0; c < components.size(); ++c) {
+        const ComponentType* type = TypeOf(components[c]);
+        if (!type || !components[c].contains("fields")) continue;
+        ForEachReference(*type, components[c]["fields"], [&](const Reference& ref) {
+          visit({section, i}, c, *type, ref);
+        });
+      }
+    }
+  }
+}
+
+Json::json_pointer Pointer(const JsonPath& path) {
+  Json::json_pointer p;
+  for (const JsonStep& step : path) {
+    if (const auto* key = std::get_if<std::string>(&step))
+      p /= *key;
+    else
+      p /= std::get<size_t>(step);
+  }
+  return p;
+}
+
+bool Near(const Json& value, const Vec3& v) {
+  if (!value.is_array() || value.size() != 3) return false;
+  for (size_t i = 0; i < 3; ++i)
+    if (!value[i].is_number() || std::abs(value[i].get<double>() - static_cast<double>(v[static_cast<int>(i)])) > 1e-4)
+      return false;
+  return true;
+}
+
+Json ToJson(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+
+}  // namespace
+
+std::string ObjectLabel(const SceneDocument& doc, const Json& objectId) {
+  if (auto place = doc.Find(objectId)) {
+    const Json& entry = doc.Entry(*place);
+    if (entry.contains("name") && entry["name"].is_string() && !entry["name"].get<std::string>().empty())
+      return entry["name"].get<std::string>();
+  }
+  return fmt::format("object {}", objectId.dump());
+}
+
+Edit SetField(const SceneDocument& doc, const Json& objectId, size_t component, const JsonPath& fieldPath,
+              const Json& value) {
+  const EntryPlace place = PlaceOf(doc, objectId);
+  const Json& components = ComponentsOf(doc.Entry(place));
+  if (component >= components.size())
+    throw EditRefused(fmt::format("{} has no component {}", ObjectLabel(doc, objectId), component));
+  JsonTextEditor editor = EditorOf(doc);
+  try {
+    editor.Set(Join(Join(place.Path(), {std::string("components"), component, std::string("fields")}), fieldPath),
+               value);
+  } catch (const std::invalid_argument& e) {
+    throw EditRefused(e.what());
+  }
+  return {fmt::format("set {}/{}.{}", ObjectLabel(doc, objectId), components[component].value("type", "?"),
+                      PathText(fieldPath)),
+          editor.Text(),
+          {},
+          {}};
+}
+
+Edit SetObjectKey(const SceneDocument& doc, const Json& objectId, const std::string& key, const Json& value) {
+  static const std::set<std::string> kKeys = {"name", "tag", "active", "position", "rotation", "scale"};
+  if (!kKeys.count(key)) throw EditRefused(fmt::format("an object has no key \"{}\" to set", key));
+  const EntryPlace place = PlaceOf(doc, objectId);
+  JsonTextEditor editor = EditorOf(doc);
+  editor.Set(Join(place.Path(), {key}), value);
+  return {fmt::format("set {}.{}", ObjectLabel(doc, objectId), key), editor.Text(), {}, {}};
+}
+
+Edit SetComponentEnabled(const SceneDocument& doc, const Json& objectId, size_t component, bool enabled) {
+  const EntryPlace place = PlaceOf(doc, objectId);
+  const Json& components = ComponentsOf(doc.Entry(place));
+  if (component >= components.size())
+    throw EditRefused(fmt::format("{} has no component {}", ObjectLabel(doc, objectId), component));
+  JsonTextEditor editor = EditorOf(doc);
+  editor.Set(Join(place.Path(), {std::string("components"), component, std::string("enabled")}), enabled);
+  return {fmt::format("{} {}/{}", enabled ? "enable" : "disable", ObjectLabel(doc, objectId),
+                      components[component].value("type", "?")),
+          editor.Text(),
+          {},
+          {}};
+}
+
+Edit AddComponent(const SceneDocument& doc, const Json& objectId, const ComponentType& type) {
+  const EntryPlace place = PlaceOf(doc, objectId);
+  std::vector<const ComponentType*> present;
+  for (const Json& c : ComponentsOf(doc.Entry(place)))
+    if (const ComponentType* t = TypeOf(c)) present.push_back(t);
+  std::vector<const ComponentType*> added;
+  // The type first, then what it (and what that) requires and the object lacks.
+  std::function<void(const ComponentType&)> add = [&](const ComponentType& t) {
+    added.push_back(&t);
+    present.push_back(&t);
+    for (const RequiredComponent& r : t.required)
+      if (std::none_of(present.begin(), present.end(), [&](const ComponentType* p) { return Matches(r, *p); }))
+        add(r.added());
+  };
+  add(type);
+  JsonTextEditor editor = EditorOf(doc);
+  const JsonPath components = Join(place.Path(), {std::string("components")});
+  if (!doc.Entry(place).contains("components")) editor.Set(components, Json::array());
+  size_t at = ComponentsOf(doc.Entry(place)).size();
+  std::string names;
+  for (const ComponentType* t : added) {
+    editor.Insert(components, at++, Json{{"type", t->name}});
+    names += (names.empty() ? "" : ", ") + t->name;
+  }
+  return {fmt::format("add {} to {}", names, ObjectLabel(doc, objectId)), editor.Text(), {}, {}};
+}
+
+Edit RemoveComponent(const SceneDocument& doc, const Json& objectId, size_t component) {
+  const EntryPlace place = PlaceOf(doc, objectId);
+  const Json& components = ComponentsOf(doc.Entry(place));
+  if (component >= components.size())
+    throw EditRefused(fmt::format("{} has no component {}", ObjectLabel(doc, objectId), component));
+  const ComponentType* removed = TypeOf(components[component]);
+  const std::string removedName = components[component].value("type", "?");
+  if (removed)
+    for (size_t other = 0; other < components.size(); ++other) {
+      const ComponentType* needer = other == component ? nullptr : TypeOf(components[other]);
+      if (!needer) continue;
+      for (const RequiredComponent& r : needer->required) {
+        if (!Matches(r, *removed)) continue;
+        bool another = false;
+        for (size_t k = 0; k < components.size(); ++k)
+          if (k != component && TypeOf(components[k]) && Matches(r, *TypeOf(components[k]))) another = true;
+        if (!another)
+          throw EditRefused(fmt::format("cannot remove {} from {}: {} needs a {} on its object", removedName,
+                                        ObjectLabel(doc, objectId), needer->name, r.name));
+      }
+    }
+  JsonTextEditor editor = EditorOf(doc);
+  editor.Remove(Join(place.Path(), {std::string("components"), component}));
+  return {fmt::format("remove {} from {}", removedName, ObjectLabel(doc, objectId)), editor.Text(), {}, {}};
+}
+
+Edit CreateObject(const SceneDocument& doc, const Json& parentId, const std::string& name) {
+  std::string section = "objects";
+  Json entry = {{"id", doc.FreshId()}, {"name", name}};
+  if (!parentId.is_null()) {
+    section = PlaceOf(doc, parentId).section;
+    entry["parent"] = parentId;
+  }
+  JsonTextEditor editor = EditorOf(doc);
+  if (!doc.Json().contains(section))
+    editor.Set({section}, Json::array({entry}));
+  else
+    editor.Insert({section}, doc.Section(section).size(), entry);
+  return {fmt::format("create {}", name), editor.Text(), {}, {}};
+}
+
+Edit DeleteObject(const SceneDocument& doc, const Json& objectId) {
+  const EntryPlace place = PlaceOf(doc, objectId);
+  const std::vector<size_t> subtree = Subtree(doc, place);
+  std::set<Json> gone;
+  for (size_t i : subtree) gone.insert(doc.Section(place.section)[i]["id"]);
+  std::set<std::pair<std::string, size_t>> goneEntries;
+  for (size_t i : subtree) goneEntries.insert({place.section, i});
+
+  Edit edit;
+  edit.description = fmt::format("delete {}", ObjectLabel(doc, objectId));
+  JsonTextEditor editor = EditorOf(doc);
+  std::vector<JsonPath> listeners;
+  ForEachReferenceInDocument(doc, [&](const EntryPlace& at, size_t component, const ComponentType& type,
+                                      const Reference& ref) {
+    if (goneEntries.count({at.section, at.index}) || !gone.count(*ref.id)) return;
+    const JsonPath fields = Join(at.Path(), {std::string("components"), component, std::string("fields")});
+    const std::string where =
+        fmt::format("{}/{}.{}", ObjectLabel(doc, doc.Entry(at)["id"]), type.name, PathText(ref.path));
+    if (ref.listener) {
+      listeners.push_back(Join(fields, JsonPath(ref.path.begin(), ref.path.end() - 1)));
+      edit.notes.push_back(fmt::format("took out the listener {} (it called {})", where, ObjectLabel(doc, *ref.id)));
+    } else {
+      editor.Set(Join(fields, ref.path), nullptr);
+      edit.notes.push_back(fmt::format("cleared {} (it was {})", where, ObjectLabel(doc, *ref.id)));
+    }
+  });
+  // Last first, so the places still to go keep their indices.
+  std::sort(listeners.begin(), listeners.end(), std::greater<>());
+  for (const JsonPath& path : listeners) editor.Remove(path);
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) editor.Remove({place.section, *it});
+  edit.text = editor.Text();
+  return edit;
+}
+
+Edit DuplicateObject(const SceneDocument& doc, const Json& objectId) {
+  const EntryPlace place = PlaceOf(doc, objectId);
+  const std::vector<size_t> subtree = Subtree(doc, place);
+  const Json& list = doc.Section(place.section);
+  std::map<Json, Json> fresh;
+  int64_t next = doc.FreshId();
+  for (size_t i : subtree) fresh[list[i]["id"]] = next++;
+
+  JsonTextEditor editor = EditorOf(doc);
+  size_t at = subtree.back() + 1;
+  for (size_t i : subtree) {
+    Json copy = list[i];
+    copy["id"] = fresh[list[i]["id"]];
+    if (copy.contains("parent") && fresh.count(copy["parent"])) copy["parent"] = fresh[copy["parent"]];
+    if (i == place.index) copy["name"] = copy.value("name", std::string()) + " (copy)";
+    if (copy.contains("components") && copy["components"].is_array())
+      for (Json& component : copy["components"]) {
+        const ComponentType* type = TypeOf(component);
+        if (!type || !component.contains("fields")) continue;
+        std::vector<std::pair<JsonPath, Json>> remapped;
+        ForEachReference(*type, component["fields"], [&](const Reference& ref) {
+          if (auto it = fresh.find(*ref.id); it != fresh.end()) remapped.emplace_back(ref.path, it->second);
+        });
+        for (const auto& [path, id] : remapped) component["fields"][Pointer(path)] = id;
+      }
+    editor.Insert({place.section}, at++, copy);
+  }
+  return {fmt::format("duplicate {}", ObjectLabel(doc, objectId)), editor.Text(), {}, {}};
+}
+
+Edit Reparent(const SceneDocument& doc, const LiveScene& live, const Json& objectId, const Json& parentId) {
+  const EntryPlace place = PlaceOf(doc, objectId);
+  const Json& entry = doc.Entry(place);
+  if (!parentId.is_null()) {
+    const EntryPlace parentPlace = PlaceOf(doc, parentId);
+    if (parentPlace.section != place.section)
+      throw EditRefused(
+          fmt::format("{} and {} are not in the same section", ObjectLabel(doc, objectId), ObjectLabel(doc, parentId)));
+    // Up the new parent's chain: meeting the object would make a loop.
+    for (Json up = parentId; !up.is_null();) {
+      if (up == objectId)
+        throw EditRefused(fmt::format("cannot put {} under {}: that is inside it", ObjectLabel(doc, objectId),
+                                      ObjectLabel(doc, parentId)));
+      const auto upPlace = doc.Find(up);
+      up = upPlace ? doc.Entry(*upPlace).value("parent", Json()) : Json();
+    }
+  }
+  const SceneObject* object = live.Find(objectId);
+  const SceneObject* parent = parentId.is_null() ? nullptr : live.Find(parentId);
+  if (!object || (!parentId.is_null() && !parent))
+    throw EditRefused("the scene as built has no such object; fix the scene first");
+  const Transform& t = object->GetTransform();
+  Vec3 position = t.Position();
+  Quat rotation = t.Rotation();
+  Vec3 scale = t.WorldScale();
+  if (parent) {
+    const Transform& p = parent->GetTransform();
+    position = p.InverseTransformPoint(position);
+    rotation = glm::inverse(p.Rotation()) * rotation;
+    scale /= p.WorldScale();
+  }
+  JsonTextEditor editor = EditorOf(doc);
+  const JsonPath path = place.Path();
+  if (parentId.is_null()) {
+    if (entry.contains("parent")) editor.Remove(Join(path, {std::string("parent")}));
+  } else {
+    editor.Set(Join(path, {std::string("parent")}), parentId);
+  }
+  // Only what moved is written, so a move under a parent at the origin changes one key.
+  if (!Near(entry.value("position", Json::array({0, 0, 0})), position))
+    editor.Set(Join(path, {std::string("position")}), ToJson(position));
+  const Json oldRotation = entry.value("rotation", Json::array({0, 0, 0}));
+  if (!Near(oldRotation, ToEuler(rotation))) {
+    // Euler angles that name the same rotation differently ([0, -90, 0], [0, 270, 0]) are kept.
+    Vec3 euler{0.0f};
+    for (int i = 0; i < 3 && oldRotation.is_array() && oldRotation.size() == 3; ++i)
+      euler[i] = oldRotation[static_cast<size_t>(i)].get<float>();
+    if (std::abs(glm::dot(FromEuler(euler), rotation)) < 1.0f - 1e-6f)
+      editor.Set(Join(path, {std::string("rotation")}), ToJson(ToEuler(rotation)));
+  }
+  if (!Near(entry.value("scale", Json::array({1, 1, 1})), scale))
+    editor.Set(Join(path, {std::string("scale")}), ToJson(scale));
+  return {fmt::format("move {} under {}", ObjectLabel(doc, objectId),
+                      parentId.is_null() ? std::string("the top") : ObjectLabel(doc, parentId)),
+          editor.Text(),
+          {},
+          {}};
+}
+
+Edit Capture(const SceneDocument& doc, LiveScene& live, const Json& objectId, size_t component,
+             const VornexTemplate::Animations::AuthoringCapture& capture) {
+  const EntryPlace place = PlaceOf(doc, objectId);
+  const Json& components = ComponentsOf(doc.Entry(place));
+  const std::string label = fmt::format("{}/{}.{}", ObjectLabel(doc, objectId), capture.type, capture.menuName);
+  if (component >= components.size() || components[component].value("type", "") != capture.type)
+    throw EditRefused(fmt::format("{}: the object's component {} is not a {}", label, component, capture.type));
+  SceneObject* object = live.Find(objectId);
+  if (!object || component >= object->Components().size() ||
+      object->Components()[component]->Type().name != capture.type)
+    throw EditRefused(fmt::format("{}: the scene as built has no such component; fix the scene first", label));
+  const CaptureResult result = RunCapture(*object->Components()[component], capture, live.Ids());
+  Edit edit;
+  edit.description = "capture " + label;
+  JsonTextEditor editor = EditorOf(doc);
+  const JsonPath fields = Join(place.Path(), {std::string("components"), component, std::string("fields")});
+  for (const CapturedField& change : result.changes) {
+    JsonPath path = fields;
+    for (const std::string& step : change.path) path.emplace_back(step);
+    editor.Set(path, change.after);
+  }
+  for (const std::string& line : result.errors) edit.notes.push_back(fmt::format("{}: {}", label, line));
+  edit.text = editor.Text();
+  return edit;
+}
+
+}  // namespace vx::editor
