@@ -5,7 +5,7 @@
 # with a failure and leaves the input in build-fuzz/crashes/. docs/fuzzing.md
 # says how to run them for hours.
 #   scripts/fuzz.sh                       every harness, 15 s each
-#   scripts/fuzz.sh --seconds N [NAME...]  N seconds each; NAME is scene, input, gltf or store
+#   scripts/fuzz.sh --seconds N [NAME...]  N seconds each; NAME is scene, level, input, gltf or store
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,11 +14,11 @@ names=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds="$2"; shift 2 ;;
-    scene|input|gltf|store) names+=("$1"); shift ;;
-    *) echo "unknown argument: $1 (expected --seconds N or scene, input, gltf, store)" >&2; exit 2 ;;
+    scene|level|input|gltf|store) names+=("$1"); shift ;;
+    *) echo "unknown argument: $1 (expected --seconds N or scene, level, input, gltf, store)" >&2; exit 2 ;;
   esac
 done
-[ ${#names[@]} -eq 0 ] && names=(scene input gltf store)
+[ ${#names[@]} -eq 0 ] && names=(scene level input gltf store)
 
 bash scripts/install-deps.sh
 dir=build-fuzz
@@ -32,7 +32,7 @@ cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
 # Seeds: the harness's own (fuzz/seeds/NAME) and the real files of content/ and the tests.
 seeds_of() {
   case "$1" in
-    scene) echo content/scenes ;;
+    scene | level) echo content/scenes ;;
     input) echo content/scripts; echo tests/e2e/demo.input.json; echo content/build.json ;;
     gltf) find content -name '*.gltf' -o -name '*.glb' ;;
     store) ;;

@@ -56,6 +56,7 @@ std::unique_ptr<AudioClip> AudioClip::Load(std::string name, const std::filesyst
   if (rate <= 0 || channels <= 0) return silent("no audio stream");
   if (channels > kMaxChannels) return silent(fmt::format("{} channels are more than {}", channels, kMaxChannels));
   if (rate > kMaxSampleRate) return silent(fmt::format("a sample rate of {} Hz is above {} Hz", rate, kMaxSampleRate));
+  if (decoder->EndMissing()) return silent("the file is truncated or its length is unknown");
   const int64_t maxFrames = kMaxSeconds * rate;
   auto tooLong = [&] { return silent(fmt::format("longer than {} seconds", kMaxSeconds)); };
   if (decoder->FramesHint() > maxFrames) return tooLong();

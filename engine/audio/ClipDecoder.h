@@ -21,6 +21,9 @@ class ClipDecoder {
   int Channels() const { return channels_; }  // as stored in the file; may be more than two
   // The stream's length in frames as its header gives it; 0 when unknown. Only a hint.
   int64_t FramesHint() const { return framesHint_; }
+  // The decoder finds no end to the stream: a file cut short (an OGG's length
+  // is read from its last page).
+  bool EndMissing() const { return endMissing_; }
 
   // Reads up to `frames` frames, interleaved, into `out` (room for frames *
   // Channels() samples). Returns the frames read, 0 at the end of the stream,
@@ -31,6 +34,7 @@ class ClipDecoder {
   int sampleRate_ = 0;
   int channels_ = 0;
   int64_t framesHint_ = 0;
+  bool endMissing_ = false;
 };
 
 }  // namespace vx

@@ -15,7 +15,8 @@ class SndfileDecoder final : public ClipDecoder {
   SndfileDecoder(SNDFILE* file, const SF_INFO& info) : file_(file) {
     sampleRate_ = info.samplerate;
     channels_ = info.channels;
-    framesHint_ = info.frames > 0 ? info.frames : 0;
+    endMissing_ = info.frames == SF_COUNT_MAX;  // libsndfile's length for a stream without an end
+    framesHint_ = info.frames > 0 && !endMissing_ ? info.frames : 0;
   }
   ~SndfileDecoder() override { sf_close(file_); }
 

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx {
@@ -27,8 +28,10 @@ void Physics::SetFixedStep(float seconds) {
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direction, float length) const {
-  const float norm = glm::length(direction);
-  if (!std::isfinite(norm) || norm == 0.0f || !std::isfinite(glm::dot(origin, origin))) {
+  // Each coordinate on its own: the length or dot product of far but finite
+  // coordinates (1e20) overflows.
+  const auto finite = [](const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  if (!finite(origin) || !finite(direction) || direction == Vec3(0.0f)) {
     LogError(
         "Physics::Raycast: origin and direction must be finite and the direction not zero, got ({}, {}, {}) "
         "towards ({}, {}, {})",
@@ -39,7 +42,10 @@ std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direc
     if (!(length == 0.0f)) LogError("Physics::Raycast: length must be a finite number of units, got {}", length);
     return std::nullopt;
   }
-  return scene_->Raycast(origin, direction / norm, length, raysHitTriggers_);
+  Vec3 shortened = direction;
+  if (!std::isfinite(glm::length(direction)))  // too long to measure as it is
+    shortened /= std::max({std::abs(direction.x), std::abs(direction.y), std::abs(direction.z)});
+  return scene_->Raycast(origin, shortened / glm::length(shortened), length, raysHitTriggers_);
 }
 
 void Physics::StepPhysics(World& /*world*/, float deltaTime) {
@@ -106,7 +112,7 @@ void Physics::DeliverContacts() {
 }
 
 Physics::Counts Physics::GetCounts() const {
-  return Counts{scene_->BodyCount(), scene_->StaticCount(), scene_->StaticsSimulated()};
+  return Counts{scene_->BodyCount(), scene_->StaticCount(), scene_->StaticsSimulated(), scene_->OverlappingPairs()};
 }
 
 void Physics::Attach(Collider& collider) { scene_->Attach(collider); }

@@ -65,6 +65,7 @@ class Physics final : public Subsystem {
     size_t bodies = 0;            // rigid bodies
     size_t staticColliders = 0;   // static colliders known to the spatial index
     size_t staticsSimulated = 0;  // of those, the ones in the Bullet world now
+    size_t overlappingPairs = 0;  // pairs of colliders in the Bullet world whose bounds overlap
   };
   Counts GetCounts() const;
 

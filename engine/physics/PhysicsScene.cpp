@@ -21,6 +21,8 @@ namespace {
 
 bool ValidMass(float mass) { return std::isfinite(mass) && mass > 0.0f; }
 
+bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+
 }  // namespace
 
 uint64_t PoseStamp(const SceneObject& object) {
@@ -37,6 +39,8 @@ PhysicsScene::PhysicsScene() : gravity_(0.0f, -9.81f, 0.0f), grid_(kCellSize) {
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
+  pairLimit_ = std::make_unique<PairLimit>(*broadphase_->getOverlappingPairCache());
+  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairLimit_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
 
   // The seam filter runs between collision detection and the solver.
@@ -320,6 +324,22 @@ void PhysicsScene::WriteBack(BodyRecord& b) {
   if (b.kinematic) return;
   Transform& t = b.rigidbody->GetTransform();
   const btTransform& pose = b.body->getWorldTransform();
+  // A gravity or velocity near the float range (1e38) overflows within a few
+  // steps; the body stays where the step found it rather than taking the scene
+  // (and every ray and bound that reads it) to infinity.
+  if (!Finite(pose.getOrigin()) || !Finite(b.body->getLinearVelocity()) || !Finite(b.body->getAngularVelocity())) {
+    if (!b.reportedNotFinite)
+      LogError(
+          "\"{}\": the rigid body's position or velocity went beyond the range of numbers (gravity or speed "
+          "too large); it is held where it was",
+          b.rigidbody->Object().Name());
+    b.reportedNotFinite = true;
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.poseStamp = 0;
+    SyncBody(b);  // back to the scene's pose
+    return;
+  }
   const Quat rotation = b.freezeRotation ? t.Rotation() : FromBullet(pose.getRotation());
   const Vec3 center = b.collider != 0 ? colliders_[b.collider - 1].geometry.center : Vec3(0.0f);
   const Vec3 position = FromBullet(pose.getOrigin()) - rotation * center;
@@ -362,10 +382,25 @@ void PhysicsScene::Step(float seconds) {
   BringNearStaticsIn(seconds);
 
   world_->stepSimulation(seconds, 0);
+  ReportPairLimit();
 
   for (BodyRecord& b : bodies_)
     if (b.rigidbody) WriteBack(b);
   CollectContacts();
+}
+
+void PhysicsScene::ReportPairLimit() {
+  const PairLimit::Refused refused = pairLimit_->TakeRefused();
+  if (!refused.a || reportedPairLimit_) return;
+  reportedPairLimit_ = true;
+  const auto name = [this](const btCollisionObject* o) -> std::string {
+    const ColliderRecord* r = RecordOf(*o);
+    return r ? r->collider->Object().Name() : "?";
+  };
+  LogError(
+      "physics: more than {} pairs of colliders overlap at once (\"{}\" and \"{}\" among them: colliders "
+      "heaped at one point?); further pairs pass through each other",
+      PairLimit::kMaxPairs, name(refused.a), name(refused.b));
 }
 
 }  // namespace vx

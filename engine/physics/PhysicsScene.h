@@ -18,6 +18,7 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/PairLimit.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/StaticGrid.h"
 
@@ -61,8 +62,9 @@ struct BodyRecord {
   bool kinematic = false;
   bool useGravity = true;
   bool freezeRotation = false;
-  uint64_t poseStamp = 0;  // PoseStamp() of the object when last placed or written
-  Vec3 scale{1.0f};        // the object's world scale when last placed
+  uint64_t poseStamp = 0;          // PoseStamp() of the object when last placed or written
+  Vec3 scale{1.0f};                // the object's world scale when last placed
+  bool reportedNotFinite = false;  // the one error line for a step that left it beyond float range was written
 };
 
 // Identity of an object's world pose: changes whenever the object or any
@@ -98,6 +100,9 @@ class PhysicsScene final : public PoseListener {
   size_t BodyCount() const { return bodyCount_; }
   size_t StaticCount() const { return staticCount_; }
   size_t StaticsSimulated() const { return simulatedStatics_.size(); }
+  size_t OverlappingPairs() const {
+    return static_cast<size_t>(broadphase_->getOverlappingPairCache()->getNumOverlappingPairs());
+  }
 
   // A watched object (or an ancestor) moved: its statics are refiled before the next step or ray.
   void PoseChanged(SceneObject& moved) override;
@@ -129,6 +134,7 @@ class PhysicsScene final : public PoseListener {
   void ApplySettings(BodyRecord& body);
   void SyncBody(BodyRecord& body);
   void WriteBack(BodyRecord& body);
+  void ReportPairLimit();
   void BringNearStaticsIn(float stepSeconds);
   void RefileMovedStatics();
   void CollectContacts();
@@ -139,6 +145,8 @@ class PhysicsScene final : public PoseListener {
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<PairLimit> pairLimit_;
+  bool reportedPairLimit_ = false;
   btEmptyShape emptyShape_;
 
   std::vector<ColliderRecord> colliders_;

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 namespace vx {
 
@@ -98,6 +100,14 @@ bool IsStaticSolidBox(const ColliderRecord& r) { return r.body == 0 && !r.trigge
 }  // namespace
 
 void FilterSeamContacts(btDispatcher& dispatcher, const PhysicsScene& scene) {
+  struct Candidate {
+    btPersistentManifold* manifold;
+    bool boxIsBody0;
+    const ColliderRecord* box;
+    const ColliderRecord* other;
+  };
+  std::vector<Candidate> candidates;
+  std::unordered_map<const ColliderRecord*, int> boxesTouched;  // by each moving solid
   const int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
@@ -106,10 +116,15 @@ void FilterSeamContacts(btDispatcher& dispatcher, const PhysicsScene& scene) {
     const ColliderRecord* r1 = scene.RecordOf(*m.getBody1());
     if (!r0 || !r1) continue;
     if (IsStaticSolidBox(*r0) && scene.IsMovingSolid(*r1))
-      FilterManifold(m, true, *r0, *r1, scene);
+      candidates.push_back({&m, true, r0, r1});
     else if (IsStaticSolidBox(*r1) && scene.IsMovingSolid(*r0))
-      FilterManifold(m, false, *r1, *r0, scene);
+      candidates.push_back({&m, false, r1, r0});
+    else
+      continue;
+    ++boxesTouched[candidates.back().other];
   }
+  for (const Candidate& c : candidates)
+    if (boxesTouched[c.other] <= kMaxSeamPairs) FilterManifold(*c.manifold, c.boxIsBody0, *c.box, *c.other, scene);
 }
 
 }  // namespace vx

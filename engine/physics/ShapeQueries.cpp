@@ -3,23 +3,23 @@
 #include "engine/physics/ColliderShapes.h"
 #include "engine/physics/PhysicsScene.h"
 
+#include <glm/vector_relational.hpp>
+
 #include <vector>
 
 namespace vx {
 
 bool PhysicsScene::InsideStaticSolid(const Vec3& point, const ColliderRecord& except) const {
-  bool inside = false;
-  grid_.ForEachIn(grid_.CellsOverlapping(point, point), [&](uint32_t id) {
-    const ColliderRecord& r = colliders_[id];
-    if (inside || &r == &except || r.trigger || !r.object) return;
-    inside = ShapeContains(r.geometry, r.object->getWorldTransform(), point);
-  });
-  if (inside) return true;
-  for (uint32_t id : simulatedStatics_) {
-    const ColliderRecord& r = colliders_[id];
-    if (r.large && &r != &except && !r.trigger && ShapeContains(r.geometry, r.object->getWorldTransform(), point))
-      return true;
-  }
+  const auto contains = [&](const ColliderRecord& r) {
+    if (&r == &except || r.trigger || !r.object) return false;
+    if (glm::any(glm::lessThan(point, r.boundsMin)) || glm::any(glm::greaterThan(point, r.boundsMax))) return false;
+    return ShapeContains(r.geometry, r.object->getWorldTransform(), point);
+  };
+  if (const std::vector<uint32_t>* here = grid_.IdsIn(grid_.CellsOverlapping(point, point).min))
+    for (uint32_t id : *here)
+      if (contains(colliders_[id])) return true;
+  for (uint32_t id : simulatedStatics_)
+    if (colliders_[id].large && contains(colliders_[id])) return true;
   return false;
 }
 

@@ -1,15 +1,13 @@
 #include "engine/physics/StaticGrid.h"
 
+#include <glm/vector_relational.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <tuple>
 
 namespace vx {
-
-namespace {
-// Cells are packed 21 bits per axis; coordinates beyond that are clamped to the
-// outermost cell, which only makes those far cells crowded, never wrong.
-constexpr int kCellLimit = (1 << 20) - 1;
-}  // namespace
 
 size_t CellRange::Count() const {
   if (max.x < min.x || max.y < min.y || max.z < min.z) return 0;
@@ -30,6 +28,53 @@ int StaticGrid::CellOf(float coordinate) const {
 uint64_t StaticGrid::Key(const glm::ivec3& cell) {
   const auto pack = [](int v) { return static_cast<uint64_t>(v + kCellLimit + 1) & 0x1fffffu; };
   return pack(cell.x) | (pack(cell.y) << 21) | (pack(cell.z) << 42);
+}
+
+glm::ivec3 StaticGrid::CellOfKey(uint64_t key) {
+  const auto unpack = [](uint64_t bits) { return static_cast<int>(bits & 0x1fffffu) - kCellLimit - 1; };
+  return {unpack(key), unpack(key >> 21), unpack(key >> 42)};
+}
+
+std::vector<std::pair<glm::ivec3, const std::vector<uint32_t>*>> StaticGrid::OccupiedCellsIn(
+    const CellRange& cells) const {
+  std::vector<std::pair<glm::ivec3, const std::vector<uint32_t>*>> found;
+  for (const auto& [key, ids] : cells_) {
+    const glm::ivec3 cell = CellOfKey(key);
+    if (glm::all(glm::greaterThanEqual(cell, cells.min)) && glm::all(glm::lessThanEqual(cell, cells.max)))
+      found.emplace_back(cell, &ids);
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.first.x, a.first.y, a.first.z) < std::tie(b.first.x, b.first.y, b.first.z);
+  });
+  return found;
+}
+
+std::vector<std::pair<float, const std::vector<uint32_t>*>> StaticGrid::OccupiedCellsAlong(const Vec3& origin,
+                                                                                           const Vec3& unitDirection,
+                                                                                           float length) const {
+  std::vector<std::pair<float, const std::vector<uint32_t>*>> found;
+  constexpr float kFar = std::numeric_limits<float>::infinity();
+  for (const auto& [key, ids] : cells_) {
+    const glm::ivec3 cell = CellOfKey(key);
+    // Slabs of the cell's box; the outermost cells also hold everything beyond them.
+    float enter = 0.0f, leave = length;
+    for (int axis = 0; axis < 3; ++axis) {
+      const float lo = cell[axis] <= -kCellLimit ? -kFar : static_cast<float>(cell[axis]) * cellSize_;
+      const float hi = cell[axis] >= kCellLimit ? kFar : static_cast<float>(cell[axis] + 1) * cellSize_;
+      const float d = unitDirection[axis];
+      if (d == 0.0f) {
+        if (origin[axis] < lo || origin[axis] >= hi) leave = -1.0f;
+        continue;
+      }
+      float t0 = (lo - origin[axis]) / d, t1 = (hi - origin[axis]) / d;
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+    }
+    if (enter <= leave) found.emplace_back(enter, &ids);
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return found;
 }
 
 CellRange StaticGrid::CellsOverlapping(const Vec3& lo, const Vec3& hi) const {

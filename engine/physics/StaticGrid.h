@@ -2,7 +2,10 @@
 // their bounds overlap, so that "what is near this body" and "what lies along
 // this ray" cost what is near, not what the course holds. Cells are grouped in
 // blocks of kBlockCells³ with a count of the occupied cells in each, so a long
-// range (the swept box of a fast body) skips empty space a block at a time.
+// range (the swept box of a fast body) skips empty space a block at a time. A
+// range with more blocks than the grid has occupied cells (a body scaled or
+// thrown absurdly far) is answered from the occupied cells instead, so no query
+// costs more than what the grid holds, whatever the size of the range.
 #pragma once
 
 #include "engine/math/Vector.h"
@@ -14,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -37,12 +41,20 @@ class StaticGrid {
 
   // Calls f(id) for every id filed in the range, cells in x, then y, then z
   // order; an id in several cells comes once per cell. Costs the occupied
-  // blocks the range touches, not its volume.
+  // blocks the range touches, never more than the occupied cells, not its volume.
   template <class F>
   void ForEachIn(const CellRange& cells, F&& f) const;
 
+  // The ids filed in one cell, or null when it holds none.
+  const std::vector<uint32_t>* IdsIn(const glm::ivec3& cell) const {
+    auto it = cells_.find(Key(cell));
+    return it == cells_.end() ? nullptr : &it->second;
+  }
+
   // Visits the cells a ray crosses, nearest first, as f(ids, entryDistance);
-  // stops when f returns false or the ray's length is used up.
+  // stops when f returns false or the ray's length is used up. A ray crossing
+  // more cells than the grid has occupied is answered from those cells, sorted
+  // by where the ray enters them: a long ray costs what is filed, not its length.
   template <class F>
   void ForEachAlongRay(const Vec3& origin, const Vec3& unitDirection, float length, F&& f) const;
 
@@ -53,10 +65,22 @@ class StaticGrid {
   static constexpr int kBlockShift = 3;  // blocks of 8 × 8 × 8 cells
   static constexpr int kBlockCells = 1 << kBlockShift;
 
+  // Cells are packed 21 bits per axis; coordinates beyond that are clamped to
+  // the outermost cell, which only makes those far cells crowded, never wrong.
+  static constexpr int kCellLimit = (1 << 20) - 1;
+
   static uint64_t Key(const glm::ivec3& cell);
+  static glm::ivec3 CellOfKey(uint64_t key);
   static int BlockOf(int cell) { return cell >> kBlockShift; }  // floors negative cells too
   bool BlockOccupied(int bx, int by, int bz) const { return blocks_.contains(Key({bx, by, bz})); }
   int CellOf(float coordinate) const;
+  // The occupied cells a ray meets within `length`, with the distance at which
+  // it enters each, nearest first.
+  std::vector<std::pair<float, const std::vector<uint32_t>*>> OccupiedCellsAlong(const Vec3& origin,
+                                                                                 const Vec3& unitDirection,
+                                                                                 float length) const;
+  // The occupied cells inside `cells`, in x, then y, then z order.
+  std::vector<std::pair<glm::ivec3, const std::vector<uint32_t>*>> OccupiedCellsIn(const CellRange& cells) const;
 
   float cellSize_;
   float perCell_;  // 1 / cellSize_: exact for the power-of-two sizes in use, so the same cells as a division
@@ -69,6 +93,11 @@ void StaticGrid::ForEachIn(const CellRange& cells, F&& f) const {
   if (cells.Count() == 0) return;
   const glm::ivec3 lo{BlockOf(cells.min.x), BlockOf(cells.min.y), BlockOf(cells.min.z)};
   const glm::ivec3 hi{BlockOf(cells.max.x), BlockOf(cells.max.y), BlockOf(cells.max.z)};
+  if (CellRange{lo, hi}.Count() > cells_.size()) {  // the range's blocks outnumber the occupied cells
+    for (const auto& [cell, ids] : OccupiedCellsIn(cells))
+      for (uint32_t id : *ids) f(id);
+    return;
+  }
   // Whether any block in x block `bx`, y blocks [byFrom, byTo] and the range's z blocks is occupied.
   const auto anyIn = [&](int bx, int byFrom, int byTo) {
     for (int by = byFrom; by <= byTo; ++by)
@@ -124,6 +153,11 @@ void StaticGrid::ForEachAlongRay(const Vec3& origin, const Vec3& unitDirection, 
     }
   }
   const int cellsToVisit = std::abs(last.x - cell.x) + std::abs(last.y - cell.y) + std::abs(last.z - cell.z) + 1;
+  if (static_cast<size_t>(cellsToVisit) > cells_.size()) {
+    for (const auto& [entry, ids] : OccupiedCellsAlong(origin, unitDirection, length))
+      if (!f(*ids, entry)) return;
+    return;
+  }
   float entry = 0.0f;
   for (int visited = 0; visited < cellsToVisit && entry <= length; ++visited) {
     auto it = cells_.find(Key(cell));

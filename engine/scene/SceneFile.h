@@ -37,9 +37,10 @@ struct ParsedScene {
   std::shared_ptr<const nlohmann::json> json;
 };
 
-// The largest scene file read: far above any real scene (20,000 objects take
-// 4 MB), far below memory.
-constexpr size_t kMaxSceneFileBytes = size_t{256} << 20;
+// The largest scene file read: far above any real scene (the levels hold a
+// few hundred objects; a course of 20,000 takes 4 MB), and its parsed text
+// (about 0.35 KB an object) far below memory.
+constexpr size_t kMaxSceneFileBytes = size_t{64} << 20;
 
 // Throw SceneError for a file that cannot be read or is not JSON.
 ParsedScene ParseSceneFile(const std::filesystem::path& file, std::string label);

@@ -37,6 +37,11 @@ struct PendingComponent {
 
 constexpr size_t kNone = SIZE_MAX;
 
+// The file's byte cap (kMaxSceneFileBytes, SceneFile.h) bounds the parsed
+// text before the objects are counted; an object costs about 0.7 KB while it
+// is read and built (2.8 KB with a collider and a renderer).
+constexpr size_t kMaxSceneObjects = 200000;  // objects and templates together
+
 std::string IdText(const Json& id) { return id.dump(); }
 
 class SceneReader final : public ReadContext {
@@ -340,6 +345,8 @@ BuiltScene SceneReader::Build() {
     auto it = doc.find(key);
     return it == doc.end() ? kEmpty : *it;
   };
+  if (const size_t objects = section("objects").size() + section("templates").size(); objects > kMaxSceneObjects)
+    FileError(fmt::format("{} objects and templates, more than the {} a scene may hold", objects, kMaxSceneObjects));
   World::BuildScope scope(world_);
   try {
     LoadAssets(section("assets"));

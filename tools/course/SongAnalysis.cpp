@@ -22,6 +22,9 @@ std::vector<float> ReadMono(const std::filesystem::path& file, int* sampleRate) 
   SF_INFO info{};
   std::unique_ptr<SNDFILE, SndfileCloser> in(sf_open(file.c_str(), SFM_READ, &info));
   if (!in) throw SongError(file.string() + ": not a song libsndfile can read (" + sf_strerror(nullptr) + ")");
+  // libsndfile's length for a stream whose end it cannot find: an OGG cut short.
+  if (info.frames == SF_COUNT_MAX)
+    throw SongError(file.string() + ": truncated, or its length is unknown (libsndfile finds no end to the stream)");
   if (info.channels <= 0 || info.samplerate <= 0 || info.frames <= 0)
     throw SongError(file.string() + ": holds no sound");
   // An hour is far more than any level; a header claiming more is not a song.

@@ -170,6 +170,20 @@ TEST_F(AudioClipFiles, AnUnreadableFileGivesOneErrorAndASilentClip) {
        "9 channels are more than 8"},
       {"a sample rate above the limit", [&](const fs::path&) { return silence("fast.wav", 400000, 1, 1); },
        "above 192000 Hz"},
+      // libsndfile finds no end to an OGG cut short and gives its length as the
+      // largest count: not "longer than 600 seconds".
+      {"a truncated OGG",
+       [&](const fs::path& d) {
+         ClipSamples tone;
+         tone.sampleRate = 22050;
+         tone.channels = 1;
+         for (int i = 0; i < 3 * 22050; ++i) tone.pcm.push_back(static_cast<int16_t>((i % 100) * 300 - 15000));
+         EXPECT_TRUE(Write(d / "whole.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, tone));
+         fs::copy_file(d / "whole.ogg", d / "cut.ogg", fs::copy_options::overwrite_existing);
+         fs::resize_file(d / "cut.ogg", fs::file_size(d / "whole.ogg") / 2);
+         return d / "cut.ogg";
+       },
+       "the file is truncated or its length is unknown"},
   };
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.what);

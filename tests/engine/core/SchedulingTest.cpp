@@ -180,5 +180,44 @@ TEST_F(SchedulingTest, EventListsCallOperationsInOrderAndSkipDestroyedTargets) {
   EXPECT_EQ(recorder->Count, 4);
 }
 
+// A listener that invokes its own list again (a turn listener that turns) would
+// recurse until the stack overflows; so would a long chain of lists each
+// calling the next. Both stop, with one error line naming the list, and the
+// next invocation runs as usual.
+TEST_F(SchedulingTest, EventListsThatInvokeThemselvesStopWithOneErrorLine) {
+  struct Case {
+    const char* name;
+    int holders;        // each one's OnPoke pokes the next, the last one pokes the first
+    int expectedPokes;  // calls of Poke for one outer invocation
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a list calling itself", 1, EventList::kMaxReentry + 1, "its listeners invoke it again"},
+      {"two lists calling each other", 2, 2 * EventList::kMaxReentry + 1, "its listeners invoke it again"},
+      {"a chain longer than the nesting allows", 200, EventList::kMaxNesting + 1, "invoke each other more than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<RefHolder*> holders;
+    for (int i = 0; i < c.holders; ++i) {
+      holders.push_back(world.CreateObject(fmt::format("h{}", i))->AddComponent<RefHolder>());
+      holders.back()->OnPoke.label = fmt::format("h{}/RefHolder.OnPoke", i);
+    }
+    for (int i = 0; i < c.holders; ++i) holders[i]->OnPoke.AddListener(*holders[(i + 1) % c.holders], "Poke");
+    ErrorCapture errors;
+    for (int round = 0; round < 2; ++round) {
+      for (RefHolder* h : holders) h->Pokes = 0;
+      holders[0]->Poke();
+      int pokes = 0;
+      for (RefHolder* h : holders) pokes += h->Pokes;
+      EXPECT_EQ(pokes, c.expectedPokes) << "round " << round;
+    }
+    ASSERT_EQ(errors.Lines().size(), 1u) << "one line, not one per skipped invocation or per round";
+    EXPECT_NE(errors.Lines()[0].find(c.message), std::string::npos) << errors.Lines()[0];
+    EXPECT_NE(errors.Lines()[0].find("RefHolder.OnPoke"), std::string::npos) << errors.Lines()[0];
+    for (RefHolder* h : holders) world.DestroyImmediate(h->Component::Object());
+  }
+}
+
 }  // namespace
 }  // namespace vx::test

@@ -30,7 +30,8 @@ void RefHolder::Describe(TypeBuilder<RefHolder>& t) {
       .Field("Other", &RefHolder::Other)
       .Field("Many", &RefHolder::Many)
       .Field("OnPoke", &RefHolder::OnPoke)
-      .Field("Value", &RefHolder::Value);
+      .Field("Value", &RefHolder::Value)
+      .Operation("Poke", &RefHolder::Poke);
 }
 
 VX_DEFINE_COMPONENT(Ticker)

@@ -58,6 +58,11 @@ class RefHolder : public Component {
   std::vector<Weak<SceneObject>> Many;
   EventList OnPoke;
   float Value = 1.5f;
+  int Pokes = 0;  // calls of Poke
+  void Poke() {
+    ++Pokes;
+    OnPoke.Invoke();
+  }
 };
 
 // Runs a callback in its Tick; for destroy-during-iteration tests.

@@ -146,6 +146,19 @@ TEST_F(RaycastTest, RefusesBadRaysWithAClearError) {
   EXPECT_TRUE(errors.Lines().empty());
 }
 
+// Far but finite numbers are rays like any other: their length or dot product
+// overflows, their coordinates do not (a line that fell for a long time).
+TEST_F(RaycastTest, FarButFiniteRaysAreNotRefused) {
+  StaticBox("floor", Vec3(0.0f), Vec3(4.0f, 1.0f, 4.0f));
+  ErrorCapture errors;
+  EXPECT_FALSE(physics.Raycast(Vec3(0.0f, -1e30f, 0.0f), kDown, 0.6f));
+  EXPECT_FALSE(physics.Raycast(Vec3(1e25f, 5.0f, -1e25f), kDown, 10.0f));
+  const auto longDirection = physics.Raycast(Vec3(0.0f, 5.0f, 0.0f), Vec3(0.0f, -3e38f, 0.0f), 10.0f);
+  EXPECT_TRUE(errors.Lines().empty()) << errors.Lines()[0];
+  ASSERT_TRUE(longDirection) << "a direction too long to measure is still a direction";
+  EXPECT_NEAR(longDirection->distance, 4.5f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace vx::test
 

@@ -91,6 +91,33 @@ TEST(SceneLimits, FilesOverTheSizeLimitAreRefused) {
   EXPECT_EQ(why, "larger than 16 bytes");
 }
 
+// A scene of millions of objects (a 246 MB file of 5.5 million took 5 GB and
+// 8.6 s to build) is refused once parsed, before any object is made. The cap
+// counts objects and templates together.
+TEST(SceneLimits, MoreObjectsThanASceneMayHoldAreRefusedBeforeBuilding) {
+  const auto entries = [](int count, int firstId) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i ? ",{\"id\":" : "{\"id\":") + std::to_string(firstId + i) + "}";
+    return text;
+  };
+  const std::pair<const char*, std::string> cases[] = {
+      {"objects", "{\"objects\": [" + entries(200001, 0) + "]}"},
+      {"objects and templates",
+       "{\"objects\": [" + entries(150000, 0) + "], \"templates\": [" + entries(50001, 150000) + "]}"},
+  };
+  for (const auto& [what, text] : cases) {
+    World world;
+    try {
+      BuildScene(world, ParseSceneText(text, "scenes/huge.json"));
+      ADD_FAILURE() << "accepted " << what;
+    } catch (const SceneError& e) {
+      EXPECT_STREQ(e.what(), "scenes/huge.json: 200001 objects and templates, more than the 200000 a scene may hold")
+          << what;
+    }
+    EXPECT_EQ(world.ObjectCount(), 0u) << what;
+  }
+}
+
 // Runs `body` on a thread with a 1 MiB stack (a background loader's size on
 // some platforms), where recursing once per object of a long chain overflows.
 void OnSmallStack(std::function<void()> body) {

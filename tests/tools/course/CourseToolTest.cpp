@@ -45,14 +45,19 @@ TEST(CourseToolTest, BadSongsGiveOneClearErrorAndNoFile) {
   }
   const fs::path folder = dir.path / "folder.ogg";
   fs::create_directories(folder);
+  const fs::path cut = dir.path / "cut.ogg";  // a download that stopped part way
+  {
+    const std::string whole = testing::Slurp(SourceDir() / "content/songs/neon-steps.ogg");
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
+  }
 
   struct Case {
     fs::path song;
     const char* says;
   };
-  for (const Case& c :
-       {Case{missing, "no such file"}, Case{text, "not a song"}, Case{silent, "silent"}, Case{shortSong, "2.0 s long"},
-        Case{drone, "no steady beat"}, Case{folder, "not a regular file"}}) {
+  for (const Case& c : {Case{missing, "no such file"}, Case{text, "not a song"}, Case{silent, "silent"},
+                        Case{shortSong, "2.0 s long"}, Case{drone, "no steady beat"},
+                        Case{folder, "not a regular file"}, Case{cut, "truncated, or its length is unknown"}}) {
     SCOPED_TRACE(c.song.filename().string());
     const fs::path out = dir.path / "level.json";
     const testing::ToolResult r =

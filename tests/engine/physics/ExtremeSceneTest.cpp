@@ -1,0 +1,91 @@
+// What a hostile or broken level can ask of the physics: colliders heaped at
+// one point, and gravity near the float range. Each step must stay near
+// linear in what the scene holds, and nothing may reach infinity.
+#include "PhysicsFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/PairLimit.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace vx::test {
+namespace {
+
+using ExtremeSceneTest = PhysicsTest;
+
+// Before the limits, the static heap's seam tests scanned the whole heap for
+// every contact (several seconds a step at 10,000) and the body heap made a
+// pair of every two bodies (half a million, most of a second a step and more
+// than a gigabyte). Bringing the heap into Bullet's world takes two steps of
+// Bullet's own cost; the steps after them are timed. The time allowed is five
+// times what a step takes now on a loaded machine, far below what the
+// quadratic seam tests took (seconds a step); the pairs are counted.
+TEST_F(ExtremeSceneTest, CollidersHeapedAtOnePointStepNearLinearly) {
+  struct Case {
+    const char* name;
+    int statics, bodies;
+    float height;  // of the bodies' centres, over the unit boxes' centres at the origin
+    double secondsPerStep;
+  };
+  // Resting on the heap, every contact's seam test looks just past the top
+  // face, where no box of the heap is: a test that stops at the first box
+  // containing the point still visits them all.
+  for (const Case& c : {Case{"one body on 10,000 static boxes", 10000, 1, 0.99f, 0.5},
+                        Case{"1,000 bodies on one tile", 1, 1000, 0.9f, 1.0}}) {
+    SCOPED_TRACE(c.name);
+    World heap;
+    Physics& p = heap.AddSubsystem<Physics>();
+    {
+      World::BuildScope scope(heap);
+      for (int i = 0; i < c.statics; ++i) heap.CreateObject("Heap")->AddComponent<BoxCollider>();
+      for (int i = 0; i < c.bodies; ++i) {
+        SceneObject* body = heap.CreateObject("Body");
+        body->GetTransform().SetPosition(Vec3(0.0f, c.height, 0.0f));
+        body->AddComponent<BoxCollider>();
+        body->AddComponent<Rigidbody>();
+      }
+    }
+    ErrorCapture errors;
+    p.Step();
+    p.Step();
+    constexpr int kSteps = 3;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSteps; ++i) p.Step();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds / kSteps, c.secondsPerStep);
+    EXPECT_LE(p.GetCounts().overlappingPairs, static_cast<size_t>(PairLimit::kMaxPairs));
+    const bool overLimit = static_cast<size_t>(c.statics + c.bodies) * (c.bodies - 1) / 2 > PairLimit::kMaxPairs;
+    ASSERT_EQ(errors.Lines().size(), overLimit ? 1u : 0u) << "one line for the whole heap";
+    if (overLimit) {
+      EXPECT_TRUE(errors.Contains("pairs of colliders overlap at once")) << errors.Lines()[0];
+    }
+  }
+}
+
+// A gravity of 1e38 takes a falling body past the float range within a few
+// steps: it is held where it was, with one error line, and rays still work.
+TEST_F(ExtremeSceneTest, ABodyThatWouldLeaveTheFloatRangeIsHeldWithOneErrorLine) {
+  for (const Vec3 gravity : {Vec3(0.0f, -1e38f, 0.0f), Vec3(3e38f, 0.0f, 0.0f)}) {
+    World falling;
+    Physics& p = falling.AddSubsystem<Physics>();
+    p.SetGravity(gravity);
+    SceneObject* body = falling.CreateObject("Line");
+    body->AddComponent<BoxCollider>();
+    body->AddComponent<Rigidbody>();
+    ErrorCapture errors;
+    for (int i = 0; i < 300; ++i) {
+      p.Step();
+      const Vec3 at = body->GetTransform().Position();
+      ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << "step " << i;
+      (void)p.Raycast(at, kDown, 0.6f);
+    }
+    ASSERT_EQ(errors.Lines().size(), 1u);
+    EXPECT_TRUE(errors.Contains("\"Line\": the rigid body's position or velocity went beyond")) << errors.Lines()[0];
+    const Vec3 v = body->GetComponent<Rigidbody>()->Velocity();
+    EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+  }
+}
+
+}  // namespace
+}  // namespace vx::test
