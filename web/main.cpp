@@ -1,10 +1,11 @@
 // The web build's entry point: plays the game in the page's canvas (web/index.html).
 // The page preloads the content at /content and the font at /fonts, and mounts
 // the browser's IndexedDB at /store before this runs (web/pre.js), so the
-// store and the quality level outlive a reload.
+// store, the quality level and the language outlive a reload.
 #include "app/run/GameModules.h"
 #include "app/window/WindowPlayer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Volumes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/Application.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Language.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Basic/MainLine.h"
@@ -40,6 +42,10 @@ bool LoadIntoPage(vx::World& world, const std::string& scene) {
         world.AddSubsystem<vx::SceneLoader>(world, vx::BuildList::Read(kContent, kContent / "build.json"), &assets);
     world.AddSubsystem<vx::Application>();
     world.AddSubsystem<vx::Store>(kStoreFolder / "store.sqlite");
+    // The page's language (navigator.language) on first start; the player's choice, once made, kept in the store.
+    world.AddSubsystem<vx::Language>(kContent / "strings", kStoreFolder / "language.txt",
+                                     emscripten_run_script_string("navigator.language || ''"));
+    world.AddSubsystem<vx::Volumes>(kStoreFolder / "volume.txt");
     vx::app::AddGameModules(world, {.audioDevice = true});
     const std::optional<int> index = scene.empty() ? std::optional<int>(0) : loader.Scenes().IndexOf(scene);
     if (!index) {

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Stages the content the web build ships: the build list, its scenes and
-every file those scenes name (songs, textures, sprites, models, animations).
+"""Stages the content the web build ships: the build list, its scenes, every
+file those scenes name (songs, textures, sprites, models, animations) and the
+string tables of the languages (strings/*.json).
 
     pack_content.py CONTENT_FOLDER OUT_FOLDER
 
@@ -36,6 +37,7 @@ def main():
     for scene in build["scenes"]:
         files.add(pathlib.Path(scene))
         named_files(json.loads((content / scene).read_text(encoding="utf-8")), content, files)
+    files.update(p.relative_to(content) for p in (content / "strings").glob("*.json"))
     if out.exists():
         shutil.rmtree(out)
     for f in sorted(files):

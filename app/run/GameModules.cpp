@@ -19,6 +19,7 @@
 #include "engine/scene/AssetLibrary.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Language.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Animations/AnimationsComponents.h"
@@ -48,6 +49,12 @@ void AddGameModules(World& world, const ModuleOptions& options) {
   world.AddSubsystem<Tweens>();
   if (!world.Get<RenderSettings>()) world.AddSubsystem<RenderSettings>();
   world.AddSubsystem<Audio>(options.audioDevice ? AudioOutput::Device : AudioOutput::Null);
+  // A player's own language (kept in the data folder) is added before; otherwise the system's, kept nowhere.
+  if (!world.Get<Language>()) {
+    const AssetLibrary* assets = world.Get<AssetLibrary>();
+    world.AddSubsystem<Language>(assets ? assets->ContentRoot() / "strings" : std::filesystem::path(),
+                                 std::filesystem::path(), Language::SystemLocale());
+  }
 }
 
 namespace {

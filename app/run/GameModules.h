@@ -16,8 +16,9 @@ struct ModuleOptions {
   bool audioDevice = false;  // OpenAL output; otherwise the null backend on game time
 };
 
-// Adds physics, tweens, audio, render settings and UI input handling, in frame
-// order, to a world that already has its Input (the UI reads input after it).
+// Adds physics, tweens, audio, render settings, UI input handling and the
+// language texts show in (the system's, unless the world has one already), in
+// frame order, to a world that already has its Input (the UI reads input after it).
 void AddGameModules(World& world, const ModuleOptions& options);
 
 // Teaches the asset library every asset kind: materials, meshes (with the

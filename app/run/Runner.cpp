@@ -17,8 +17,11 @@
 #include "engine/scene/FieldOverride.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Language.h"
+#include "engine/ui/Text.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -237,6 +240,10 @@ Json RunHeadless(const RunOptions& options) {
   auto& store = world.AddSubsystem<Store>(options.store ? *options.store : ownStore->dir / "store.sqlite");
   if (options.setup) options.setup(world);
   if (options.feed) options.feed->Attach(world, options);
+  Language& language = Language::Of(world);
+  if (!options.language.empty() && !language.Choose(options.language))
+    throw RunError(2, fmt::format("--language {}: no such language (there are {})", options.language,
+                                  fmt::join(language.Codes(), ", ")));
 
   Random::Seed(options.seed);
   std::filesystem::path sceneFile;
@@ -289,6 +296,7 @@ Json RunHeadless(const RunOptions& options) {
   report["frames"] = frames;
   report["seconds"] = world.Time().time;
   report["quit"] = application.QuitRequested();
+  report["language"] = language.Current();
   Json objects = Json::object();
   for (const auto& name : options.objects) {
     const SceneObject* o = FindObjectByNameAnywhere(world, name);
@@ -297,7 +305,12 @@ Json RunHeadless(const RunOptions& options) {
   for (const Probe& p : fieldProbes) {
     const SceneObject* o = FindObjectByNameAnywhere(world, p.object);
     if (!objects.contains(p.object)) objects[p.object] = o ? ObjectState(*o, false) : Json(nullptr);
-    if (o) objects[p.object]["fields"][p.text.substr(p.object.size() + 1)] = Read(world, p);
+    if (!o) continue;
+    const std::string field = p.text.substr(p.object.size() + 1);
+    objects[p.object]["fields"][field] = Read(world, p);
+    // What the player reads: the text as the current language shows it.
+    if (p.type == &Text::StaticType() && p.path == std::vector<std::string>{"text"})
+      if (const auto* text = o->GetComponent<Text>()) objects[p.object]["shown"][field] = language.Shown(text->text);
   }
   report["objects"] = std::move(objects);
   report["events"] = std::move(events);
@@ -377,6 +390,8 @@ void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
   run->add_option("--field", options->fields, "Report Object/Type.Field");
   run->add_option("--trace", options->trace, "Record Object/Type.Field (or Object/position) every frame");
   run->add_option("--report", options->report, "Write the report here instead of standard output")->check(OutputFile());
+  run->add_option("--language", options->language,
+                  "Show texts in this language (a file of content/strings: zh, en; default: the system's)");
   run->add_option("--record-guides", options->recordGuides,
                   "Write the scene file again as OUT with a guide marker at each turn of the run")
       ->check(OutputFile());

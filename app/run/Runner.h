@@ -72,6 +72,7 @@ struct RunOptions {
   std::vector<std::string> fields;                    // report Object/Type.Field
   std::vector<std::string> trace;                     // per frame: Object/Type.Field, Object/position, ...
   std::optional<std::filesystem::path> report;        // default: standard output
+  std::string language;                               // the language texts show in; default: as the world has it
   bool progress = false;                              // a progress line on standard error
   std::vector<std::string> screenshots;               // WHEN:FILE.png, the frame drawn offscreen
   // Draws the world and writes a PNG (the player's offscreen renderer); false when it could not.

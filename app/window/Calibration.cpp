@@ -1,5 +1,6 @@
 #include "app/window/Calibration.h"
 
+#include "app/run/ContentLocation.h"
 #include "app/window/MessageOverlay.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -14,6 +15,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Language.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 
@@ -104,6 +106,9 @@ int Calibrate(const CalibrateOptions& options) {
   if (!window) return 1;
   RegisterRenderComponents();
   RegisterUiComponents();
+  // The player's language, as the game shows it (its texts here are written in English).
+  const Language language(FindContentFolder() / "strings", Store::DataFolder() / "language.txt",
+                          Language::SystemLocale());
   const fs::path file = options.file.empty() ? Store::DataFolder() / kAudioOffsetFile : options.file;
   const double period = 60.0 / std::clamp(options.bpm, 30.0, 300.0);
   const int countIn = 4;
@@ -178,18 +183,18 @@ int Calibrate(const CalibrateOptions& options) {
       if (result && std::abs(*result) <= kMaxAudioOffset && WriteAudioOffset(file, *result)) {
         const std::string line = fmt::format("Audio offset: {:.1f} ms (kept in {})", *result * 1000.0, file.string());
         std::printf("%s\n", line.c_str());
-        message.Show(fmt::format("Audio offset: {:.1f} ms", *result * 1000.0), false);
+        message.Show(language.Format("Audio offset: {:.1f} ms", *result * 1000.0), false);
       } else {
         std::fprintf(stderr, "vornex calibrate: the taps did not follow the beat; nothing was kept\n");
-        message.Show("The taps did not follow the beat. Try again.", false);
+        message.Show(language.Shown("The taps did not follow the beat. Try again."), false);
         result.reset();
       }
       shownUntil = wallTime + 2.5;
       track->Stop();
     } else if (!done) {
       message.Show(clock.GameSongTime() < firstBeat + (countIn - 0.5) * period
-                       ? "Listen to the clicks, then tap along (space, click or touch)"
-                       : fmt::format("Tap along with the clicks: {} of {}", tapped, options.taps),
+                       ? language.Shown("Listen to the clicks, then tap along (space, click or touch)")
+                       : language.Format("Tap along with the clicks: {} of {}", tapped, options.taps),
                    false);
     }
     if (done && wallTime >= shownUntil) break;

@@ -47,6 +47,14 @@ bool WindowEvents::Pump() {
       case SDL_KEYUP:
         if (auto k = KeyCode(e.key.keysym.sym)) in.KeyUp(*k);
         break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            e.window.event == SDL_WINDOWEVENT_HIDDEN)
+          focused_ = false;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 e.window.event == SDL_WINDOWEVENT_RESTORED)
+          focused_ = true;
+        break;
       default:
         break;
     }

@@ -22,6 +22,9 @@ class WindowEvents {
 
   // False when the window was asked to close.
   bool Pump();
+  // False from the window's losing the focus (or being minimised or hidden:
+  // a browser's page in the background) until it has it again (or is shown or restored).
+  bool Focused() const { return focused_; }
 
  private:
   static std::optional<int32_t> KeyCode(SDL_Keycode sym);
@@ -31,6 +34,7 @@ class WindowEvents {
   const GlContext& window_;
   QueuedInput* input_ = nullptr;
   bool fingerDown_ = false;
+  bool focused_ = true;
   SDL_FingerID finger_ = 0;  // the finger driving the pointer, while fingerDown_
 };
 

@@ -69,6 +69,7 @@ struct Session {
   bool Step() {
     if (options.frameLimit != 0 && frame >= options.frameLimit) return false;
     if (!events->Pump()) return false;
+    if (auto* application = world->Get<Application>()) application->SetFocused(events->Focused());
     const uint64_t now = SDL_GetPerformanceCounter();
     const double wall = static_cast<double>(now - last) / ticksPerSecond;
     last = now;

@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"
+#include "engine/audio/Volumes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -16,8 +17,10 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Application.h"
 #include "engine/store/Store.h"
 #include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/Language.h"
 #include "engine/ui/UiComponents.h"
 
 #include <SDL2/SDL.h>
@@ -163,6 +166,7 @@ class WindowFeed final : public app::FrameFeed {
 
   std::optional<float> NextFrame(World& world) override {
     if (!events_.Pump()) return std::nullopt;
+    if (auto* application = world.Get<Application>()) application->SetFocused(events_.Focused());
     if (reloaded_ && frame_ == 0) std::fprintf(stderr, "vornex play: reloaded %s\n", run_->scene.c_str());
     if (watch_ && watch_->Changed()) {
       const std::string error = options_.tryScene ? options_.tryScene(*run_) : std::string();
@@ -289,6 +293,10 @@ int PlayRunInWindow(const WindowRunOptions& options, app::RunOptions run) {
     segment.setup = [&](World& world) {
       world.AddSubsystem<QualitySettings>(options.player.qualityFile.empty() ? DefaultQualityFile()
                                                                              : options.player.qualityFile);
+      // The language is the player's choice too, kept beside the quality level.
+      world.AddSubsystem<Language>(run.content / "strings", Store::DataFolder() / "language.txt",
+                                   Language::SystemLocale());
+      world.AddSubsystem<Volumes>(Store::DataFolder() / "volume.txt");
       world.AddSubsystem<RenderSettings>();
       try {
         Renderer& renderer = world.AddSubsystem<Renderer>(window.get());

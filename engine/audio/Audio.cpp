@@ -1,4 +1,5 @@
 #include "engine/audio/Audio.h"
+#include "engine/audio/Volumes.h"
 
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/OpenAlBackend.h"
@@ -34,13 +35,16 @@ void Audio::WrapBackend(const std::function<std::unique_ptr<AudioBackend>(std::u
 }
 
 void Audio::PlayClipAtPoint(const AudioClip* clip, const Vec3& position, float volume) {
-  if (clip) backend_->PlayOneShot(clip->Samples(), position, volume);
+  if (clip) backend_->PlayOneShot(clip->Samples(), position, volume * effectsVolume_);
 }
 
 void Audio::SetListenerPose(const Vec3& position, const Quat& rotation) {
   backend_->SetListenerPose(position, rotation);
 }
 
-void Audio::Present(World& world) { backend_->Advance(world.Time().unscaledDeltaTime); }
+void Audio::Present(World& world) {
+  backend_->Advance(world.Time().unscaledDeltaTime);
+  if (const Volumes* volumes = world.Get<Volumes>()) effectsVolume_ = volumes->Of(Volumes::Channel::Effects);
+}
 
 }  // namespace vx

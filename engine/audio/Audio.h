@@ -42,7 +42,8 @@ class Audio final : public Subsystem {
   // True when the null backend plays: headless, or no device could be opened.
   bool IsSilent() const { return silent_; }
 
-  // Plays `clip` once at a world position, placed in 3D for the listener. A
+  // Plays `clip` once at a world position, placed in 3D for the listener,
+  // scaled by the player's effects volume (Volumes) as of the last frame. A
   // null or empty clip does nothing.
   void PlayClipAtPoint(const AudioClip* clip, const Vec3& position, float volume = 1.0f);
   // The listener's pose in world space: set each frame from the main camera.
@@ -55,6 +56,7 @@ class Audio final : public Subsystem {
  private:
   std::unique_ptr<AudioBackend> backend_;
   bool silent_ = true;
+  float effectsVolume_ = 1.0f;  // the world's Volumes effects volume, read each frame
 };
 
 }  // namespace vx

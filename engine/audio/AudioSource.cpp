@@ -1,4 +1,5 @@
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Volumes.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -35,13 +36,15 @@ VoiceId AudioSource::Synced() {
   AudioBackend* backend = Backend();
   if (!backend) return 0;
   Runtime& r = *runtime_;
+  const Volumes* volumes = Object().GetWorld().Get<Volumes>();
+  const float volume = Volume * (volumes ? volumes->Of(Volumes::Channel::Music) : 1.0f);
   if (r.voice == 0) {
     r.voice = backend->CreateVoice();
     if (r.voice == 0) return 0;
     backend->SetLoop(r.voice, Loop);
-    backend->SetVolume(r.voice, Volume);
+    backend->SetVolume(r.voice, volume);
     r.loop = Loop;
-    r.volume = Volume;
+    r.volume = volume;
   }
   if (!(r.clip == Clip)) {
     AudioClip* clip = Clip.Get();
@@ -52,9 +55,9 @@ VoiceId AudioSource::Synced() {
     backend->SetLoop(r.voice, Loop);
     r.loop = Loop;
   }
-  if (r.volume != Volume) {
-    backend->SetVolume(r.voice, Volume);
-    r.volume = Volume;
+  if (r.volume != volume) {
+    backend->SetVolume(r.voice, volume);
+    r.volume = volume;
   }
   return r.voice;
 }

@@ -50,7 +50,7 @@ class AudioSource : public Component {
     VoiceId voice = 0;     // the backend voice, made on first use
     Weak<AudioClip> clip;  // the clip the voice holds
     bool loop = false;     // as last given to the voice
-    float volume = 1.0f;
+    float volume = 1.0f;   // as last given to the voice: Volume times the music volume
   };
   // The voice, brought up to date with the fields; 0 without an Audio subsystem.
   VoiceId Synced();

@@ -58,6 +58,14 @@ class Input final : public Subsystem {
   bool KeyPressed(int32_t key) const;
   bool KeyHeld(int32_t key) const;
   const InputFrame& Frame() const { return frame_; }
+  // The rest of this frame reads no press, hold or key: input the interface
+  // has taken (a pause screen's) is not also a tap of the game's. The
+  // interface's own clicks are read before, in the input phase.
+  void Withhold() {
+    const Vec2 at = frame_.pointerPosition;
+    frame_ = InputFrame{};
+    frame_.pointerPosition = at;
+  }
 
  private:
   std::unique_ptr<InputSource> source_;

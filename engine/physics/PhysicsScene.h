@@ -158,6 +158,7 @@ class PhysicsScene final : public PoseListener {
 
   StaticGrid grid_;
   std::vector<uint32_t> simulatedStatics_;  // static collider ids now in the Bullet world
+  std::vector<uint32_t> nearStatics_;       // scratch: the ids one body's reach finds, gathered before any is placed
   uint64_t step_ = 0;                       // fixed steps taken
   std::vector<bool> colliderTypes_;         // by ComponentType id: collider classes seen so far
   std::vector<uint32_t> movedStatics_;      // static collider ids whose objects moved since the last refile

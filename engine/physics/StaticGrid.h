@@ -42,6 +42,7 @@ class StaticGrid {
   // Calls f(id) for every id filed in the range, cells in x, then y, then z
   // order; an id in several cells comes once per cell. Costs the occupied
   // blocks the range touches, never more than the occupied cells, not its volume.
+  // f must not change the grid: it walks the cells' own lists.
   template <class F>
   void ForEachIn(const CellRange& cells, F&& f) const;
 

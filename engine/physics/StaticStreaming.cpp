@@ -155,15 +155,19 @@ void PhysicsScene::BringNearStaticsIn(float stepSeconds) {
     const Vec3 travel = FromBullet(b.body->getLinearVelocity()) * (kReachSteps * stepSeconds);
     const Vec3 nearMin = glm::min(FromBullet(lo), FromBullet(lo) + travel) - Vec3(kNearMargin);
     const Vec3 nearMax = glm::max(FromBullet(hi), FromBullet(hi) + travel) + Vec3(kNearMargin);
-    grid_.ForEachIn(grid_.CellsOverlapping(nearMin, nearMax), [&](uint32_t id) {
+    // Gathered first: refreshing a collider that moved while far files it in
+    // other cells, which would change the lists the grid is walking.
+    nearStatics_.clear();
+    grid_.ForEachIn(grid_.CellsOverlapping(nearMin, nearMax), [&](uint32_t id) { nearStatics_.push_back(id); });
+    for (const uint32_t id : nearStatics_) {
       ColliderRecord& r = colliders_[id];
-      if (r.wantedStep == step_) return;
-      if (glm::any(glm::lessThan(r.boundsMax, nearMin)) || glm::any(glm::greaterThan(r.boundsMin, nearMax))) return;
+      if (r.wantedStep == step_) continue;
+      if (glm::any(glm::lessThan(r.boundsMax, nearMin)) || glm::any(glm::greaterThan(r.boundsMin, nearMax))) continue;
       r.wantedStep = step_;
-      if (r.simulated) return;
+      if (r.simulated) continue;
       RefreshStatic(id);  // it may have moved while far
       if (!r.simulated) Simulate(id);
-    });
+    }
   }
   for (size_t i = 0; i < simulatedStatics_.size();) {
     const uint32_t id = simulatedStatics_[i];

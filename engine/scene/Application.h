@@ -14,6 +14,10 @@ class Application final : public Subsystem {
  public:
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
+  // False while the window has lost the focus or the page is in the
+  // background (told by the window player); a game pauses then.
+  void SetFocused(bool focused) { focused_ = focused; }
+  bool Focused() const { return focused_; }
 
   // Hands `url` to the system's opener (xdg-open) as its one argument: no
   // shell ever sees it. Only http and https addresses with a host and mailto
@@ -34,6 +38,7 @@ class Application final : public Subsystem {
 
  private:
   bool quitRequested_ = false;
+  bool focused_ = true;
   std::string opener_ = "xdg-open";
 };
 

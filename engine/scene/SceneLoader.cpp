@@ -52,6 +52,21 @@ void SceneLoader::LoadSceneInBackground(int buildIndex) {
   Request(buildIndex, true, fmt::format("with build index {}", buildIndex));
 }
 
+void SceneLoader::ReloadActive(bool background) {
+  if (activeIndex_ >= 0) {
+    Request(activeIndex_, background, activeName_);
+    return;
+  }
+  if (activeFile_.empty()) return;
+  Pending p;
+  p.file = activeFile_;
+  p.background = background;
+  p.requestedInFrame = world_.Time().frameCount;
+  if (background)
+    p.parse = std::async(kBackgroundParse, [file = activeFile_] { return ParseSceneFile(file, file.string()); });
+  pending_ = std::move(p);
+}
+
 void SceneLoader::Request(int buildIndex, bool background, std::string_view what) {
   if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= buildList_.Count()) {
     LogError("cannot load scene {}: the build list has {} scene(s)", what, buildList_.Count());
@@ -78,6 +93,16 @@ void SceneLoader::BeginFrame(World& world) {
   }
   Pending taken = std::move(*pending_);
   pending_.reset();
+  if (taken.buildIndex < 0) {
+    try {
+      const ParsedScene parsed = taken.background ? taken.parse.get() : ParseSceneFile(taken.file, taken.file.string());
+      Replace(parsed, -1, taken.file.stem().string());
+      activeFile_ = taken.file;
+    } catch (const SceneError& e) {
+      LogError("scene not loaded: {}", e.what());
+    }
+    return;
+  }
   const BuildList::Scene& scene = buildList_.At(static_cast<size_t>(taken.buildIndex));
   try {
     const ParsedScene parsed = taken.background ? taken.parse.get() : ParseSceneFile(scene.path, scene.file);
@@ -102,6 +127,7 @@ void SceneLoader::LoadFileNow(const std::filesystem::path& file) {
     return;
   }
   Replace(ParseSceneFile(file, file.string()), -1, file.stem().string());
+  activeFile_ = file;
 }
 
 void SceneLoader::Replace(const ParsedScene& scene, int buildIndex, std::string name) {
@@ -125,6 +151,7 @@ void SceneLoader::Replace(const ParsedScene& scene, int buildIndex, std::string 
   }
   activeIndex_ = buildIndex;
   activeName_ = std::move(name);
+  activeFile_.clear();
 }
 
 }  // namespace vx

@@ -37,6 +37,9 @@ class SceneLoader final : public Subsystem {
   void LoadScene(int buildIndex);
   void LoadSceneInBackground(std::string_view name);
   void LoadSceneInBackground(int buildIndex);
+  // Loads the active scene again: its build-list scene, or the scene file it
+  // was loaded from outside the list. Nothing while no scene is active.
+  void ReloadActive(bool background);
 
   // Replaces the current scene at once with a build-list scene or any scene
   // file (tools, the runner, tests). Throws SceneError, leaving the current
@@ -59,6 +62,7 @@ class SceneLoader final : public Subsystem {
  private:
   struct Pending {
     int buildIndex = -1;
+    std::filesystem::path file;  // a scene file from outside the build list, when buildIndex is -1
     bool background = false;
     uint64_t requestedInFrame = 0;
     std::future<ParsedScene> parse;  // background loads only
@@ -74,6 +78,7 @@ class SceneLoader final : public Subsystem {
   std::optional<Pending> pending_;
   int activeIndex_ = -1;
   std::string activeName_;
+  std::filesystem::path activeFile_;  // the active scene's file, when it is not in the build list
 };
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 #include "engine/render/gl/Shader.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Language.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
@@ -112,6 +113,7 @@ void CanvasRenderer::DrawOverlay(World& world, Renderer& renderer, int width, in
   shader_->Set("uScreen", screen_);
   shader_->Set("uTexture", 0);
   glBindVertexArray(vao_);
+  const Language* language = world.Get<Language>();
 
   ForEachWidgetInDrawOrder(world, [&](SceneObject& o) {
     const Graphic* g = o.GetComponent<Graphic>();
@@ -157,7 +159,8 @@ void CanvasRenderer::DrawOverlay(World& world, Renderer& renderer, int width, in
       q.uv = {raw->uvRect.x, raw->uvRect.y, raw->uvRect.x + raw->uvRect.z, raw->uvRect.y + raw->uvRect.w};
       Draw(renderer, q, t ? gpu.TextureFor(*t) : gpu.White());
     } else if (const auto* text = dynamic_cast<const Text*>(g)) {
-      if (text->text.empty()) return;
+      const std::string& shown = language ? language->Shown(text->text) : text->text;
+      if (shown.empty()) return;
       const Font& font = text->DrawnFont();
       const int pixelSize =
           std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * frame->unitScale.y)));
@@ -171,7 +174,7 @@ void CanvasRenderer::DrawOverlay(World& world, Renderer& renderer, int width, in
       };
       if (font.IsPlaceholder()) {
         const float em = static_cast<float>(pixelSize);
-        const int n = CountCodePoints(text->text);
+        const int n = CountCodePoints(shown);
         const Vec2 origin = place({em * static_cast<float>(n), em});
         Quad box{{}, {0, 0, 1, 1}, {1.0f, 0.0f, 1.0f, q.color.a}};
         for (int i = 0; i < n; ++i) {
@@ -182,7 +185,7 @@ void CanvasRenderer::DrawOverlay(World& world, Renderer& renderer, int width, in
         return;
       }
       const int wrap = std::max(0, static_cast<int>(r.Size().x));
-      const Texture* img = TextImage(font, text->text, pixelSize, wrap, column);
+      const Texture* img = TextImage(font, shown, pixelSize, wrap, column);
       if (!img) return;
       const Vec2 size(static_cast<float>(img->Width()), static_cast<float>(img->Height()));
       q.rect.min = place(size);

@@ -192,7 +192,10 @@ void MainLine::ApplyTurnLatch() {
 }
 
 void MainLine::StartStep() {
-  if (!TapThisFrame()) return;
+  if (TapThisFrame()) StartRun();
+}
+
+void MainLine::StartRun() {
   gameEvents.OnGameStart.Invoke();
   Over = false;
   keydown = true;
@@ -215,8 +218,7 @@ void MainLine::ReplayStep() {
   if (!mainObjects.EnableReplay) return;
   const auto* input = GetWorld().Get<vx::Input>();
   if (!input || !input->KeyPressed(mainObjects.ReplayKey)) return;
-  if (auto* loader = GetWorld().Get<vx::SceneLoader>(); loader && loader->ActiveSceneBuildIndex() >= 0)
-    loader->LoadSceneInBackground(loader->ActiveSceneBuildIndex());
+  if (auto* loader = GetWorld().Get<vx::SceneLoader>()) loader->ReloadActive(true);
 }
 
 void MainLine::ClampStep() {

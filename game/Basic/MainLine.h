@@ -135,6 +135,8 @@ class MainLine : public vx::Component {
   void GameOver(bool win, bool stop);
   // Revives at the most recently collected crown (Crown::Revival).
   void GameRevival();
+  // Starts the run as the start tap does (the pause menu's count-in after a revival ends with it).
+  void StartRun();
 
   // Puts a lost line back at `point`, waiting for a tap: the body removed,
   // the run's diamonds and the course as they were there. The first revival

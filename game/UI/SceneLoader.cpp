@@ -18,7 +18,7 @@ void SceneLoader::Click() {
   vx::SceneLoader* loader = GetWorld().Get<vx::SceneLoader>();
   if (!loader) return;
   if (Self)
-    loader->LoadScene(loader->ActiveSceneBuildIndex());
+    loader->ReloadActive(false);
   else
     loader->LoadSceneInBackground(LoadSceneID);
 }

@@ -146,11 +146,14 @@ TEST_F(CourseRunTest, ReplayKeyReloadsTheLevelInEveryState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
+    // The course's pause menu takes Escape while the run is on (PauseRunTest):
+    // here it pauses on another key, so the line's own replay key is what is read.
     std::vector<std::string> args = c.input;
     for (const std::string& a :
-         {std::string("--key"), "escape@" + std::to_string(c.keyFrame), std::string("--frames"),
-          std::to_string(c.keyFrame + 4), std::string("--field"), std::string("Line/MainLine.start"),
-          std::string("--field"), std::string("Line/MainLine.Over")})
+         {std::string("--set"), std::string("PauseMenu.PauseKey=112"), std::string("--key"),
+          "escape@" + std::to_string(c.keyFrame), std::string("--frames"), std::to_string(c.keyFrame + 4),
+          std::string("--field"), std::string("Line/MainLine.start"), std::string("--field"),
+          std::string("Line/MainLine.Over")})
       args.push_back(a);
     const Json r = Play(args);
     const Json& line = r["objects"]["Line"];

@@ -44,9 +44,10 @@ class CrownRunTest : public vx::test::VornexTest {
 };
 
 TEST_F(CrownRunTest, AcceptTwiceAtTheSameCrownThenDecline) {
-  // Deaths at 386, 476 and 556; accepted at 420 (a call) and 501 (a tap on the
-  // button, clicked on its release); declined at 580.
-  const Json r = Play("course-revive.json", {"--frames", "600",
+  // Deaths at 386, 476 and 625; accepted at 420 (a call) and 501 (a tap on the
+  // button, clicked on its release, which counts in three beats and starts
+  // the run at 590); declined at 650.
+  const Json r = Play("course-revive.json", {"--frames", "670",
                                              "--trace",  "Line/MainLine.CrownCount",
                                              "--trace",  "Line/MainLine.DiamondCount",
                                              "--trace",  "Line/MainLine.start",
@@ -67,7 +68,7 @@ TEST_F(CrownRunTest, AcceptTwiceAtTheSameCrownThenDecline) {
                                              "--object", "Result Normal Crown 2",
                                              "--object", "Result Normal Crown 3"});
   EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
-  EXPECT_EQ(FramesOf(r, "Line/MainLine.gameEvents.OnGameOver"), (std::vector<int>{386, 476, 556}));
+  EXPECT_EQ(FramesOf(r, "Line/MainLine.gameEvents.OnGameOver"), (std::vector<int>{386, 476, 625}));
 
   const Json& dead = At(r, 419);
   EXPECT_EQ(dead["Line/MainLine.CrownCount"], 3);
@@ -100,21 +101,21 @@ TEST_F(CrownRunTest, AcceptTwiceAtTheSameCrownThenDecline) {
   EXPECT_NE(std::find(picks.begin(), picks.end(), 420), picks.end());
   EXPECT_NE(std::find(picks.begin(), picks.end(), 501), picks.end());
   EXPECT_EQ(FramesOf(r, "Continue Button/Button.onClick"), (std::vector<int>{501}));
-  // Runs again on the next taps.
-  EXPECT_EQ(FramesOf(r, "Line/MainLine.gameEvents.OnGameStart"), (std::vector<int>{110, 440, 520}));
+  // Runs again on the next tap after the call, by itself after the button's count.
+  EXPECT_EQ(FramesOf(r, "Line/MainLine.gameEvents.OnGameStart"), (std::vector<int>{110, 440, 590}));
 
   // Declined: no crowns, every tween stopped (the prompt's own fade stays
   // where it was), every crown unlit, and the result screen faded in from 0
   // over 2 s as after every other end (it is authored at 0.95).
-  const Json& declined = At(r, 580);
+  const Json& declined = At(r, 650);
   EXPECT_EQ(declined["Line/MainLine.CrownCount"], 0);
   EXPECT_EQ(declined["Revival Prompt/active"], false);
   EXPECT_LT(declined["Revival Prompt/CanvasGroup.alpha"].get<double>(), 1.0);
-  EXPECT_EQ(At(r, 599)["Revival Prompt/CanvasGroup.alpha"], declined["Revival Prompt/CanvasGroup.alpha"]);
+  EXPECT_EQ(At(r, 669)["Revival Prompt/CanvasGroup.alpha"], declined["Revival Prompt/CanvasGroup.alpha"]);
   const Json& screen = r["objects"]["Result Screen"];
   EXPECT_EQ(screen["active"], true);
   EXPECT_LT(declined["Result Screen/CanvasGroup.alpha"].get<double>(), 0.05);
-  const double shown = At(r, 599)["Result Screen/CanvasGroup.alpha"].get<double>();
+  const double shown = At(r, 669)["Result Screen/CanvasGroup.alpha"].get<double>();
   EXPECT_GT(shown, declined["Result Screen/CanvasGroup.alpha"].get<double>());
   const double t = 20.0 / 120.0;                    // of the fade's 2 s, by the last frame
   EXPECT_NEAR(shown, 1 - (1 - t) * (1 - t), 0.02);  // the default ease, OutQuad

@@ -1,10 +1,15 @@
 #include "CourseBuilder.h"
 
+#include "CourseDressing.h"
+#include "SceneJson.h"
+#include "SplitMix.h"
+
 #include "game/Basic/LineMotion.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 
 namespace vx::course {
 
@@ -12,29 +17,10 @@ extern const char* const kLevelKit;  // LevelKit.json, embedded by the build
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 using VornexTemplate::Basic::LineMotion::kDefaultSpeed;
 using VornexTemplate::Basic::LineMotion::kGravity;
 using VornexTemplate::Basic::LineMotion::kJumpPower;
 using VornexTemplate::Basic::LineMotion::kUnitsPerSpeed;
-
-// splitmix64: a small generator whose sequence is the same on every platform
-// and library (std:: distributions are not).
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double Uniform() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }  // [0, 1)
-
- private:
-  uint64_t state_;
-};
 
 constexpr double kAirSeconds = 2.0 * kJumpPower / kGravity;
 constexpr double kRushFactor = 1.25;
@@ -72,23 +58,6 @@ double DistanceAt(const CoursePlan& plan, double t) {
   return base * (plan.rushFrom + kRushFactor * rushed + after);
 }
 
-// A point a fixed distance after song time t, on the leg of t.
-Vec3 Along(const CoursePlan& plan, double t, double extra) {
-  Vec3 p = PositionAt(plan, t);
-  for (const Leg& leg : plan.legs)
-    if (t >= leg.fromSeconds && t <= leg.toSeconds) {
-      for (int k = 0; k < 3; ++k) p[k] += leg.heading[k] * extra;
-      break;
-    }
-  return p;
-}
-
-const Leg& LegAt(const CoursePlan& plan, double t) {
-  for (const Leg& leg : plan.legs)
-    if (t >= leg.fromSeconds && t <= leg.toSeconds) return leg;
-  return plan.legs.back();
-}
-
 // The song time of the step nearest t: after n steps of the run the line
 // stands where the path is at n / 60 s.
 double OnStep(double t) { return std::round(t * kStepsPerSecond) / kStepsPerSecond; }
@@ -114,6 +83,23 @@ double Clear(double t, Test clear) {
 double SpeedAt(const CoursePlan& plan, double seconds) {
   return plan.rushFrom >= 0 && seconds >= plan.rushFrom && seconds < plan.rushUntil ? kDefaultSpeed * kRushFactor
                                                                                     : kDefaultSpeed;
+}
+
+// A point a fixed distance after song time t, on the leg of t.
+Vec3 Along(const CoursePlan& plan, double seconds, double extra) {
+  Vec3 p = PositionAt(plan, seconds);
+  for (const Leg& leg : plan.legs)
+    if (seconds >= leg.fromSeconds && seconds <= leg.toSeconds) {
+      for (int k = 0; k < 3; ++k) p[k] += leg.heading[k] * extra;
+      break;
+    }
+  return p;
+}
+
+const Leg& LegAt(const CoursePlan& plan, double seconds) {
+  for (const Leg& leg : plan.legs)
+    if (seconds >= leg.fromSeconds && seconds <= leg.toSeconds) return leg;
+  return plan.legs.back();
 }
 
 Vec3 PositionAt(const CoursePlan& plan, double seconds) {
@@ -293,59 +279,22 @@ CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options) {
   if (options.teleport && !plan.jumps.empty()) PlanTeleport(plan);
   for (Jump& j : plan.jumps) j.at = PositionAt(plan, j.seconds);
   PlanPickups(plan);
+  plan.beats = song.beats;
   return plan;
 }
 
+RigView OpeningRig() { return {}; }
+
+RigView SectionRig(size_t section, const CourseOptions& options) {
+  const bool swap = options.style == Style::Winding;
+  RigView rig;
+  rig.pitch = section % 3 == 1 ? 38 : 45;
+  rig.yaw = swap && section % 2 == 0 ? 135 : 45;
+  rig.distance = section % 2 == 0 ? 22 : 26;
+  return rig;
+}
+
 namespace {
-
-double R(double v) {
-  const double r = std::round(v * 1000.0) / 1000.0;
-  return r == 0.0 ? 0.0 : r;  // no "-0" in the file
-}
-
-Json V(const Vec3& v) { return Json::array({R(v[0]), R(v[1]), R(v[2])}); }
-Json V(double x, double y, double z) { return V(Vec3{x, y, z}); }
-Json C(const std::array<double, 3>& c) { return Json::array({R(c[0]), R(c[1]), R(c[2]), 1}); }
-
-Json Component(const std::string& type, Json fields = Json::object()) {
-  Json c;
-  c["type"] = type;
-  if (!fields.empty()) c["fields"] = std::move(fields);
-  return c;
-}
-
-Json Object(const std::string& id, const std::string& name, const std::optional<std::string>& parent, Json position,
-            Json components = Json::array()) {
-  Json o;
-  o["id"] = id;
-  o["name"] = name;
-  if (parent) o["parent"] = *parent;
-  o["position"] = std::move(position);
-  if (!components.empty()) o["components"] = std::move(components);
-  return o;
-}
-
-Json TriggerBox() {
-  Json f;
-  f["IsTrigger"] = true;
-  return Component("BoxCollider", f);
-}
-
-// A volume across the leg at song time t, thin along the heading; `ahead`
-// moves it forward so that the line's front meets it at t.
-Json Volume(const CoursePlan& plan, const std::string& id, const std::string& name, double t, double ahead,
-            Json component) {
-  const Leg& leg = LegAt(plan, t);
-  Vec3 p = Along(plan, t, ahead);
-  p[1] += 0.5;
-  Json o = Object(id, name, "course", V(p), Json::array({TriggerBox(), std::move(component)}));
-  o["scale"] = leg.heading[0] != 0 ? V(1, 4, 3) : V(3, 4, 1);
-  return o;
-}
-
-struct Palette {
-  std::array<double, 3> sky, floor;
-};
 
 constexpr Palette kPalettes[] = {
     {{0.55, 0.75, 0.9}, {0.93, 0.93, 0.96}}, {{0.95, 0.62, 0.45}, {0.98, 0.9, 0.8}},
@@ -353,13 +302,10 @@ constexpr Palette kPalettes[] = {
     {{0.12, 0.12, 0.16}, {0.95, 0.4, 0.55}}, {{0.75, 0.55, 0.85}, {0.98, 0.95, 0.6}},
     {{0.9, 0.85, 0.6}, {0.45, 0.5, 0.75}},   {{0.25, 0.4, 0.65}, {0.95, 0.8, 0.45}},
 };
-constexpr size_t kPaletteCount = sizeof kPalettes / sizeof kPalettes[0];
 
-Json MeshOf(const std::string& mesh, const std::string& material) {
-  Json m;
-  m["mesh"] = mesh;
-  m["material"] = material;
-  return m;
+// The looks of the level: its theme's, or the builder's own.
+std::span<const Palette> LevelPalettes(Theme theme) {
+  return theme == Theme::None ? std::span<const Palette>(kPalettes) : ThemePalettes(theme);
 }
 
 // The kit's objects that `keep` picks, in the kit's order.
@@ -400,14 +346,14 @@ void AddEnvironment(Json& objects, const Palette& opening) {
 
 // The camera rig follows the line from behind and above the way the path goes.
 void AddCamera(Json& objects, const Palette& opening) {
-  const double rigYaw = 45;
+  const RigView view = OpeningRig();
   Json follower;
   follower["Player"] = "line";
-  follower["Rotate"] = V(45, rigYaw, 0);
+  follower["Rotate"] = V(view.pitch, view.yaw, 0);
   follower["FollowSpeed"] = kFollowSpeed;
   Json rig =
       Object("rig", "Camera Rig", std::nullopt, V(-8, 12, -8), Json::array({Component("CameraFollower", follower)}));
-  rig["rotation"] = V(45, rigYaw, 0);
+  rig["rotation"] = V(view.pitch, view.yaw, 0);
   objects.push_back(rig);
   Json cam;
   cam["clearFlags"] = 2;
@@ -416,7 +362,7 @@ void AddCamera(Json& objects, const Palette& opening) {
   cam["backgroundTop"] = Json::array({1, 1, 1, 0.35});
   cam["fieldOfView"] = 55;
   cam["farClipPlane"] = 200;
-  Json camera = Object("camera", "Main Camera", "rig", V(0, 0, -25),
+  Json camera = Object("camera", "Main Camera", "rig", V(0, 0, -view.distance),
                        Json::array({Component("Camera", cam), Component("CameraShake")}));
   camera["tag"] = "MainCamera";
   objects.push_back(camera);
@@ -604,11 +550,12 @@ void AddRush(Json& objects, const CoursePlan& plan) {
 
 // Scenery at each section change: sky, fog and floor colours, and a new
 // camera angle; in the winding style also the new pair of headings.
-void AddScenery(Json& objects, const CoursePlan& plan, const CourseOptions& options, size_t paletteStart) {
-  const Palette& opening = kPalettes[paletteStart];
+void AddScenery(Json& objects, const CoursePlan& plan, const CourseOptions& options, std::span<const Palette> palettes,
+                size_t paletteStart) {
+  const Palette& opening = palettes[paletteStart];
   for (size_t i = 0; i < plan.sections.size(); ++i) {
     const double t = plan.sections[i];
-    const Palette& look = kPalettes[(paletteStart + i + 1) % kPaletteCount];
+    const Palette& look = palettes[(paletteStart + i + 1) % palettes.size()];
     const std::string n = std::to_string(i + 1);
     Json cam;
     cam["Camera"] = "camera";
@@ -635,11 +582,11 @@ void AddScenery(Json& objects, const CoursePlan& plan, const CourseOptions& opti
     objects.push_back(o);
 
     const bool swap = options.style == Style::Winding;
-    const double yaw = swap && i % 2 == 0 ? 135 : 45;
+    const RigView view = SectionRig(i, options);
     Json rig;
     rig["SetCamera"] = "rig";
-    rig["NewRotate"] = V(i % 3 == 1 ? 38 : 45, yaw, 0);
-    rig["NewDistance"] = i % 2 == 0 ? 22 : 26;
+    rig["NewRotate"] = V(view.pitch, view.yaw, 0);
+    rig["NewDistance"] = view.distance;
     rig["NewFollowSpeed"] = kFollowSpeed;
     rig["NeedTime"] = 2;
     objects.push_back(Volume(plan, "cam-" + n, "Camera Trigger", t, 0.0, Component("CameraTrigger", rig)));
@@ -759,12 +706,14 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
   const Json kit = Json::parse(kLevelKit);
   Json scene;
   scene["assets"] = LevelAssets(kit, options);
+  if (options.theme != Theme::None) AddDressingAssets(scene["assets"], options.theme);
 
   Json objects = Json::array();
-  const size_t paletteStart = static_cast<size_t>(options.seed % kPaletteCount);
-  AddEnvironment(objects, kPalettes[paletteStart]);
+  const std::span<const Palette> palettes = LevelPalettes(options.theme);
+  const size_t paletteStart = static_cast<size_t>(options.seed % palettes.size());
+  AddEnvironment(objects, palettes[paletteStart]);
   AddKitObjects(objects, kit, IsSun);
-  AddCamera(objects, kPalettes[paletteStart]);
+  AddCamera(objects, palettes[paletteStart]);
   AddKitObjects(objects, kit, IsCrownIcon);
   AddLine(objects, options);
   objects.push_back(Object("course", "Course", std::nullopt, V(0, 0, 0)));
@@ -773,7 +722,8 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
   AddJumps(objects, plan);
   if (plan.teleportSeconds >= 0) AddTeleport(objects, plan);
   if (plan.rushFrom >= 0) AddRush(objects, plan);
-  AddScenery(objects, plan, options, paletteStart);
+  AddScenery(objects, plan, options, palettes, paletteStart);
+  if (options.theme != Theme::None) AddDressing(objects, plan, options);
   AddPickups(objects, plan);
   AddFinish(objects, plan);
   // The rest of the kit: the screens and the effects of the line and its pickups.

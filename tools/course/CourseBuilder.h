@@ -22,6 +22,16 @@ enum class Style {
   Winding,  // each section change swaps the second heading between +z and -z
 };
 
+// The world a level is dressed as, from the scenery kit (content/scenery):
+// its pieces beside the path, its sky, fog, floor and wall colours. None
+// leaves the level bare, as it always was.
+enum class Theme {
+  None,
+  Morning,   // a landscape at dawn: hills, trees, houses, clouds
+  Lanterns,  // a festival at night over water: paper lanterns, posts, arches, roofs
+  Machine,   // the inside of an engine: gears, pistons, pipes, cranes, chimneys
+};
+
 struct CourseOptions {
   double density = 1.5;  // turns per bar (four beats) on average, 0.25 to 4
   uint64_t seed = 1;     // which beats turn, and the palette
@@ -31,6 +41,7 @@ struct CourseOptions {
   std::string clip;             // the song as the scene names it: a path inside the content folder
   std::string name = "新关卡";  // level name on the result screen
   int recordId = 100;           // key prefix of the level's progress records
+  Theme theme = Theme::None;    // the scenery the level is dressed with
 };
 
 using Vec3 = std::array<double, 3>;
@@ -64,6 +75,7 @@ struct CoursePlan {
   Vec3 teleportOffset{};                 // where the course goes on from there, relative to where it was
   double finishSeconds = 0;              // song time the line enters the win zone
   double seconds = 0;                    // song length
+  std::vector<double> beats;             // the song's beats, for scenery that moves with them
 };
 
 // The game moves the line once a frame, 60 frames a second (how far each
@@ -78,6 +90,21 @@ CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options);
 Vec3 PositionAt(const CoursePlan& plan, double seconds);
 // The line's speed factor at song time t.
 double SpeedAt(const CoursePlan& plan, double seconds);
+// The leg the line is on at song time t, and a point a fixed distance after
+// where it is then, along that leg.
+const Leg& LegAt(const CoursePlan& plan, double seconds);
+Vec3 Along(const CoursePlan& plan, double seconds, double extra);
+
+// The camera rig's setting: the follower's pitch and yaw (degrees) and the
+// camera's distance behind the line.
+struct RigView {
+  double pitch = 45, yaw = 45;
+  int distance = 25;
+};
+// The rig as the level opens, and as the camera trigger of the section change
+// `section` (from 0) sets it.
+RigView OpeningRig();
+RigView SectionRig(size_t section, const CourseOptions& options);
 
 nlohmann::ordered_json LevelScene(const CoursePlan& plan, const CourseOptions& options);
 

@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
   vx::course::CourseOptions options;
   std::map<std::string, vx::course::Style> styles = {{"stairs", vx::course::Style::Stairs},
                                                      {"winding", vx::course::Style::Winding}};
+  std::map<std::string, vx::course::Theme> themes = {{"morning", vx::course::Theme::Morning},
+                                                     {"lanterns", vx::course::Theme::Lanterns},
+                                                     {"machine", vx::course::Theme::Machine}};
   bool noRush = false;
   app.add_option("SONG", song, "the song: OGG Vorbis, WAV, FLAC or MP3, at least 10 s long")->required();
   app.add_option("--density", options.density, "turns per bar of four beats, on average")
@@ -64,6 +67,10 @@ int main(int argc, char** argv) {
   app.add_flag("--no-rush", noRush, "keep one speed (by default the busiest section runs a quarter faster)");
   app.add_flag("--teleport", options.teleport,
                "the middle jump ends on a course floating 8 units above, where the level goes on");
+  app.add_option("--theme", options.theme,
+                 "dress the level with the scenery kit: morning (a landscape), lanterns (a festival at night), "
+                 "machine (an engine's inside); its pieces beside the path, its sky, fog and colours")
+      ->transform(CLI::CheckedTransformer(themes, CLI::ignore_case));
   app.add_option("--name", options.name, "level name on the result screen")->capture_default_str();
   app.add_option("--record-id", options.recordId, "record id of the level's progress records (the menu's RecordId)")
       ->capture_default_str();

@@ -537,5 +537,40 @@ TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) 
   EXPECT_EQ(spacePresses, 2u) << recorded["input"].dump();
 }
 
+// The language and the music volume chosen on the settings screen of a
+// window run are kept in the player's data folder: the next start has them,
+// whatever the system's language.
+TEST_F(WindowPlayTest, TheSettingsChoicesSurviveARestart) {
+  // The settings tab, the language button, then the music slider a quarter of its way (430 to 850);
+  // half a second apart, so that no frame of a loaded machine (at most 0.1 s of game time) holds two.
+  std::ofstream(dir_ / "choose.input.json") << R"({"events": [{"seconds": 0.2, "tap": true, "at": [765, 74]},
+    {"seconds": 1.2, "tap": true, "at": [640, 180]}, {"seconds": 1.8, "tap": true, "at": [535, 585]}]})";
+  std::vector<std::string> env = Env();
+  env.push_back("LANG=zh_CN.UTF-8");
+  const std::vector<std::string> common = {"--width",  "1280",
+                                           "--height", "720",
+                                           "--field",  "Language Text/Text.text",
+                                           "--field",  "Music Fill/Image.fillAmount",
+                                           "--report", (dir_ / "window.json").string()};
+  std::vector<std::string> choose = {"play", "menu",    "--seconds",
+                                     "2.3",  "--input", (dir_ / "choose.input.json").string()};
+  choose.insert(choose.end(), common.begin(), common.end());
+  ASSERT_EQ(Vornex(choose, env), 0) << Err();
+  const Json first = ReadJson(dir_ / "window.json");
+  EXPECT_EQ(first["language"], "en") << first["objects"].dump();
+  EXPECT_EQ(first["objects"]["Language Text"]["shown"]["Text.text"], "Language: English");
+
+  // Started again, with the settings screen opened to see the slider.
+  std::ofstream(dir_ / "look.input.json") << R"({"events": [{"seconds": 0.2, "tap": true, "at": [765, 74]}]})";
+  std::vector<std::string> again = {"play", "menu", "--seconds", "0.8", "--input", (dir_ / "look.input.json").string()};
+  again.insert(again.end(), common.begin(), common.end());
+  ASSERT_EQ(Vornex(again, env), 0) << Err();
+  const Json restarted = ReadJson(dir_ / "window.json");
+  EXPECT_EQ(restarted["language"], "en");
+  EXPECT_NEAR(restarted["objects"]["Music Fill"]["fields"]["Image.fillAmount"].get<double>(), 0.25, 1e-3);
+  EXPECT_EQ(ReadText(dir_ / "xdg" / "vornex" / "language.txt"), "en\n");
+  EXPECT_EQ(ReadText(dir_ / "xdg" / "vornex" / "volume.txt"), "0.25 1\n");
+}
+
 }  // namespace
 }  // namespace vx::app

@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OpenAlBackend.h"
+#include "engine/audio/Volumes.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,37 @@ TEST(OpenAlLoopback, VolumeAndLoopFieldsTakeEffectWithinTheFrame) {
   source->Volume = -1.0f;  // below silence is silence
   world.Frame(1.0f / 60.0f);
   EXPECT_LT(test::Rms(Render(backend, 0.2), 2, 0, 4410, 4410), 0.01 * full);
+}
+
+// The player's volumes, heard: music scales every source, effects every one-shot, from the next frame on.
+TEST(OpenAlLoopback, ThePlayersMusicAndEffectsVolumesScaleWhatIsHeard) {
+  std::string why;
+  auto owned = Loopback(why);
+  if (!owned) GTEST_SKIP() << "OpenAL cannot be opened here: " << why;
+  OpenAlBackend& backend = *owned;
+  World world;
+  Audio& audio = world.AddSubsystem<Audio>(std::move(owned));
+  Volumes& volumes = world.AddSubsystem<Volumes>();
+  AudioClip clip{"tone", test::Tone(1000.0, 1.0, kRate)};
+  auto* source = world.CreateObject("S")->AddComponent<AudioSource>();
+  source->Clip = &clip;
+  source->Play();
+  world.Frame(1.0f / 60.0f);
+  const double full = test::Rms(Render(backend, 0.1), 2, 0, 882, 2646);
+  volumes.Set(Volumes::Channel::Music, 0.5f);
+  world.Frame(1.0f / 60.0f);
+  // Measured past the gain's own short ramp.
+  EXPECT_NEAR(test::Rms(Render(backend, 0.3), 2, 0, 4410, 4410) / full, 0.5, 0.03);
+  source->Stop();
+  world.Frame(1.0f / 60.0f);
+
+  AudioClip blip{"blip", test::Tone(500.0, 0.4, kRate)};
+  audio.PlayClipAtPoint(&blip, Vec3(0.0f, 0.0f, 1.0f));
+  const double shot = test::Rms(Render(backend, 0.5), 2, 0, 4410, 4410);
+  volumes.Set(Volumes::Channel::Effects, 0.25f);
+  world.Frame(1.0f / 60.0f);
+  audio.PlayClipAtPoint(&blip, Vec3(0.0f, 0.0f, 1.0f));
+  EXPECT_NEAR(test::Rms(Render(backend, 0.5), 2, 0, 4410, 4410) / shot, 0.25, 0.03);
 }
 
 TEST(OpenAlLoopback, OneShotsArePlacedForTheListener) {

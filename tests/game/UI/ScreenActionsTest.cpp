@@ -12,6 +12,7 @@
 #include "game/UI/LoadingBlock.h"
 #include "game/UI/MenuSettings.h"
 #include "game/UI/PlayLevel.h"
+#include "game/UI/ProjectPageLink.h"
 #include "game/UI/Quit.h"
 #include "game/UI/SceneLoader.h"
 #include "game/UI/ToText.h"
@@ -124,6 +125,25 @@ TEST(ScreenActionsTest, OpenurlHandsWebAddressesToTheOpenerAndRefusesOthers) {
   link->click();
   EXPECT_TRUE(errors.Contains("not opening \"file:///etc/passwd\""));
   EXPECT_EQ(errors.Lines().size(), 3u);
+}
+
+// The home page button opens the page the build was configured with
+// (VX_PROJECT_PAGE, docs/menu.md), or is not there at all: never an address made up.
+TEST(ScreenActionsTest, TheHomePageButtonOpensTheBuildsProjectPageOrIsNotShown) {
+  vx::World world;
+  vx::SceneObject* button = world.CreateObject("Link Button");
+  openurl* link = button->AddComponent<openurl>();
+  button->AddComponent<ProjectPageLink>();
+  world.Frame(kFrame);
+  const std::string_view page = ProjectPageLink::Address();
+  EXPECT_EQ(page.find("example."), std::string_view::npos) << page;
+  if (page.empty()) {
+    EXPECT_FALSE(button->ActiveSelf());
+  } else {
+    EXPECT_TRUE(button->ActiveSelf());
+    EXPECT_EQ(link->url, page);
+    EXPECT_TRUE(vx::Application::IsOpenableUrl(link->url)) << link->url;
+  }
 }
 
 void ExpectColor(const vx::Color& actual, const vx::Color& expected) {

@@ -34,12 +34,16 @@ TEST(CourseAutoplayTest, BuiltLevelsWinByThemselvesWithEveryDiamond) {
     const char* style;
     const char* density;
     bool teleport = false;
+    const char* theme = nullptr;  // dressed with the scenery kit
   };
-  for (const Case& c : {Case{"neon-steps", "1", "stairs", "1.5"}, Case{"neon-steps", "5", "winding", "3"},
-                        Case{"glass-canyon", "2", "winding", "1.5"}, Case{"glass-canyon", "9", "stairs", "0.5"},
-                        Case{"neon-steps", "3", "stairs", "1.5", true}}) {
+  for (const Case& c :
+       {Case{"neon-steps", "1", "stairs", "1.5"}, Case{"neon-steps", "5", "winding", "3"},
+        Case{"glass-canyon", "2", "winding", "1.5"}, Case{"glass-canyon", "9", "stairs", "0.5"},
+        Case{"neon-steps", "3", "stairs", "1.5", true}, Case{"morning-light", "1", "stairs", "1.5", false, "morning"},
+        Case{"paper-lanterns", "2", "winding", "2", false, "lanterns"},
+        Case{"red-engine", "3", "winding", "1.5", true, "machine"}}) {
     SCOPED_TRACE(std::string(c.song) + " seed " + c.seed + " " + c.style + " density " + c.density +
-                 (c.teleport ? " teleport" : ""));
+                 (c.teleport ? " teleport" : "") + (c.theme ? std::string(" theme ") + c.theme : ""));
     const fs::path level = dir.path / "level.json";
     std::vector<std::string> args = {(content / "songs" / (std::string(c.song) + ".ogg")).string(),
                                      "--content",
@@ -53,6 +57,7 @@ TEST(CourseAutoplayTest, BuiltLevelsWinByThemselvesWithEveryDiamond) {
                                      "-o",
                                      level.string()};
     if (c.teleport) args.push_back("--teleport");
+    if (c.theme) args.insert(args.end(), {"--theme", c.theme});
     const testing::ToolResult built = testing::RunCourseTool(args, dir.path);
     ASSERT_EQ(built.status, 0) << built.err;
     size_t teleports = 0;
@@ -86,6 +91,10 @@ TEST(CourseAutoplayTest, BuiltLevelsWinByThemselvesWithEveryDiamond) {
     EXPECT_EQ(line["MainLine.DiamondCount"], 10);
     EXPECT_EQ(line["MainLine.CrownCount"], 3);
     EXPECT_TRUE(Frames(report, "Line/MainLine.gameEvents.OnGameOver").empty());
+    // And the runner's own check of a level passes it (its lint, then its play by the markers).
+    const vx::test::Result check =
+        vx::test::RunVornexCommand("check", {level.string(), "--content", content.string()}, dir.path);
+    EXPECT_EQ(check.status, 0) << check.err;
 
     // Each turn comes in the frame nearest its beat, all through the song and
     // in both styles: the song starts with the run (the tap at 1.9 s) and the

@@ -103,6 +103,16 @@ TEST(CourseToolTest, SameSongAndOptionsGiveTheSameFileByteForByte) {
   EXPECT_NE(build({"--seed", "8", "--style", "winding"}), a);
   EXPECT_NE(build({"--seed", "7"}), a);
   EXPECT_NE(build({"--seed", "7", "--style", "winding", "--density", "3"}), a);
+  // A theme dresses the same course, the same way every time; an unknown one is refused.
+  const std::string dressed = build({"--seed", "7", "--style", "winding", "--theme", "lanterns"});
+  EXPECT_EQ(build({"--seed", "7", "--style", "winding", "--theme", "lanterns"}), dressed);
+  EXPECT_NE(dressed, a);
+  EXPECT_NE(build({"--seed", "7", "--style", "winding", "--theme", "machine"}), dressed);
+  const testing::ToolResult unknown =
+      RunCourseTool({song.string(), "--content", content.string(), "--theme", "desert"}, dir.path);
+  EXPECT_NE(unknown.status, 0);
+  EXPECT_NE(unknown.err.find("desert"), std::string::npos) << unknown.err;
+  EXPECT_TRUE(unknown.out.empty());
   // --no-rush keeps one speed: no speed changers.
   const auto speedChangers = [](const std::string& text) {
     size_t n = 0;
@@ -123,6 +133,7 @@ TEST(CourseToolTest, SameSongAndOptionsGiveTheSameFileByteForByte) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--density"), std::string::npos);
   EXPECT_NE(help.out.find("--style"), std::string::npos);
+  EXPECT_NE(help.out.find("--theme"), std::string::npos);
 }
 
 // Where one leg's floor meets the next at a corner, the two cover the whole

@@ -1,0 +1,26 @@
+# The scenery maker writes, byte for byte, the pieces committed under
+# content/scenery and the scenes that show them: an edit to a shape shows here
+# until `ninja scenery` has remade them.
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${MAKER} ${OUT} RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the scenery maker failed (${status}): ${errors}")
+endif()
+file(GLOB_RECURSE made RELATIVE ${OUT} ${OUT}/*)
+if(NOT made)
+  message(FATAL_ERROR "the scenery maker wrote nothing into ${OUT}")
+endif()
+foreach(file ${made})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${file} ${CONTENT}/${file} RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "${file}: the scenery maker writes it otherwise than content/${file}")
+  endif()
+endforeach()
+# And nothing under content/scenery is left over from an older kit.
+file(GLOB committed RELATIVE ${CONTENT} ${CONTENT}/scenery/*)
+foreach(file ${committed})
+  if(NOT EXISTS ${OUT}/${file})
+    message(FATAL_ERROR "content/${file}: the scenery maker no longer writes it")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${OUT})
