@@ -212,6 +212,8 @@ TEST_F(OutputPathsRunTest, FifosInTheDataFolderDoNotHangTheWindow) {
   fs::create_directories(data);
   ASSERT_EQ(mkfifo((data / "quality.txt").c_str(), 0644), 0);
   ASSERT_EQ(mkfifo((data / "audio-offset.txt").c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo((data / "language.txt").c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo((data / "volume.txt").c_str(), 0644), 0);
   Launch launch{.env = {"XDG_DATA_HOME=" + (dir / "xdg").string(), "SDL_VIDEODRIVER=offscreen"}, .timeoutSeconds = 30};
   if (!std::getenv("LP_NUM_THREADS")) launch.env.push_back("LP_NUM_THREADS=2");
   const Result r = RunVornexBounded(
@@ -224,6 +226,12 @@ TEST_F(OutputPathsRunTest, FifosInTheDataFolderDoNotHangTheWindow) {
   EXPECT_NE(
       r.err.find("cannot read the audio offset file " + (data / "audio-offset.txt").string() + ": not a regular file"),
       std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("cannot read the language file " + (data / "language.txt").string() + ": not a regular file"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("cannot read the volume file " + (data / "volume.txt").string() + ": not a regular file"),
+            std::string::npos)
       << r.err;
   EXPECT_TRUE(fs::is_fifo(fs::symlink_status(data / "quality.txt")));
 }
