@@ -10,8 +10,10 @@
 //   vornex edit [SCENE]    the scene editor (docs/editor.md)
 //   vornex types [TYPE...] prints the component types; vornex schema writes a JSON Schema of scene files
 //   vornex sample          runs the code-built sample scene headless and prints its report
+#include "app/commands/ArgumentChecks.h"
 #include "app/commands/CaptureCommand.h"
 #include "app/commands/CheckCommand.h"
+#include "app/commands/CommandLine.h"
 #include "app/commands/EditCommand.h"
 #include "app/commands/PlayCommand.h"
 #include "app/commands/SampleCommand.h"
@@ -30,7 +32,8 @@
 #define VX_VERSION "unknown"
 #endif
 
-int main(int argc, char** argv) {
+// The program but for its last words: standard output's end is checked in main.
+static int RunProgram(int argc, char** argv) {
   CLI::App cli{"Vornex: a one-button music runner"};
   cli.require_subcommand(0, 1);
   cli.set_version_flag("--version", "vornex " VX_VERSION);
@@ -45,6 +48,8 @@ int main(int argc, char** argv) {
   vx::app::AddPlayCommand(cli);
   vx::app::AddCalibrateCommand(cli);
   vx::app::AddSampleCommand(cli);
-  CLI11_PARSE(cli, argc, argv);
+  if (const std::optional<int> status = vx::app::ParseCommandLine(cli, argc, argv)) return *status;
   return 0;
 }
+
+int main(int argc, char** argv) { return vx::app::ExitStatusAfterOutput(RunProgram(argc, argv)); }

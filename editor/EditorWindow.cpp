@@ -2,6 +2,7 @@
 
 #include "editor/EditorState.h"
 #include "editor/EditorWorld.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -27,9 +28,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <numeric>
 #include <optional>
 
@@ -396,7 +397,10 @@ int RunEditor(const EditorOptions& options) {
         {"playing", state.play != nullptr},
         {"playedFrames", state.playedFrames},
         {"console", session->Log()}};
-    std::ofstream(options.report) << report.dump(2) << "\n";
+    if (const std::string why = WriteFileAtomically(options.report, report.dump(2) + "\n"); !why.empty()) {
+      std::fprintf(stderr, "vornex edit: cannot write the report to %s: %s\n", options.report.c_str(), why.c_str());
+      status = 1;
+    }
   }
   state.play.reset();  // before the canvases its renderer draws with
   ImGui_ImplOpenGL3_Shutdown();

@@ -1,8 +1,10 @@
 #include "app/commands/CheckCommand.h"
 
+#include "app/commands/ArgumentChecks.h"
 #include "app/commands/LevelCheck.h"
 #include "app/commands/RunSummary.h"
 #include "app/run/ContentLocation.h"
+#include "app/run/InputScript.h"
 #include "app/run/Runner.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/World.h"
@@ -162,7 +164,7 @@ void AddCheckCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan) {
   cmd->add_flag(
       "--no-play", [options](int64_t) { options->play = false; }, "Lint only; do not play by the markers");
   cmd->add_option("--seconds", options->seconds, "Longest autoplay, in seconds of game time (default: the song + 10)")
-      ->check(CLI::PositiveNumber);
+      ->check(NumberAbove(0, kMaxSeconds));
   cmd->footer(
       "A level is a scene with a MainLine; other scenes (a menu) are only loaded. Exit status: 0 no fault; 1 a fault, "
       "or a scene that cannot be loaded; 2 bad arguments (an unknown scene).");

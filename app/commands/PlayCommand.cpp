@@ -1,5 +1,7 @@
 #include "app/commands/PlayCommand.h"
 
+#include "app/commands/ArgumentChecks.h"
+
 #include "app/commands/RunSummary.h"
 #include "app/run/ContentLocation.h"
 #include "app/run/RunWorlds.h"
@@ -7,6 +9,7 @@
 #include "app/window/Calibration.h"
 #include "app/window/WindowRun.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/BuildList.h"
@@ -25,7 +28,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -50,8 +52,9 @@ struct PlayOptions {
 std::string FirstLevel(const std::filesystem::path& content) {
   const BuildList list = BuildList::Read(content, content / "build.json");
   for (size_t i = 0; i < list.Count(); ++i) {
-    std::ifstream in(list.At(i).path);
-    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    std::string unreadable;  // such a scene is not a level to play
+    const nlohmann::json scene =
+        ReadJsonFile(list.At(i).path, kMaxSceneFileBytes, "scene", &unreadable).value_or(nlohmann::json());
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) continue;
     for (const auto& object : scene["objects"])
       if (object.is_object() && object.contains("components") && object["components"].is_array())
@@ -151,8 +154,17 @@ int PlayHeadless(const PlayOptions& o, const std::filesystem::path& content) {
     demo.overrides = {"GuideTap.AutoPlay=true"};
     demo.seconds = kHeadlessDemoSeconds;
   }
+  if (o.run.inputScript) demo.inputScript = o.run.inputScript;
+  if (o.run.frames || o.run.seconds) {
+    demo.frames = o.run.frames;
+    demo.seconds = o.run.seconds;
+  }
+  demo.report = o.run.report;
+  demo.objects = o.run.objects;
+  demo.screenshots = o.run.screenshots;
   demo.fields = {"Line/MainLine.Win", "Line/MainLine.Over", "Line/MainLine.mainObjects.Percentage",
                  "Line/MainLine.DiamondCount"};
+  demo.fields.insert(demo.fields.end(), o.run.fields.begin(), o.run.fields.end());
   demo.plan = PlanHeadlessWorld;
   demo.screenshot = TakeHeadlessScreenshot;
   std::optional<RunSummary> summary;
@@ -182,16 +194,20 @@ void AddPlayCommand(CLI::App& cli) {
                   "Scene name from the build list, or a scene file (default: the first of the build list)");
   cmd->add_option("--content", options->content,
                   "Content folder (holds build.json; default: found as docs/runner.md says)");
-  auto* frames = cmd->add_option("--frames", run.frames, "Stop after this many frames");
-  cmd->add_option("--seconds", run.seconds, "Stop after this many seconds of game time")->excludes(frames);
-  cmd->add_option("--width", player.width, "Window width")->check(CLI::PositiveNumber);
-  cmd->add_option("--height", player.height, "Window height")->check(CLI::PositiveNumber);
+  auto* frames =
+      cmd->add_option("--frames", run.frames, "Stop after this many frames")->check(WholeNumber(0, kMaxFrames));
+  cmd->add_option("--seconds", run.seconds, "Stop after this many seconds of game time")
+      ->excludes(frames)
+      ->check(Number(0, kMaxSeconds));
+  cmd->add_option("--width", player.width, "Window width")->check(WholeNumber(1, kMaxWindowSide));
+  cmd->add_option("--height", player.height, "Window height")->check(WholeNumber(1, kMaxWindowSide));
   cmd->add_flag("--drift", options->window.measureDrift,
                 "On exit, print how far the song and game time walked apart while the song played");
   cmd->add_flag("--watch", options->window.watch, "Reload the scene when its file or an asset it uses changes");
   cmd->add_option("--input", run.inputScript, "Play with this input script instead of the player's hands")
       ->check(CLI::ExistingFile);
-  cmd->add_option("--report", run.report, "On exit, write the run's report here (as vornex run does)");
+  cmd->add_option("--report", run.report, "On exit, write the run's report here (as vornex run does)")
+      ->check(OutputFile());
   cmd->add_option("--field", run.fields, "Report Object/Type.Field");
   cmd->add_option("--object", run.objects, "Report this object in full");
   cmd->add_option("--screenshot", run.screenshots, "Write the window's frame at WHEN to FILE.png (WHEN:FILE.png)");
@@ -199,7 +215,8 @@ void AddPlayCommand(CLI::App& cli) {
                   "Keep replays in this folder (default: the user's data folder)");
   cmd->footer(
       "Without a display, plays headless: the report on standard output, a summary line on standard error. Exit "
-      "status: 0 played; 1 the window, the renderer or the scene could not be opened; 2 bad arguments.");
+      "status: 0 played; 1 the window, the renderer or the scene could not be opened, or an output could not be "
+      "written; 2 bad arguments.");
   const auto play = [options] {
     const int status = Play(*options);
     if (status != 0) throw CLI::RuntimeError(status);

@@ -1,5 +1,7 @@
 #include "app/commands/SampleCommand.h"
 
+#include "app/commands/ArgumentChecks.h"
+
 #include "app/sample/SampleScene.h"
 
 #include <fmt/format.h>
@@ -17,9 +19,9 @@ void AddSampleCommand(CLI::App& cli) {
   };
   auto options = std::make_shared<SampleOptions>();
   CLI::App* command = cli.add_subcommand("sample", "Run the code-built sample scene headless and print its report");
-  command->add_option("--frames", options->frames, "Frames to run")->check(CLI::PositiveNumber);
-  command->add_option("--fps", options->fps, "Frames per second")->check(CLI::Range(1.0, 1000.0));
-  command->footer("Exit status: 0 ran; CLI11's own codes for bad arguments.");
+  command->add_option("--frames", options->frames, "Frames to run")->check(WholeNumber(1));
+  command->add_option("--fps", options->fps, "Frames per second")->check(Number(1, 1000));
+  command->footer("Exit status: 0 ran; 1 the report could not be written; 2 bad arguments.");
   command->callback(
       [options] { fmt::print("{}\n", vx::sample::RunSampleScene(options->frames, options->fps).dump(2)); });
 }

@@ -29,6 +29,22 @@ constexpr size_t kMaxScriptBytes = size_t{64} << 20;
 // Screen positions far off any screen are typing errors (and 1e39 would be infinity).
 constexpr double kMaxPixel = 1e6;
 
+// A moment no run reaches is refused by name, before it becomes a frame count.
+// `where` leads the message when given.
+ScriptedInput::When FrameAt(uint64_t frame, std::string_view where = {}) {
+  if (frame > kMaxFrames)
+    Bad(fmt::format("{}{}frame {} is past the longest run (frame {})", where, where.empty() ? "" : ": ", frame,
+                    kMaxFrames));
+  return ScriptedInput::AtFrame(frame);
+}
+
+ScriptedInput::When SecondsAt(double seconds, std::string_view where = {}) {
+  if (!(seconds <= kMaxSeconds))
+    Bad(fmt::format("{}{}{}s is past the longest run ({}s)", where, where.empty() ? "" : ": ", seconds,
+                    static_cast<uint64_t>(kMaxSeconds)));
+  return ScriptedInput::AtSeconds(seconds);
+}
+
 std::string WhenText(const ScriptedInput::When& w) {
   return w.inSeconds ? fmt::format("{}s", w.at) : fmt::format("frame {}", static_cast<uint64_t>(w.at));
 }
@@ -86,14 +102,27 @@ ScriptedInput::When ParseWhen(std::string_view text) {
     if (number.empty() || ec != std::errc() || end != number.data() + number.size() || !(value >= 0) ||
         !std::isfinite(value))
       Bad(fmt::format("\"{}\" is not a time: give a frame (30) or seconds (1.5s)", text));
-    return ScriptedInput::AtSeconds(value);
+    return SecondsAt(value);
   }
   uint64_t frame = 0;
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), frame);
+  if (!number.empty() && ec == std::errc::result_out_of_range && end == number.data() + number.size())
+    Bad(fmt::format("frame {} is past the longest run (frame {})", number, kMaxFrames));
   if (number.empty() || ec != std::errc() || end != number.data() + number.size())
     Bad(fmt::format("\"{}\" is not a time: give a frame (30) or seconds (1.5s)", text));
-  return ScriptedInput::AtFrame(frame);
+  return FrameAt(frame);
 }
+
+namespace {
+// A flag's time, refused with the flag and its value named ("--hold 5..x: ...").
+ScriptedInput::When FlagWhen(std::string_view text, std::string_view flag, std::string_view value) {
+  try {
+    return ParseWhen(text);
+  } catch (const std::invalid_argument& e) {
+    Bad(fmt::format("{} {}: {}", flag, value, e.what()));
+  }
+}
+}  // namespace
 
 int32_t ParseKey(std::string_view text) {
   std::string lower(text);
@@ -126,11 +155,11 @@ ScriptedInput::When EventTime(const Json& e, const std::string& where) {
   if (hasFrame == hasSeconds) Bad(fmt::format("{}: give exactly one of \"frame\" and \"seconds\"", where));
   if (hasFrame) {
     if (!e["frame"].is_number_unsigned()) Bad(fmt::format("{}: \"frame\" must be a frame index (0 or more)", where));
-    return ScriptedInput::AtFrame(e["frame"].get<uint64_t>());
+    return FrameAt(e["frame"].get<uint64_t>(), where);
   }
   if (!e["seconds"].is_number() || e["seconds"].get<double>() < 0)
     Bad(fmt::format("{}: \"seconds\" must be 0 or more", where));
-  return ScriptedInput::AtSeconds(e["seconds"].get<double>());
+  return SecondsAt(e["seconds"].get<double>(), where);
 }
 
 // A tap's or a hold's "at": where the pointer goes down.
@@ -154,10 +183,10 @@ uint32_t TapFrames(const Json& value, const std::string& where) {
 // "hold": its end, {"frame": N} or {"seconds": S}.
 ScriptedInput::When HoldEnd(const Json& value, const std::string& where) {
   if (value.is_object() && value.size() == 1 && value.contains("frame") && value["frame"].is_number_unsigned())
-    return ScriptedInput::AtFrame(value["frame"].get<uint64_t>());
+    return FrameAt(value["frame"].get<uint64_t>(), where + ": the hold's end");
   if (value.is_object() && value.size() == 1 && value.contains("seconds") && value["seconds"].is_number() &&
       value["seconds"].get<double>() >= 0)
-    return ScriptedInput::AtSeconds(value["seconds"].get<double>());
+    return SecondsAt(value["seconds"].get<double>(), where + ": the hold's end");
   Bad(fmt::format("{}: \"hold\" gives its end: {{\"frame\": N}} or {{\"seconds\": S}}", where));
 }
 
@@ -279,7 +308,7 @@ void InputScript::AddTap(std::string_view flag) {
   Press p;
   p.kind = Press::kTap;
   const size_t at = flag.find('@');
-  p.at = ParseWhen(flag.substr(0, at));
+  p.at = FlagWhen(flag.substr(0, at), "--tap", flag);
   if (at != std::string_view::npos) p.position = ParsePosition(flag.substr(at + 1), flag);
   presses_.push_back(p);
 }
@@ -290,8 +319,8 @@ void InputScript::AddHold(std::string_view flag) {
     Bad(fmt::format("--hold \"{}\" needs the form FROM..UNTIL (30..60, 1s..2.5s)", flag));
   Press p;
   p.kind = Press::kHold;
-  p.at = ParseWhen(flag.substr(0, dots));
-  p.until = ParseWhen(flag.substr(dots + 2));
+  p.at = FlagWhen(flag.substr(0, dots), "--hold", flag);
+  p.until = FlagWhen(flag.substr(dots + 2), "--hold", flag);
   CheckHold(p.at, p.until, fmt::format("--hold {}", flag));
   presses_.push_back(p);
 }
@@ -303,7 +332,7 @@ void InputScript::AddKey(std::string_view flag) {
   Press p;
   p.kind = Press::kKey;
   p.key = ParseKey(flag.substr(0, at));
-  p.at = ParseWhen(flag.substr(at + 1));
+  p.at = FlagWhen(flag.substr(at + 1), "--key", flag);
   presses_.push_back(p);
 }
 
@@ -311,7 +340,7 @@ void InputScript::AddCall(std::string_view flag) {
   const size_t at = flag.rfind('@');
   if (at == std::string_view::npos) Bad(fmt::format("--call \"{}\" needs the form Object/Type.Operation@WHEN", flag));
   ScriptedCall call = ParseCallTarget(flag.substr(0, at));
-  call.when = ParseWhen(flag.substr(at + 1));
+  call.when = FlagWhen(flag.substr(at + 1), "--call", flag);
   CheckCall(call, fmt::format("--call {}", flag), true);
   calls_.push_back(std::move(call));
 }

@@ -1,8 +1,11 @@
 #include "app/run/Runner.h"
 
+#include "app/commands/ArgumentChecks.h"
 #include "app/run/ContentLocation.h"
 #include "app/run/InputScript.h"
+#include "app/run/RunScreenshots.h"
 #include "engine/core/EventList.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
@@ -23,12 +26,9 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
 
 namespace vx::app {
 
@@ -156,9 +156,6 @@ struct ObserverGuard {
   ~ObserverGuard() { EventList::SetObserver(nullptr); }
 };
 
-// A run of more frames than this (four months at 1000 fps) is a typing error.
-constexpr uint64_t kMaxFrames = 10'000'000'000;
-
 uint64_t FrameLimit(const RunOptions& o) {
   if (o.frames && o.seconds) throw RunError(2, "give --frames or --seconds, not both");
   if (o.frames) {
@@ -167,19 +164,14 @@ uint64_t FrameLimit(const RunOptions& o) {
     return *o.frames;
   }
   const double seconds = o.seconds.value_or(10.0);
-  if (!(seconds >= 0) || seconds > 1e7) throw RunError(2, fmt::format("--seconds {} is not a duration", seconds));
+  if (!(seconds >= 0) || seconds > kMaxSeconds)
+    throw RunError(2, fmt::format("--seconds {} is not a duration", seconds));
   return static_cast<uint64_t>(std::ceil(seconds * o.fps - 1e-9));
 }
 
 }  // namespace
 
 namespace {
-
-struct Shot {
-  ScriptedInput::When when;
-  std::filesystem::path file;
-  bool taken = false;
-};
 
 // The options, checked and read: everything the run needs before its world exists.
 struct RunPlan {
@@ -188,24 +180,8 @@ struct RunPlan {
   InputScript script;
   std::vector<FieldOverride> overrides;
   std::vector<Probe> fieldProbes, traceProbes;
-  std::vector<Shot> shots;
+  std::optional<RunScreenshots> shots;
 };
-
-std::vector<Shot> ParseShots(const RunOptions& options) {
-  std::vector<Shot> shots;
-  for (const auto& s : options.screenshots) {
-    const size_t colon = s.find(':');
-    if (colon == std::string::npos || colon + 1 == s.size())
-      throw RunError(2, fmt::format("--screenshot needs WHEN:FILE.png, got \"{}\"", s));
-    if (!options.screenshot) throw RunError(2, "--screenshot: this program cannot draw");
-    try {
-      shots.push_back({ParseWhen(std::string_view(s).substr(0, colon)), s.substr(colon + 1)});
-    } catch (const std::invalid_argument& e) {
-      throw RunError(2, fmt::format("--screenshot {}: {}", s, e.what()));
-    }
-  }
-  return shots;
-}
 
 // Throws RunError(2) naming the first option that is wrong.
 RunPlan PlanRun(const RunOptions& options) {
@@ -229,9 +205,16 @@ RunPlan PlanRun(const RunOptions& options) {
   if (options.store && std::filesystem::is_directory(*options.store))
     throw RunError(2, fmt::format("--store {} is a folder: give the path of a file (such as {})",
                                   options.store->string(), (*options.store / "store.sqlite").string()));
+  // SQLite's open of a FIFO never returns, and a device is no place for records.
+  std::error_code ec;
+  if (const auto kind = options.store ? std::filesystem::status(*options.store, ec) : std::filesystem::file_status();
+      std::filesystem::exists(kind) && !std::filesystem::is_regular_file(kind))
+    throw RunError(2, fmt::format("--store {} is not a regular file (a FIFO or a device holds no records)",
+                                  options.store->string()));
   for (const auto& f : options.fields) plan.fieldProbes.push_back(ParseProbe(f, "--field"));
   for (const auto& t : options.trace) plan.traceProbes.push_back(ParseProbe(t, "--trace"));
-  plan.shots = ParseShots(options);
+  plan.shots.emplace(options.screenshots, static_cast<bool>(options.screenshot),
+                     options.feed && !options.frames ? std::nullopt : std::optional<uint64_t>(plan.frameLimit));
   if (options.recordGuides && (!options.guideRecorder.arm || !options.guideRecorder.write))
     throw RunError(2, "--record-guides: this program cannot record guide markers");
   return plan;
@@ -257,7 +240,7 @@ void BuildRunWorld(World& world, const RunOptions& options, RunPlan& plan, const
   plan.script.FeedInto(*scripted);
   setup.input = std::move(scripted);
   setup.inputReaders.push_back(std::make_unique<ScriptedCalls>(plan.script.Calls()));
-  setup.screenshots = !plan.shots.empty();
+  setup.screenshots = !plan.shots->Empty();
   if (options.plan) options.plan(setup);
   try {
     BuildWorld(world, std::move(setup));
@@ -298,24 +281,11 @@ std::filesystem::path LoadRunScene(World& world, const RunOptions& options) {
 struct FrameRecord {
   uint64_t frames = 0;
   Json trace = Json::array();
-  Json screenshots = Json::array();
 };
-
-void TakeDueShots(World& world, const RunOptions& options, std::vector<Shot>& shots, Json& taken) {
-  for (Shot& shot : shots) {
-    const FrameTime& t = world.Time();
-    const bool due =
-        shot.when.inSeconds ? t.time + 1e-9 >= shot.when.at : static_cast<double>(t.frameCount - 1) >= shot.when.at;
-    if (shot.taken || !due) continue;
-    shot.taken = true;
-    const bool ok = options.screenshot(world, shot.file);
-    taken.push_back({{"frame", t.frameCount - 1}, {"file", shot.file.string()}, {"written", ok}});
-  }
-}
 
 // Runs frames until the limit, the feed's end or a quit; screenshots and the
 // trace are taken after each frame.
-FrameRecord RunFrames(World& world, const RunOptions& options, RunPlan& plan) {
+FrameRecord RunFrames(World& world, const RunOptions& options, RunPlan& plan, const ErrorCapture& errors) {
   const auto& application = world.Require<Application>();
   const float dt = 1.0f / static_cast<float>(options.fps);
   const uint64_t limit = plan.frameLimit;
@@ -331,7 +301,7 @@ FrameRecord RunFrames(World& world, const RunOptions& options, RunPlan& plan) {
     } else {
       world.Frame(dt);
     }
-    TakeDueShots(world, options, plan.shots, record.screenshots);
+    plan.shots->TakeDue(world, options.screenshot, errors);
     if (!plan.traceProbes.empty()) {
       Json values = Json::object();
       for (const Probe& p : plan.traceProbes) values[p.text] = Read(world, p);
@@ -387,7 +357,7 @@ Json MakeReport(World& world, const RunOptions& options, const RunPlan& plan, Fr
   report["store"] = std::move(stored);
   report["storeFile"] = ownStore ? Json(nullptr) : Json(store.File().string());
   if (!plan.traceProbes.empty()) report["trace"] = std::move(record.trace);
-  if (!plan.shots.empty()) report["screenshots"] = std::move(record.screenshots);
+  if (!plan.shots->Empty()) report["screenshots"] = plan.shots->Report();
   return report;
 }
 
@@ -413,7 +383,7 @@ Json RunHeadless(const RunOptions& options) {
   const std::filesystem::path sceneFile = LoadRunScene(world, options);
   if (options.recordGuides) options.guideRecorder.arm(world);
 
-  FrameRecord record = RunFrames(world, options, plan);
+  FrameRecord record = RunFrames(world, options, plan, errors);
   if (options.finish) options.finish(world);
 
   Json report = MakeReport(world, options, plan, record, std::move(events), ownStore.has_value());
@@ -437,36 +407,18 @@ int RunAndReport(const RunOptions& options) {
   // Names, probes, store keys and paths may hold bytes that are not UTF-8
   // (written by another program): they are replaced, never a reason to lose the report.
   const std::string text = report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-  if (!options.report) {
-    if (!options.printReport) return 0;
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return 0;
+  if (options.report || options.printReport) {
+    const std::string why = options.report ? WriteFileAtomically(*options.report, text) : WriteStandardOutput(text);
+    if (!why.empty()) {
+      std::fprintf(stderr, "vornex %s: cannot write the report to %s: %s\n", options.command.c_str(),
+                   options.report ? options.report->string().c_str() : "standard output", why.c_str());
+      return 1;
+    }
   }
-  std::ofstream out(*options.report, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "vornex %s: cannot write the report to %s\n", options.command.c_str(),
-                 options.report->string().c_str());
-    return 1;
-  }
-  return 0;
+  // A window run ends when the player closes it: a screenshot not yet due then is no fault.
+  const bool endKnown = !options.feed || options.frames || options.seconds;
+  return ReportMissedScreenshots(report, options.command, endKnown);
 }
-
-namespace {
-
-// Digits only, and within 64 bits.
-const CLI::Validator kUnsignedInteger(
-    [](const std::string& text) -> std::string {
-      uint64_t value = 0;
-      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-      if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return fmt::format("\"{}\" is not a whole number from 0 to {}", text, UINT64_MAX);
-      return {};
-    },
-    "UINT");
-
-}  // namespace
 
 void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan,
                    std::function<bool(World&, const std::filesystem::path&)> screenshot, GuideRecorder guideRecorder,
@@ -483,13 +435,14 @@ void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan,
     run->add_option("--replay", *replay, "Play a replay kept by the window player (its scene, seed, frames and input)")
         ->check(CLI::ExistingFile);
   run->add_option("--content", options->content, "Content folder (holds build.json)")->capture_default_str();
-  run->add_option("--fps", options->fps, "Frames per second of game time")->capture_default_str();
-  // Counts are checked as text: converted directly, "-1" would wrap to 2^64 - 1.
-  auto* frames = run->add_option("--frames", options->frames, "Frames to run")->check(kUnsignedInteger);
-  run->add_option("--seconds", options->seconds, "Seconds of game time to run (default 10)")->excludes(frames);
-  run->add_option("--seed", options->seed, "Seed of the random numbers")
+  run->add_option("--fps", options->fps, "Frames per second of game time")
       ->capture_default_str()
-      ->check(kUnsignedInteger);
+      ->check(WholeNumber(1, 1000));
+  auto* frames = run->add_option("--frames", options->frames, "Frames to run")->check(WholeNumber(0, kMaxFrames));
+  run->add_option("--seconds", options->seconds, "Seconds of game time to run (default 10)")
+      ->excludes(frames)
+      ->check(Number(0, kMaxSeconds));
+  run->add_option("--seed", options->seed, "Seed of the random numbers")->capture_default_str()->check(WholeNumber());
   run->add_option("--store", options->store,
                   "Key-value store file to read and write (default: a store of the run's own, thrown away after it)");
   run->add_option("--input", options->inputScript, "Input script (JSON)")->check(CLI::ExistingFile);
@@ -502,16 +455,17 @@ void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan,
   run->add_option("--object", options->objects, "Report this object in full (pose, active, every component)");
   run->add_option("--field", options->fields, "Report Object/Type.Field");
   run->add_option("--trace", options->trace, "Record Object/Type.Field (or Object/position) every frame");
-  run->add_option("--report", options->report, "Write the report here instead of standard output");
+  run->add_option("--report", options->report, "Write the report here instead of standard output")->check(OutputFile());
   run->add_option("--language", options->language,
                   "Show texts in this language (a file of content/strings: zh, en; default: the system's)");
   run->add_option("--record-guides", options->recordGuides,
-                  "Write the scene file again as OUT with a guide marker at each turn of the run");
+                  "Write the scene file again as OUT with a guide marker at each turn of the run")
+      ->check(OutputFile());
   run->add_option("--screenshot", options->screenshots,
                   "Draw the frame at WHEN offscreen into FILE.png (WHEN:FILE.png)");
   run->footer(
-      "Exit status: 0 the run completed; 1 the scene, the build list or a --set value could not be loaded; 2 bad "
-      "arguments (docs/runner.md).");
+      "Exit status: 0 the run completed; 1 the scene, the build list or a --set value could not be loaded, or an "
+      "output could not be written; 2 bad arguments (docs/runner.md).");
   run->callback([options, replay, useReplay] {
     options->progress = isatty(STDERR_FILENO) == 1;
     if (!replay->empty()) {

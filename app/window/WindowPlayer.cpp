@@ -4,6 +4,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"
+#include "engine/core/FileRead.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -38,7 +40,10 @@ std::filesystem::path DefaultQualityFile() {
   const fs::path earlier = Store::DataFolder().parent_path() / "Vornex" / "Vornex" / "quality.txt";
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);  // the level is written beside and renamed into place
-  if (!fs::exists(file, ec) && fs::is_regular_file(earlier, ec)) fs::copy_file(earlier, file, ec);
+  if (fs::exists(fs::symlink_status(file, ec)) || !fs::exists(earlier, ec)) return file;
+  std::string why;
+  if (const auto level = ReadRegularFile(earlier, 4096, &why); level) why = WriteFileAtomically(file, *level);
+  if (!why.empty()) LogError("cannot carry the quality level over from {}: {}", earlier.string(), why);
   return file;
 }
 
