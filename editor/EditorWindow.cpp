@@ -3,6 +3,7 @@
 #include "editor/EditorState.h"
 #include "editor/EditorWorld.h"
 #include "editor/RecoveryCopy.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/world/WorldBuilder.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -27,9 +29,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <numeric>
 #include <optional>
 
@@ -315,17 +317,17 @@ int RunEditor(const EditorOptions& options) {
   Renderer* renderer = nullptr;
   std::unique_ptr<EditorWorld> world;
   try {
-    world = MakeEditorWorld(options.content, [&](World& w) {
-      renderer = &w.AddSubsystem<Renderer>(window.get());
-      if (options.setup) options.setup(w);
+    world = MakeEditorWorld(options.content, [&](WorldSetup& setup) {
+      if (options.plan) options.plan(setup);
+      setup.window = window.get();
     });
+    renderer = &world->world->Require<Renderer>();
   } catch (const std::exception& e) {
     LogError("cannot start the editor: {}", e.what());
     return 1;
   }
   // The viewport draws at a level without multisampling, a third of High's fill on a software renderer.
-  if (!world->world->Get<QualitySettings>())
-    world->world->AddSubsystem<QualitySettings>(world->storeFolder / "quality.txt").SetLevel(kViewportQuality);
+  QualitySettings::Of(*world->world).SetLevel(kViewportQuality);
   std::unique_ptr<EditorSession> session;
   try {
     session = std::make_unique<EditorSession>(SceneDocument::Open(options.scene), *world->world, world->assets);
@@ -371,11 +373,12 @@ int RunEditor(const EditorOptions& options) {
   state.startPlay = [&] {
     Renderer* playRenderer = nullptr;
     try {
-      state.play = std::make_unique<PlaySession>(session->Document(), options.content, [&](World& w) {
-        playRenderer = &w.AddSubsystem<Renderer>();
-        playRenderer->AddOverlay(playCanvases);
-        if (options.setup) options.setup(w);
+      state.play = std::make_unique<PlaySession>(session->Document(), options.content, [&](WorldSetup& setup) {
+        if (options.plan) options.plan(setup);
+        setup.offscreenRenderer = true;
       });
+      playRenderer = &state.play->GetWorld().Require<Renderer>();
+      playRenderer->AddOverlay(playCanvases);
       state.playRenderer = playRenderer;
     } catch (const std::exception& e) {
       session->Note(fmt::format("cannot play: {}", e.what()));
@@ -513,7 +516,10 @@ int RunEditor(const EditorOptions& options) {
         {"playedFrames", state.playedFrames},
         {"recoveryOffered", recovery.Offered()},
         {"console", session->Log()}};
-    std::ofstream(options.report) << report.dump(2) << "\n";
+    if (const std::string why = WriteFileAtomically(options.report, report.dump(2) + "\n"); !why.empty()) {
+      std::fprintf(stderr, "vornex edit: cannot write the report to %s: %s\n", options.report.c_str(), why.c_str());
+      status = 1;
+    }
   }
   recovery.Close();
   state.play.reset();  // before the canvases its renderer draws with

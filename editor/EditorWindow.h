@@ -8,7 +8,7 @@
 #include <functional>
 
 namespace vx {
-class World;
+struct WorldSetup;
 }
 
 namespace vx::editor {
@@ -16,8 +16,8 @@ namespace vx::editor {
 struct EditorOptions {
   std::filesystem::path scene;    // the scene file to edit
   std::filesystem::path content;  // the content folder its assets are in
-  // The game's modules, added to the editor's world after its renderer.
-  std::function<void(World&)> setup;
+  // The game's part of the editor's worlds (MakeEditorWorld); the window adds its own.
+  std::function<void(WorldSetup&)> plan;
   int width = 1600, height = 900;
   uint64_t frameLimit = 0;  // quit after this many frames (0: when the window closes)
   // On quit: what the editor showed (selection, title, frame times, console)

@@ -1,12 +1,9 @@
 #include "editor/EditorWorld.h"
 
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/scene/Application.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/BuildList.h"
-#include "engine/scene/SceneLoader.h"
-#include "engine/store/Store.h"
+#include "engine/world/WorldBuilder.h"
 
 #include <stdlib.h>
 
@@ -20,23 +17,22 @@ EditorWorld::~EditorWorld() {
 }
 
 std::unique_ptr<EditorWorld> MakeEditorWorld(const std::filesystem::path& content,
-                                             const std::function<void(World&)>& setup) {
+                                             const std::function<void(WorldSetup&)>& plan) {
   auto out = std::make_unique<EditorWorld>();
   std::string pattern = (std::filesystem::temp_directory_path() / "vornex-edit-XXXXXX").string();
   if (mkdtemp(pattern.data())) out->storeFolder = pattern;
   out->world = std::make_unique<World>();
-  World& world = *out->world;
-  BuildList buildList;
+  WorldSetup setup;
+  setup.purpose = WorldPurpose::Editor;
+  setup.content = content;
   const auto buildFile = content / "build.json";
   std::error_code ec;
-  if (std::filesystem::exists(buildFile, ec)) buildList = BuildList::Read(content, buildFile);
-  out->assets = &world.AddSubsystem<AssetLibrary>(content);
-  world.AddSubsystem<SceneLoader>(world, buildList, out->assets);
-  world.AddSubsystem<Application>();
-  world.AddSubsystem<Input>();
-  world.AddSubsystem<Store>((out->storeFolder.empty() ? std::filesystem::temp_directory_path() : out->storeFolder) /
-                            "store.sqlite");
-  if (setup) setup(world);
+  if (std::filesystem::exists(buildFile, ec)) setup.buildList = BuildList::Read(content, buildFile);
+  setup.storeFile =
+      (out->storeFolder.empty() ? std::filesystem::temp_directory_path() : out->storeFolder) / "store.sqlite";
+  if (plan) plan(setup);
+  BuildWorld(*out->world, std::move(setup));
+  out->assets = &out->world->Require<AssetLibrary>();
   return out;
 }
 

@@ -1,7 +1,7 @@
-// The world the scene editor builds its scene into: what a loaded level
-// expects of its world (assets, the scene loader, input, a store), then the
-// caller's modules (the game's, and a renderer for a window). The one place
-// that says what an editor world holds.
+// The world the scene editor builds its scene into: an editor world of the
+// engine's builder (vx::BuildWorld, WorldPurpose::Editor) with a store of its
+// own, completed by the caller's plan (the game's part, the window or an
+// offscreen renderer).
 #pragma once
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 namespace vx {
 class AssetLibrary;
 class World;
+struct WorldSetup;
 }  // namespace vx
 
 namespace vx::editor {
@@ -27,7 +28,8 @@ struct EditorWorld {
   std::filesystem::path storeFolder;
 };
 
+// Throws what the builder throws (a build list or a renderer that cannot be had).
 std::unique_ptr<EditorWorld> MakeEditorWorld(const std::filesystem::path& content,
-                                             const std::function<void(World&)>& setup);
+                                             const std::function<void(WorldSetup&)>& plan);
 
 }  // namespace vx::editor

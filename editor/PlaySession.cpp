@@ -4,15 +4,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/world/WorldBuilder.h"
 
 namespace vx::editor {
 
 PlaySession::PlaySession(const SceneDocument& document, const std::filesystem::path& content,
-                         const std::function<void(World&)>& setup)
-    : world_(MakeEditorWorld(content, setup)) {
-  auto queued = std::make_unique<QueuedInput>();
-  input_ = queued.get();
-  world_->world->Get<vx::Input>()->SetSource(std::move(queued));
+                         const std::function<void(WorldSetup&)>& plan)
+    : world_(MakeEditorWorld(content, [&](WorldSetup& setup) {
+        setup.input = std::make_unique<QueuedInput>();
+        if (plan) plan(setup);
+      })) {
+  input_ = static_cast<QueuedInput*>(world_->world->Require<vx::Input>().Source());
   scene_ = std::make_unique<LiveScene>(*world_->world, world_->assets);
   scene_->Rebuild(document);
 }

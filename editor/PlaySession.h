@@ -24,9 +24,9 @@ class SceneDocument;
 class PlaySession {
  public:
   // Builds the document's scene (creation hooks run, as a load does); throws
-  // SceneError when the reader refuses it. `setup` adds the world's modules.
+  // SceneError when the reader refuses it. `plan` completes the world's setup (MakeEditorWorld).
   PlaySession(const SceneDocument& document, const std::filesystem::path& content,
-              const std::function<void(World&)>& setup);
+              const std::function<void(WorldSetup&)>& plan);
 
   World& GetWorld() const { return *world_->world; }
   // Where the viewport's presses and keys go.

@@ -1,8 +1,8 @@
 #include "editor/RecoveryCopy.h"
 
 #include "editor/EditorSession.h"
-#include "editor/FileReplace.h"
 #include "editor/SceneDocument.h"
+#include "engine/core/FileWrite.h"
 #include "engine/store/Store.h"
 
 #include <fmt/chrono.h>
@@ -98,18 +98,16 @@ std::string RecoveryCopy::Keep(const SceneDocument& document, Clock::time_point 
   }
   if (written_ == document.Text() || (triedAt_ && now - *triedAt_ < kInterval)) return {};
   triedAt_ = now;
-  try {
-    std::error_code ec;
-    fs::create_directories(file_.parent_path(), ec);
-    ReplaceFile(file_, document.Text());
-    written_ = document.Text();
-    failing_ = false;
-    return {};
-  } catch (const DocumentError& e) {
+  std::error_code ec;
+  fs::create_directories(file_.parent_path(), ec);
+  if (const std::string why = WriteFileAtomically(file_, document.Text()); !why.empty()) {
     if (failing_) return {};
     failing_ = true;
-    return fmt::format("no recovery copy of unsaved changes: {}", e.what());
+    return fmt::format("no recovery copy of unsaved changes: cannot write {}: {}", file_.string(), why);
   }
+  written_ = document.Text();
+  failing_ = false;
+  return {};
 }
 
 void RecoveryCopy::Close() {

@@ -1,34 +1,20 @@
 #include "editor/SceneDocument.h"
 
-#include "editor/FileReplace.h"
+#include "engine/core/FileRead.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/JsonText.h"
+#include "engine/scene/SceneFile.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace vx::editor {
 
-namespace {
-
-std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
-}
-
-}  // namespace
-
 SceneDocument SceneDocument::Open(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) throw DocumentError(fmt::format("{}: not a file", file.string()));
-  auto text = ReadWhole(file);
-  if (!text) throw DocumentError(fmt::format("{}: cannot read the file", file.string()));
+  std::string why;
+  auto text = ReadRegularFile(file, kMaxSceneFileBytes, &why);
+  if (!text) throw DocumentError(fmt::format("{}: cannot read the file: {}", file.string(), why));
   return SceneDocument(file, std::move(*text));
 }
 
@@ -49,11 +35,13 @@ void SceneDocument::SetText(std::string text) {
 }
 
 void SceneDocument::Save() {
-  const auto disk = ReadWhole(file_);
+  std::string unread;  // a file that cannot be read back is one that changed
+  const auto disk = ReadRegularFile(file_, kMaxSceneFileBytes, &unread);
   if (!disk || *disk != onDisk_)
     throw DocumentError(fmt::format("{} changed on disk since it was opened; not saved (reopen it, or save elsewhere)",
                                     file_.string()));
-  ReplaceFile(file_, text_);
+  if (const std::string why = WriteFileAtomically(file_, text_); !why.empty())
+    throw DocumentError(fmt::format("cannot write {}: {}", file_.string(), why));
   onDisk_ = text_;
 }
 

@@ -42,9 +42,10 @@ class SceneDocument {
   bool Modified() const { return text_ != onDisk_; }
   // Changes with every new text: what was computed from Json() is stale once it moved.
   uint64_t Revision() const { return revision_; }
-  // Writes the text beside the file and renames it over, so the file is never
-  // half-written. Throws DocumentError, writing nothing, when the file on disk
-  // is no longer what was opened or last saved.
+  // Writes the text as every file is written (engine/core/FileWrite.h), so the
+  // file is never half-written nor a link replaced. Throws DocumentError,
+  // writing nothing, when the file on disk is no longer what was opened or last
+  // saved, or with the reason it could not be written.
   void Save();
 
   // The object or template with this id, if the document has one.

@@ -6,11 +6,11 @@
 // report or a hang is a fault.
 #include "FuzzFolder.h"
 
-#include "app/run/GameModules.h"
+#include "app/run/RunWorlds.h"
 #include "app/run/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/scene/AssetLibrary.h"
+#include "game/GameWorld.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +18,7 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  vx::app::RegisterGameTypes();
+  VornexTemplate::RegisterGameTypes();
   return 0;
 }
 
@@ -31,10 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.frames = 60;
   run.taps = {"5", "20", "35"};
   run.printReport = false;
-  run.setup = [](vx::World& world) {
-    if (auto* assets = world.Get<vx::AssetLibrary>()) vx::app::RegisterAssetLoaders(*assets);
-    vx::app::AddGameModules(world, {.audioDevice = false});
-  };
+  run.plan = vx::app::PlanHeadlessWorld;
   vx::ErrorCapture errors;  // error lines are answers, not output
   try {
     (void)vx::app::RunHeadless(run);

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/BuiltinMeshes.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/SceneFile.h"
 
@@ -46,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vx::ErrorCapture errors;  // error lines are answers, not output
   vx::World world;
   auto& assets = world.AddSubsystem<vx::AssetLibrary>(vx::fuzz::ScratchFolder());
+  world.AddSubsystem<vx::RenderSettings>();  // what the render components' environment writes to
   assets.RegisterLoader("material", [&assets](const vx::AssetSource& s) -> std::unique_ptr<vx::Asset> {
     auto material = std::make_unique<vx::Material>(s.name);
     if (s.params) {

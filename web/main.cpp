@@ -2,22 +2,19 @@
 // The page preloads the content at /content and the font at /fonts, and mounts
 // the browser's IndexedDB at /store before this runs (web/pre.js), so the
 // store, the quality level and the language outlive a reload.
-#include "app/run/GameModules.h"
 #include "app/window/WindowPlayer.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/Volumes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/scene/Application.h"
-#include "engine/scene/AssetLibrary.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Language.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/world/WorldBuilder.h"
 #include "game/Basic/MainLine.h"
+#include "game/GameWorld.h"
 
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
@@ -34,19 +31,22 @@ const std::filesystem::path kStoreFolder = "/store";
 // The world being played, for the page's state probe; set once the scene is loaded.
 vx::World* gWorld = nullptr;
 
+// The page's part of the world: the preloaded content, the browser's store and the game's part.
+void PlanPageWorld(vx::WorldSetup& setup) {
+  setup.purpose = vx::WorldPurpose::Web;
+  setup.content = kContent;
+  setup.buildList = vx::BuildList::Read(kContent, kContent / "build.json");
+  setup.storeFile = kStoreFolder / "store.sqlite";
+  // The page's language (navigator.language) on first start; the player's choice, once made, kept in the store.
+  setup.languageFile = kStoreFolder / "language.txt";
+  setup.locale = emscripten_run_script_string("navigator.language || ''");
+  setup.volumeFile = kStoreFolder / "volume.txt";
+  VornexTemplate::PlanGameWorld(setup);
+}
+
 bool LoadIntoPage(vx::World& world, const std::string& scene) {
   try {
-    auto& assets = world.AddSubsystem<vx::AssetLibrary>(kContent);
-    vx::app::RegisterAssetLoaders(assets);
-    auto& loader =
-        world.AddSubsystem<vx::SceneLoader>(world, vx::BuildList::Read(kContent, kContent / "build.json"), &assets);
-    world.AddSubsystem<vx::Application>();
-    world.AddSubsystem<vx::Store>(kStoreFolder / "store.sqlite");
-    // The page's language (navigator.language) on first start; the player's choice, once made, kept in the store.
-    world.AddSubsystem<vx::Language>(kContent / "strings", kStoreFolder / "language.txt",
-                                     emscripten_run_script_string("navigator.language || ''"));
-    world.AddSubsystem<vx::Volumes>(kStoreFolder / "volume.txt");
-    vx::app::AddGameModules(world, {.audioDevice = true});
+    auto& loader = world.Require<vx::SceneLoader>();
     const std::optional<int> index = scene.empty() ? std::optional<int>(0) : loader.Scenes().IndexOf(scene);
     if (!index) {
       vx::LogError("no scene named \"{}\" in {}", scene, (kContent / "build.json").string());
@@ -105,8 +105,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
 // The page passes the address's ?scene=NAME as the one argument: a scene of
 // the build list, to open a level directly; by default the first scene.
 int main(int argc, char** argv) {
-  vx::app::RegisterGameTypes();
+  VornexTemplate::RegisterGameTypes();
   vx::PlayerOptions play;
+  play.plan = PlanPageWorld;
   if (argc > 1) play.scene = argv[1];
   play.song = LevelSong;
   play.qualityFile = kStoreFolder / "quality.txt";

@@ -1,13 +1,17 @@
 #include "app/commands/CaptureCommand.h"
 
+#include "app/commands/ArgumentChecks.h"
 #include "app/run/ContentLocation.h"
 #include "app/run/InputScript.h"
 #include "editor/CaptureRun.h"
 #include "editor/JsonTextEdit.h"
+#include "engine/core/FileRead.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/scene/BuildList.h"
+#include "engine/scene/SceneFile.h"
 #include "game/Animations/AuthoringCaptures.h"
 
 #include <fmt/format.h>
@@ -16,9 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace vx::app {
 
@@ -118,33 +120,15 @@ std::filesystem::path SceneFile(const RunOptions& run) {
 }
 
 std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) throw RunError(1, fmt::format("cannot read {}", file.string()));
-  return text.str();
+  std::string why;
+  std::optional<std::string> text = ReadRegularFile(file, kMaxSceneFileBytes, &why);
+  if (!text) throw RunError(1, fmt::format("cannot read {}: {}", file.string(), why));
+  return std::move(*text);
 }
 
-// Beside the target and renamed over it, so the file is never half-written.
 void WriteFile(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::path temp = file;
-  temp += fmt::format(".capture-{}", getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      throw RunError(1, fmt::format("cannot write {}", temp.string()));
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    throw RunError(1, fmt::format("cannot replace {}: {}", file.string(), ec.message()));
-  }
+  if (const std::string why = WriteFileAtomically(file, text); !why.empty())
+    throw RunError(1, fmt::format("cannot write {}: {}", file.string(), why));
 }
 
 // A store of its own for the run, so that playing to a frame writes no records.
@@ -248,26 +232,33 @@ int RunCaptures(const CaptureOptions& options) {
   }
 }
 
-void AddCaptureCommand(CLI::App& cli, std::function<void(World&)> setup) {
+void AddCaptureCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan) {
   auto options = std::make_shared<CaptureOptions>();
   options->run.content = FindContentFolder();
-  options->run.setup = std::move(setup);
+  options->run.plan = std::move(plan);
   CLI::App* cmd = cli.add_subcommand(
       "capture", "Copy engine state into components of a scene (authoring captures) and write the scene file back");
   cmd->add_option("scene", options->run.scene, "Scene name from the build list, or a scene file")->required();
   cmd->add_option("captures", options->captures, "Object/Type.Capture, e.g. Look/CameraChanger.GetDataFromCamera")
       ->required();
   cmd->add_option("--content", options->run.content, "Content folder (holds build.json)")->capture_default_str();
-  cmd->add_option("--fps", options->run.fps, "Frames per second of game time")->capture_default_str();
-  auto* frames = cmd->add_option("--frames", options->run.frames, "Play this many frames first (default 0)");
-  cmd->add_option("--seconds", options->run.seconds, "Or play this many seconds of game time first")->excludes(frames);
-  cmd->add_option("--seed", options->run.seed, "Seed of the random numbers")->capture_default_str();
+  cmd->add_option("--fps", options->run.fps, "Frames per second of game time")
+      ->capture_default_str()
+      ->check(WholeNumber(1, 1000));
+  auto* frames = cmd->add_option("--frames", options->run.frames, "Play this many frames first (default 0)")
+                     ->check(WholeNumber(0, kMaxFrames));
+  cmd->add_option("--seconds", options->run.seconds, "Or play this many seconds of game time first")
+      ->excludes(frames)
+      ->check(Number(0, kMaxSeconds));
+  cmd->add_option("--seed", options->run.seed, "Seed of the random numbers")
+      ->capture_default_str()
+      ->check(WholeNumber());
   cmd->add_option("--input", options->run.inputScript, "Input script (JSON)")->check(CLI::ExistingFile);
   cmd->add_option("--tap", options->run.taps, "Tap at FRAME or SECONDSs (30, 1.5s)");
   cmd->add_option("--hold", options->run.holds, "Hold the pointer FROM..UNTIL (30..60, 1s..2s)");
   cmd->add_option("--key", options->run.keys, "Press KEY@WHEN (space@30, escape@2s)");
   cmd->add_option("--call", options->run.calls, "Call Object/Type.Operation@WHEN");
-  cmd->add_option("--out", options->out, "Write the scene here instead of over its file");
+  cmd->add_option("--out", options->out, "Write the scene here instead of over its file")->check(OutputFile());
   cmd->add_flag("--dry-run", options->dryRun, "Print the changes, write nothing");
   cmd->footer(
       "Exit status: 0 done; 1 a capture reported an error, or the scene or the output could not be read or written; 2 "

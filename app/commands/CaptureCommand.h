@@ -33,6 +33,7 @@ struct CaptureOptions {
 // exactly once).
 int RunCaptures(const CaptureOptions& options);
 
-void AddCaptureCommand(CLI::App& cli, std::function<void(World&)> setup);
+// `plan` gives the game's part of the run's world, as for `vornex run`.
+void AddCaptureCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan);
 
 }  // namespace vx::app

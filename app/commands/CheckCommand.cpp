@@ -1,8 +1,10 @@
 #include "app/commands/CheckCommand.h"
 
+#include "app/commands/ArgumentChecks.h"
 #include "app/commands/LevelCheck.h"
 #include "app/commands/RunSummary.h"
 #include "app/run/ContentLocation.h"
+#include "app/run/InputScript.h"
 #include "app/run/Runner.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/World.h"
@@ -34,7 +36,7 @@ struct CheckOptions {
   std::filesystem::path content;
   bool play = true;
   std::optional<double> seconds;  // autoplay limit
-  std::function<void(World&)> setup;
+  std::function<void(WorldSetup&)> plan;
 };
 
 // Autoplay's only input: taps until the run has started (the platform's launch,
@@ -78,7 +80,7 @@ int CheckScene(const CheckOptions& o, const std::string& scene) {
   load.scene = scene;
   load.content = o.content;
   load.frames = 0;
-  load.setup = o.setup;
+  load.plan = o.plan;
   LevelLint lint;
   load.finish = [&](World& world) { lint = LintLevel(world); };
   const nlohmann::json loaded = RunHeadless(load);
@@ -101,13 +103,11 @@ int CheckScene(const CheckOptions& o, const std::string& scene) {
     play.overrides = {"GuideTap.AutoPlay=true"};
     // A platform that only a button launches is launched by a tap here.
     if (ComponentType::Find("LineBase")) play.overrides.push_back("LineBase.ControlledByUI=false");
-    play.setup = [&](World& world) {
-      if (o.setup) o.setup(world);
-      world.Get<Input>()->SetSource(std::make_unique<AutoplayInput>(world));
-    };
+    play.plan = o.plan;
+    play.setup = [&](World& world) { world.Require<Input>().SetSource(std::make_unique<AutoplayInput>(world)); };
     std::optional<RunSummary> summary;
     play.finish = [&](World& world) {
-      summary = SummariseRun(world, world.Get<SceneLoader>()->ActiveSceneName(), world.Time().frameCount);
+      summary = SummariseRun(world, world.Require<SceneLoader>().ActiveSceneName(), world.Time().frameCount);
     };
     RunHeadless(play);
     if (summary && summary->won) {
@@ -151,10 +151,10 @@ int Check(const CheckOptions& o) {
 
 }  // namespace
 
-void AddCheckCommand(CLI::App& cli, std::function<void(World&)> setup) {
+void AddCheckCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan) {
   auto options = std::make_shared<CheckOptions>();
   options->content = FindContentFolder();
-  options->setup = std::move(setup);
+  options->plan = std::move(plan);
   CLI::App* cmd = cli.add_subcommand(
       "check",
       "Lint levels (line, walls, a kill floor, the song, trigger volumes) and play them by their guide markers");
@@ -164,7 +164,7 @@ void AddCheckCommand(CLI::App& cli, std::function<void(World&)> setup) {
   cmd->add_flag(
       "--no-play", [options](int64_t) { options->play = false; }, "Lint only; do not play by the markers");
   cmd->add_option("--seconds", options->seconds, "Longest autoplay, in seconds of game time (default: the song + 10)")
-      ->check(CLI::PositiveNumber);
+      ->check(NumberAbove(0, kMaxSeconds));
   cmd->footer(
       "A level is a scene with a MainLine; other scenes (a menu) are only loaded. Exit status: 0 no fault; 1 a fault, "
       "or a scene that cannot be loaded; 2 bad arguments (an unknown scene).");

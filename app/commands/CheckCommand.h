@@ -10,12 +10,12 @@ class App;
 }
 
 namespace vx {
-class World;
+struct WorldSetup;
 }
 
 namespace vx::app {
 
-// `setup` adds the game's modules to each run's world, as for `vornex run`.
-void AddCheckCommand(CLI::App& cli, std::function<void(World&)> setup);
+// `plan` gives the game's part of each run's world, as for `vornex run`.
+void AddCheckCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan);
 
 }  // namespace vx::app

@@ -1,5 +1,6 @@
 #include "app/commands/EditCommand.h"
 
+#include "app/commands/ArgumentChecks.h"
 #include "app/run/ContentLocation.h"
 #include "editor/EditorWindow.h"
 #include "engine/scene/BuildList.h"
@@ -35,25 +36,28 @@ std::filesystem::path SceneToEdit(const EditCommandOptions& o) {
 
 }  // namespace
 
-void AddEditCommand(CLI::App& cli, std::function<void(World&)> setup) {
+void AddEditCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan) {
   auto o = std::make_shared<EditCommandOptions>();
   o->editor.content = FindContentFolder();
-  o->editor.setup = std::move(setup);
+  o->editor.plan = std::move(plan);
   CLI::App* cmd = cli.add_subcommand("edit", "Edit a scene in the scene editor (docs/editor.md)");
   cmd->add_option("scene", o->scene,
                   "Scene name from the build list, or a scene file (default: the first of the list)");
   cmd->add_option("--content", o->editor.content, "Content folder (holds build.json)")->capture_default_str();
-  cmd->add_option("--width", o->editor.width, "Window width")->check(CLI::PositiveNumber);
-  cmd->add_option("--height", o->editor.height, "Window height")->check(CLI::PositiveNumber);
-  cmd->add_option("--frames", o->editor.frameLimit, "Close after this many frames (unsaved changes are not saved)");
+  cmd->add_option("--width", o->editor.width, "Window width")->check(WholeNumber(1, kMaxWindowSide));
+  cmd->add_option("--height", o->editor.height, "Window height")->check(WholeNumber(1, kMaxWindowSide));
+  cmd->add_option("--frames", o->editor.frameLimit, "Close after this many frames (unsaved changes are not saved)")
+      ->check(WholeNumber());
   cmd->add_option("--report", o->editor.report,
-                  "On closing, write what the editor showed (selection, title, frame times, console) as JSON here");
-  cmd->add_option("--screenshot", o->editor.screenshot, "On closing, write the window's last frame here (PNG)");
+                  "On closing, write what the editor showed (selection, title, frame times, console) as JSON here")
+      ->check(OutputFile());
+  cmd->add_option("--screenshot", o->editor.screenshot, "On closing, write the window's last frame here (PNG)")
+      ->check(OutputFile());
   cmd->footer(
       "Keys: Ctrl+S save, Ctrl+Z undo, Ctrl+Y redo, Ctrl+D duplicate, Delete, F2 rename, F frame, W/E/R move, turn, "
-      "scale handle, L world or local axes, G snapping, Ctrl+P play and stop, Ctrl+Q quit. Exit status: 0 closed; 1 "
-      "the window, the renderer or the scene could not be opened; 2 bad "
-      "arguments.");
+      "scale handle, L world or local axes, G snapping, Num 7/1/3/5 top, front, side, perspective, Ctrl+P play and "
+      "stop, Ctrl+Q quit. Exit status: 0 closed; 1 the window, the renderer or the scene could not be opened, or the "
+      "report or screenshot could not be written; 2 bad arguments.");
   cmd->callback([o] {
     try {
       o->editor.scene = SceneToEdit(*o);

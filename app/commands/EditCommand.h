@@ -8,12 +8,12 @@ namespace CLI {
 class App;
 }
 namespace vx {
-class World;
+struct WorldSetup;
 }
 
 namespace vx::app {
 
-// `setup` adds the game's modules to the editor's world (after its renderer).
-void AddEditCommand(CLI::App& cli, std::function<void(World&)> setup);
+// `plan` gives the game's part of the editor's worlds, as for `vornex run`.
+void AddEditCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan);
 
 }  // namespace vx::app

@@ -1,7 +1,9 @@
 #include "app/commands/TypesCommand.h"
 
+#include "app/commands/ArgumentChecks.h"
 #include "app/commands/SchemaWriter.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/FileWrite.h"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -10,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,24 +52,11 @@ int PrintTypes(const TypesOptions& o) {
 
 int WriteSchema(const std::filesystem::path& out) {
   const std::string text = SceneSchema().dump(2) + "\n";
-  if (out.empty()) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return 0;
-  }
-  // Written beside and renamed over, so an editor never reads half a schema.
-  std::filesystem::path temp = out;
-  temp += ".tmp";
-  std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  std::error_code ec;
-  if (file) std::filesystem::rename(temp, out, ec);
-  if (!file || ec) {
-    std::filesystem::remove(temp, ec);
-    std::fprintf(stderr, "vornex schema: cannot write %s\n", out.string().c_str());
-    return 1;
-  }
-  return 0;
+  const std::string why = out.empty() ? WriteStandardOutput(text) : WriteFileAtomically(out, text);
+  if (why.empty()) return 0;
+  std::fprintf(stderr, "vornex schema: cannot write %s: %s\n", out.empty() ? "to standard output" : out.c_str(),
+               why.c_str());
+  return 1;
 }
 
 }  // namespace
@@ -79,7 +67,9 @@ void AddTypesCommands(CLI::App& cli) {
       "types", "Print every component type scene files may name: its fields (type, default, values) and operations");
   typesCommand->add_option("type", types->names, "Print only these types");
   typesCommand->add_flag("--json", types->json, "Print JSON instead of text");
-  typesCommand->footer("Exit status: 0 printed; 2 an unknown type name (the nearest names are suggested).");
+  typesCommand->footer(
+      "Exit status: 0 printed; 1 standard output could not be written; 2 an unknown type name (the nearest names are "
+      "suggested).");
   typesCommand->callback([types] {
     if (const int status = PrintTypes(*types)) throw CLI::RuntimeError(status);
   });
@@ -87,8 +77,8 @@ void AddTypesCommands(CLI::App& cli) {
   auto out = std::make_shared<std::filesystem::path>();
   CLI::App* schema = cli.add_subcommand(
       "schema", "Write a JSON Schema (draft-07) of scene files, for an editor to validate and complete them");
-  schema->add_option("--out", *out, "Write it to this file (default: standard output)");
-  schema->footer("Exit status: 0 written; 1 the file could not be written.");
+  schema->add_option("--out", *out, "Write it to this file (default: standard output)")->check(OutputFile());
+  schema->footer("Exit status: 0 written; 1 the file (or standard output) could not be written; 2 bad arguments.");
   schema->callback([out] {
     if (const int status = WriteSchema(*out)) throw CLI::RuntimeError(status);
   });

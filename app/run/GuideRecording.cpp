@@ -1,17 +1,17 @@
 #include "app/run/GuideRecording.h"
 
+#include "engine/core/FileRead.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneFile.h"
 #include "game/Basic/GuideTapMaker.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
-#include <system_error>
 
 namespace vx::app {
 
@@ -26,12 +26,11 @@ double Shortest(float value) { return std::stod(fmt::format("{}", value)); }
 std::string IdText(const Ordered& id) { return id.is_string() ? id.get<std::string>() : id.dump(); }
 
 Ordered ReadScene(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) throw RunError(1, fmt::format("--record-guides: cannot read {}", file.string()));
+  std::string why;
+  const std::optional<std::string> text = ReadRegularFile(file, kMaxSceneFileBytes, &why);
+  if (!text) throw RunError(1, fmt::format("--record-guides: cannot read {}: {}", file.string(), why));
   try {
-    return Ordered::parse(text.str());
+    return Ordered::parse(*text);
   } catch (const std::exception& e) {
     throw RunError(1, fmt::format("--record-guides: {}: {}", file.string(), e.what()));
   }
@@ -73,20 +72,8 @@ std::vector<Ordered> TemplateTree(const Ordered& scene, const Ordered& root) {
 }
 
 void WriteAtomically(const std::filesystem::path& out, const std::string& text) {
-  std::filesystem::path temp = out;
-  temp += ".part";
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    if (!file) throw RunError(1, fmt::format("--record-guides: cannot write {}", out.string()));
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, out, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    throw RunError(1, fmt::format("--record-guides: cannot write {}", out.string()));
-  }
+  if (const std::string why = WriteFileAtomically(out, text); !why.empty())
+    throw RunError(1, fmt::format("--record-guides: cannot write {}: {}", out.string(), why));
 }
 
 void Arm(World& world) {

@@ -29,6 +29,22 @@ constexpr size_t kMaxScriptBytes = size_t{64} << 20;
 // Screen positions far off any screen are typing errors (and 1e39 would be infinity).
 constexpr double kMaxPixel = 1e6;
 
+// A moment no run reaches is refused by name, before it becomes a frame count.
+// `where` leads the message when given.
+ScriptedInput::When FrameAt(uint64_t frame, std::string_view where = {}) {
+  if (frame > kMaxFrames)
+    Bad(fmt::format("{}{}frame {} is past the longest run (frame {})", where, where.empty() ? "" : ": ", frame,
+                    kMaxFrames));
+  return ScriptedInput::AtFrame(frame);
+}
+
+ScriptedInput::When SecondsAt(double seconds, std::string_view where = {}) {
+  if (!(seconds <= kMaxSeconds))
+    Bad(fmt::format("{}{}{}s is past the longest run ({}s)", where, where.empty() ? "" : ": ", seconds,
+                    static_cast<uint64_t>(kMaxSeconds)));
+  return ScriptedInput::AtSeconds(seconds);
+}
+
 std::string WhenText(const ScriptedInput::When& w) {
   return w.inSeconds ? fmt::format("{}s", w.at) : fmt::format("frame {}", static_cast<uint64_t>(w.at));
 }
@@ -86,14 +102,27 @@ ScriptedInput::When ParseWhen(std::string_view text) {
     if (number.empty() || ec != std::errc() || end != number.data() + number.size() || !(value >= 0) ||
         !std::isfinite(value))
       Bad(fmt::format("\"{}\" is not a time: give a frame (30) or seconds (1.5s)", text));
-    return ScriptedInput::AtSeconds(value);
+    return SecondsAt(value);
   }
   uint64_t frame = 0;
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), frame);
+  if (!number.empty() && ec == std::errc::result_out_of_range && end == number.data() + number.size())
+    Bad(fmt::format("frame {} is past the longest run (frame {})", number, kMaxFrames));
   if (number.empty() || ec != std::errc() || end != number.data() + number.size())
     Bad(fmt::format("\"{}\" is not a time: give a frame (30) or seconds (1.5s)", text));
-  return ScriptedInput::AtFrame(frame);
+  return FrameAt(frame);
 }
+
+namespace {
+// A flag's time, refused with the flag and its value named ("--hold 5..x: ...").
+ScriptedInput::When FlagWhen(std::string_view text, std::string_view flag, std::string_view value) {
+  try {
+    return ParseWhen(text);
+  } catch (const std::invalid_argument& e) {
+    Bad(fmt::format("{} {}: {}", flag, value, e.what()));
+  }
+}
+}  // namespace
 
 int32_t ParseKey(std::string_view text) {
   std::string lower(text);
@@ -118,6 +147,83 @@ InputScript InputScript::FromFile(const std::filesystem::path& file) {
   return FromJson(*doc, file.string());
 }
 
+namespace {
+
+// An event's "frame" or "seconds": exactly one of them.
+ScriptedInput::When EventTime(const Json& e, const std::string& where) {
+  const bool hasFrame = e.contains("frame"), hasSeconds = e.contains("seconds");
+  if (hasFrame == hasSeconds) Bad(fmt::format("{}: give exactly one of \"frame\" and \"seconds\"", where));
+  if (hasFrame) {
+    if (!e["frame"].is_number_unsigned()) Bad(fmt::format("{}: \"frame\" must be a frame index (0 or more)", where));
+    return FrameAt(e["frame"].get<uint64_t>(), where);
+  }
+  if (!e["seconds"].is_number() || e["seconds"].get<double>() < 0)
+    Bad(fmt::format("{}: \"seconds\" must be 0 or more", where));
+  return SecondsAt(e["seconds"].get<double>(), where);
+}
+
+// A tap's or a hold's "at": where the pointer goes down.
+std::optional<Vec2> EventPosition(const Json& e, const std::string& where) {
+  if (!e.contains("at")) return std::nullopt;
+  const Json& xy = e["at"];
+  if (!xy.is_array() || xy.size() != 2 || !xy[0].is_number() || !xy[1].is_number() ||
+      !(std::fabs(xy[0].get<double>()) <= kMaxPixel) || !(std::fabs(xy[1].get<double>()) <= kMaxPixel))
+    Bad(fmt::format("{}: \"at\" is a screen position [x, y] in pixels", where));
+  return Vec2{xy[0].get<float>(), xy[1].get<float>()};
+}
+
+// "tap": true (one frame) or the number of frames the pointer stays down.
+uint32_t TapFrames(const Json& value, const std::string& where) {
+  if (value.is_boolean() && value.get<bool>()) return 1;
+  if (value.is_number_unsigned() && value.get<uint64_t>() >= 1 && value.get<uint64_t>() <= 1'000'000)
+    return value.get<uint32_t>();
+  Bad(fmt::format("{}: \"tap\" is true or the number of frames to hold (1 or more)", where));
+}
+
+// "hold": its end, {"frame": N} or {"seconds": S}.
+ScriptedInput::When HoldEnd(const Json& value, const std::string& where) {
+  if (value.is_object() && value.size() == 1 && value.contains("frame") && value["frame"].is_number_unsigned())
+    return FrameAt(value["frame"].get<uint64_t>(), where + ": the hold's end");
+  if (value.is_object() && value.size() == 1 && value.contains("seconds") && value["seconds"].is_number() &&
+      value["seconds"].get<double>() >= 0)
+    return SecondsAt(value["seconds"].get<double>(), where + ": the hold's end");
+  Bad(fmt::format("{}: \"hold\" gives its end: {{\"frame\": N}} or {{\"seconds\": S}}", where));
+}
+
+// "key": a key name or a key code.
+int32_t KeyOf(const Json& value, const std::string& where) {
+  try {
+    if (value.is_number_integer()) {
+      if (value.is_number_unsigned() ? value.get<uint64_t>() > INT32_MAX : value.get<int64_t>() < 0)
+        Bad(fmt::format("key code {} is out of range (0 to {})", value.dump(), INT32_MAX));
+      return value.get<int32_t>();
+    }
+    if (value.is_string()) return ParseKey(value.get<std::string>());
+    Bad("\"key\" is a key name or code");
+  } catch (const std::invalid_argument& err) {
+    Bad(fmt::format("{}: {}", where, err.what()));
+  }
+}
+
+// "call": "Object/Type.Operation", with the event's "args" when it has them.
+ScriptedCall CallOf(const Json& e, const Json& value, ScriptedInput::When when, const std::string& where) {
+  if (!value.is_string()) Bad(fmt::format("{}: \"call\" is \"Object/Type.Operation\"", where));
+  ScriptedCall call;
+  try {
+    call = ParseCallTarget(value.get<std::string>());
+  } catch (const std::invalid_argument& err) {
+    Bad(fmt::format("{}: {}", where, err.what()));
+  }
+  call.when = when;
+  if (e.contains("args")) {
+    if (!e["args"].is_array()) Bad(fmt::format("{}: \"args\" must be an array", where));
+    call.args = std::make_shared<const Json>(e["args"]);
+  }
+  return call;
+}
+
+}  // namespace
+
 InputScript InputScript::FromJson(const Json& script, const std::string& label) {
   if (!script.is_object() || !script.contains("events") || !script["events"].is_array())
     Bad(fmt::format("{}: expected {{\"events\": [...]}}", label));
@@ -125,107 +231,52 @@ InputScript InputScript::FromJson(const Json& script, const std::string& label) 
     if (key != "events") Bad(fmt::format("{}: unknown key \"{}\"", label, key));
   InputScript out;
   const Json& events = script["events"];
-  for (size_t i = 0; i < events.size(); ++i) {
-    const std::string where = fmt::format("{}: events[{}]", label, i);
-    const Json& e = events[i];
-    if (!e.is_object()) Bad(fmt::format("{}: expected an object", where));
-    ScriptedInput::When when;
-    const bool hasFrame = e.contains("frame"), hasSeconds = e.contains("seconds");
-    if (hasFrame == hasSeconds) Bad(fmt::format("{}: give exactly one of \"frame\" and \"seconds\"", where));
-    if (hasFrame) {
-      if (!e["frame"].is_number_unsigned()) Bad(fmt::format("{}: \"frame\" must be a frame index (0 or more)", where));
-      when = ScriptedInput::AtFrame(e["frame"].get<uint64_t>());
-    } else {
-      if (!e["seconds"].is_number() || e["seconds"].get<double>() < 0)
-        Bad(fmt::format("{}: \"seconds\" must be 0 or more", where));
-      when = ScriptedInput::AtSeconds(e["seconds"].get<double>());
-    }
-    std::optional<Vec2> at;
-    if (e.contains("at")) {
-      const Json& xy = e["at"];
-      if (!xy.is_array() || xy.size() != 2 || !xy[0].is_number() || !xy[1].is_number() ||
-          !(std::fabs(xy[0].get<double>()) <= kMaxPixel) || !(std::fabs(xy[1].get<double>()) <= kMaxPixel))
-        Bad(fmt::format("{}: \"at\" is a screen position [x, y] in pixels", where));
-      at = Vec2{xy[0].get<float>(), xy[1].get<float>()};
-    }
-    int actions = 0;
-    for (const auto& [key, value] : e.items()) {
-      if (key == "frame" || key == "seconds") continue;
-      if (key == "args") {
-        if (!e.contains("call")) Bad(fmt::format("{}: \"args\" belongs to a call", where));
-        continue;
-      }
-      if (key == "at") {
-        if (!e.contains("tap") && !e.contains("hold")) Bad(fmt::format("{}: \"at\" belongs to a tap or a hold", where));
-        continue;
-      }
-      ++actions;
-      if (key == "tap") {
-        Press p;
-        p.kind = Press::kTap;
-        p.at = when;
-        p.position = at;
-        if (value.is_boolean() && value.get<bool>())
-          p.frames = 1;
-        else if (value.is_number_unsigned() && value.get<uint64_t>() >= 1 && value.get<uint64_t>() <= 1'000'000)
-          p.frames = value.get<uint32_t>();
-        else
-          Bad(fmt::format("{}: \"tap\" is true or the number of frames to hold (1 or more)", where));
-        out.presses_.push_back(p);
-      } else if (key == "hold") {
-        Press p;
-        p.kind = Press::kHold;
-        p.at = when;
-        p.position = at;
-        if (value.is_object() && value.size() == 1 && value.contains("frame") && value["frame"].is_number_unsigned())
-          p.until = ScriptedInput::AtFrame(value["frame"].get<uint64_t>());
-        else if (value.is_object() && value.size() == 1 && value.contains("seconds") && value["seconds"].is_number() &&
-                 value["seconds"].get<double>() >= 0)
-          p.until = ScriptedInput::AtSeconds(value["seconds"].get<double>());
-        else
-          Bad(fmt::format("{}: \"hold\" gives its end: {{\"frame\": N}} or {{\"seconds\": S}}", where));
-        CheckHold(p.at, p.until, where);
-        out.presses_.push_back(p);
-      } else if (key == "key") {
-        Press p;
-        p.kind = Press::kKey;
-        p.at = when;
-        try {
-          if (value.is_number_integer()) {
-            if (value.is_number_unsigned() ? value.get<uint64_t>() > INT32_MAX : value.get<int64_t>() < 0)
-              Bad(fmt::format("key code {} is out of range (0 to {})", value.dump(), INT32_MAX));
-            p.key = value.get<int32_t>();
-          } else if (value.is_string()) {
-            p.key = ParseKey(value.get<std::string>());
-          } else {
-            Bad("\"key\" is a key name or code");
-          }
-        } catch (const std::invalid_argument& err) {
-          Bad(fmt::format("{}: {}", where, err.what()));
-        }
-        out.presses_.push_back(p);
-      } else if (key == "call") {
-        if (!value.is_string()) Bad(fmt::format("{}: \"call\" is \"Object/Type.Operation\"", where));
-        ScriptedCall call;
-        try {
-          call = ParseCallTarget(value.get<std::string>());
-        } catch (const std::invalid_argument& err) {
-          Bad(fmt::format("{}: {}", where, err.what()));
-        }
-        call.when = when;
-        if (e.contains("args")) {
-          if (!e["args"].is_array()) Bad(fmt::format("{}: \"args\" must be an array", where));
-          call.args = std::make_shared<const Json>(e["args"]);
-        }
-        out.CheckCall(call, where, false);
-        out.calls_.push_back(std::move(call));
-      } else {
-        Bad(fmt::format("{}: unknown key \"{}\"", where, key));
-      }
-    }
-    if (actions != 1) Bad(fmt::format("{}: give exactly one of \"tap\", \"hold\", \"key\" and \"call\"", where));
-  }
+  for (size_t i = 0; i < events.size(); ++i) out.AddEvent(events[i], fmt::format("{}: events[{}]", label, i));
   return out;
+}
+
+void InputScript::AddEvent(const Json& e, const std::string& where) {
+  if (!e.is_object()) Bad(fmt::format("{}: expected an object", where));
+  const ScriptedInput::When when = EventTime(e, where);
+  const std::optional<Vec2> at = EventPosition(e, where);
+  int actions = 0;
+  for (const auto& [key, value] : e.items()) {
+    if (key == "frame" || key == "seconds") continue;
+    if (key == "args") {
+      if (!e.contains("call")) Bad(fmt::format("{}: \"args\" belongs to a call", where));
+      continue;
+    }
+    if (key == "at") {
+      if (!e.contains("tap") && !e.contains("hold")) Bad(fmt::format("{}: \"at\" belongs to a tap or a hold", where));
+      continue;
+    }
+    ++actions;
+    Press press;
+    press.at = when;
+    if (key == "tap") {
+      press.kind = Press::kTap;
+      press.frames = TapFrames(value, where);
+      press.position = at;
+      presses_.push_back(press);
+    } else if (key == "hold") {
+      press.kind = Press::kHold;
+      press.until = HoldEnd(value, where);
+      press.position = at;
+      CheckHold(press.at, press.until, where);
+      presses_.push_back(press);
+    } else if (key == "key") {
+      press.kind = Press::kKey;
+      press.key = KeyOf(value, where);
+      presses_.push_back(press);
+    } else if (key == "call") {
+      ScriptedCall call = CallOf(e, value, when, where);
+      CheckCall(call, where, false);
+      calls_.push_back(std::move(call));
+    } else {
+      Bad(fmt::format("{}: unknown key \"{}\"", where, key));
+    }
+  }
+  if (actions != 1) Bad(fmt::format("{}: give exactly one of \"tap\", \"hold\", \"key\" and \"call\"", where));
 }
 
 void InputScript::CheckCall(const ScriptedCall& call, const std::string& where, bool knownOperation) const {
@@ -257,7 +308,7 @@ void InputScript::AddTap(std::string_view flag) {
   Press p;
   p.kind = Press::kTap;
   const size_t at = flag.find('@');
-  p.at = ParseWhen(flag.substr(0, at));
+  p.at = FlagWhen(flag.substr(0, at), "--tap", flag);
   if (at != std::string_view::npos) p.position = ParsePosition(flag.substr(at + 1), flag);
   presses_.push_back(p);
 }
@@ -268,8 +319,8 @@ void InputScript::AddHold(std::string_view flag) {
     Bad(fmt::format("--hold \"{}\" needs the form FROM..UNTIL (30..60, 1s..2.5s)", flag));
   Press p;
   p.kind = Press::kHold;
-  p.at = ParseWhen(flag.substr(0, dots));
-  p.until = ParseWhen(flag.substr(dots + 2));
+  p.at = FlagWhen(flag.substr(0, dots), "--hold", flag);
+  p.until = FlagWhen(flag.substr(dots + 2), "--hold", flag);
   CheckHold(p.at, p.until, fmt::format("--hold {}", flag));
   presses_.push_back(p);
 }
@@ -281,7 +332,7 @@ void InputScript::AddKey(std::string_view flag) {
   Press p;
   p.kind = Press::kKey;
   p.key = ParseKey(flag.substr(0, at));
-  p.at = ParseWhen(flag.substr(at + 1));
+  p.at = FlagWhen(flag.substr(at + 1), "--key", flag);
   presses_.push_back(p);
 }
 
@@ -289,7 +340,7 @@ void InputScript::AddCall(std::string_view flag) {
   const size_t at = flag.rfind('@');
   if (at == std::string_view::npos) Bad(fmt::format("--call \"{}\" needs the form Object/Type.Operation@WHEN", flag));
   ScriptedCall call = ParseCallTarget(flag.substr(0, at));
-  call.when = ParseWhen(flag.substr(at + 1));
+  call.when = FlagWhen(flag.substr(at + 1), "--call", flag);
   CheckCall(call, fmt::format("--call {}", flag), true);
   calls_.push_back(std::move(call));
 }

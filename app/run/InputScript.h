@@ -9,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -23,7 +24,13 @@ class World;
 
 namespace vx::app {
 
-// "30" is frame 30; "1.5s" is 1.5 seconds of game time. Throws std::invalid_argument.
+// The furthest a run goes: more frames (four months at 1000 fps) or seconds
+// are a typing error, and frames stay exact as the doubles times are kept in.
+constexpr uint64_t kMaxFrames = 10'000'000'000;
+constexpr double kMaxSeconds = 1e7;
+
+// "30" is frame 30; "1.5s" is 1.5 seconds of game time, each at most the
+// furthest a run goes. Throws std::invalid_argument.
 ScriptedInput::When ParseWhen(std::string_view text);
 // "space", "escape", "return", "tab", "backspace", one printable character, or a key code.
 int32_t ParseKey(std::string_view text);
@@ -62,6 +69,8 @@ class InputScript {
     int32_t key = 0;               // keys
     std::optional<Vec2> position;  // taps and holds: where the pointer goes down
   };
+  // One event of a script's "events"; `where` names it in errors.
+  void AddEvent(const nlohmann::json& event, const std::string& where);
   void CheckCall(const ScriptedCall& call, const std::string& where, bool knownOperation) const;
   std::vector<Press> presses_;
   std::vector<ScriptedCall> calls_;

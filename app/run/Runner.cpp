@@ -1,21 +1,24 @@
 #include "app/run/Runner.h"
 
+#include "app/commands/ArgumentChecks.h"
 #include "app/run/ContentLocation.h"
 #include "app/run/InputScript.h"
+#include "app/run/RunScreenshots.h"
 #include "engine/core/EventList.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"
-#include "engine/scene/AssetLibrary.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/FieldOverride.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Language.h"
 #include "engine/ui/Text.h"
+#include "engine/world/WorldBuilder.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -23,12 +26,9 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
 
 namespace vx::app {
 
@@ -156,9 +156,6 @@ struct ObserverGuard {
   ~ObserverGuard() { EventList::SetObserver(nullptr); }
 };
 
-// A run of more frames than this (four months at 1000 fps) is a typing error.
-constexpr uint64_t kMaxFrames = 10'000'000'000;
-
 uint64_t FrameLimit(const RunOptions& o) {
   if (o.frames && o.seconds) throw RunError(2, "give --frames or --seconds, not both");
   if (o.frames) {
@@ -167,58 +164,207 @@ uint64_t FrameLimit(const RunOptions& o) {
     return *o.frames;
   }
   const double seconds = o.seconds.value_or(10.0);
-  if (!(seconds >= 0) || seconds > 1e7) throw RunError(2, fmt::format("--seconds {} is not a duration", seconds));
+  if (!(seconds >= 0) || seconds > kMaxSeconds)
+    throw RunError(2, fmt::format("--seconds {} is not a duration", seconds));
   return static_cast<uint64_t>(std::ceil(seconds * o.fps - 1e-9));
 }
 
 }  // namespace
 
-Json RunHeadless(const RunOptions& options) {
-  if (options.fps < 1 || options.fps > 1000)
-    throw RunError(2, fmt::format("--fps {} is out of range (1 to 1000)", options.fps));
-  // A feed's frames are not 1/fps long: its time limit is one of game time.
-  const uint64_t limit = options.feed && !options.frames ? UINT64_MAX : FrameLimit(options);
-  if (options.feed && options.seconds) FrameLimit(options);  // checks the value
-  const double feedSeconds = options.feed && options.seconds ? *options.seconds : -1.0;
+namespace {
 
+// The options, checked and read: everything the run needs before its world exists.
+struct RunPlan {
+  uint64_t frameLimit = 0;
+  double feedSeconds = -1.0;  // a feed's limit of game time; below 0: none
   InputScript script;
   std::vector<FieldOverride> overrides;
   std::vector<Probe> fieldProbes, traceProbes;
+  std::optional<RunScreenshots> shots;
+};
+
+// Throws RunError(2) naming the first option that is wrong.
+RunPlan PlanRun(const RunOptions& options) {
+  if (options.fps < 1 || options.fps > 1000)
+    throw RunError(2, fmt::format("--fps {} is out of range (1 to 1000)", options.fps));
+  RunPlan plan;
+  // A feed's frames are not 1/fps long: its time limit is one of game time.
+  plan.frameLimit = options.feed && !options.frames ? UINT64_MAX : FrameLimit(options);
+  if (options.feed && options.seconds) FrameLimit(options);  // checks the value
+  plan.feedSeconds = options.feed && options.seconds ? *options.seconds : -1.0;
   try {
-    if (options.inputScript) script = InputScript::FromFile(*options.inputScript);
-    for (const auto& t : options.taps) script.AddTap(t);
-    for (const auto& h : options.holds) script.AddHold(h);
-    for (const auto& k : options.keys) script.AddKey(k);
-    for (const auto& c : options.calls) script.AddCall(c);
-    for (const auto& s : options.overrides) overrides.push_back(ParseFieldOverride(s));
+    if (options.inputScript) plan.script = InputScript::FromFile(*options.inputScript);
+    for (const auto& t : options.taps) plan.script.AddTap(t);
+    for (const auto& h : options.holds) plan.script.AddHold(h);
+    for (const auto& k : options.keys) plan.script.AddKey(k);
+    for (const auto& c : options.calls) plan.script.AddCall(c);
+    for (const auto& s : options.overrides) plan.overrides.push_back(ParseFieldOverride(s));
   } catch (const std::invalid_argument& e) {
     throw RunError(2, e.what());
   }
   if (options.store && std::filesystem::is_directory(*options.store))
     throw RunError(2, fmt::format("--store {} is a folder: give the path of a file (such as {})",
                                   options.store->string(), (*options.store / "store.sqlite").string()));
-  for (const auto& f : options.fields) fieldProbes.push_back(ParseProbe(f, "--field"));
-  for (const auto& t : options.trace) traceProbes.push_back(ParseProbe(t, "--trace"));
-  struct Shot {
-    ScriptedInput::When when;
-    std::filesystem::path file;
-    bool taken = false;
-  };
-  std::vector<Shot> shots;
-  for (const auto& s : options.screenshots) {
-    const size_t colon = s.find(':');
-    if (colon == std::string::npos || colon + 1 == s.size())
-      throw RunError(2, fmt::format("--screenshot needs WHEN:FILE.png, got \"{}\"", s));
-    if (!options.screenshot) throw RunError(2, "--screenshot: this program cannot draw");
-    try {
-      shots.push_back({ParseWhen(std::string_view(s).substr(0, colon)), s.substr(colon + 1)});
-    } catch (const std::invalid_argument& e) {
-      throw RunError(2, fmt::format("--screenshot {}: {}", s, e.what()));
-    }
-  }
-  Json screenshots = Json::array();
+  // SQLite's open of a FIFO never returns, and a device is no place for records.
+  std::error_code ec;
+  if (const auto kind = options.store ? std::filesystem::status(*options.store, ec) : std::filesystem::file_status();
+      std::filesystem::exists(kind) && !std::filesystem::is_regular_file(kind))
+    throw RunError(2, fmt::format("--store {} is not a regular file (a FIFO or a device holds no records)",
+                                  options.store->string()));
+  for (const auto& f : options.fields) plan.fieldProbes.push_back(ParseProbe(f, "--field"));
+  for (const auto& t : options.trace) plan.traceProbes.push_back(ParseProbe(t, "--trace"));
+  plan.shots.emplace(options.screenshots, static_cast<bool>(options.screenshot),
+                     options.feed && !options.frames ? std::nullopt : std::optional<uint64_t>(plan.frameLimit));
   if (options.recordGuides && (!options.guideRecorder.arm || !options.guideRecorder.write))
     throw RunError(2, "--record-guides: this program cannot record guide markers");
+  return plan;
+}
+
+BuildList ReadBuildList(const std::filesystem::path& content) {
+  const auto buildFile = content / "build.json";
+  try {
+    return std::filesystem::exists(buildFile) ? BuildList::Read(content, buildFile) : BuildList();
+  } catch (const std::exception& e) {
+    throw RunError(1, e.what());
+  }
+}
+
+// Builds the run's world (vx::BuildWorld), with the program's part of it
+// (RunOptions::plan) and then its setup hook, and gives the feed its say.
+void BuildRunWorld(World& world, const RunOptions& options, RunPlan& plan, const std::filesystem::path& storeFile) {
+  WorldSetup setup;
+  setup.content = options.content;
+  setup.buildList = ReadBuildList(options.content);
+  setup.storeFile = storeFile;
+  auto scripted = std::make_unique<ScriptedInput>();
+  plan.script.FeedInto(*scripted);
+  setup.input = std::move(scripted);
+  setup.inputReaders.push_back(std::make_unique<ScriptedCalls>(plan.script.Calls()));
+  setup.screenshots = !plan.shots->Empty();
+  if (options.plan) options.plan(setup);
+  try {
+    BuildWorld(world, std::move(setup));
+  } catch (const std::exception& e) {
+    throw RunError(1, e.what());
+  }
+  auto& loader = world.Require<SceneLoader>();
+  loader.SetOverrides(plan.overrides);
+  loader.SetWaitForBackgroundLoads(true);
+  if (options.setup) options.setup(world);
+  if (options.feed) options.feed->Attach(world, options);
+  Language& language = Language::Of(world);
+  if (!options.language.empty() && !language.Choose(options.language))
+    throw RunError(2, fmt::format("--language {}: no such language (there are {})", options.language,
+                                  fmt::join(language.Codes(), ", ")));
+}
+
+// Loads the scene the options name; returns its file.
+std::filesystem::path LoadRunScene(World& world, const RunOptions& options) {
+  auto& loader = world.Require<SceneLoader>();
+  try {
+    if (const auto index = loader.Scenes().IndexOf(options.scene)) {
+      loader.LoadNow(*index);
+      return loader.Scenes().At(static_cast<size_t>(*index)).path;
+    }
+    if (std::filesystem::is_regular_file(options.scene)) {
+      loader.LoadFileNow(options.scene);
+      return options.scene;
+    }
+  } catch (const SceneError& e) {
+    throw RunError(1, e.what());
+  }
+  throw RunError(2, fmt::format("no scene \"{}\": not in {} and not a file", options.scene,
+                                (options.content / "build.json").string()));
+}
+
+// What the frame loop gathers besides the world's own state.
+struct FrameRecord {
+  uint64_t frames = 0;
+  Json trace = Json::array();
+};
+
+// Runs frames until the limit, the feed's end or a quit; screenshots and the
+// trace are taken after each frame.
+FrameRecord RunFrames(World& world, const RunOptions& options, RunPlan& plan, const ErrorCapture& errors) {
+  const auto& application = world.Require<Application>();
+  const float dt = 1.0f / static_cast<float>(options.fps);
+  const uint64_t limit = plan.frameLimit;
+  FrameRecord record;
+  uint64_t& frames = record.frames;
+  for (; frames < limit && !application.QuitRequested(); ++frames) {
+    if (plan.feedSeconds >= 0.0 && world.Time().time + 1e-9 >= plan.feedSeconds) break;
+    if (options.feed) {
+      const std::optional<float> next = options.feed->NextFrame(world);
+      if (!next) break;
+      world.Frame(*next);
+      options.feed->FrameDone(world);
+    } else {
+      world.Frame(dt);
+    }
+    plan.shots->TakeDue(world, options.screenshot, errors);
+    if (!plan.traceProbes.empty()) {
+      Json values = Json::object();
+      for (const Probe& p : plan.traceProbes) values[p.text] = Read(world, p);
+      record.trace.push_back({{"frame", world.Time().frameCount - 1}, {"values", std::move(values)}});
+    }
+    if (options.progress && (frames % 30 == 0 || frames + 1 == limit))
+      std::fprintf(stderr, "\r%s: frame %llu of %llu", options.scene.c_str(),
+                   static_cast<unsigned long long>(frames + 1), static_cast<unsigned long long>(limit));
+  }
+  if (options.progress) std::fprintf(stderr, "\n");
+  return record;
+}
+
+Json ReportObjects(const World& world, const RunOptions& options, const RunPlan& plan) {
+  Json objects = Json::object();
+  for (const auto& name : options.objects) {
+    const SceneObject* o = FindObjectByNameAnywhere(world, name);
+    objects[name] = o ? ObjectState(*o, true) : Json(nullptr);
+  }
+  for (const Probe& p : plan.fieldProbes) {
+    const SceneObject* o = FindObjectByNameAnywhere(world, p.object);
+    if (!objects.contains(p.object)) objects[p.object] = o ? ObjectState(*o, false) : Json(nullptr);
+    if (!o) continue;
+    const std::string field = p.text.substr(p.object.size() + 1);
+    objects[p.object]["fields"][field] = Read(world, p);
+    // What the player reads: the text as the current language shows it.
+    if (p.type == &Text::StaticType() && p.path == std::vector<std::string>{"text"})
+      if (const auto* text = o->GetComponent<Text>())
+        objects[p.object]["shown"][field] = world.Require<Language>().Shown(text->text);
+  }
+  return objects;
+}
+
+// The report's keys in their documented order (docs/runner.md).
+Json MakeReport(World& world, const RunOptions& options, const RunPlan& plan, FrameRecord& record, Json events,
+                bool ownStore) {
+  const auto& loader = world.Require<SceneLoader>();
+  Json report;
+  report["scene"] = loader.ActiveSceneName();
+  report["buildIndex"] = loader.ActiveSceneBuildIndex();
+  report["fps"] = options.fps;
+  report["seed"] = options.seed;
+  report["frames"] = record.frames;
+  report["seconds"] = world.Time().time;
+  report["quit"] = world.Require<Application>().QuitRequested();
+  report["language"] = world.Require<Language>().Current();
+  report["objects"] = ReportObjects(world, options, plan);
+  report["events"] = std::move(events);
+  auto& store = world.Require<Store>();
+  store.Flush();
+  Json stored = Json::object();
+  for (const auto& [key, value] : store.All()) stored[key] = value;
+  report["store"] = std::move(stored);
+  report["storeFile"] = ownStore ? Json(nullptr) : Json(store.File().string());
+  if (!plan.traceProbes.empty()) report["trace"] = std::move(record.trace);
+  if (!plan.shots->Empty()) report["screenshots"] = plan.shots->Report();
+  return report;
+}
+
+}  // namespace
+
+Json RunHeadless(const RunOptions& options) {
+  RunPlan plan = PlanRun(options);
 
   // Declared before the world, so the store closes before its folder goes.
   std::optional<OwnStoreFolder> ownStore;
@@ -231,116 +377,16 @@ Json RunHeadless(const RunOptions& options) {
   EventList::SetObserver([&](const EventList& list) {
     events.push_back({{"frame", world.Time().frameCount}, {"event", list.label}});
   });
-
-  BuildList buildList;
-  const auto buildFile = options.content / "build.json";
-  try {
-    if (std::filesystem::exists(buildFile)) buildList = BuildList::Read(options.content, buildFile);
-  } catch (const std::exception& e) {
-    throw RunError(1, e.what());
-  }
-  auto& assets = world.AddSubsystem<AssetLibrary>(options.content);
-  auto& loader = world.AddSubsystem<SceneLoader>(world, buildList, &assets);
-  loader.SetOverrides(overrides);
-  loader.SetWaitForBackgroundLoads(true);
-  auto& application = world.AddSubsystem<Application>();
-  auto& input = world.AddSubsystem<Input>();
-  auto scripted = std::make_unique<ScriptedInput>();
-  script.FeedInto(*scripted);
-  input.SetSource(std::move(scripted));
-  world.AddSubsystem<ScriptedCalls>(script.Calls());
-  auto& store = world.AddSubsystem<Store>(options.store ? *options.store : ownStore->dir / "store.sqlite");
-  if (options.setup) options.setup(world);
-  if (options.feed) options.feed->Attach(world, options);
-  Language& language = Language::Of(world);
-  if (!options.language.empty() && !language.Choose(options.language))
-    throw RunError(2, fmt::format("--language {}: no such language (there are {})", options.language,
-                                  fmt::join(language.Codes(), ", ")));
+  BuildRunWorld(world, options, plan, options.store ? *options.store : ownStore->dir / "store.sqlite");
 
   Random::Seed(options.seed);
-  std::filesystem::path sceneFile;
-  try {
-    if (const auto index = buildList.IndexOf(options.scene)) {
-      sceneFile = buildList.At(static_cast<size_t>(*index)).path;
-      loader.LoadNow(*index);
-    } else if (std::filesystem::is_regular_file(options.scene)) {
-      sceneFile = options.scene;
-      loader.LoadFileNow(options.scene);
-    } else {
-      throw RunError(2, fmt::format("no scene \"{}\": not in {} and not a file", options.scene, buildFile.string()));
-    }
-  } catch (const SceneError& e) {
-    throw RunError(1, e.what());
-  }
+  const std::filesystem::path sceneFile = LoadRunScene(world, options);
   if (options.recordGuides) options.guideRecorder.arm(world);
 
-  const float dt = 1.0f / static_cast<float>(options.fps);
-  Json trace = Json::array();
-  uint64_t frames = 0;
-  for (; frames < limit && !application.QuitRequested(); ++frames) {
-    if (feedSeconds >= 0.0 && world.Time().time + 1e-9 >= feedSeconds) break;
-    if (options.feed) {
-      const std::optional<float> next = options.feed->NextFrame(world);
-      if (!next) break;
-      world.Frame(*next);
-      options.feed->FrameDone(world);
-    } else {
-      world.Frame(dt);
-    }
-    for (Shot& shot : shots) {
-      const FrameTime& t = world.Time();
-      const bool due =
-          shot.when.inSeconds ? t.time + 1e-9 >= shot.when.at : static_cast<double>(t.frameCount - 1) >= shot.when.at;
-      if (shot.taken || !due) continue;
-      shot.taken = true;
-      const bool ok = options.screenshot(world, shot.file);
-      screenshots.push_back({{"frame", t.frameCount - 1}, {"file", shot.file.string()}, {"written", ok}});
-    }
-    if (!traceProbes.empty()) {
-      Json values = Json::object();
-      for (const Probe& p : traceProbes) values[p.text] = Read(world, p);
-      trace.push_back({{"frame", world.Time().frameCount - 1}, {"values", std::move(values)}});
-    }
-    if (options.progress && (frames % 30 == 0 || frames + 1 == limit))
-      std::fprintf(stderr, "\r%s: frame %llu of %llu", options.scene.c_str(),
-                   static_cast<unsigned long long>(frames + 1), static_cast<unsigned long long>(limit));
-  }
-  if (options.progress) std::fprintf(stderr, "\n");
+  FrameRecord record = RunFrames(world, options, plan, errors);
   if (options.finish) options.finish(world);
 
-  Json report;
-  report["scene"] = loader.ActiveSceneName();
-  report["buildIndex"] = loader.ActiveSceneBuildIndex();
-  report["fps"] = options.fps;
-  report["seed"] = options.seed;
-  report["frames"] = frames;
-  report["seconds"] = world.Time().time;
-  report["quit"] = application.QuitRequested();
-  report["language"] = language.Current();
-  Json objects = Json::object();
-  for (const auto& name : options.objects) {
-    const SceneObject* o = FindObjectByNameAnywhere(world, name);
-    objects[name] = o ? ObjectState(*o, true) : Json(nullptr);
-  }
-  for (const Probe& p : fieldProbes) {
-    const SceneObject* o = FindObjectByNameAnywhere(world, p.object);
-    if (!objects.contains(p.object)) objects[p.object] = o ? ObjectState(*o, false) : Json(nullptr);
-    if (!o) continue;
-    const std::string field = p.text.substr(p.object.size() + 1);
-    objects[p.object]["fields"][field] = Read(world, p);
-    // What the player reads: the text as the current language shows it.
-    if (p.type == &Text::StaticType() && p.path == std::vector<std::string>{"text"})
-      if (const auto* text = o->GetComponent<Text>()) objects[p.object]["shown"][field] = language.Shown(text->text);
-  }
-  report["objects"] = std::move(objects);
-  report["events"] = std::move(events);
-  store.Flush();
-  Json stored = Json::object();
-  for (const auto& [key, value] : store.All()) stored[key] = value;
-  report["store"] = std::move(stored);
-  report["storeFile"] = ownStore ? Json(nullptr) : Json(store.File().string());
-  if (!traceProbes.empty()) report["trace"] = std::move(trace);
-  if (!shots.empty()) report["screenshots"] = std::move(screenshots);
+  Json report = MakeReport(world, options, plan, record, std::move(events), ownStore.has_value());
   if (options.recordGuides) {
     const size_t markers = options.guideRecorder.write(world, sceneFile, *options.recordGuides);
     report["guides"] = {{"file", options.recordGuides->string()}, {"markers", markers}};
@@ -361,43 +407,25 @@ int RunAndReport(const RunOptions& options) {
   // Names, probes, store keys and paths may hold bytes that are not UTF-8
   // (written by another program): they are replaced, never a reason to lose the report.
   const std::string text = report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-  if (!options.report) {
-    if (!options.printReport) return 0;
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return 0;
+  if (options.report || options.printReport) {
+    const std::string why = options.report ? WriteFileAtomically(*options.report, text) : WriteStandardOutput(text);
+    if (!why.empty()) {
+      std::fprintf(stderr, "vornex %s: cannot write the report to %s: %s\n", options.command.c_str(),
+                   options.report ? options.report->string().c_str() : "standard output", why.c_str());
+      return 1;
+    }
   }
-  std::ofstream out(*options.report, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "vornex %s: cannot write the report to %s\n", options.command.c_str(),
-                 options.report->string().c_str());
-    return 1;
-  }
-  return 0;
+  // A window run ends when the player closes it: a screenshot not yet due then is no fault.
+  const bool endKnown = !options.feed || options.frames || options.seconds;
+  return ReportMissedScreenshots(report, options.command, endKnown);
 }
 
-namespace {
-
-// Digits only, and within 64 bits.
-const CLI::Validator kUnsignedInteger(
-    [](const std::string& text) -> std::string {
-      uint64_t value = 0;
-      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-      if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return fmt::format("\"{}\" is not a whole number from 0 to {}", text, UINT64_MAX);
-      return {};
-    },
-    "UINT");
-
-}  // namespace
-
-void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
+void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan,
                    std::function<bool(World&, const std::filesystem::path&)> screenshot, GuideRecorder guideRecorder,
                    std::function<void(RunOptions&, const std::filesystem::path&)> useReplay) {
   auto options = std::make_shared<RunOptions>();
   options->content = FindContentFolder();
-  options->setup = std::move(setup);
+  options->plan = std::move(plan);
   options->screenshot = std::move(screenshot);
   options->guideRecorder = std::move(guideRecorder);
   CLI::App* run = cli.add_subcommand("run", "Play a scene headless and write a JSON report of the run");
@@ -407,13 +435,14 @@ void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
     run->add_option("--replay", *replay, "Play a replay kept by the window player (its scene, seed, frames and input)")
         ->check(CLI::ExistingFile);
   run->add_option("--content", options->content, "Content folder (holds build.json)")->capture_default_str();
-  run->add_option("--fps", options->fps, "Frames per second of game time")->capture_default_str();
-  // Counts are checked as text: converted directly, "-1" would wrap to 2^64 - 1.
-  auto* frames = run->add_option("--frames", options->frames, "Frames to run")->check(kUnsignedInteger);
-  run->add_option("--seconds", options->seconds, "Seconds of game time to run (default 10)")->excludes(frames);
-  run->add_option("--seed", options->seed, "Seed of the random numbers")
+  run->add_option("--fps", options->fps, "Frames per second of game time")
       ->capture_default_str()
-      ->check(kUnsignedInteger);
+      ->check(WholeNumber(1, 1000));
+  auto* frames = run->add_option("--frames", options->frames, "Frames to run")->check(WholeNumber(0, kMaxFrames));
+  run->add_option("--seconds", options->seconds, "Seconds of game time to run (default 10)")
+      ->excludes(frames)
+      ->check(Number(0, kMaxSeconds));
+  run->add_option("--seed", options->seed, "Seed of the random numbers")->capture_default_str()->check(WholeNumber());
   run->add_option("--store", options->store,
                   "Key-value store file to read and write (default: a store of the run's own, thrown away after it)");
   run->add_option("--input", options->inputScript, "Input script (JSON)")->check(CLI::ExistingFile);
@@ -426,16 +455,17 @@ void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup,
   run->add_option("--object", options->objects, "Report this object in full (pose, active, every component)");
   run->add_option("--field", options->fields, "Report Object/Type.Field");
   run->add_option("--trace", options->trace, "Record Object/Type.Field (or Object/position) every frame");
-  run->add_option("--report", options->report, "Write the report here instead of standard output");
+  run->add_option("--report", options->report, "Write the report here instead of standard output")->check(OutputFile());
   run->add_option("--language", options->language,
                   "Show texts in this language (a file of content/strings: zh, en; default: the system's)");
   run->add_option("--record-guides", options->recordGuides,
-                  "Write the scene file again as OUT with a guide marker at each turn of the run");
+                  "Write the scene file again as OUT with a guide marker at each turn of the run")
+      ->check(OutputFile());
   run->add_option("--screenshot", options->screenshots,
                   "Draw the frame at WHEN offscreen into FILE.png (WHEN:FILE.png)");
   run->footer(
-      "Exit status: 0 the run completed; 1 the scene, the build list or a --set value could not be loaded; 2 bad "
-      "arguments (docs/runner.md).");
+      "Exit status: 0 the run completed; 1 the scene, the build list or a --set value could not be loaded, or an "
+      "output could not be written; 2 bad arguments (docs/runner.md).");
   run->callback([options, replay, useReplay] {
     options->progress = isatty(STDERR_FILENO) == 1;
     if (!replay->empty()) {

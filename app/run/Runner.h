@@ -1,8 +1,8 @@
 // The headless runner, `vornex run SCENE`: plays a scene at a fixed frame
 // rate with scripted input and writes a JSON report of the run (docs/runner.md).
-// Depends on engine/scene, engine/input and engine/store.
-// Draws nothing and plays no sound by itself: modules that do are added to
-// the runner's world through the setup hook.
+// Depends on engine/world (its world is built by vx::BuildWorld), engine/scene,
+// engine/input and engine/store. Knows nothing of the game: the program fills
+// in its part of the world (RunOptions::plan).
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -22,7 +22,8 @@ class App;
 
 namespace vx {
 class World;
-}
+struct WorldSetup;
+}  // namespace vx
 
 namespace vx::app {
 struct RunOptions;
@@ -46,7 +47,7 @@ struct GuideRecorder {
 class FrameFeed {
  public:
   virtual ~FrameFeed() = default;
-  // After the setup hook, before the scene loads: may replace the world's
+  // After the world is built, before the scene loads: may replace the world's
   // input source, or wrap the one the options' script made.
   virtual void Attach(World& world, const RunOptions& options) = 0;
   // Before each frame: that frame's delta, or none to end the run.
@@ -79,8 +80,12 @@ struct RunOptions {
   std::function<bool(World&, const std::filesystem::path&)> screenshot;
   std::optional<std::filesystem::path> recordGuides;  // --record-guides OUT
   GuideRecorder guideRecorder;                        // set by the program; empty: it cannot record
-  // Adds the modules of the game to the world (physics, rendering, asset
-  // loaders) before the scene loads.
+  // The program's part of the run's world, filled into its setup before it is
+  // built: the game's asset loaders, the interface's screen; for a window run
+  // its purpose and window. The runner has filled in the content, the store,
+  // the scripted input and whether it takes screenshots.
+  std::function<void(WorldSetup&)> plan;
+  // After the world is built, before the scene loads (a renderer's overlays, a test's loader).
   std::function<void(World&)> setup;
   // Called after the last frame, before the report is made (the capture
   // command reads the world here).
@@ -105,11 +110,11 @@ nlohmann::json RunHeadless(const RunOptions& options);
 // Runs, writes the report and returns the exit status; errors go to stderr.
 int RunAndReport(const RunOptions& options);
 
-// Adds the `run` subcommand to the program's command line. `setup` is passed
-// to every run (see RunOptions::setup).
+// Adds the `run` subcommand to the program's command line. `plan` is passed
+// to every run (see RunOptions::plan).
 // `useReplay` readies the options to play a replay file (`--replay FILE`,
 // offered when it is given); it throws RunError.
-void AddRunCommand(CLI::App& cli, std::function<void(World&)> setup = {},
+void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan = {},
                    std::function<bool(World&, const std::filesystem::path&)> screenshot = {},
                    GuideRecorder guideRecorder = {},
                    std::function<void(RunOptions&, const std::filesystem::path&)> useReplay = {});

@@ -1,10 +1,14 @@
 #include "app/window/Calibration.h"
 
+#include "app/commands/ArgumentChecks.h"
+
 #include "app/run/ContentLocation.h"
 #include "app/window/MessageOverlay.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"
+#include "engine/core/FileRead.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -15,26 +19,38 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Language.h"
 #include "engine/ui/UiComponents.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/world/WorldBuilder.h"
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <numbers>
+#include <sstream>
 #include <system_error>
 
 namespace vx::app {
 
 namespace fs = std::filesystem;
 
+namespace {
+// The file holds one number; anything much longer is not an offset file.
+constexpr size_t kMaxAudioOffsetFileBytes = 4096;
+}  // namespace
+
 std::optional<double> ReadAudioOffset(const fs::path& file) {
   std::error_code ec;
-  if (!fs::exists(file, ec)) return std::nullopt;
-  std::ifstream in(file);
+  if (!fs::exists(fs::symlink_status(file, ec))) return std::nullopt;
+  std::string why;
+  const std::optional<std::string> text = ReadRegularFile(file, kMaxAudioOffsetFileBytes, &why);
+  if (!text) {
+    LogError("cannot read the audio offset file {}: {}; using none", file.string(), why);
+    return std::nullopt;
+  }
   double ms = 0.0;
+  std::istringstream in(*text);
   if (!(in >> ms) || !std::isfinite(ms) || std::abs(ms) > kMaxAudioOffset * 1000.0) {
     LogError("audio offset file {} does not hold an offset in milliseconds (-{} to {}); using none", file.string(),
              kMaxAudioOffset * 1000.0, kMaxAudioOffset * 1000.0);
@@ -46,19 +62,8 @@ std::optional<double> ReadAudioOffset(const fs::path& file) {
 bool WriteAudioOffset(const fs::path& file, double seconds) {
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  fs::path temp = file;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << fmt::format("{:.1f}\n", seconds * 1000.0);
-    if (!out) {
-      LogError("cannot write the audio offset file {}", temp.string());
-      return false;
-    }
-  }
-  fs::rename(temp, file, ec);
-  if (ec) {
-    LogError("cannot replace the audio offset file {}: {}", file.string(), ec.message());
+  if (const std::string why = WriteFileAtomically(file, fmt::format("{:.1f}\n", seconds * 1000.0)); !why.empty()) {
+    LogError("cannot write the audio offset file {}: {}", file.string(), why);
     return false;
   }
   return true;
@@ -116,18 +121,19 @@ int Calibrate(const CalibrateOptions& options) {
   World world;
   auto source = std::make_unique<QueuedInput>();
   QueuedInput& queued = *source;
-  world.AddSubsystem<Input>().SetSource(std::move(source));
-  world.AddSubsystem<UiSystem>();
-  MessageOverlay message;
-  Renderer* renderer = nullptr;
+  WorldSetup setup;
+  setup.purpose = WorldPurpose::Calibration;
+  setup.input = std::move(source);
+  setup.window = window.get();
   try {
-    renderer = &world.AddSubsystem<Renderer>(window.get());
+    BuildWorld(world, std::move(setup));
   } catch (const std::exception& e) {
-    LogError("cannot start the renderer: {}", e.what());
+    LogError("{}", e.what());
     return 1;
   }
-  renderer->AddOverlay(message);
-  auto& audio = world.AddSubsystem<Audio>(AudioOutput::Device);
+  MessageOverlay message;
+  world.Require<Renderer>().AddOverlay(message);
+  auto& audio = world.Require<Audio>();
   auto* camera = world.CreateObject("Camera")->AddComponent<Camera>();
   camera->clearFlags = ClearMode::SolidColor;
   camera->backgroundColor = {0.08f, 0.09f, 0.14f, 1.0f};
@@ -170,7 +176,7 @@ int Calibrate(const CalibrateOptions& options) {
     const bool playing = track->IsPlaying();
     const double dt = clock.Step(wall, playing, playing ? track->Time() : 0.0);
     world.Frame(static_cast<float>(dt));
-    const Input& input = *world.Get<Input>();
+    const Input& input = world.Require<Input>();
     if (!done && clock.Locked() && (input.PointerPressed() || input.KeyPressed(Key::Space)) &&
         clock.GameSongTime() >= firstBeat + (countIn - 0.5) * period)
       taps.push_back(clock.GameSongTime());
@@ -199,6 +205,20 @@ int Calibrate(const CalibrateOptions& options) {
   }
   world.DestroyLoadedScene();
   return 0;
+}
+
+void AddCalibrateCommand(CLI::App& cli) {
+  auto options = std::make_shared<CalibrateOptions>();
+  CLI::App* cmd =
+      cli.add_subcommand("calibrate", "Measure how late the song is heard: tap along with a click track in a window");
+  cmd->add_option("--taps", options->taps, "Beats to tap along to")->check(WholeNumber(4, 64));
+  cmd->add_option("--frames", options->frameLimit, "Stop after this many frames")->check(WholeNumber());
+  cmd->add_option("--file", options->file, "Keep the offset here (default: the user's data folder)")
+      ->check(OutputFile());
+  cmd->callback([options] {
+    const int status = Calibrate(*options);
+    if (status != 0) throw CLI::RuntimeError(status);
+  });
 }
 
 }  // namespace vx::app

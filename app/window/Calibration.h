@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 namespace vx::app {
 
 inline constexpr const char* kAudioOffsetFile = "audio-offset.txt";
@@ -44,5 +48,8 @@ struct CalibrateOptions {
 // offset was measured and kept, or the player left before the end (nothing
 // is written then), 1 when the window cannot be opened.
 int Calibrate(const CalibrateOptions& options);
+
+// Adds `vornex calibrate` to the program's command line.
+void AddCalibrateCommand(CLI::App& cli);
 
 }  // namespace vx::app

@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -313,21 +313,8 @@ Replay Replay::FromFile(const fs::path& file) {
 bool Replay::WriteFile(const fs::path& file) const {
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-  const fs::path partial = file.string() + ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << ToJson().dump() << "\n";
-    out.close();
-    if (!out) {
-      LogError("cannot write the replay {}", partial.string());
-      fs::remove(partial, ec);
-      return false;
-    }
-  }
-  fs::rename(partial, file, ec);
-  if (ec) {
-    LogError("cannot write the replay {}: {}", file.string(), ec.message());
-    fs::remove(partial, ec);
+  if (const std::string why = WriteFileAtomically(file, ToJson().dump() + "\n"); !why.empty()) {
+    LogError("cannot write the replay {}: {}", file.string(), why);
     return false;
   }
   return true;
@@ -475,6 +462,8 @@ void UseReplay(RunOptions& options, const fs::path& file) {
   }
   options.scene = replay.scene;
   options.seed = replay.seed;
+  // Its length is known, so a screenshot past it is refused before the run, as for any run.
+  if (!options.frames && !options.seconds) options.frames = replay.deltas.size();
   options.feed = std::make_shared<ReplayFeed>(std::move(replay));
 }
 

@@ -4,20 +4,20 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"
+#include "engine/core/FileRead.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
-#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
 #include "engine/store/Store.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/UiComponents.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/world/WorldBuilder.h"
 
 #include <SDL2/SDL.h>
 #if defined(__EMSCRIPTEN__)
@@ -40,7 +40,10 @@ std::filesystem::path DefaultQualityFile() {
   const fs::path earlier = Store::DataFolder().parent_path() / "Vornex" / "Vornex" / "quality.txt";
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);  // the level is written beside and renamed into place
-  if (!fs::exists(file, ec) && fs::is_regular_file(earlier, ec)) fs::copy_file(earlier, file, ec);
+  if (fs::exists(fs::symlink_status(file, ec)) || !fs::exists(earlier, ec)) return file;
+  std::string why;
+  if (const auto level = ReadRegularFile(earlier, 4096, &why); level) why = WriteFileAtomically(file, *level);
+  if (!why.empty()) LogError("cannot carry the quality level over from {}: {}", earlier.string(), why);
   return file;
 }
 
@@ -103,20 +106,22 @@ std::unique_ptr<Session> StartSession(const PlayerOptions& options, const LoadSc
 
   session->world = std::make_unique<World>();
   World& world = *session->world;
+  WorldSetup setup;
+  setup.purpose = WorldPurpose::Window;
   auto source = std::make_unique<QueuedInput>();
   session->queued = source.get();
-  world.AddSubsystem<Input>().SetSource(std::move(source));
-  world.AddSubsystem<UiSystem>();
-  world.AddSubsystem<QualitySettings>(options.qualityFile.empty() ? DefaultQualityFile() : options.qualityFile);
-  world.AddSubsystem<RenderSettings>();
+  setup.input = std::move(source);
+  setup.window = session->window.get();
+  setup.qualityFile = options.qualityFile.empty() ? DefaultQualityFile() : options.qualityFile;
   try {
-    Renderer& renderer = world.AddSubsystem<Renderer>(session->window.get());
-    session->canvases = std::make_unique<CanvasRenderer>();
-    renderer.AddOverlay(*session->canvases);
+    if (options.plan) options.plan(setup);
+    BuildWorld(world, std::move(setup));
   } catch (const std::exception& e) {
-    LogError("cannot start the renderer: {}", e.what());
+    LogError("{}", e.what());
     return nullptr;
   }
+  session->canvases = std::make_unique<CanvasRenderer>();
+  world.Require<Renderer>().AddOverlay(*session->canvases);
   if (!loadScene(world, options.scene)) return nullptr;
 
   session->events = std::make_unique<WindowEvents>(*session->window);

@@ -9,6 +9,7 @@ namespace vx {
 
 class AudioSource;
 class World;
+struct WorldSetup;
 
 // Loads a scene into the world: the named one, or the first scene of the build
 // list when the name is empty. Returns false, having logged why, when it cannot.
@@ -24,9 +25,13 @@ struct PlayerOptions {
   uint64_t frameLimit = 0;            // stop after this many frames; 0 plays until the window closes
   // The level's song, if any: game time is steered to follow it (SongClock).
   std::function<AudioSource*(World&)> song;
+  // The rest of the world's setup (vx::BuildWorld): its purpose when not a
+  // desktop window, the content, the store and the game's part. The player has
+  // set the input, the window and the quality file.
+  std::function<void(WorldSetup&)> plan;
 };
 
-// Opens a window, loads the scene and runs the frame loop at the display's
+// Opens a window, builds the world, loads the scene and runs the frame loop at the display's
 // rate, feeding mouse, touch and keys into the world's Input. Returns the
 // process exit code: 0 when the window was closed, 1 when the window or the
 // scene could not be opened. In the web build the browser runs the frame loop

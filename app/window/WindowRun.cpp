@@ -6,22 +6,19 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"
-#include "engine/audio/Volumes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/PngFile.h"
-#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
 #include "engine/store/Store.h"
 #include "engine/ui/CanvasRenderer.h"
-#include "engine/ui/Language.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/world/WorldBuilder.h"
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
@@ -159,7 +156,7 @@ class WindowFeed final : public app::FrameFeed {
     if (!run.inputScript && run.taps.empty() && run.holds.empty() && run.keys.empty()) {
       auto queued = std::make_unique<QueuedInput>();
       events_.SetInput(queued.get());
-      world.Get<Input>()->SetSource(std::move(queued));
+      world.Require<Input>().SetSource(std::move(queued));
     }
     recorder_.Attach(world, run);
   }
@@ -285,27 +282,26 @@ int PlayRunInWindow(const WindowRunOptions& options, app::RunOptions run) {
     watch.Watch(files);
     std::fprintf(stderr, "vornex play: watching %zu file(s) of %s for changes\n", files.size(), run.scene.c_str());
   }
+  const std::function<void(WorldSetup&)> gamePlan = run.plan;
   const std::function<void(World&)> gameSetup = run.setup;
   bool reloading = false;
   while (true) {
     std::unique_ptr<CanvasRenderer> canvases;
     app::RunOptions segment = run;
+    segment.plan = [&](WorldSetup& setup) {
+      if (gamePlan) gamePlan(setup);
+      setup.purpose = WorldPurpose::Window;
+      setup.window = window.get();
+      setup.qualityFile = options.player.qualityFile.empty() ? DefaultQualityFile() : options.player.qualityFile;
+      // The language and the volumes are the player's choices too, kept beside the quality level.
+      setup.languageFile = Store::DataFolder() / "language.txt";
+      setup.volumeFile = Store::DataFolder() / "volume.txt";
+    };
     segment.setup = [&](World& world) {
-      world.AddSubsystem<QualitySettings>(options.player.qualityFile.empty() ? DefaultQualityFile()
-                                                                             : options.player.qualityFile);
-      // The language is the player's choice too, kept beside the quality level.
-      world.AddSubsystem<Language>(run.content / "strings", Store::DataFolder() / "language.txt",
-                                   Language::SystemLocale());
-      world.AddSubsystem<Volumes>(Store::DataFolder() / "volume.txt");
-      world.AddSubsystem<RenderSettings>();
-      try {
-        Renderer& renderer = world.AddSubsystem<Renderer>(window.get());
-        canvases = std::make_unique<CanvasRenderer>();
-        renderer.AddOverlay(*canvases);
-        renderer.AddOverlay(messages);
-      } catch (const std::exception& e) {
-        throw app::RunError(1, fmt::format("cannot start the renderer: {}", e.what()));
-      }
+      Renderer& renderer = world.Require<Renderer>();
+      canvases = std::make_unique<CanvasRenderer>();
+      renderer.AddOverlay(*canvases);
+      renderer.AddOverlay(messages);
       if (gameSetup) gameSetup(world);
     };
     auto feed = std::make_shared<WindowFeed>(*window, options, messages, options.watch ? &watch : nullptr, reloading);

@@ -34,8 +34,8 @@ struct WindowRunOptions {
 // Opens a window and plays `run` in it: the frame loop runs at the display's
 // rate, feeding mouse, touch and keys (or `run`'s input script) into the
 // world's Input, and ends when the window is closed, the game quits or `run`'s
-// frame or time limit is reached. `run.setup` adds the game's modules after
-// the renderer. Returns the exit code: 0 when the run ended, 1 when the window
+// frame or time limit is reached. `run.plan` gives the game's part of the
+// world, which is built for a window. Returns the exit code: 0 when the run ended, 1 when the window
 // or the scene could not be opened, 2 for bad arguments.
 int PlayRunInWindow(const WindowRunOptions& options, app::RunOptions run);
 

@@ -8,16 +8,15 @@
 // --set changes a field as `vornex run --set` does (to time a look without
 // editing the scene).
 #include "app/run/ContentLocation.h"
-#include "app/run/GameModules.h"
 #include "app/run/Runner.h"
 #include "engine/core/World.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/AssetLibrary.h"
 #include "engine/ui/CanvasRenderer.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/world/WorldBuilder.h"
+#include "game/GameWorld.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -83,7 +82,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "render_level_times: no offscreen OpenGL context\n");
     return 1;
   }
-  vx::app::RegisterGameTypes();
+  VornexTemplate::RegisterGameTypes();
   std::vector<Times> table;
   for (const std::string& level : levels) {
     Times times{};
@@ -94,10 +93,10 @@ int main(int argc, char** argv) {
     run.inputScript = run.content / "scripts" / "level-autoplay.json";
     run.overrides = overrides;
     run.printReport = false;
-    run.setup = [](vx::World& world) {
-      if (auto* assets = world.Get<vx::AssetLibrary>()) vx::app::RegisterAssetLoaders(*assets);
-      vx::app::AddGameModules(world, {.audioDevice = false});
-      vx::UiSystem::Of(world).SetScreenSize({kWidth, kHeight});
+    run.plan = [](vx::WorldSetup& setup) {
+      VornexTemplate::PlanGameWorld(setup);
+      setup.screenSize = vx::Vec2(kWidth, kHeight);
+      setup.screenshots = true;  // drawn after the run
     };
     run.finish = [&](vx::World& world) {
       vx::Renderer renderer;

@@ -1,11 +1,14 @@
 #include "engine/audio/Volumes.h"
 
+#include "engine/core/FileRead.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <system_error>
 
 namespace vx {
@@ -16,8 +19,14 @@ float Clamped(float volume) { return std::isnan(volume) ? 1.0f : std::clamp(volu
 
 Volumes::Volumes(std::filesystem::path file) : file_(std::move(file)) {
   std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::ifstream in(file_);
+  if (file_.empty() || !std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return;
+  std::string why;
+  const std::optional<std::string> text = ReadRegularFile(file_, 4096, &why);  // two small numbers
+  if (!text) {
+    LogError("cannot read the volume file {}: {}; playing at full volume", file_.string(), why);
+    return;
+  }
+  std::istringstream in(*text);
   float music = -1.0f, effects = -1.0f;
   if (!(in >> music >> effects) || !(music >= 0.0f && music <= 1.0f) || !(effects >= 0.0f && effects <= 1.0f)) {
     LogError("volume file {} does not hold two volumes from 0 to 1; playing at full volume", file_.string());
@@ -37,25 +46,12 @@ void Volumes::Set(Channel channel, float volume) {
 
 void Volumes::Keep() const {
   if (file_.empty()) return;
-  // Written beside and renamed, so a crash never leaves half a file.
-  std::filesystem::path temp = file_;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << music_ << ' ' << effects_ << '\n';
-    if (!out) {
-      LogError("cannot write the volume file {}", temp.string());
-      return;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file_, ec);
-  if (ec) LogError("cannot replace the volume file {}: {}", file_.string(), ec.message());
+  std::ostringstream text;
+  text << music_ << ' ' << effects_ << '\n';
+  if (const std::string why = WriteFileAtomically(file_, text.str()); !why.empty())
+    LogError("cannot write the volume file {}: {}", file_.string(), why);
 }
 
-Volumes& Volumes::Of(World& world) {
-  if (Volumes* v = world.Get<Volumes>()) return *v;
-  return world.AddSubsystem<Volumes>();
-}
+Volumes& Volumes::Of(World& world) { return world.Require<Volumes>(); }
 
 }  // namespace vx

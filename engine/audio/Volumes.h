@@ -24,7 +24,7 @@ class Volumes final : public Subsystem {
   // Clamped to 0..1 (not a number: 1); written to the file when it changes.
   void Set(Channel channel, float volume);
 
-  // The world's volumes, added (both 1, nothing kept) on first use.
+  // The world's volumes (the world builder adds them; a world without them is a fault).
   static Volumes& Of(World& world);
 
  private:

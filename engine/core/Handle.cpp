@@ -1,5 +1,7 @@
 #include "engine/core/Handle.h"
 
+#include "engine/core/Assert.h"
+
 #include <vector>
 
 namespace vx::detail {
@@ -34,6 +36,8 @@ uint32_t AcquireSlot(Trackable* target, uint32_t& generation) {
 
 void ReleaseSlot(uint32_t index) {
   SlotTable& t = Table();
+  // Only a live Trackable frees its slot, once.
+  VX_ASSERT(index != 0 && index < t.slots.size() && t.slots[index].target != nullptr);
   Slot& s = t.slots[index];
   s.target = nullptr;
   if (++s.generation == 0) s.generation = 1;
@@ -43,6 +47,8 @@ void ReleaseSlot(uint32_t index) {
 
 Trackable* LookupSlot(uint32_t index, uint32_t generation) {
   const SlotTable& t = Table();
+  // Slots are never given back to the table, so a handle's slot is always in it.
+  VX_ASSERT(index < t.slots.size());
   if (index >= t.slots.size()) return nullptr;
   const Slot& s = t.slots[index];
   return s.generation == generation ? s.target : nullptr;

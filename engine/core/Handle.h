@@ -4,6 +4,8 @@
 // slot on construction and frees it (advancing the generation) on destruction.
 #pragma once
 
+#include "engine/core/Assert.h"
+
 #include <cstdint>
 #include <type_traits>
 
@@ -59,8 +61,14 @@ class Weak {
     // Every Trackable reached through a Weak<T> was stored from a T*.
     return static_cast<T*>(detail::LookupSlot(slot_, generation_));
   }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  // Only for a handle known to be live (checked in debug and sanitizer builds);
+  // one that may be none is read through Get().
+  T* operator->() const {
+    T* target = Get();
+    VX_ASSERT(target != nullptr);
+    return target;
+  }
+  T& operator*() const { return *operator->(); }
   explicit operator bool() const { return Get() != nullptr; }
   void Reset() { *this = Weak(); }
 

@@ -1,10 +1,13 @@
 #include "engine/core/World.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/TreeWalk.h"
 
+#include <cxxabi.h>
 #include <algorithm>
+#include <stdexcept>
 
 namespace vx {
 
@@ -47,6 +50,27 @@ World::~World() {
   calls_.Clear();
   routines_.Clear();
   while (!subsystems_.empty()) subsystems_.pop_back();
+}
+
+void World::Adopt(std::unique_ptr<Subsystem> subsystem, const std::type_info& type) {
+  // A second one would run every phase twice and hide the first from Get.
+  VX_ASSERT(!subsystemsByType_.contains(std::type_index(type)));
+  subsystemsByType_[std::type_index(type)] = subsystem.get();
+  subsystems_.push_back(std::move(subsystem));
+}
+
+Subsystem& World::AddSubsystem(std::unique_ptr<Subsystem> subsystem) {
+  Subsystem& added = *subsystem;
+  Adopt(std::move(subsystem), typeid(added));
+  return added;
+}
+
+void World::MissingSubsystem(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                       &std::free);
+  throw std::logic_error(fmt::format("this world has no {}: build it with vx::BuildWorld, which adds every subsystem",
+                                     status == 0 && readable ? readable.get() : type.name()));
 }
 
 void World::AddPoseListener(PoseListener& listener) {
@@ -217,6 +241,7 @@ void World::DestroyTree(SceneObject& object) {
 }
 
 void World::DestroyImmediate(SceneObject& object) {
+  VX_ASSERT(!ticking_);
   DestroyTree(object);
   std::unique_ptr<SceneObject> owned = DetachFromOwner(object);
 }
@@ -530,11 +555,12 @@ void World::Frame(float unscaledDeltaTime) {
   time_.unscaledTime += unscaledDeltaTime;
   time_.time += time_.deltaTime;
 
-  // By index: a phase may add a subsystem (a module found missing on first use).
+  // By index: a phase may add a subsystem (tests do), which then joins at once.
   const auto forEachSubsystem = [this](auto&& phase) {
     for (size_t i = 0; i < subsystems_.size(); ++i) phase(*subsystems_[i]);
   };
-  forEachSubsystem([this](Subsystem& s) { s.BeginFrame(*this); });                    // 1
+  forEachSubsystem([this](Subsystem& s) { s.BeginFrame(*this); });  // 1
+  ticking_ = true;
   forEachSubsystem([this](Subsystem& s) { s.ReadInput(*this); });                     // 2
   RunStarts();                                                                        // 3
   forEachSubsystem([this](Subsystem& s) { s.StepPhysics(*this, time_.deltaTime); });  // 4
@@ -543,8 +569,9 @@ void World::Frame(float unscaledDeltaTime) {
   routines_.ResumeDue(time_.frameCount, time_.time);
   forEachSubsystem([this](Subsystem& s) { s.StepTweens(*this, time_.deltaTime); });  // 7
   RunTicks(true);                                                                    // 8
-  forEachSubsystem([this](Subsystem& s) { s.Present(*this); });                      // 9
-  DestroyMarked();                                                                   // 10
+  ticking_ = false;
+  forEachSubsystem([this](Subsystem& s) { s.Present(*this); });  // 9
+  DestroyMarked();                                               // 10
   ++time_.frameCount;
   inFrame_ = false;
 }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace vx {
@@ -57,7 +58,8 @@ class World {
   // Marks for destruction at the end of this frame (or after `delay` seconds of game time).
   void Destroy(SceneObject& object, double delay = 0.0);
   void Destroy(Component& component);
-  // Destroys at once, running the destroy hooks. Not for use while the world ticks.
+  // Destroys at once, running the destroy hooks. Not for use while the world
+  // ticks (Ticking()): the object may be the one whose code is running.
   void DestroyImmediate(SceneObject& object);
   // The object's root survives scene loads (DestroyLoadedScene leaves it).
   void KeepAcrossLoads(SceneObject& object);
@@ -119,21 +121,41 @@ class World {
   const FrameTime& Time() const { return time_; }
   // True while Frame() runs; between frames Time().frameCount is the next frame's index.
   bool InFrame() const { return inFrame_; }
+  // True from the input step to the late ticks (steps 2 to 8 of docs/frame.md),
+  // while components' code runs on the world's schedule.
+  bool Ticking() const { return ticking_; }
   void SetTimeScale(float scale) { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
 
+  // ---- subsystems ------------------------------------------------------------
+  // Each phase calls the subsystems in the order they were added, so a world is
+  // built by vx::BuildWorld (engine/world/WorldBuilder.h), which adds them in
+  // phase order; tests that need only one or two add them here. One of each type.
   template <class T, class... Args>
   T& AddSubsystem(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-    T& ref = *owned;
-    subsystemsByType_[std::type_index(typeid(T))] = owned.get();
-    subsystems_.push_back(std::move(owned));
-    return ref;
+    T& added = *owned;
+    Adopt(std::move(owned), typeid(T));
+    return added;
   }
+  // A subsystem made elsewhere (the runner's scripted calls), filed under its own type.
+  Subsystem& AddSubsystem(std::unique_ptr<Subsystem> subsystem);
+  // The subsystem T, or null when the world has none.
   template <class T>
   T* Get() const {
     auto it = subsystemsByType_.find(std::type_index(typeid(T)));
     return it == subsystemsByType_.end() ? nullptr : static_cast<T*>(it->second);
   }
+  // The subsystem T, which the code calling it cannot do without: a world
+  // built without it is a fault of whoever built it, so this throws
+  // std::logic_error naming T rather than make one up.
+  template <class T>
+  T& Require() const {
+    if (T* found = Get<T>()) return *found;
+    MissingSubsystem(typeid(T));
+  }
+  // In the order they were added (the order of every phase).
+  size_t SubsystemCount() const { return subsystems_.size(); }
+  const Subsystem& SubsystemAt(size_t i) const { return *subsystems_[i]; }
 
   // Told of every change of a watched world pose (SceneObject::WatchPose).
   void AddPoseListener(PoseListener& listener);
@@ -146,6 +168,8 @@ class World {
   friend class SceneObject;
   friend class Component;
 
+  void Adopt(std::unique_ptr<Subsystem> subsystem, const std::type_info& type);
+  [[noreturn]] static void MissingSubsystem(const std::type_info& type);
   SceneObject* NewObject(std::string name, SceneObject* parent, bool isTemplate);
   SceneObject* CloneTree(const SceneObject& original, SceneObject* parent,
                          std::map<const SceneObject*, SceneObject*>& objects,
@@ -186,6 +210,7 @@ class World {
   std::vector<Weak<SceneObject>> staged_;  // built in an open BuildScope
   int buildDepth_ = 0;
   bool inFrame_ = false;
+  bool ticking_ = false;
   std::vector<Weak<SceneObject>> markedObjects_;
   std::vector<Weak<Component>> markedComponents_;
   struct TimedDestroy {

@@ -1,13 +1,13 @@
 #include "engine/render/AnimationClip.h"
 
 #include "engine/core/FileRead.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 namespace vx {
 
@@ -38,6 +38,9 @@ PoseKey AnimationClip::Sample(float time) const {
 }
 
 namespace {
+// Far above any clip made by hand or exported (a key is about 100 bytes).
+constexpr size_t kMaxClipFileBytes = size_t{64} << 20;
+
 Vec3 ReadVec3(const nlohmann::json& key, const char* field, Vec3 fallback) {
   if (!key.contains(field)) return fallback;
   const auto& a = key.at(field);
@@ -48,18 +51,15 @@ Vec3 ReadVec3(const nlohmann::json& key, const char* field, Vec3 fallback) {
 }  // namespace
 
 std::unique_ptr<AnimationClip> AnimationClip::Load(std::string name, const std::filesystem::path& file) {
-  // A FIFO or a device would block the open below.
-  if (const std::string problem = RegularFileProblem(file); !problem.empty()) {
-    LogError("animation {}: cannot read {}: {}", name, file.string(), problem);
-    return std::make_unique<AnimationClip>(std::move(name), std::vector<PoseKey>{}, false);
-  }
-  std::ifstream in(file);
-  if (!in) {
-    LogError("animation {}: cannot read {}", name, file.string());
+  // Checked and read on one descriptor: a FIFO or a device swapped in would block a plain open.
+  std::string why;
+  const std::optional<std::string> text = ReadRegularFile(file, kMaxClipFileBytes, &why);
+  if (!text) {
+    LogError("animation {}: cannot read {}: {}", name, file.string(), why);
     return std::make_unique<AnimationClip>(std::move(name), std::vector<PoseKey>{}, false);
   }
   try {
-    const nlohmann::json j = nlohmann::json::parse(in);
+    const nlohmann::json j = ParseJsonText(*text);
     std::vector<PoseKey> keys;
     const auto& list = j.at("keys");
     if (!list.is_array()) throw std::runtime_error("\"keys\" must be an array");

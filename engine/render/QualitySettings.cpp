@@ -1,13 +1,22 @@
 #include "engine/render/QualitySettings.h"
 
+#include "engine/core/FileRead.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace vx {
+
+namespace {
+// The file holds one small number.
+constexpr size_t kMaxFileBytes = 4096;
+}  // namespace
 
 const std::array<QualityLevel, QualitySettings::kLevelCount>& QualitySettings::Levels() {
   // Cheap levels trade resolution and shadows first: on phones fill rate is
@@ -27,8 +36,14 @@ const std::array<QualityLevel, QualitySettings::kLevelCount>& QualitySettings::L
 
 QualitySettings::QualitySettings(std::filesystem::path storeFile) : storeFile_(std::move(storeFile)) {
   std::error_code ec;
-  if (!std::filesystem::exists(storeFile_, ec)) return;
-  std::ifstream in(storeFile_);
+  if (storeFile_.empty() || !std::filesystem::exists(std::filesystem::symlink_status(storeFile_, ec))) return;
+  std::string why;
+  const std::optional<std::string> text = ReadRegularFile(storeFile_, kMaxFileBytes, &why);
+  if (!text) {
+    LogError("cannot read quality setting file {}: {}; using level {}", storeFile_.string(), why, kDefaultLevel);
+    return;
+  }
+  std::istringstream in(*text);
   int level = -1;
   if (!(in >> level) || level < 0 || level >= kLevelCount) {
     LogError("quality setting file {} does not hold a level 0..{}; using level {}", storeFile_.string(),
@@ -43,25 +58,10 @@ void QualitySettings::SetLevel(int level) {
   if (level == current_) return;
   current_ = level;
   if (storeFile_.empty()) return;
-  // Write beside and rename, so a crash never leaves a half-written file.
-  std::filesystem::path temp = storeFile_;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << current_ << '\n';
-    if (!out) {
-      LogError("cannot write quality setting file {}", temp.string());
-      return;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, storeFile_, ec);
-  if (ec) LogError("cannot replace quality setting file {}: {}", storeFile_.string(), ec.message());
+  if (const std::string why = WriteFileAtomically(storeFile_, fmt::format("{}\n", current_)); !why.empty())
+    LogError("cannot write quality setting file {}: {}", storeFile_.string(), why);
 }
 
-QualitySettings& QualitySettings::Of(World& world) {
-  if (QualitySettings* q = world.Get<QualitySettings>()) return *q;
-  return world.AddSubsystem<QualitySettings>();
-}
+QualitySettings& QualitySettings::Of(World& world) { return world.Require<QualitySettings>(); }
 
 }  // namespace vx

@@ -40,7 +40,7 @@ class QualitySettings final : public Subsystem {
   // Clamped to 0..kLevelCount-1; written to the store file when it changes.
   void SetLevel(int level);
 
-  // The world's quality settings, added with the default level on first use.
+  // The world's quality settings (World::Require).
   static QualitySettings& Of(World& world);
   static constexpr int kDefaultLevel = 3;
 

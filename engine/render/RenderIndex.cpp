@@ -46,15 +46,13 @@ bool Meets(std::span<const Frustum> regions, const Vec3& lo, const Vec3& hi) {
 
 }  // namespace
 
-RenderIndex& RenderIndex::Of(World& world) {
-  if (RenderIndex* index = world.Get<RenderIndex>()) return *index;
-  RenderIndex& index = world.AddSubsystem<RenderIndex>(world);
-  for (MeshRenderer* r : world.FindAll<MeshRenderer>())
-    if (r->IsActiveAndEnabled()) index.Add(*r);
-  return index;
-}
+RenderIndex& RenderIndex::Of(World& world) { return world.Require<RenderIndex>(); }
 
-RenderIndex::RenderIndex(World& world) : world_(world) { world_.AddPoseListener(*this); }
+RenderIndex::RenderIndex(World& world) : world_(world) {
+  world_.AddPoseListener(*this);
+  for (MeshRenderer* r : world.FindAll<MeshRenderer>())
+    if (r->IsActiveAndEnabled()) Add(*r);
+}
 
 RenderIndex::~RenderIndex() {
   for (Entry& e : entries_)

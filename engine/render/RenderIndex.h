@@ -30,10 +30,11 @@ class RenderIndex final : public Subsystem, public PoseListener {
  public:
   static constexpr uint64_t kSettleFrames = 30;
 
-  // The world's index, made on first use and filled with every enabled renderer.
-  // Worlds that never draw never make one, and their renderers cost nothing here.
+  // The world's index (World::Require). Only worlds that draw have one
+  // (vx::BuildWorld), so the renderers of the others cost nothing here.
   static RenderIndex& Of(World& world);
 
+  // Files every renderer already enabled in `world`; later ones file themselves.
   explicit RenderIndex(World& world);
   ~RenderIndex() override;
   RenderIndex(const RenderIndex&) = delete;

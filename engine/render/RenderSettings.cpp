@@ -4,9 +4,6 @@
 
 namespace vx {
 
-RenderSettings& RenderSettings::Of(World& world) {
-  if (RenderSettings* s = world.Get<RenderSettings>()) return *s;
-  return world.AddSubsystem<RenderSettings>();
-}
+RenderSettings& RenderSettings::Of(World& world) { return world.Require<RenderSettings>(); }
 
 }  // namespace vx

@@ -19,7 +19,7 @@ class RenderSettings final : public Subsystem {
   Color skyHorizon{0.75f, 0.85f, 0.95f, 1.0f};
   Color skyGround{0.35f, 0.33f, 0.30f, 1.0f};
 
-  // The world's settings, added with defaults on first use.
+  // The world's settings (World::Require).
   static RenderSettings& Of(World& world);
 };
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -35,6 +36,11 @@ struct ParsedScene {
   std::string label;  // the file as named in messages
   std::shared_ptr<const nlohmann::json> json;
 };
+
+// The largest scene file read: far above any real scene (the levels hold a
+// few hundred objects; a course of 20,000 takes 4 MB), and its parsed text
+// (about 0.35 KB an object) far below memory.
+constexpr size_t kMaxSceneFileBytes = size_t{64} << 20;
 
 // Throw SceneError for a file that cannot be read or is not JSON.
 ParsedScene ParseSceneFile(const std::filesystem::path& file, std::string label);
@@ -66,6 +72,8 @@ BuiltScene LoadSceneFile(World& world, const std::filesystem::path& file, const 
 // with all their fields; ids are assigned in tree order. With a library, the
 // assets used are declared as they were loaded (built-in assets are not).
 nlohmann::json SaveScene(const World& world, const AssetLibrary* assets = nullptr);
+// Throws SceneError naming the file and why it could not be written (it is
+// written as engine/core/FileWrite.h says: never over a folder, link or device).
 void SaveSceneFile(const World& world, const std::filesystem::path& file, const AssetLibrary* assets = nullptr);
 
 }  // namespace vx

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -113,6 +114,7 @@ void SceneLoader::BeginFrame(World& world) {
 }
 
 void SceneLoader::LoadNow(int buildIndex) {
+  VX_ASSERT(!world_.Ticking());
   if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= buildList_.Count())
     throw SceneError(
         fmt::format("no scene with build index {}: the build list has {} scene(s)", buildIndex, buildList_.Count()));
@@ -121,6 +123,7 @@ void SceneLoader::LoadNow(int buildIndex) {
 }
 
 void SceneLoader::LoadFileNow(const std::filesystem::path& file) {
+  VX_ASSERT(!world_.Ticking());
   const auto index = buildList_.IndexOfPath(file);
   if (index) {
     LoadNow(*index);

@@ -37,12 +37,9 @@ struct PendingComponent {
 
 constexpr size_t kNone = SIZE_MAX;
 
-// Far above any real scene (the levels hold a few hundred objects; a course
-// of 20,000 takes 4 MB). An object costs about 0.7 KB while it is read and
-// built (2.8 KB with a collider and a renderer), its parsed text about 0.35 KB
-// of that: the caps keep a file's cost far below memory. The byte cap bounds
-// the parsed text (0.7 GB at most) before the objects are counted.
-constexpr size_t kMaxSceneFileBytes = size_t{64} << 20;
+// The file's byte cap (kMaxSceneFileBytes, SceneFile.h) bounds the parsed
+// text before the objects are counted; an object costs about 0.7 KB while it
+// is read and built (2.8 KB with a collider and a renderer).
 constexpr size_t kMaxSceneObjects = 200000;  // objects and templates together
 
 std::string IdText(const Json& id) { return id.dump(); }

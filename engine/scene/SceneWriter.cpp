@@ -1,3 +1,4 @@
+#include "engine/core/FileWrite.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/TreeWalk.h"
 #include "engine/core/World.h"
@@ -7,7 +8,6 @@
 #include <fmt/format.h>
 #include <fmt/std.h>
 
-#include <fstream>
 #include <set>
 #include <unordered_map>
 
@@ -113,11 +113,8 @@ Json SaveScene(const World& world, const AssetLibrary* assets) {
 
 void SaveSceneFile(const World& world, const std::filesystem::path& file, const AssetLibrary* assets) {
   const std::string text = SaveScene(world, assets).dump(2) + "\n";
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) throw SceneError(fmt::format("{}: cannot open the file for writing", file));
-  out << text;
-  out.close();
-  if (!out) throw SceneError(fmt::format("{}: cannot write the file", file));
+  if (const std::string why = WriteFileAtomically(file, text); !why.empty())
+    throw SceneError(fmt::format("{}: cannot write the file: {}", file, why));
 }
 
 }  // namespace vx

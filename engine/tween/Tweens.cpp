@@ -84,10 +84,7 @@ TweenSequence& TweenSequence::AppendWait(float seconds) {
 
 // ---- the pool -----------------------------------------------------------------
 
-Tweens& Tweens::Of(World& world) {
-  if (Tweens* tweens = world.Get<Tweens>()) return *tweens;
-  return world.AddSubsystem<Tweens>();
-}
+Tweens& Tweens::Of(World& world) { return world.Require<Tweens>(); }
 
 uint32_t Tweens::Acquire() {
   if (freeHead_ != kNoSlot) {

@@ -47,9 +47,8 @@ class Tweens final : public Subsystem, public Trackable {
   Tweens(const Tweens&) = delete;
   Tweens& operator=(const Tweens&) = delete;
 
-  // The world's tween library, added on first use like every module's Of().
-  // A first use inside a frame phase is fine: a subsystem added then joins
-  // that phase at once (docs/frame.md).
+  // The world's tween library (World::Require: a world without one is a fault
+  // of whoever built it, never made up here).
   static Tweens& Of(World& world);
 
   // ---- through a getter and a setter --------------------------------------

@@ -1,5 +1,8 @@
 #include "engine/ui/Language.h"
 
+#include "engine/core/FileRead.h"
+#include "engine/core/FileWrite.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -7,7 +10,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <system_error>
 
 namespace vx {
@@ -15,6 +19,9 @@ namespace vx {
 namespace {
 
 using Json = nlohmann::json;
+
+// A table of every text the game shows is a few kilobytes.
+constexpr size_t kMaxTableBytes = size_t{16} << 20;
 
 // "en_US.UTF-8", "en-GB", "EN" → "en".
 std::string LanguagePart(const std::string& locale) {
@@ -35,8 +42,10 @@ Language::Language(const std::filesystem::path& tables, std::filesystem::path ch
   for (const auto& file : files) {
     const std::string code = file.stem().string();
     try {
-      std::ifstream in(file, std::ios::binary);
-      const Json j = Json::parse(in);
+      std::string why;
+      const std::optional<Json> read = ReadJsonFile(file, kMaxTableBytes, "table", &why);
+      if (!read) throw std::runtime_error(why);
+      const Json& j = *read;
       if (!j.is_object() || !j.contains("name") || !j["name"].is_string())
         throw std::runtime_error("needs a \"name\" (the language's own name)");
       Table table;
@@ -55,8 +64,14 @@ Language::Language(const std::filesystem::path& tables, std::filesystem::path ch
     }
   }
   current_ = Match(system, codes_);
-  if (choiceFile_.empty() || !std::filesystem::exists(choiceFile_, ec)) return;
-  std::ifstream in(choiceFile_);
+  if (choiceFile_.empty() || !std::filesystem::exists(std::filesystem::symlink_status(choiceFile_, ec))) return;
+  std::string why;
+  const std::optional<std::string> text = ReadRegularFile(choiceFile_, 4096, &why);  // one language code
+  if (!text) {
+    LogError("cannot read the language file {}: {}; showing {}", choiceFile_.string(), why, current_);
+    return;
+  }
+  std::istringstream in(*text);
   std::string kept;
   in >> kept;
   if (std::find(codes_.begin(), codes_.end(), kept) != codes_.end())
@@ -109,25 +124,10 @@ std::string Language::SystemLocale() {
 
 void Language::Keep() const {
   if (choiceFile_.empty()) return;
-  // Written beside and renamed, so a crash never leaves half a file.
-  std::filesystem::path temp = choiceFile_;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << current_ << '\n';
-    if (!out) {
-      LogError("cannot write the language file {}", temp.string());
-      return;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, choiceFile_, ec);
-  if (ec) LogError("cannot replace the language file {}: {}", choiceFile_.string(), ec.message());
+  if (const std::string why = WriteFileAtomically(choiceFile_, current_ + "\n"); !why.empty())
+    LogError("cannot write the language file {}: {}", choiceFile_.string(), why);
 }
 
-Language& Language::Of(World& world) {
-  if (Language* language = world.Get<Language>()) return *language;
-  return world.AddSubsystem<Language>();
-}
+Language& Language::Of(World& world) { return world.Require<Language>(); }
 
 }  // namespace vx

@@ -64,7 +64,7 @@ class Language final : public Subsystem {
   // The desktop's language: LC_ALL, then LC_MESSAGES, then LANG (the first set).
   static std::string SystemLocale();
 
-  // The world's language, added (the written texts, nothing kept) on first use.
+  // The world's language (the world builder adds it; a world without one is a fault).
   static Language& Of(World& world);
 
  private:

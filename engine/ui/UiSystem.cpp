@@ -54,9 +54,6 @@ void UiSystem::ReadInput(World& world) {
   if (pressed && ButtonAt(world, input->PointerPosition()) == pressed) pressed->onClick.Invoke();
 }
 
-UiSystem& UiSystem::Of(World& world) {
-  if (UiSystem* s = world.Get<UiSystem>()) return *s;
-  return world.AddSubsystem<UiSystem>();
-}
+UiSystem& UiSystem::Of(World& world) { return world.Require<UiSystem>(); }
 
 }  // namespace vx

@@ -34,6 +34,7 @@ class UiSystem final : public Subsystem {
   // The topmost button that would take a press at `point`, or nullptr.
   Button* ButtonAt(const World& world, Vec2 point) const;
 
+  // The world's interface module (World::Require: a world without one is a fault).
   static UiSystem& Of(World& world);
 
  private:

@@ -109,4 +109,20 @@ TEST_F(CaptureRunTest, DryRunsAndBadRequestsLeaveTheFileAsItWas) {
   EXPECT_EQ(ReadText(scene_), kScene);
 }
 
+// Written back as every output is: a scene reached through a symbolic link is
+// not replaced (that would swap the link for a copy and leave its file stale).
+TEST_F(CaptureRunTest, ASceneThatIsALinkIsNotReplaced) {
+  const fs::path link = dir / "linked.json";
+  fs::create_symlink(scene_, link);
+  const auto r =
+      RunVornexCommand("capture", {link.string(), "Look/CameraChanger.GetDataFromCamera"}, dir, dir / "stdout.txt");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("cannot write " + link.string() + ": it is a symbolic link"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_EQ(ReadText(scene_), kScene);
+  // The file itself takes the change.
+  EXPECT_EQ(Capture({"Look/CameraChanger.GetDataFromCamera"}).status, 0);
+  EXPECT_NE(ReadText(scene_), kScene);
+}
+
 }  // namespace

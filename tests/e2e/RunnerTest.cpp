@@ -98,6 +98,7 @@ TEST_F(RunnerTest, ScriptedCallsFireEventsAndTheReportShowsThem) {
   EXPECT_TRUE(report["objects"]["Gone"].is_null());
   // Seconds 0.1 is reached in frame 5 (game time 6/60 s).
   ASSERT_EQ(report["trace"].size(), 10u);
+  for (size_t i = 0; i < report["trace"].size(); ++i) EXPECT_EQ(report["trace"][i]["frame"], i);  // the frame just run
   EXPECT_EQ(report["trace"][4]["values"]["Button/Probe.Count"], 0);
   EXPECT_EQ(report["trace"][5]["values"]["Button/Probe.Count"], 3);
   EXPECT_EQ(report["trace"][0]["values"]["Lamp/position"], Json::parse("[1.0, 2.0, 3.0]"));

@@ -22,4 +22,15 @@ Result RunVornex(std::vector<std::string> args, const std::filesystem::path& dir
 Result RunVornexCommand(const std::string& command, std::vector<std::string> args, const std::filesystem::path& dir,
                         const std::filesystem::path& stdoutFile = "/dev/null");
 
+// How a bounded run is started: more of the environment, and the time it may take.
+struct Launch {
+  std::vector<std::string> env = {};      // NAME=VALUE, added to (or replacing) the test's own
+  std::vector<std::string> unset = {};    // NAMEs of the test's own left out
+  std::vector<std::string> wrapper = {};  // a program that runs vornex (its path first), such as setpriv
+  std::filesystem::path stdoutFile = "/dev/null";
+  double timeoutSeconds = 60;  // then it is killed: status 128 + 9
+};
+// `vornex ARGS` (any command, or none), with its store in DIR as above.
+Result RunVornexBounded(std::vector<std::string> args, const std::filesystem::path& dir, const Launch& launch);
+
 }  // namespace vx::test

@@ -92,7 +92,7 @@ TEST_F(VornexRunTest, BadScenesAndArgumentsExitNonZeroWithAClearMessage) {
   const Case cases[] = {
       {{(dir / "bad.json").string(), "--content", c}, 1, "bad.json: object 1 \"Box\": unknown component type \"Nope\""},
       {{"nowhere", "--content", c}, 2, "no scene \"nowhere\""},
-      {{"demo", "--content", c, "--fps", "0"}, 2, "--fps 0 is out of range"},
+      {{"demo", "--content", c, "--fps", "0"}, 2, "--fps: give a whole number from 1 to 1000, not \"0\""},
       {{"demo", "--content", c, "--set", "Nope.Speed=1"}, 2, "unknown component type \"Nope\""},
       {{"demo", "--content", c, "--tap", "soon"}, 2, "\"soon\" is not a time"},
       {{"demo", "--content", c, "--input", (dir / "bad.input.json").string()},
@@ -103,11 +103,13 @@ TEST_F(VornexRunTest, BadScenesAndArgumentsExitNonZeroWithAClearMessage) {
        "events[0]: \"at\" is a screen position [x, y] in pixels"},
       {{"demo", "--content", c, "--tap", "3@640"}, 2, "the position after @ is X,Y in pixels"},
       {{"demo", "--content", c, "--field", "Line"}, 2, "needs the form Object/Type.Field"},
-      // Counts are whole numbers: "-1" once wrapped to 2^64 - 1 frames. The option parser refuses them (its code).
-      {{"demo", "--content", c, "--frames", "-1"}, 105, "--frames: \"-1\" is not a whole number"},
-      {{"demo", "--content", c, "--seed", "-1"}, 105, "--seed: \"-1\" is not a whole number"},
-      {{"demo", "--content", c, "--seed", "18446744073709551616"}, 105, "is not a whole number"},
-      {{"demo", "--content", c, "--frames", "99999999999"}, 2, "--frames 99999999999 is out of range"},
+      // Counts are whole numbers: "-1" once wrapped to 2^64 - 1 frames. The option parser refuses them.
+      {{"demo", "--content", c, "--frames", "-1"},
+       2,
+       "--frames: give a whole number from 0 to 10000000000, not \"-1\""},
+      {{"demo", "--content", c, "--seed", "-1"}, 2, "--seed: give a whole number 0 or more, not \"-1\""},
+      {{"demo", "--content", c, "--seed", "18446744073709551616"}, 2, "give a whole number 0 or more"},
+      {{"demo", "--content", c, "--frames", "99999999999"}, 2, "--frames: give a whole number from 0 to 10000000000"},
       {{"demo", "--content", c, "--tap", "nans"}, 2, "\"nans\" is not a time"},
       {{"demo", "--content", c, "--hold", "2s..1s"}, 2, "the hold ends (1s) before it starts (2s)"},
       {{"demo", "--content", c, "--call", "Line/NoSuchThing@3"},
@@ -122,7 +124,7 @@ TEST_F(VornexRunTest, BadScenesAndArgumentsExitNonZeroWithAClearMessage) {
     EXPECT_EQ(r.status, k.status) << k.args[0] << " " << r.err;
     EXPECT_NE(r.err.find(k.message), std::string::npos) << r.err;
   }
-  EXPECT_NE(Run({"demo", "--content", c, "--frames", "1", "--seconds", "1"}).status, 0);
+  EXPECT_EQ(Run({"demo", "--content", c, "--frames", "1", "--seconds", "1"}).status, 2);
 }
 
 // Probes and store paths may hold bytes that are not UTF-8 (typed in another

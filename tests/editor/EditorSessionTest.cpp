@@ -3,7 +3,6 @@
 // change only what was edited; the references a delete, a duplicate or a
 // reparent must fix; and a capture that stores what `vornex capture` stores.
 #include "VornexTest.h"
-#include "app/run/GameModules.h"
 #include "editor/EditorSession.h"
 #include "editor/EditorWorld.h"
 #include "editor/PlaySession.h"
@@ -12,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/AssetLibrary.h"
 #include "game/Animations/AuthoringCaptures.h"
+#include "game/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -50,13 +50,10 @@ class EditorSessionTest : public test::VornexTest {
   void SetUp() override {
     VornexTest::SetUp();
     if (HasFatalFailure()) return;
-    app::RegisterGameTypes();
+    VornexTemplate::RegisterGameTypes();
     file_ = dir / "scene.json";
     std::ofstream(file_) << kScene;
-    world_ = MakeEditorWorld(content, [](World& world) {
-      app::RegisterAssetLoaders(*world.Get<AssetLibrary>());
-      app::AddGameModules(world, {.audioDevice = false});
-    });
+    world_ = MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
     session_ = std::make_unique<EditorSession>(SceneDocument::Open(file_), *world_->world, world_->assets);
   }
   void TearDown() override {
@@ -403,10 +400,7 @@ TEST_F(EditorSessionTest, PlayRunsTheSceneApartAndStopLeavesTheEditedSceneAsItWa
   const fs::path file = dir / "faller.json";
   std::ofstream(file) << R"({"objects": [{"id": 1, "name": "Faller", "position": [0, 3, 0],
     "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]}]})";
-  auto world = MakeEditorWorld(content, [](World& w) {
-    app::RegisterAssetLoaders(*w.Get<AssetLibrary>());
-    app::AddGameModules(w, {.audioDevice = false});
-  });
+  auto world = MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
   EditorSession editing(SceneDocument::Open(file), *world->world, world->assets);
   ASSERT_TRUE(editing.Apply([&] {
                        return SetObjectKey(editing.Document(), 1, "position", Json::array({0, 5, 0}));
@@ -414,10 +408,7 @@ TEST_F(EditorSessionTest, PlayRunsTheSceneApartAndStopLeavesTheEditedSceneAsItWa
                   .applied);
   const std::string text = editing.Document().Text();
   {
-    PlaySession play(editing.Document(), content, [](World& w) {
-      app::RegisterAssetLoaders(*w.Get<AssetLibrary>());
-      app::AddGameModules(w, {.audioDevice = false});
-    });
+    PlaySession play(editing.Document(), content, VornexTemplate::PlanGameWorld);
     SceneObject* faller = play.GetWorld().FindObjectByName("Faller");
     ASSERT_NE(faller, nullptr);
     EXPECT_FLOAT_EQ(faller->GetTransform().Position().y, 5.0f) << "play starts from the unsaved edit";

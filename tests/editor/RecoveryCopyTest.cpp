@@ -3,13 +3,13 @@
 // moves. What is written when, what removes a copy, and what the next session
 // on the scene is offered and makes of it.
 #include "VornexTest.h"
-#include "app/run/GameModules.h"
 #include "editor/EditorSession.h"
 #include "editor/EditorWorld.h"
 #include "editor/RecoveryCopy.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/scene/AssetLibrary.h"
+#include "game/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -35,14 +35,11 @@ class RecoveryCopyTest : public test::VornexTest {
   void SetUp() override {
     VornexTest::SetUp();
     if (HasFatalFailure()) return;
-    app::RegisterGameTypes();
+    VornexTemplate::RegisterGameTypes();
     scene_ = dir / "level.json";
     std::ofstream(scene_) << kScene;
     folder_ = dir / "data" / "recovery";
-    world_ = MakeEditorWorld(content, [](World& world) {
-      app::RegisterAssetLoaders(*world.Get<AssetLibrary>());
-      app::AddGameModules(world, {.audioDevice = false});
-    });
+    world_ = MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
     session_ = std::make_unique<EditorSession>(SceneDocument::Open(scene_), *world_->world, world_->assets);
   }
   void TearDown() override {

@@ -2,11 +2,10 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -25,8 +24,9 @@ namespace vx::test {
 // input from /dev/null and standard output and error written to `out` and
 // `err`, and waits for it. Its exit status, 128 + the signal that ended it, or
 // -1 when it could not be started.
+// With `timeoutSeconds` above 0, a program still running then is killed (128 + SIGKILL).
 inline int RunChild(std::vector<std::string> args, char* const* envp, const std::filesystem::path& out,
-                    const std::filesystem::path& err) {
+                    const std::filesystem::path& err, double timeoutSeconds = 0) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -40,7 +40,19 @@ inline int RunChild(std::vector<std::string> args, char* const* envp, const std:
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return -1;
   int status = 0;
-  waitpid(pid, &status, 0);
+  if (timeoutSeconds > 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  } else {
+    waitpid(pid, &status, 0);
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

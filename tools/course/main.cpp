@@ -3,12 +3,12 @@
 // See docs/course-builder.md.
 #include "CourseBuilder.h"
 #include "SongAnalysis.h"
+#include "engine/core/FileWrite.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <system_error>
@@ -33,28 +33,11 @@ std::string PathInside(const fs::path& content, const fs::path& song) {
   return rest.generic_string();
 }
 
-// Writes beside the target and renames over it: no half-written level.
+// Written as the game writes its files: no half-written level, nothing but a regular file replaced.
 bool WriteFile(const fs::path& out, const std::string& text, std::string* error) {
-  const fs::path temp = out.string() + ".part";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    f << text;
-    f.close();
-    if (!f) {
-      *error = out.string() + ": cannot be written";
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, out, ec);
-  if (ec) {
-    *error = out.string() + ": cannot be written (" + ec.message() + ")";
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+  const std::string why = vx::WriteFileAtomically(out, text);
+  if (!why.empty()) *error = out.string() + ": cannot be written (" + why + ")";
+  return why.empty();
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include "GlbFile.h"
 #include "Pieces.h"
 #include "Showcase.h"
+#include "engine/core/FileWrite.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -23,12 +23,11 @@ double R(float v) {
   return r == 0.0 ? 0.0 : r;
 }
 
+// As the game writes its files: whole or not at all, never over a link or a device.
 bool Write(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary);
-  out << bytes;
-  out.close();
-  if (!out) std::fprintf(stderr, "vx_scenerymaker: cannot write %s\n", file.string().c_str());
-  return static_cast<bool>(out);
+  const std::string why = vx::WriteFileAtomically(file, bytes);
+  if (!why.empty()) std::fprintf(stderr, "vx_scenerymaker: cannot write %s: %s\n", file.string().c_str(), why.c_str());
+  return why.empty();
 }
 
 }  // namespace

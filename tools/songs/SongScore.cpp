@@ -1,7 +1,9 @@
 #include "SongScore.h"
 
+#include "engine/core/FileRead.h"
+
 #include <cmath>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace vx::songs {
@@ -95,6 +97,9 @@ void ParseSteps(Pattern& p, std::istringstream& in) {
   }
 }
 
+// A score is a page of text typed by hand.
+constexpr size_t kMaxScoreBytes = size_t{1} << 20;
+
 void CheckWholeBars(const Pattern& p, int stepsPerBar) {
   if (p.steps.empty() || p.steps.size() % static_cast<size_t>(stepsPerBar) != 0)
     throw ScoreError("pattern " + p.name + " has " + std::to_string(p.steps.size()) +
@@ -104,8 +109,10 @@ void CheckWholeBars(const Pattern& p, int stepsPerBar) {
 }  // namespace
 
 SongScore ReadScore(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw ScoreError(file.string() + ": cannot be opened");
+  std::string why;
+  const std::optional<std::string> text = vx::ReadRegularFile(file, kMaxScoreBytes, &why);
+  if (!text) throw ScoreError(file.string() + ": cannot be read: " + why);
+  std::istringstream in(*text);
   SongScore score;
   std::string line;
   int number = 0;

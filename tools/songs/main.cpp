@@ -3,13 +3,58 @@
 // this folder; `ninja songs` remakes them.
 #include "SongRender.h"
 #include "SongScore.h"
+#include "engine/core/FileWrite.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+namespace {
+
+// libsndfile's virtual file over a string: the encoder seeks back to fill in headers.
+struct MemoryFile {
+  std::string bytes;
+  sf_count_t at = 0;
+
+  static MemoryFile& Of(void* data) { return *static_cast<MemoryFile*>(data); }
+  static SF_VIRTUAL_IO Io() {
+    SF_VIRTUAL_IO io{};
+    io.get_filelen = [](void* f) -> sf_count_t { return static_cast<sf_count_t>(Of(f).bytes.size()); };
+    io.seek = [](sf_count_t offset, int whence, void* f) -> sf_count_t {
+      MemoryFile& m = Of(f);
+      const sf_count_t base = whence == SEEK_SET   ? 0
+                              : whence == SEEK_CUR ? m.at
+                                                   : static_cast<sf_count_t>(m.bytes.size());
+      if (base + offset < 0) return -1;
+      m.at = base + offset;
+      return m.at;
+    };
+    io.read = [](void* out, sf_count_t count, void* f) -> sf_count_t {
+      MemoryFile& m = Of(f);
+      const sf_count_t size = static_cast<sf_count_t>(m.bytes.size());
+      const sf_count_t n = std::clamp<sf_count_t>(size - m.at, 0, count);
+      if (n > 0) std::memcpy(out, m.bytes.data() + m.at, static_cast<size_t>(n));
+      m.at += n;
+      return n;
+    };
+    io.write = [](const void* in, sf_count_t count, void* f) -> sf_count_t {
+      MemoryFile& m = Of(f);
+      const size_t end = static_cast<size_t>(m.at + count);
+      if (end > m.bytes.size()) m.bytes.resize(end);
+      std::memcpy(m.bytes.data() + m.at, in, static_cast<size_t>(count));
+      m.at += count;
+      return count;
+    };
+    io.tell = [](void* f) -> sf_count_t { return Of(f).at; };
+    return io;
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3 || argc > 4) {
@@ -29,7 +74,10 @@ int main(int argc, char** argv) {
     info.samplerate = score.sampleRate;
     info.channels = 1;
     info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    SNDFILE* out = sf_open(argv[2], SFM_WRITE, &info);
+    // Encoded into memory, then written as the game writes its files (never over a link or a device).
+    MemoryFile encoded;
+    SF_VIRTUAL_IO io = MemoryFile::Io();
+    SNDFILE* out = sf_open_virtual(&io, SFM_WRITE, &info, &encoded);
     if (!out) {
       std::fprintf(stderr, "error: %s: %s\n", argv[2], sf_strerror(nullptr));
       return 1;
@@ -48,6 +96,10 @@ int main(int argc, char** argv) {
     if (written != static_cast<sf_count_t>(samples.size())) {
       std::fprintf(stderr, "error: %s: only %lld of %zu frames written\n", argv[2], static_cast<long long>(written),
                    samples.size());
+      return 1;
+    }
+    if (const std::string why = vx::WriteFileAtomically(argv[2], encoded.bytes); !why.empty()) {
+      std::fprintf(stderr, "error: cannot write %s: %s\n", argv[2], why.c_str());
       return 1;
     }
     std::printf("%s: \"%s\", %.1f s at %.0f BPM, %d bars\n", argv[2], score.title.c_str(),

@@ -1,10 +1,10 @@
 // What `vornex types` and `vornex schema` say comes from the registry of the
 // game's own types, and says enough for a level maker.
 #include "app/commands/SchemaWriter.h"
-#include "app/run/GameModules.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneFile.h"
+#include "game/GameWorld.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,7 +23,7 @@ using Json = nlohmann::json;
 
 class SchemaWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterGameTypes(); }
+  void SetUp() override { VornexTemplate::RegisterGameTypes(); }
 };
 
 const Json* FieldNamed(const Json& fields, const std::string& name) {

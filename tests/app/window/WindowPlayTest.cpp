@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/world/WorldBuilder.h"
 #include "support/ChildProcess.h"
 #include "support/VirtualDisplay.h"
 
@@ -233,10 +233,11 @@ TEST_F(WindowPlayTest, AReplayOfManyRecordsStartsInSeconds) {
 // keys held included: a key let go is in the replay as let go.
 TEST(ReplayRecorder, KeepsEachChangeOfInputFrames) {
   World world;
-  world.AddSubsystem<UiSystem>();
+  WorldSetup setup;
   auto source = std::make_unique<QueuedInput>();
   QueuedInput& keys = *source;
-  world.AddSubsystem<Input>().SetSource(std::move(source));
+  setup.input = std::move(source);
+  BuildWorld(world, std::move(setup));
   ReplayRecorder recorder;
   recorder.Attach(world, RunOptions{});
   for (int frame = 0; frame < 8; ++frame) {

@@ -7,6 +7,8 @@
 #include "engine/render/GlContext.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderIndex.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +61,8 @@ class OffscreenTest : public ::testing::Test {
     // Level 2: single-sampled, full resolution, hard shadows; exact pixels
     // except along slanted edges, which its edge pass smooths.
     world.AddSubsystem<QualitySettings>().SetLevel(2);
+    world.AddSubsystem<RenderSettings>();
+    world.AddSubsystem<RenderIndex>(world);
   }
 
   Pixels Draw(int width = kWidth, int height = kHeight) {

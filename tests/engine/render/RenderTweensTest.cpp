@@ -21,7 +21,7 @@ namespace {
 struct RenderScene {
   World world;
   Tweens& tweens = world.AddSubsystem<Tweens>();
-  RenderSettings& settings = RenderSettings::Of(world);
+  RenderSettings& settings = world.AddSubsystem<RenderSettings>();
   std::unique_ptr<Material> material = std::make_unique<Material>("glass");
   Camera* camera = world.CreateObject("camera")->AddComponent<Camera>();
   Light* light = world.CreateObject("light")->AddComponent<Light>();

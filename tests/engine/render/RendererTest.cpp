@@ -36,7 +36,9 @@ class RendererTest : public testing::OffscreenTest {
     unlitWhite.unlit = true;
     RenderSettings::Of(world).ambientLight = {0.2f, 0.2f, 0.2f, 1.0f};
   }
+  // Enters the scene whole, mesh and pose set, as a piece of a loaded scene does.
   MeshRenderer* AddCube(Vec3 position, Material& material, const char* mesh = "Cube") {
+    World::BuildScope build(world);
     SceneObject* o = world.CreateObject("cube");
     o->GetTransform().SetPosition(position);
     auto* r = o->AddComponent<MeshRenderer>();
@@ -639,6 +641,7 @@ TEST_F(RendererTest, StillPieceOutOfViewCastsItsShadowIntoIt) {
   const Vec3 under{0, 0, -0.3f}, open{2.5f, 0, -2.5f};
   const Vec3 top = camera->WorldToViewportPoint({0, 19.5f, 0});  // the caster's lowest face
   ASSERT_FALSE(top.z > 0.0f && top.y >= 0.0f && top.y <= 1.0f) << "the caster must be out of view";
+  for (uint64_t i = 0; i <= RenderIndex::kSettleFrames; ++i) Draw();  // the scaled floor settles and is filed
   const Pixels p = Draw();
   EXPECT_LT(brightnessAt(p, under), brightnessAt(p, open) - 0.4f);
   EXPECT_EQ(RenderIndex::Of(world).StillCount(), 2u);

@@ -1,3 +1,4 @@
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
@@ -37,6 +38,15 @@ class Loads : public Component {
 };
 VX_DEFINE_COMPONENT(Loads)
 void Loads::Describe(TypeBuilder<Loads>& t) { t.Field("Index", &Loads::Index).Field("Background", &Loads::Background); }
+
+// Replaces the scene at once from inside a tick: what LoadNow is not for.
+class LoadsNow : public Component {
+  VX_COMPONENT(LoadsNow)
+ public:
+  void Tick() override { GetWorld().Require<SceneLoader>().LoadNow(1); }
+};
+VX_DEFINE_COMPONENT(LoadsNow)
+void LoadsNow::Describe(TypeBuilder<LoadsNow>&) {}
 
 constexpr float kDt = 1.0f / 60;
 
@@ -96,6 +106,15 @@ TEST_F(SceneLoaderTest, DirectLoadReplacesTheSceneAtTheStartOfTheNextFrame) {
   EXPECT_EQ(world.FindObjectByName("Music"), kept);
   EXPECT_EQ(kept->ChildCount(), 1u);
   EXPECT_EQ(world.TemplateCount(), 1u);
+}
+
+// The scene it replaces may hold the very component asking: checked where asserts are on.
+TEST_F(SceneLoaderTest, ALoadAtOnceFromInsideATickStopsTheProgram) {
+  if (!VX_ASSERTS_ON) GTEST_SKIP() << "this build leaves VX_ASSERT out";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  loader->LoadNow(0);
+  world.CreateObject("Impatient")->AddComponent<LoadsNow>();
+  EXPECT_DEATH(world.Frame(kDt), "assertion failed: !world_.Ticking\\(\\)");
 }
 
 TEST_F(SceneLoaderTest, BackgroundLoadTakesEffectAFrameLater) {

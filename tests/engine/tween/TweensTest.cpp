@@ -295,17 +295,14 @@ class Blinker : public Component {
 VX_DEFINE_COMPONENT(Blinker)
 void Blinker::Describe(TypeBuilder<Blinker>& t) { t.Field("Glow", &Blinker::Glow); }
 
-// The library comes into being at its first use, here in a tick, and still
-// steps in the tween phase of that same frame.
+// A tween started in a tick steps in the tween phase of that same frame.
 TEST(TweensTest, InTheWorldTweensAdvanceAfterTicksAndBeforeLateTicksAndDieWithTheirTarget) {
   World world;
+  Tweens& tw = world.AddSubsystem<Tweens>();
   SceneObject* object = world.CreateObject("lamp");
   auto* blinker = object->AddComponent<Blinker>();
-  EXPECT_EQ(world.Get<Tweens>(), nullptr);
   world.Frame(kFrame);
-  ASSERT_NE(world.Get<Tweens>(), nullptr);
-  Tweens& tw = Tweens::Of(world);
-  EXPECT_EQ(&tw, world.Get<Tweens>());
+  EXPECT_EQ(&Tweens::Of(world), &tw);
   EXPECT_FLOAT_EQ(blinker->SeenInLateTick, 0.125f);  // the tween's first step came in the same frame
   world.Frame(kFrame);
   EXPECT_FLOAT_EQ(blinker->Glow, 0.25f);

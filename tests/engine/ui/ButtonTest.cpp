@@ -42,7 +42,7 @@ struct Buttons : ::testing::Test {
     input = source.get();
     frameInput = &world.AddSubsystem<Input>();
     frameInput->SetSource(std::move(source));
-    UiSystem::Of(world).SetScreenSize({800, 600});
+    world.AddSubsystem<UiSystem>().SetScreenSize({800, 600});
     SceneObject* canvas = world.CreateObject("canvas");
     canvas->AddComponent<Canvas>();
     std::tie(back, backClicks) = MakeButton(canvas, "back", {0, 0});

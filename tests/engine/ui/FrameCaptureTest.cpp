@@ -3,6 +3,7 @@
 #include "engine/render/BuiltinMeshes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderIndex.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FrameCapture.h"
@@ -22,6 +23,7 @@ TEST(FrameCapture, WritesThePngOfSceneAndCanvas) {
   const auto file = std::filesystem::temp_directory_path() / ("vx_capture_test-" + std::to_string(::getpid()) + ".png");
   std::filesystem::remove(file);
   World world;
+  world.AddSubsystem<RenderIndex>(world);
   auto* cam = world.CreateObject("camera")->AddComponent<Camera>();
   cam->clearFlags = ClearMode::SolidColor;
   cam->backgroundColor = {0, 0, 1, 1};

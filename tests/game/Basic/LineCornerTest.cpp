@@ -105,7 +105,9 @@ TEST_F(LineCornerPicture, NoBackgroundShowsInsideATurnOfTheBody) {
   camera->backgroundColor = background;
   camera->orthographic = true;
   camera->orthographicSize = 3.0f;
-  // The line's world has no quality settings of its own: the default level draws it.
+  // The line's world has no quality settings of its own: the default level
+  // draws it. It did not draw until now: its render index files what is there.
+  f.world.AddSubsystem<vx::RenderIndex>(f.world);
   GetRenderer().Render(f.world, kWidth, kHeight);
   const vx::testing::Pixels p{kWidth, kHeight, GetRenderer().ReadPixels()};
 

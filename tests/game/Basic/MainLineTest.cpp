@@ -456,6 +456,7 @@ TEST(MainLineTest, TheReplayKeyReloadsTheActiveSceneOfTheBuildList) {
     auto source = std::make_unique<vx::QueuedInput>();
     vx::QueuedInput* keys = source.get();
     world.AddSubsystem<vx::Input>().SetSource(std::move(source));
+    world.AddSubsystem<vx::Tweens>();
     auto& loader = world.AddSubsystem<vx::SceneLoader>(
         world,
         vx::BuildList::FromText(dir.Root(), R"({"scenes": ["scenes/first.json", "scenes/second.json"]})", "build"),

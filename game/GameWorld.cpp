@@ -1,60 +1,41 @@
-#include "app/run/GameModules.h"
+#include "game/GameWorld.h"
 
-#include "app/sample/SampleComponents.h"
-#include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/World.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/AnimationClip.h"
 #include "engine/render/BuiltinMeshes.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/AssetLibrary.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/Language.h"
 #include "engine/ui/UiComponents.h"
-#include "engine/ui/UiSystem.h"
 #include "game/Animations/AnimationsComponents.h"
 #include "game/Basic/BasicComponents.h"
 #include "game/Camera/CameraComponents.h"
 #include "game/UI/UIComponents.h"
 
+#include <fmt/format.h>
+
 #include <stdexcept>
 
-namespace vx::app {
+namespace VornexTemplate {
+
+using namespace vx;  // the loaders name engine types only
 
 void RegisterGameTypes() {
-  RegisterPhysicsComponents();
-  RegisterAudioComponents();
-  RegisterRenderComponents();
-  RegisterUiComponents();
-  sample::RegisterSampleComponents();
+  vx::RegisterPhysicsComponents();
+  vx::RegisterAudioComponents();
+  vx::RegisterRenderComponents();
+  vx::RegisterUiComponents();
   VornexTemplate::Basic::RegisterBasicComponents();
   VornexTemplate::Camera::RegisterCameraComponents();
   VornexTemplate::Animations::RegisterAnimationsComponents();
   VornexTemplate::UI::RegisterUIComponents();
-}
-
-void AddGameModules(World& world, const ModuleOptions& options) {
-  if (!world.Get<UiSystem>()) world.AddSubsystem<UiSystem>();
-  world.AddSubsystem<Physics>();
-  world.AddSubsystem<Tweens>();
-  if (!world.Get<RenderSettings>()) world.AddSubsystem<RenderSettings>();
-  world.AddSubsystem<Audio>(options.audioDevice ? AudioOutput::Device : AudioOutput::Null);
-  // A player's own language (kept in the data folder) is added before; otherwise the system's, kept nowhere.
-  if (!world.Get<Language>()) {
-    const AssetLibrary* assets = world.Get<AssetLibrary>();
-    world.AddSubsystem<Language>(assets ? assets->ContentRoot() / "strings" : std::filesystem::path(),
-                                 std::filesystem::path(), Language::SystemLocale());
-  }
 }
 
 namespace {
@@ -85,7 +66,7 @@ void RegisterFileLoader(AssetLibrary& assets) {
 
 }  // namespace
 
-void RegisterAssetLoaders(AssetLibrary& assets) {
+void RegisterAssetLoaders(vx::AssetLibrary& assets) {
   // Materials are declared inline: {"kind": "material", "name": N, "params": {"color": [...], ...}}.
   assets.RegisterLoader("material", [&assets](const AssetSource& s) -> std::unique_ptr<Asset> {
     auto material = std::make_unique<Material>(s.name);
@@ -111,4 +92,6 @@ void RegisterAssetLoaders(AssetLibrary& assets) {
   for (const auto& [name, make] : builtIns) assets.Add(make(name));
 }
 
-}  // namespace vx::app
+void PlanGameWorld(WorldSetup& setup) { setup.assetLoaders = RegisterAssetLoaders; }
+
+}  // namespace VornexTemplate
