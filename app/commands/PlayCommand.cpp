@@ -4,6 +4,7 @@
 
 #include "app/commands/RunSummary.h"
 #include "app/run/ContentLocation.h"
+#include "app/run/InputScript.h"
 #include "app/run/RunWorlds.h"
 #include "app/run/Runner.h"
 #include "app/window/Calibration.h"
