@@ -67,6 +67,7 @@ std::unique_ptr<StoreConnection> StoreConnection::Open(const fs::path& file,
           file.string(), found.schemaVersion, store_file::kSchemaVersion, kMemoryOnly);
       return nullptr;
     case Verdict::Locked:
+    case Verdict::NotAFile:
       say("store {}: {}; left as it is, {}", file.string(), found.reason, kMemoryOnly);
       return nullptr;
     case Verdict::Unusable:

@@ -60,6 +60,8 @@ Inspection Inspect(const fs::path& file) {
   if (!fs::exists(status)) return {Verdict::Blank, {}};
   if (fs::is_directory(fs::status(file, error)))
     return {Verdict::Unusable, "is a folder, not a file (give the path of a file inside it)"};
+  if (!fs::is_regular_file(fs::status(file, error)))
+    return {Verdict::NotAFile, "is not a regular file (a FIFO or a device holds no records)"};
   bool needsRollback = false;
   Inspection found = InspectWith(file, SQLITE_OPEN_READONLY, needsRollback);
   // A write cut short left a hot journal: a read-write connection rolls it

@@ -40,6 +40,7 @@ enum class Verdict {
   Newer,      // a store of a newer schema: not ours to change
   Locked,     // another process holds a lock on it: not ours to judge
   Unusable,   // cannot be opened or read now (permissions, I/O, a folder): not ours to judge
+  NotAFile,   // a FIFO, a device or a socket: opening it could block for ever, so nothing touches it
   NotAStore,  // its content is not a store; `reason` says what was wrong
 };
 

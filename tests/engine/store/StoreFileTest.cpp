@@ -7,6 +7,7 @@
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -136,6 +137,27 @@ TEST(StoreFile, AFolderInTheWayIsLeftAsItIs) {
   EXPECT_EQ(test::ReadBytes(file / "keep.txt"), "mine");
   ASSERT_EQ(errors.Lines().size(), 1u);
   EXPECT_TRUE(errors.Contains("is a folder"));
+  EXPECT_TRUE(errors.Contains("in memory only"));
+}
+
+// A FIFO at the path would block SQLite's open for ever (until another
+// process writes to it): it is left as it is, and the session keeps its records in memory.
+TEST(StoreFile, AFifoInTheWayIsNeverOpened) {
+  TempFolder folder;
+  const fs::path file = folder / "store.sqlite";
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  ErrorCapture errors;
+  alarm(20);  // a hang ends the test program instead of the whole run's time limit
+  {
+    Store store(file);
+    store.SetInt("k", 1);
+    EXPECT_EQ(store.GetInt("k"), 1);
+  }
+  alarm(0);
+  EXPECT_TRUE(fs::is_fifo(file));
+  EXPECT_TRUE(test::AsideFiles(file).empty());
+  ASSERT_EQ(errors.Lines().size(), 1u) << fmt::format("{}", fmt::join(errors.Lines(), "\n"));
+  EXPECT_TRUE(errors.Contains("is not a regular file"));
   EXPECT_TRUE(errors.Contains("in memory only"));
 }
 
