@@ -28,6 +28,7 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -401,6 +402,15 @@ int RunEditor(const EditorOptions& options) {
   int drawW = 0, drawH = 0;
   std::optional<ImVec2> pointer;
   int quietFrames = 0;  // drawn since the last event
+  // The GUI library reads buttons, keys and modifiers as states once a frame,
+  // and its window backend takes them from the window system's state, which
+  // is already that of the last event queued: on a busy machine a click, a
+  // key tap or a whole drag can arrive between two frames and be lost (a drag
+  // seen as a click, a shift-click as a plain one). So a frame takes events
+  // up to the first press or release, and the rest wait for the next; the
+  // buttons and modifiers it shows are those its events left.
+  SDL_Keymod modifiers = SDL_GetModState();
+  std::array<bool, 3> buttons{};  // left, right, middle, as the GUI numbers them
   for (uint64_t frame = 0; running; ++frame) {
     // Nothing moves in an editor by itself: once the panels settled after the
     // last input, sleep until the next instead of drawing the same frame.
@@ -409,18 +419,32 @@ int RunEditor(const EditorOptions& options) {
     const double cpuStart = CpuSeconds();
     const double threadStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     Shortcuts keys;
-    SDL_Event e;
+    SDL_Event polled;
     ++quietFrames;
     if (state.play) quietFrames = 0;  // a run moves by itself
-    while (SDL_PollEvent(&e)) {
+    const auto handle = [&](SDL_Event& e) {
       quietFrames = 0;
       ImGui_ImplSDL2_ProcessEvent(&e);
+      if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) modifiers = static_cast<SDL_Keymod>(e.key.keysym.mod);
+      if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        const int index = e.button.button == SDL_BUTTON_LEFT     ? 0
+                          : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                          : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                 : -1;
+        if (index >= 0) buttons[static_cast<size_t>(index)] = e.type == SDL_MOUSEBUTTONDOWN;
+      }
       if (e.type == SDL_MOUSEMOTION) pointer = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE && !ImGui::IsAnyMouseDown())
         pointer.reset();
       if (e.type == SDL_QUIT) quitAsked = true;
       if (e.type == SDL_KEYDOWN) ReadShortcut(e.key, io.WantTextInput, keys);
       state.ForwardToPlay(e, io.WantTextInput);
+    };
+    while (SDL_PollEvent(&polled)) {
+      handle(polled);
+      const bool changesState = polled.type == SDL_MOUSEBUTTONDOWN || polled.type == SDL_MOUSEBUTTONUP ||
+                                ((polled.type == SDL_KEYDOWN || polled.type == SDL_KEYUP) && !polled.key.repeat);
+      if (changesState) break;  // the rest stay queued for the next frame
     }
     quitAsked |= keys.quit;
     ImGui_ImplOpenGL3_NewFrame();
@@ -429,6 +453,11 @@ int RunEditor(const EditorOptions& options) {
     // window): the backend's global query on X11 misses a warped pointer
     // (remote desktops, xdotool), and its window focus test can lag a click.
     if (pointer) io.MousePos = *pointer;
+    for (size_t b = 0; b < buttons.size(); ++b) io.MouseDown[b] = buttons[b];
+    io.KeyShift = (modifiers & KMOD_SHIFT) != 0;
+    io.KeyCtrl = (modifiers & KMOD_CTRL) != 0;
+    io.KeyAlt = (modifiers & KMOD_ALT) != 0;
+    io.KeySuper = (modifiers & KMOD_GUI) != 0;
     ImGui::NewFrame();
     MenuBar(state, keys, quitAsked);
     const float top = ImGui::GetFrameHeight();

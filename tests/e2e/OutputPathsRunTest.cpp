@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -150,6 +151,12 @@ TEST_F(OutputPathsRunTest, AFolderThatCannotBeWrittenIsAFailedWrite) {
   if (geteuid() == 0) {
     if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv to run as another user";
     launch.wrapper = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    // A checkout in a folder only root may enter (mktemp -d makes one) is out of that user's reach.
+    const std::string reach = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh -c 'test -x \"" +
+                              std::string(VX_VORNEX_BINARY) + "\" && test -r \"" + (content / "build.json").string() +
+                              "\"'";
+    if (std::system(reach.c_str()) != 0)
+      GTEST_SKIP() << "user nobody cannot reach the program or its content here (a folder only root may enter)";
   }
   const Result r = RunVornexBounded(RunArgs({"--report", (folder / "r.json").string()}), dir, launch);
   fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
