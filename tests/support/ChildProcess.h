@@ -20,6 +20,14 @@ extern char** environ;
 
 namespace vx::test {
 
+// A child's input from /dev/null, its output and errors into files of their own.
+inline void RedirectStandardStreams(posix_spawn_file_actions_t& actions, const std::filesystem::path& out,
+                                    const std::filesystem::path& err) {
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+}
+
 // Runs `args` (the program first) with `envp` as its environment, standard
 // input from /dev/null and standard output and error written to `out` and
 // `err`, and waits for it. Its exit status, 128 + the signal that ended it, or
@@ -32,9 +40,7 @@ inline int RunChild(std::vector<std::string> args, char* const* envp, const std:
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  RedirectStandardStreams(actions, out, err);
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp);
   posix_spawn_file_actions_destroy(&actions);
@@ -90,9 +96,7 @@ class Child {
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    RedirectStandardStreams(actions, out, err);
     posix_spawn_file_actions_addchdir_np(&actions, WorkingDir().c_str());
     (void)keepFd;  // inherited as it stands (not close-on-exec)
     if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
