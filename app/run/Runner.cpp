@@ -217,6 +217,8 @@ RunPlan PlanRun(const RunOptions& options) {
                      options.feed && !options.frames ? std::nullopt : std::optional<uint64_t>(plan.frameLimit));
   if (options.recordGuides && (!options.guideRecorder.arm || !options.guideRecorder.write))
     throw RunError(2, "--record-guides: this program cannot record guide markers");
+  if (options.recordGuides && options.loadScene)
+    throw RunError(2, "--record-guides writes a scene file again: give one (a scene made in memory has none)");
   return plan;
 }
 
@@ -380,7 +382,11 @@ Json RunHeadless(const RunOptions& options) {
   BuildRunWorld(world, options, plan, options.store ? *options.store : ownStore->dir / "store.sqlite");
 
   Random::Seed(options.seed);
-  const std::filesystem::path sceneFile = LoadRunScene(world, options);
+  std::filesystem::path sceneFile;
+  if (options.loadScene)
+    options.loadScene(world);
+  else
+    sceneFile = LoadRunScene(world, options);
   if (options.recordGuides) options.guideRecorder.arm(world);
 
   FrameRecord record = RunFrames(world, options, plan, errors);
@@ -422,7 +428,8 @@ int RunAndReport(const RunOptions& options) {
 
 void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan,
                    std::function<bool(World&, const std::filesystem::path&)> screenshot, GuideRecorder guideRecorder,
-                   std::function<void(RunOptions&, const std::filesystem::path&)> useReplay) {
+                   std::function<void(RunOptions&, const std::filesystem::path&)> useReplay,
+                   std::function<void(CLI::App& run, RunOptions& options)> addSceneSources) {
   auto options = std::make_shared<RunOptions>();
   options->content = FindContentFolder();
   options->plan = std::move(plan);
@@ -463,6 +470,7 @@ void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan,
       ->check(OutputFile());
   run->add_option("--screenshot", options->screenshots,
                   "Draw the frame at WHEN offscreen into FILE.png (WHEN:FILE.png)");
+  if (addSceneSources) addSceneSources(*run, *options);
   run->footer(
       "Exit status: 0 the run completed; 1 the scene, the build list or a --set value could not be loaded, or an "
       "output could not be written; 2 bad arguments (docs/runner.md).");
@@ -480,7 +488,7 @@ void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan,
         throw CLI::RuntimeError(e.status);
       }
       options->progress = false;
-    } else if (options->scene.empty()) {
+    } else if (options->scene.empty() && !options->loadScene) {
       std::fprintf(stderr, "vornex run: give the SCENE to play%s\n", useReplay ? " (or --replay FILE)" : "");
       throw CLI::RuntimeError(2);
     }

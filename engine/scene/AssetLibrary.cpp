@@ -18,6 +18,10 @@ bool SameDeclaration(const AssetSource& a, const AssetSource& b) {
 
 AssetLibrary::AssetLibrary(std::filesystem::path contentRoot) : contentRoot_(std::move(contentRoot)) {}
 
+void AssetLibrary::MapFile(std::string file, std::filesystem::path real) {
+  mappedFiles_[std::move(file)] = std::move(real);
+}
+
 void AssetLibrary::RegisterLoader(std::string kind, Loader loader) { loaders_[std::move(kind)] = std::move(loader); }
 
 bool AssetLibrary::HasLoader(std::string_view kind) const { return loaders_.find(kind) != loaders_.end(); }
@@ -38,7 +42,11 @@ Asset& AssetLibrary::Load(const AssetSource& declared) {
   if (loader == loaders_.end()) throw std::runtime_error(fmt::format("unknown asset kind \"{}\"", declared.kind));
   AssetSource source = declared;
   try {
-    if (source.file) source.resolvedFile = ResolveContentPath(contentRoot_, *source.file);
+    if (source.file) {
+      const auto mapped = mappedFiles_.find(*source.file);
+      source.resolvedFile =
+          mapped != mappedFiles_.end() ? mapped->second : ResolveContentPath(contentRoot_, *source.file);
+    }
   } catch (const std::exception& e) {
     throw std::runtime_error(fmt::format("{} \"{}\": {}", declared.kind, declared.name, e.what()));
   }

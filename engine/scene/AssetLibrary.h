@@ -23,7 +23,7 @@ struct AssetSource {
   std::string kind;
   std::string name;
   std::optional<std::string> file;                    // as written in the scene file
-  std::optional<std::filesystem::path> resolvedFile;  // inside the content folder
+  std::optional<std::filesystem::path> resolvedFile;  // inside the content folder, or a file mapped (MapFile)
   std::shared_ptr<const nlohmann::json> params;       // null for none
 };
 
@@ -41,6 +41,11 @@ class AssetLibrary final : public Subsystem {
   explicit AssetLibrary(std::filesystem::path contentRoot);
 
   const std::filesystem::path& ContentRoot() const { return contentRoot_; }
+
+  // Where scenes name `file`, the asset is read from `real`, which may lie
+  // outside the content folder: one file the player chose (a song a level was
+  // built from), never a folder of them.
+  void MapFile(std::string file, std::filesystem::path real);
 
   void RegisterLoader(std::string kind, Loader loader);
   bool HasLoader(std::string_view kind) const;
@@ -83,6 +88,7 @@ class AssetLibrary final : public Subsystem {
   };
 
   std::filesystem::path contentRoot_;
+  std::map<std::string, std::filesystem::path, std::less<>> mappedFiles_;
   std::map<std::string, Loader, std::less<>> loaders_;
   std::map<Key, Entry, KeyLess> assets_;
 };

@@ -58,6 +58,13 @@ void SceneLoader::ReloadActive(bool background) {
     Request(activeIndex_, background, activeName_);
     return;
   }
+  if (activeParsed_) {
+    Pending p;
+    p.parsed = activeParsed_;
+    p.requestedInFrame = world_.Time().frameCount;
+    pending_ = std::move(p);
+    return;
+  }
   if (activeFile_.empty()) return;
   Pending p;
   p.file = activeFile_;
@@ -94,6 +101,16 @@ void SceneLoader::BeginFrame(World& world) {
   }
   Pending taken = std::move(*pending_);
   pending_.reset();
+  if (taken.parsed) {
+    try {
+      ParsedScene parsed = std::move(*taken.parsed);
+      Replace(parsed, -1, activeName_);
+      activeParsed_ = std::move(parsed);
+    } catch (const SceneError& e) {
+      LogError("scene not loaded: {}", e.what());
+    }
+    return;
+  }
   if (taken.buildIndex < 0) {
     try {
       const ParsedScene parsed = taken.background ? taken.parse.get() : ParseSceneFile(taken.file, taken.file.string());
@@ -133,6 +150,12 @@ void SceneLoader::LoadFileNow(const std::filesystem::path& file) {
   activeFile_ = file;
 }
 
+void SceneLoader::LoadParsedNow(ParsedScene scene, std::string name) {
+  VX_ASSERT(!world_.Ticking());
+  Replace(scene, -1, std::move(name));
+  activeParsed_ = std::move(scene);
+}
+
 void SceneLoader::Replace(const ParsedScene& scene, int buildIndex, std::string name) {
   // The old scene goes only once the new one is known to be good, so a refused
   // file leaves everything as it was. The new scene is built dormant inside
@@ -155,6 +178,7 @@ void SceneLoader::Replace(const ParsedScene& scene, int buildIndex, std::string 
   activeIndex_ = buildIndex;
   activeName_ = std::move(name);
   activeFile_.clear();
+  activeParsed_.reset();
 }
 
 }  // namespace vx

@@ -46,6 +46,9 @@ class SceneLoader final : public Subsystem {
   // scene as it was. Not for use while the world ticks.
   void LoadNow(int buildIndex);
   void LoadFileNow(const std::filesystem::path& file);
+  // A scene made in memory (a level built from a song), active under `name`;
+  // loading it again (ReloadActive) builds it from the same parse.
+  void LoadParsedNow(ParsedScene scene, std::string name);
 
   // -1 while no scene of the build list is active (nothing loaded yet, or a
   // scene file from outside the list).
@@ -66,6 +69,7 @@ class SceneLoader final : public Subsystem {
     bool background = false;
     uint64_t requestedInFrame = 0;
     std::future<ParsedScene> parse;  // background loads only
+    std::optional<ParsedScene> parsed;  // a scene made in memory, when there is no file
   };
   void Request(int buildIndex, bool background, std::string_view what);
   void Replace(const ParsedScene& scene, int buildIndex, std::string name);
@@ -79,6 +83,7 @@ class SceneLoader final : public Subsystem {
   int activeIndex_ = -1;
   std::string activeName_;
   std::filesystem::path activeFile_;  // the active scene's file, when it is not in the build list
+  std::optional<ParsedScene> activeParsed_;  // the active scene, when it was made in memory
 };
 
 }  // namespace vx

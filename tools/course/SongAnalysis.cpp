@@ -1,6 +1,8 @@
 #include "SongAnalysis.h"
 
 #include <aubio/aubio.h>
+#include <fmt/args.h>
+#include <fmt/format.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -11,26 +13,40 @@ namespace vx::course {
 
 namespace {
 
+// The written form of the refusal of a song longer than kLongestSongSeconds; its value is the length in minutes.
+std::string TooLong() {
+  return fmt::format("{{}}: {{}} minutes long; a level is made of a song of at most {:.0f} minutes",
+                     kLongestSongSeconds / 60);
+}
+
 struct SndfileCloser {
   void operator()(SNDFILE* f) const { sf_close(f); }
 };
 
-std::vector<float> ReadMono(const std::filesystem::path& file, int* sampleRate) {
+std::string Fixed(double value, int decimals) { return fmt::format("{:.{}f}", value, decimals); }
+
+std::vector<float> ReadMono(const std::filesystem::path& file, int* sampleRate, std::string* title) {
+  const std::string name = file.string();
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) throw SongError(file.string() + ": no such file");
-  if (!std::filesystem::is_regular_file(file, ec)) throw SongError(file.string() + ": not a regular file");
+  if (!std::filesystem::exists(file, ec)) throw SongError("{}: no such file", {name});
+  if (!std::filesystem::is_regular_file(file, ec)) throw SongError("{}: not a regular file", {name});
+  const uintmax_t bytes = std::filesystem::file_size(file, ec);
+  if (!ec && bytes > kLargestSongBytes)
+    throw SongError("{}: {} MB; a song may take at most {} MB",
+                    {name, std::to_string(bytes >> 20), std::to_string(kLargestSongBytes >> 20)});
   SF_INFO info{};
   std::unique_ptr<SNDFILE, SndfileCloser> in(sf_open(file.c_str(), SFM_READ, &info));
-  if (!in) throw SongError(file.string() + ": not a song libsndfile can read (" + sf_strerror(nullptr) + ")");
+  if (!in) throw SongError("{}: not a song libsndfile can read ({})", {name, sf_strerror(nullptr)});
   // libsndfile's length for a stream whose end it cannot find: an OGG cut short.
   if (info.frames == SF_COUNT_MAX)
-    throw SongError(file.string() + ": truncated, or its length is unknown (libsndfile finds no end to the stream)");
-  if (info.channels <= 0 || info.samplerate <= 0 || info.frames <= 0)
-    throw SongError(file.string() + ": holds no sound");
-  // An hour is far more than any level; a header claiming more is not a song.
-  if (info.frames > static_cast<sf_count_t>(info.samplerate) * 3600 || info.channels > 16)
-    throw SongError(file.string() + ": longer than an hour or more than 16 channels");
+    throw SongError("{}: truncated, or its length is unknown (libsndfile finds no end to the stream)", {name});
+  if (info.channels <= 0 || info.samplerate <= 0 || info.frames <= 0) throw SongError("{}: holds no sound", {name});
+  if (info.channels > 16) throw SongError("{}: more than 16 channels", {name});
+  // Refused by its header, before anything is decoded.
+  const double seconds = static_cast<double>(info.frames) / info.samplerate;
+  if (seconds > kLongestSongSeconds) throw SongError(TooLong(), {name, Fixed(seconds / 60, 1)});
   *sampleRate = info.samplerate;
+  if (const char* tag = sf_get_string(in.get(), SF_STR_TITLE)) *title = tag;
   std::vector<float> mono;
   mono.reserve(static_cast<size_t>(info.frames));
   std::vector<float> block(4096 * static_cast<size_t>(info.channels));
@@ -44,7 +60,7 @@ std::vector<float> ReadMono(const std::filesystem::path& file, int* sampleRate) 
     }
   }
   if (sf_error(in.get()) != SF_ERR_NO_ERROR)
-    throw SongError(file.string() + ": cannot be decoded (" + sf_strerror(in.get()) + ")");
+    throw SongError("{}: cannot be decoded ({})", {name, sf_strerror(in.get())});
   return mono;
 }
 
@@ -186,20 +202,36 @@ std::vector<double> FindSections(const std::vector<double>& beats, const std::ve
 
 }  // namespace
 
+SongError::SongError(std::string reasonText, std::vector<std::string> valueTexts)
+    : std::runtime_error([&] {
+        fmt::dynamic_format_arg_store<fmt::format_context> args;
+        for (const std::string& v : valueTexts) args.push_back(v);
+        return fmt::vformat(reasonText, args);
+      }()),
+      reason(std::move(reasonText)),
+      values(std::move(valueTexts)) {}
+
 SongAnalysis AnalyseSong(const std::filesystem::path& file) {
+  int rate = 0;
+  std::string title;
+  const std::vector<float> samples = ReadMono(file, &rate, &title);
+  SongAnalysis song = AnalyseSamples(samples, rate, file.string());
+  song.title = std::move(title);
+  return song;
+}
+
+SongAnalysis AnalyseSamples(const std::vector<float>& samples, int rate, const std::string& label) {
   SongAnalysis song;
-  const std::vector<float> samples = ReadMono(file, &song.sampleRate);
-  const int rate = song.sampleRate;
+  song.sampleRate = rate;
+  if (rate <= 0 || samples.empty()) throw SongError("{}: holds no sound", {label});
   song.seconds = static_cast<double>(samples.size()) / rate;
-  if (song.seconds < kShortestSongSeconds) {
-    char text[160];
-    std::snprintf(text, sizeof text, ": %.1f s long; a level needs a song of at least %.0f s", song.seconds,
-                  kShortestSongSeconds);
-    throw SongError(file.string() + text);
-  }
+  if (song.seconds < kShortestSongSeconds)
+    throw SongError(fmt::format("{{}}: {{}} s long; a level needs a song of at least {:.0f} s", kShortestSongSeconds),
+                    {label, Fixed(song.seconds, 1)});
+  if (song.seconds > kLongestSongSeconds) throw SongError(TooLong(), {label, Fixed(song.seconds / 60, 1)});
   float peak = 0;
   for (float s : samples) peak = std::max(peak, std::abs(s));
-  if (peak < 1e-4f) throw SongError(file.string() + ": silent (no sound above -80 dBFS)");
+  if (peak < 1e-4f) throw SongError("{}: silent (no sound above -80 dBFS)", {label});
 
   const unsigned hop = HopFor(rate);
   const unsigned window = hop * 4;
@@ -209,7 +241,7 @@ SongAnalysis AnalyseSong(const std::filesystem::path& file) {
   AubioPtr<fvec_t, del_fvec> beatOut(new_fvec(1));
   AubioPtr<fvec_t, del_fvec> onsetOut(new_fvec(1));
   if (!tempo.ptr || !onset.ptr || !in.ptr || !beatOut.ptr || !onsetOut.ptr)
-    throw SongError(file.string() + ": the beat tracker cannot work at " + std::to_string(rate) + " Hz");
+    throw SongError("{}: the beat tracker cannot work at {} Hz", {label, std::to_string(rate)});
 
   std::vector<Onset> onsets;
   std::vector<float> odf;
@@ -232,7 +264,7 @@ SongAnalysis AnalyseSong(const std::filesystem::path& file) {
   // Turns go only on beats an onset marks: a song with hardly any (a drone,
   // noise) would make a level without turns.
   if (std::count(song.heard.begin(), song.heard.end(), true) < 8)
-    throw SongError(file.string() + ": no steady beat to build a level on");
+    throw SongError("{}: no steady beat to build a level on", {label});
   song.sections = FindSections(song.beats, samples, rate, song.onsets);
   std::vector<double> intervals;
   for (size_t i = 1; i < song.beats.size(); ++i) intervals.push_back(song.beats[i] - song.beats[i - 1]);

@@ -1,0 +1,74 @@
+#include "app/run/SongRun.h"
+
+#include "SongLevel.h"
+#include "app/run/Runner.h"
+#include "engine/core/World.h"
+#include "engine/scene/AssetLibrary.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/Language.h"
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <memory>
+
+namespace vx::app {
+
+namespace {
+
+struct SongChoice {
+  std::filesystem::path song;
+  course::CourseOptions course;
+};
+
+// Builds the song's level and makes it the world's scene; a song that makes
+// none is refused with the builder's reason in the player's language.
+void LoadSongLevel(World& world, const std::filesystem::path& song, const course::CourseOptions& options) {
+  course::SongLevel level;
+  try {
+    level = course::BuildYourSongLevel(song, options);
+  } catch (const course::SongError& e) {
+    throw RunError(1, Language::Of(world).FormatList(e.reason, e.values));
+  }
+  // The level names its song by a hash of it; that name reads the file the player gave.
+  world.Require<AssetLibrary>().MapFile(level.options.clip, song);
+  try {
+    world.Require<SceneLoader>().LoadParsedNow(ParseSceneText(level.sceneText, song.string() + " (its level)"),
+                                               level.options.name);
+  } catch (const SceneError& e) {
+    throw RunError(1, e.what());
+  }
+}
+
+}  // namespace
+
+void AddSongOptions(CLI::App& run, RunOptions& options) {
+  auto choice = std::make_shared<SongChoice>();
+  const CLI::Option* seed = run.get_option("--seed");
+  CLI::Option* song =
+      run.add_option("--song", choice->song,
+                     "Build the level of this song in memory, as the menu does, and play it (OGG, WAV, FLAC or MP3)")
+          ->each([&options, choice, seed](const std::string&) {
+            options.loadScene = [&options, choice, seed](World& world) {
+              course::CourseOptions course = choice->course;
+              // The run's seed picks the level's turns too when it is given; else the builder's own default.
+              if (seed->count() > 0) course.seed = options.seed;
+              LoadSongLevel(world, choice->song, course);
+            };
+          });
+  if (CLI::Option* scene = run.get_option_no_throw("scene")) song->excludes(scene);
+  if (CLI::Option* replay = run.get_option_no_throw("--replay")) song->excludes(replay);
+  run.add_option("--style", choice->course.style, "The song's level: stairs or winding")
+      ->transform(CLI::CheckedTransformer(course::StyleNames(), CLI::ignore_case))
+      ->default_str("stairs")
+      ->needs(song);
+  run.add_option("--density", choice->course.density, "The song's level: turns per bar of four beats, 0.25 to 4")
+      ->check(CLI::Range(0.25, 4.0))
+      ->capture_default_str()
+      ->needs(song);
+  run.add_option("--theme", choice->course.theme, "The song's level: morning, lanterns or machine (default: bare)")
+      ->transform(CLI::CheckedTransformer(course::ThemeNames(), CLI::ignore_case))
+      ->needs(song);
+}
+
+}  // namespace vx::app
