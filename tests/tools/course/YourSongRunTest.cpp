@@ -90,6 +90,26 @@ TEST(YourSongRunTest, TheLevelBuiltInMemoryWinsInAutoplayWithEveryDiamondAndCrow
   }
 }
 
+// The result screen's replay builds the level again from what was made in memory.
+TEST(YourSongRunTest, TheLevelBuiltInMemoryPlaysAgainAfterALoss) {
+  testing::TempDir dir;
+  const testing::ToolResult r =
+      RunVornex({"--song", (SourceDir() / "content/songs/morning-light.ogg").string(), "--tap", "0.2s", "--tap", "1.9s",
+                 "--call", "Replay Button/SceneLoader.Click@15s", "--tap", "16s", "--tap", "17.7s", "--seconds", "20"},
+                dir.path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json report = Json::parse(r.out);
+  EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
+  EXPECT_EQ(report["scene"], "Morning Light");
+  std::vector<std::string> outcomes;
+  for (const Json& e : report["events"]) {
+    const std::string label = e["event"];
+    if (label.find("OnGame") != std::string::npos) outcomes.push_back(label.substr(label.rfind('.') + 1));
+  }
+  // Never turning, the line dies at the first corner; played again, it starts again.
+  EXPECT_EQ(outcomes, (std::vector<std::string>{"OnGameStart", "OnGameOver", "OnGameStart"}));
+}
+
 TEST(YourSongRunTest, BadSongsAreRefusedInThePlayersLanguageAndNothingRuns) {
   testing::TempDir dir;
   for (const testing::BadSong& c : testing::MakeBadSongs(dir.path)) {
