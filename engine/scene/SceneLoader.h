@@ -68,7 +68,7 @@ class SceneLoader final : public Subsystem {
     std::filesystem::path file;  // a scene file from outside the build list, when buildIndex is -1
     bool background = false;
     uint64_t requestedInFrame = 0;
-    std::future<ParsedScene> parse;  // background loads only
+    std::future<ParsedScene> parse;     // background loads only
     std::optional<ParsedScene> parsed;  // a scene made in memory, when there is no file
   };
   void Request(int buildIndex, bool background, std::string_view what);
@@ -82,7 +82,7 @@ class SceneLoader final : public Subsystem {
   std::optional<Pending> pending_;
   int activeIndex_ = -1;
   std::string activeName_;
-  std::filesystem::path activeFile_;  // the active scene's file, when it is not in the build list
+  std::filesystem::path activeFile_;         // the active scene's file, when it is not in the build list
   std::optional<ParsedScene> activeParsed_;  // the active scene, when it was made in memory
 };
 

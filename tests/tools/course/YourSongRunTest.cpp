@@ -63,16 +63,18 @@ TEST(YourSongRunTest, TheLevelBuiltInMemoryWinsInAutoplayWithEveryDiamondAndCrow
     const char* song;
     std::vector<std::string> options;
   };
-  for (const Case& c : {Case{"morning-light", {}}, Case{"paper-lanterns", {"--style", "winding", "--theme", "lanterns"}},
-                        Case{"red-engine", {"--density", "2.5", "--theme", "machine", "--seed", "12"}}}) {
+  for (const Case& c :
+       {Case{"morning-light", {}}, Case{"paper-lanterns", {"--style", "winding", "--theme", "lanterns"}},
+        Case{"red-engine", {"--density", "2.5", "--theme", "machine", "--seed", "12"}}}) {
     SCOPED_TRACE(c.song);
     testing::TempDir dir;
     // The song lies outside the content folder, as a player's does.
     const fs::path song = dir.path / (std::string(c.song) + ".ogg");
     fs::copy_file(SourceDir() / "content/songs" / song.filename(), song);
-    std::vector<std::string> args = {"--song", song.string(), "--input",
-                                     (SourceDir() / "content/scripts/course-autoplay.json").string(),
-                                     "--set", "GuideTap.AutoPlay=true", "--seconds", "200"};
+    std::vector<std::string> args = {"--song",    song.string(),
+                                     "--input",   (SourceDir() / "content/scripts/course-autoplay.json").string(),
+                                     "--set",     "GuideTap.AutoPlay=true",
+                                     "--seconds", "200"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const testing::ToolResult r = RunVornex(args, dir.path);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -132,11 +134,10 @@ TEST(YourSongRunTest, SongOptionsNeedASongAndNoSceneBesideIt) {
     std::vector<std::string> args;
     const char* says;
   };
-  for (const Case& c : {Case{{"--style", "winding", "menu"}, "--song"},
-                        Case{{"--song", song, "menu"}, "excludes"},
-                        Case{{"--song", song, "--style", "spiral"}, "spiral"},
-                        Case{{"--song", song, "--density", "9"}, "--density"},
-                        Case{{"--song", song, "--record-guides", (dir.path / "g.json").string()}, "--record-guides"}}) {
+  for (const Case& c :
+       {Case{{"--style", "winding", "menu"}, "--song"}, Case{{"--song", song, "menu"}, "excludes"},
+        Case{{"--song", song, "--style", "spiral"}, "spiral"}, Case{{"--song", song, "--density", "9"}, "--density"},
+        Case{{"--song", song, "--record-guides", (dir.path / "g.json").string()}, "--record-guides"}}) {
     SCOPED_TRACE(c.args[0] + " " + c.args.back());
     const testing::ToolResult r = RunVornex(c.args, dir.path);
     EXPECT_EQ(r.status, 2) << r.err;
