@@ -96,7 +96,7 @@ std::string TryScene(const RunOptions& run) {
     World world;
     WorldSetup setup;
     setup.content = run.content;
-    VornexTemplate::PlanGameWorld(setup);
+    PlanWindowWorld(setup);
     BuildWorld(world, std::move(setup));
     const std::filesystem::path file = SceneFileOf(run);
     World::BuildScope scope(world);

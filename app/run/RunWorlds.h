@@ -1,5 +1,5 @@
 // The game's worlds as the program's runs want them: the game's part
-// (VornexTemplate::PlanGameWorld) with what a headless or a window run adds,
+// (VornexTemplate::PlanGameWorld) and the kept levels' songs, with what a headless or a window run adds,
 // and the headless runs' screenshots, drawn at the size the interface is laid
 // out for.
 #pragma once
@@ -17,6 +17,9 @@ namespace vx::app {
 // screenshots' size, so a press at a pixel meets what the screenshot shows there.
 constexpr int kHeadlessWidth = 1280;
 constexpr int kHeadlessHeight = 720;
+
+// Where the levels built from the player's songs are kept: the data folder's songs/ (docs/your-song.md).
+std::filesystem::path KeptSongsFolder();
 
 // RunOptions::plan of headless runs (`vornex run`, capture, check, play without a display).
 void PlanHeadlessWorld(WorldSetup& setup);

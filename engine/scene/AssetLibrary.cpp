@@ -22,6 +22,18 @@ void AssetLibrary::MapFile(std::string file, std::filesystem::path real) {
   mappedFiles_[std::move(file)] = std::move(real);
 }
 
+void AssetLibrary::MapFolder(std::string prefix, std::filesystem::path folder) {
+  mappedFolders_[std::move(prefix) + "/"] = std::move(folder);
+}
+
+std::filesystem::path AssetLibrary::Resolve(const std::string& file) const {
+  if (const auto mapped = mappedFiles_.find(file); mapped != mappedFiles_.end()) return mapped->second;
+  for (const auto& [prefix, folder] : mappedFolders_)
+    if (file.size() > prefix.size() && file.compare(0, prefix.size(), prefix) == 0)
+      return ResolveContentPath(folder, std::string_view(file).substr(prefix.size()));
+  return ResolveContentPath(contentRoot_, file);
+}
+
 void AssetLibrary::RegisterLoader(std::string kind, Loader loader) { loaders_[std::move(kind)] = std::move(loader); }
 
 bool AssetLibrary::HasLoader(std::string_view kind) const { return loaders_.find(kind) != loaders_.end(); }
@@ -42,11 +54,7 @@ Asset& AssetLibrary::Load(const AssetSource& declared) {
   if (loader == loaders_.end()) throw std::runtime_error(fmt::format("unknown asset kind \"{}\"", declared.kind));
   AssetSource source = declared;
   try {
-    if (source.file) {
-      const auto mapped = mappedFiles_.find(*source.file);
-      source.resolvedFile =
-          mapped != mappedFiles_.end() ? mapped->second : ResolveContentPath(contentRoot_, *source.file);
-    }
+    if (source.file) source.resolvedFile = Resolve(*source.file);
   } catch (const std::exception& e) {
     throw std::runtime_error(fmt::format("{} \"{}\": {}", declared.kind, declared.name, e.what()));
   }

@@ -46,6 +46,10 @@ class AssetLibrary final : public Subsystem {
   // outside the content folder: one file the player chose (a song a level was
   // built from), never a folder of them.
   void MapFile(std::string file, std::filesystem::path real);
+  // Where scenes name a file "prefix/REST", it is read from REST inside
+  // `folder`, with the content folder's rules (nothing outside it): the
+  // levels built from the player's songs, kept in the data folder.
+  void MapFolder(std::string prefix, std::filesystem::path folder);
 
   void RegisterLoader(std::string kind, Loader loader);
   bool HasLoader(std::string_view kind) const;
@@ -89,6 +93,8 @@ class AssetLibrary final : public Subsystem {
 
   std::filesystem::path contentRoot_;
   std::map<std::string, std::filesystem::path, std::less<>> mappedFiles_;
+  std::map<std::string, std::filesystem::path, std::less<>> mappedFolders_;  // by prefix, with its "/"
+  std::filesystem::path Resolve(const std::string& file) const;
   std::map<std::string, Loader, std::less<>> loaders_;
   std::map<Key, Entry, KeyLess> assets_;
 };

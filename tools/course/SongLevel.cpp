@@ -1,11 +1,11 @@
 #include "SongLevel.h"
 
+#include "engine/core/FileRead.h"
+
 #include <fmt/format.h>
 
 #include <cctype>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 namespace vx::course {
 
@@ -35,22 +35,29 @@ SongLevel BuildSongLevel(SongAnalysis analysis, const CourseOptions& options) {
 
 SongLevel BuildYourSongLevel(const std::filesystem::path& song, CourseOptions options) {
   SongAnalysis analysis = AnalyseSong(song);  // refuses what is not a song before it is read whole
-  std::ifstream in(song, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in || !bytes) throw SongError("{}: cannot be read", {song.string()});
-  options.clip = SongClipName(bytes.view(), song.extension().string());
+  std::string error;
+  const std::optional<std::string> bytes = ReadRegularFile(song, kLargestSongBytes, &error);
+  if (!bytes) throw SongError("{}: cannot be read ({})", {song.string(), error});
+  const uint64_t hash = SongHash(*bytes);
+  options.clip = SongClipName(hash, song.extension().string());
+  options.recordId = SongRecordId(hash);
   options.name = analysis.title.empty() ? song.stem().string() : analysis.title;
   return BuildSongLevel(std::move(analysis), options);
 }
 
-std::string SongClipName(std::string_view bytes, const std::string& extension) {
-  // FNV-1a, 64 bits: the same on every platform, and plenty to tell a player's songs apart.
+uint64_t SongHash(std::string_view bytes) {
+  // FNV-1a, 64 bits: plenty to tell a player's songs apart.
   uint64_t hash = 0xcbf29ce484222325ull;
   for (const char c : bytes) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 0x100000001b3ull;
   }
+  return hash;
+}
+
+int SongRecordId(uint64_t songHash) { return 1'000'000 + static_cast<int>(songHash % 1'000'000'000); }
+
+std::string SongClipName(uint64_t hash, const std::string& extension) {
   std::string ext;
   for (const char c : extension) ext += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return fmt::format("yours/{:016x}{}", hash, ext);

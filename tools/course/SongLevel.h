@@ -5,6 +5,7 @@
 #include "CourseBuilder.h"
 #include "SongAnalysis.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -28,13 +29,18 @@ SongLevel BuildSongLevel(const std::filesystem::path& song, const CourseOptions&
 SongLevel BuildSongLevel(SongAnalysis analysis, const CourseOptions& options);
 
 // The level of a song the player chose, as the game makes it: named by the
-// song's title tag, or else its file name, and naming its song by
-// SongClipName. The rest of `options` as given.
+// song's title tag, or else its file name, naming its song by SongClipName,
+// its records by SongRecordId. The rest of `options` as given.
 SongLevel BuildYourSongLevel(const std::filesystem::path& song, CourseOptions options);
 
+// A hash of a song file's bytes: the same on every platform, so the same song
+// gives the same level wherever it lies.
+uint64_t SongHash(std::string_view bytes);
 // How a level made on the player's device names its song (CourseOptions::clip):
-// "yours/" and a hash of the file's bytes, with its extension, so the same song
-// gives the same scene file wherever it lies and on every platform.
-std::string SongClipName(std::string_view bytes, const std::string& extension);
+// "yours/", the song's hash in hex and the file's extension in lower case.
+std::string SongClipName(uint64_t songHash, const std::string& extension);
+// And its records (CourseOptions::recordId): from a million on, clear of the
+// shipped levels' ids, one per song.
+int SongRecordId(uint64_t songHash);
 
 }  // namespace vx::course

@@ -59,5 +59,29 @@ TEST(AssetLibraryTest, LoadsOncePerDeclarationAndRefusesAConflictingOne) {
   EXPECT_EQ(library.Find("sign", "S"), nullptr);
 }
 
+// A file mapped, and a folder mapped under a prefix, are read from where they
+// lie; a mapped folder keeps the content folder's rule: nothing outside it.
+TEST(AssetLibraryTest, MappedFilesAndFoldersReadFromOutsideTheContentFolder) {
+  testing::TempContent content, elsewhere;
+  content.Write("yours/a.txt", "in the content folder");
+  elsewhere.Write("chosen.txt", "chosen by the player");
+  elsewhere.Write("kept/a.txt", "kept");
+  elsewhere.Write("secret.txt", "not to be read");
+  AssetLibrary library(content.Root());
+  testing::RegisterNoteLoader(library);
+  library.MapFile("picked/song.txt", elsewhere.Root() / "chosen.txt");
+  library.MapFolder("yours", elsewhere.Root() / "kept");
+
+  const auto text = [&](const char* name, const char* file) {
+    return static_cast<Note&>(library.Load({"note", name, file, std::nullopt, nullptr})).Text;
+  };
+  EXPECT_EQ(text("Picked", "picked/song.txt"), "chosen by the player");
+  EXPECT_EQ(text("Kept", "yours/a.txt"), "kept");
+  EXPECT_THROW(library.Load({"note", "Escape", "yours/../secret.txt", std::nullopt, nullptr}), std::runtime_error);
+  // Only the one file is mapped, not its folder; other names stay inside the content folder.
+  EXPECT_THROW(library.Load({"note", "Beside", "picked/other.txt", std::nullopt, nullptr}), std::runtime_error);
+  EXPECT_THROW(library.Load({"note", "Prefix", "yoursa.txt", std::nullopt, nullptr}), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace vx

@@ -81,13 +81,22 @@ inline std::string Slurp(const fs::path& p) {
   return s.str();
 }
 
-// Runs PROGRAM with ARGS; its output is kept in DIR.
-inline ToolResult RunTool(const char* program, const std::vector<std::string>& args, const fs::path& dir) {
+// Runs PROGRAM with ARGS; its output is kept in DIR. `dataHome` (when given)
+// is its XDG_DATA_HOME: where the program keeps the player's data.
+inline ToolResult RunTool(const char* program, const std::vector<std::string>& args, const fs::path& dir,
+                          const fs::path& dataHome = {}) {
   std::vector<std::string> all = {program};
   all.insert(all.end(), args.begin(), args.end());
   const fs::path out = dir / "tool-stdout.txt", err = dir / "tool-stderr.txt";
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (dataHome.empty() || std::string_view(*e).rfind("XDG_DATA_HOME=", 0) != 0) env.push_back(*e);
+  if (!dataHome.empty()) env.push_back("XDG_DATA_HOME=" + dataHome.string());
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   ToolResult r;
-  r.status = vx::test::RunChild(std::move(all), environ, out, err);
+  r.status = vx::test::RunChild(std::move(all), envp.data(), out, err);
   if (r.status == -1) return r;
   r.out = Slurp(out);
   r.err = Slurp(err);

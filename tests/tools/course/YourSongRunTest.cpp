@@ -41,7 +41,8 @@ TEST(YourSongRunTest, TheSongsLevelIsTheBuildersFileWhereverTheSongLies) {
   // One path with the builder: vornex-course, given the same names, writes the same file.
   const testing::ToolResult tool =
       testing::RunCourseTool({song.string(), "--style", "winding", "--theme", "morning", "--seed", "4", "--clip",
-                              level.options.clip, "--name", level.options.name},
+                              level.options.clip, "--name", level.options.name, "--record-id",
+                              std::to_string(level.options.recordId)},
                              dir.path);
   ASSERT_EQ(tool.status, 0) << tool.err;
   EXPECT_EQ(tool.out, level.sceneText);
@@ -56,6 +57,8 @@ TEST(YourSongRunTest, TheSongsLevelIsTheBuildersFileWhereverTheSongLies) {
   EXPECT_EQ(own.options.name, "my tune");
   EXPECT_NE(own.options.clip, level.options.clip);
   EXPECT_EQ(own.options.clip.substr(own.options.clip.size() - 4), ".wav");
+  EXPECT_NE(own.options.recordId, level.options.recordId);
+  EXPECT_GE(level.options.recordId, 1'000'000);
 }
 
 TEST(YourSongRunTest, TheLevelBuiltInMemoryWinsInAutoplayWithEveryDiamondAndCrown) {
@@ -83,9 +86,11 @@ TEST(YourSongRunTest, TheLevelBuiltInMemoryWinsInAutoplayWithEveryDiamondAndCrow
     bool won = false;
     for (const Json& e : report["events"]) won |= e["event"] == "Line/MainLine.gameEvents.OnGameWin";
     EXPECT_TRUE(won);
-    EXPECT_EQ(report["store"]["100Percentage"], 100) << report["store"].dump();
-    EXPECT_EQ(report["store"]["100DiamondCount"], 10);
-    EXPECT_EQ(report["store"]["100CrownCount"], 3);
+    // Its records under the song's own id.
+    const std::string id = std::to_string(SongRecordId(SongHash(testing::Slurp(song))));
+    EXPECT_EQ(report["store"][id + "Percentage"], 100) << report["store"].dump();
+    EXPECT_EQ(report["store"][id + "DiamondCount"], 10);
+    EXPECT_EQ(report["store"][id + "CrownCount"], 3);
     // Built in memory: nothing kept beside the song.
     EXPECT_EQ(Entries(dir.path),
               (std::vector<std::string>{song.filename().string(), "tool-stderr.txt", "tool-stdout.txt"}));

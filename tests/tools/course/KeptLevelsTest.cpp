@@ -1,0 +1,121 @@
+// The levels built from the player's songs, kept in the data folder: one
+// file per song and options, the same file a headless run builds, listed,
+// removed with their song once no level plays it, and played and checked by
+// the real program from there.
+#include "CourseTesting.h"
+#include "KeptLevels.h"
+#include "SongLevel.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace vx::course {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::SourceDir;
+
+std::vector<std::string> Names(const std::vector<KeptLevel>& levels) {
+  std::vector<std::string> names;
+  for (const KeptLevel& l : levels) names.push_back(l.name + " " + l.scene.filename().string());
+  return names;
+}
+
+TEST(KeptLevelsTest, KeepsOneFilePerSongAndOptionsListsThemAndRemovesTheSongWithItsLastLevel) {
+  testing::TempDir dir;
+  const fs::path picked = dir.path / "picked/Some Song.ogg";
+  fs::create_directories(picked.parent_path());
+  fs::copy_file(SourceDir() / "content/songs/morning-light.ogg", picked);
+  const KeptLevels kept(dir.path / "data/songs");
+  EXPECT_TRUE(kept.List().empty());  // no folder yet
+
+  CourseOptions winding;
+  winding.style = Style::Winding;
+  const KeptLevel a = kept.Keep(picked, winding);
+  EXPECT_EQ(a.name, "Morning Light");
+  EXPECT_EQ(a.scene.parent_path(), kept.Folder());
+  // The kept file is the level a headless run builds of the song, and its song a copy of it.
+  EXPECT_EQ(testing::Slurp(a.scene), BuildYourSongLevel(picked, winding).sceneText);
+  EXPECT_EQ(testing::Slurp(a.song), testing::Slurp(picked));
+  EXPECT_EQ(a.recordId, SongRecordId(SongHash(testing::Slurp(picked))));
+  // The same song and options keep the one level again; other options another, with the same song.
+  EXPECT_EQ(kept.Keep(picked, winding).scene, a.scene);
+  CourseOptions dense = winding;
+  dense.density = 3;
+  dense.theme = Theme::Machine;
+  const KeptLevel b = kept.Keep(picked, dense);
+  EXPECT_NE(b.scene, a.scene);
+  EXPECT_EQ(b.song, a.song);
+  // A file of another kind in the folder is passed over.
+  std::ofstream(kept.Folder() / "notes.json") << "{\"objects\": []}";
+  const std::vector<KeptLevel> listed = kept.List();
+  ASSERT_EQ(listed.size(), 2u) << ::testing::PrintToString(Names(listed));
+  EXPECT_EQ(listed[0].recordId, a.recordId);
+
+  kept.Remove(a);
+  EXPECT_FALSE(fs::exists(a.scene));
+  EXPECT_TRUE(fs::exists(a.song));  // the other level still plays it
+  kept.Remove(b);
+  EXPECT_FALSE(fs::exists(b.song));
+  EXPECT_TRUE(kept.List().empty());
+}
+
+TEST(KeptLevelsTest, ASongThatMakesNoLevelOrCannotBeKeptKeepsNothing) {
+  testing::TempDir dir;
+  const KeptLevels kept(dir.path / "data/songs");
+  fs::create_directories(dir.path / "bad");
+  for (const testing::BadSong& c : testing::MakeBadSongs(dir.path / "bad")) {
+    SCOPED_TRACE(c.song.filename().string());
+    try {
+      kept.Keep(c.song, {});
+      ADD_FAILURE() << "kept";
+    } catch (const SongError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_FALSE(fs::exists(kept.Folder()));
+  // The folder cannot be made: a file stands there.
+  std::ofstream(dir.path / "taken") << "a file";
+  try {
+    KeptLevels(dir.path / "taken/songs").Keep(SourceDir() / "content/songs/morning-light.ogg", {});
+    ADD_FAILURE() << "kept";
+  } catch (const SongError& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot be kept"), std::string::npos) << e.what();
+  }
+  // The level's file cannot be written: the song's copy goes again.
+  const KeptLevels blocked(dir.path / "blocked");
+  CourseOptions options;
+  fs::create_directories(blocked.Folder() / "placeholder");
+  const SongLevel level = BuildYourSongLevel(SourceDir() / "content/songs/morning-light.ogg", options);
+  const std::string hashName = level.options.clip.substr(std::string("yours/").size());
+  fs::create_directories(blocked.Folder() / (fs::path(hashName).stem().string() + "-stairs-1.5-bare-1.json"));
+  EXPECT_THROW(blocked.Keep(SourceDir() / "content/songs/morning-light.ogg", options), SongError);
+  EXPECT_FALSE(fs::exists(blocked.Folder() / hashName));
+}
+
+// The program finds a kept level's song in the data folder: it plays and checks the kept file.
+TEST(KeptLevelsTest, TheProgramPlaysAndChecksTheKeptLevel) {
+  testing::TempDir dir;
+  const fs::path data = dir.path / "data";
+  const KeptLevel level =
+      KeptLevels(data / "vornex/songs").Keep(SourceDir() / "content/songs/morning-light.ogg", CourseOptions{});
+  const testing::ToolResult check = testing::RunTool(VX_VORNEX_BINARY, {"check", level.scene.string()}, dir.path, data);
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_NE(check.out.find("won, 100%, 10 diamonds, 3 crowns"), std::string::npos) << check.out;
+  const testing::ToolResult run = testing::RunTool(
+      VX_VORNEX_BINARY,
+      {"run", level.scene.string(), "--input", (SourceDir() / "content/scripts/course-autoplay.json").string(), "--set",
+       "GuideTap.AutoPlay=true", "--seconds", "100"},
+      dir.path, data);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json report = nlohmann::json::parse(run.out);
+  EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
+  EXPECT_EQ(report["store"][std::to_string(level.recordId) + "Percentage"], 100);
+  // Elsewhere than the data folder that keeps it, its song is not found.
+  const testing::ToolResult lost =
+      testing::RunTool(VX_VORNEX_BINARY, {"check", level.scene.string()}, dir.path, dir.path / "other");
+  EXPECT_EQ(lost.status, 1) << lost.out;
+}
+
+}  // namespace
+}  // namespace vx::course
