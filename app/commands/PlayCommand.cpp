@@ -7,6 +7,7 @@
 #include "app/run/InputScript.h"
 #include "app/run/RunWorlds.h"
 #include "app/run/Runner.h"
+#include "app/run/SongRun.h"
 #include "app/window/Calibration.h"
 #include "app/window/WindowRun.h"
 #include "engine/audio/AudioSource.h"
@@ -46,6 +47,7 @@ struct PlayOptions {
   WindowRunOptions window;
   RunOptions run;
   std::filesystem::path content;  // empty: found as docs/runner.md says
+  SongChoice song;                // --song: the level of this song, kept, is the scene
 };
 
 // The first scene of the build list with a line in it (the menu comes first),
@@ -180,6 +182,14 @@ int PlayHeadless(const PlayOptions& o, const std::filesystem::path& content) {
 
 int Play(PlayOptions& o) {
   const std::filesystem::path content = o.content.empty() ? FindContentFolder() : o.content;
+  if (!o.song.song.empty()) {
+    try {
+      o.run.scene = KeepSongLevel(o.song, content).string();
+    } catch (const RunError& e) {
+      fmt::print(stderr, "vornex play: {}\n", e.what());
+      return e.status;
+    }
+  }
   return HasDisplay() ? PlayInWindow(o, content) : PlayHeadless(o, content);
 }
 
@@ -214,6 +224,12 @@ void AddPlayCommand(CLI::App& cli) {
   cmd->add_option("--screenshot", run.screenshots, "Write the window's frame at WHEN to FILE.png (WHEN:FILE.png)");
   cmd->add_option("--replays", options->window.replayFolder,
                   "Keep replays in this folder (default: the user's data folder)");
+  CLI::Option* song = AddSongChoice(
+      *cmd, options->song, "Build the level of this song, keep it in the data folder and play it (docs/your-song.md)");
+  cmd->add_option("--seed", options->song.course.seed, "The song's level: which beats turn, and the colours")
+      ->capture_default_str()
+      ->check(WholeNumber())
+      ->needs(song);
   cmd->footer(
       "Without a display, plays headless: the report on standard output, a summary line on standard error. Exit "
       "status: 0 played; 1 the window, the renderer or the scene could not be opened, or an output could not be "

@@ -1,9 +1,9 @@
 #include "app/run/RunWorlds.h"
 
 #include "KeptLevels.h"
+#include "app/run/SongRun.h"
 #include "app/window/Screenshot.h"
 #include "engine/scene/AssetLibrary.h"
-#include "engine/store/Store.h"
 #include "engine/world/WorldBuilder.h"
 #include "game/GameWorld.h"
 
@@ -21,8 +21,6 @@ void PlanDesktopGameWorld(WorldSetup& setup) {
 }
 
 }  // namespace
-
-std::filesystem::path KeptSongsFolder() { return Store::DataFolder() / "songs"; }
 
 void PlanHeadlessWorld(WorldSetup& setup) {
   PlanDesktopGameWorld(setup);

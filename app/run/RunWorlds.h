@@ -18,9 +18,6 @@ namespace vx::app {
 constexpr int kHeadlessWidth = 1280;
 constexpr int kHeadlessHeight = 720;
 
-// Where the levels built from the player's songs are kept: the data folder's songs/ (docs/your-song.md).
-std::filesystem::path KeptSongsFolder();
-
 // RunOptions::plan of headless runs (`vornex run`, capture, check, play without a display).
 void PlanHeadlessWorld(WorldSetup& setup);
 // RunOptions::plan of window runs: the game's part; the window run sets the

@@ -1,25 +1,21 @@
 #include "app/run/SongRun.h"
 
+#include "KeptLevels.h"
 #include "SongLevel.h"
 #include "app/run/Runner.h"
 #include "engine/core/World.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Language.h"
 
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
 #include <memory>
 
 namespace vx::app {
 
 namespace {
-
-struct SongChoice {
-  std::filesystem::path song;
-  course::CourseOptions course;
-};
 
 // Builds the song's level and makes it the world's scene; a song that makes
 // none is refused with the builder's reason in the player's language.
@@ -42,33 +38,48 @@ void LoadSongLevel(World& world, const std::filesystem::path& song, const course
 
 }  // namespace
 
-void AddSongOptions(CLI::App& run, RunOptions& options) {
-  auto choice = std::make_shared<SongChoice>();
-  const CLI::Option* seed = run.get_option("--seed");
-  CLI::Option* song =
-      run.add_option("--song", choice->song,
-                     "Build the level of this song in memory, as the menu does, and play it (OGG, WAV, FLAC or MP3)")
-          ->each([&options, choice, seed](const std::string&) {
-            options.loadScene = [&options, choice, seed](World& world) {
-              course::CourseOptions course = choice->course;
-              // The run's seed picks the level's turns too when it is given; else the builder's own default.
-              if (seed->count() > 0) course.seed = options.seed;
-              LoadSongLevel(world, choice->song, course);
-            };
-          });
-  if (CLI::Option* scene = run.get_option_no_throw("scene")) song->excludes(scene);
-  if (CLI::Option* replay = run.get_option_no_throw("--replay")) song->excludes(replay);
-  run.add_option("--style", choice->course.style, "The song's level: stairs or winding")
+std::filesystem::path KeptSongsFolder() { return Store::DataFolder() / "songs"; }
+
+CLI::Option* AddSongChoice(CLI::App& command, SongChoice& choice, const char* songHelp) {
+  CLI::Option* song = command.add_option("--song", choice.song, songHelp);
+  command.add_option("--style", choice.course.style, "The song's level: stairs or winding")
       ->transform(CLI::CheckedTransformer(course::StyleNames(), CLI::ignore_case))
       ->default_str("stairs")
       ->needs(song);
-  run.add_option("--density", choice->course.density, "The song's level: turns per bar of four beats, 0.25 to 4")
+  command.add_option("--density", choice.course.density, "The song's level: turns per bar of four beats, 0.25 to 4")
       ->check(CLI::Range(0.25, 4.0))
       ->capture_default_str()
       ->needs(song);
-  run.add_option("--theme", choice->course.theme, "The song's level: morning, lanterns or machine (default: bare)")
+  command.add_option("--theme", choice.course.theme, "The song's level: morning, lanterns or machine (default: bare)")
       ->transform(CLI::CheckedTransformer(course::ThemeNames(), CLI::ignore_case))
       ->needs(song);
+  if (CLI::Option* scene = command.get_option_no_throw("scene")) song->excludes(scene);
+  if (CLI::Option* replay = command.get_option_no_throw("--replay")) song->excludes(replay);
+  return song;
+}
+
+void AddSongOptions(CLI::App& run, RunOptions& options) {
+  auto choice = std::make_shared<SongChoice>();
+  const CLI::Option* seed = run.get_option("--seed");
+  AddSongChoice(run, *choice,
+                "Build the level of this song in memory, as the menu does, and play it (OGG, WAV, FLAC or MP3)")
+      ->each([&options, choice, seed](const std::string&) {
+        options.loadScene = [&options, choice, seed](World& world) {
+          course::CourseOptions course = choice->course;
+          // The run's seed picks the level's turns too when it is given; else the builder's own default.
+          if (seed->count() > 0) course.seed = options.seed;
+          LoadSongLevel(world, choice->song, course);
+        };
+      });
+}
+
+std::filesystem::path KeepSongLevel(const SongChoice& choice, const std::filesystem::path& content) {
+  try {
+    return course::KeptLevels(KeptSongsFolder()).Keep(choice.song, choice.course).scene;
+  } catch (const course::SongError& e) {
+    const Language language(content / "strings", Store::DataFolder() / "language.txt", Language::SystemLocale());
+    throw RunError(1, language.FormatList(e.reason, e.values));
+  }
 }
 
 }  // namespace vx::app

@@ -1,21 +1,40 @@
-// `vornex run --song FILE [--style S] [--density D] [--theme T] [--seed N]`:
-// the level of a song, built in memory as the game's menu builds it, played
-// like any scene (docs/your-song.md).
+// A level built from the player's song: `vornex run --song FILE` builds it in
+// memory, as the menu does, and plays it like any scene; `vornex play --song
+// FILE` keeps it in the data folder and plays it in the window
+// (docs/your-song.md). The options are the builder's: --style, --density,
+// --theme, --seed.
 #pragma once
+
+#include "CourseBuilder.h"
+
+#include <filesystem>
 
 namespace CLI {
 class App;
-}
-
-namespace vx {
-class World;
-}
+class Option;
+}  // namespace CLI
 
 namespace vx::app {
 
 struct RunOptions;
 
+// Where the levels built from the player's songs are kept: the data folder's songs/.
+std::filesystem::path KeptSongsFolder();
+
+struct SongChoice {
+  std::filesystem::path song;  // empty: none given
+  course::CourseOptions course;
+};
+
+// Adds --song and the level's --style, --density and --theme to a command; returns --song.
+CLI::Option* AddSongChoice(CLI::App& command, SongChoice& choice, const char* songHelp);
+
 // Adds --song and its options to the run subcommand (AddRunCommand's addSceneSources).
 void AddSongOptions(CLI::App& run, RunOptions& options);
+
+// Builds the song's level and keeps it in KeptSongsFolder(); returns its scene
+// file. Throws RunError(1) with the builder's reason in the player's language
+// (the language the window would show: its kept choice, else the system's).
+std::filesystem::path KeepSongLevel(const SongChoice& choice, const std::filesystem::path& content);
 
 }  // namespace vx::app

@@ -97,8 +97,9 @@ std::vector<KeptLevel> KeptLevels::List() const {
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
     if (it->path().extension() == ".json")
       if (std::optional<KeptLevel> level = ReadKept(folder_, it->path())) levels.push_back(std::move(*level));
-  std::sort(levels.begin(), levels.end(),
-            [](const KeptLevel& a, const KeptLevel& b) { return std::tie(a.name, a.scene) < std::tie(b.name, b.scene); });
+  std::sort(levels.begin(), levels.end(), [](const KeptLevel& a, const KeptLevel& b) {
+    return std::tie(a.name, a.scene) < std::tie(b.name, b.scene);
+  });
   return levels;
 }
 
@@ -107,7 +108,8 @@ void KeptLevels::Remove(const KeptLevel& level) const {
   if (!fs::remove(level.scene, ec) && ec)
     throw SongError("{}: cannot be removed ({})", {level.scene.string(), ec.message()});
   const std::vector<KeptLevel> others = List();
-  const bool songPlayed = std::any_of(others.begin(), others.end(), [&](const KeptLevel& o) { return o.song == level.song; });
+  const bool songPlayed =
+      std::any_of(others.begin(), others.end(), [&](const KeptLevel& o) { return o.song == level.song; });
   if (!songPlayed && !fs::remove(level.song, ec) && ec)
     throw SongError("{}: cannot be removed ({})", {level.song.string(), ec.message()});
 }

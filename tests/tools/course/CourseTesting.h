@@ -82,15 +82,22 @@ inline std::string Slurp(const fs::path& p) {
 }
 
 // Runs PROGRAM with ARGS; its output is kept in DIR. `dataHome` (when given)
-// is its XDG_DATA_HOME: where the program keeps the player's data.
+// is its XDG_DATA_HOME, where the program keeps the player's data, and it
+// runs without a display.
 inline ToolResult RunTool(const char* program, const std::vector<std::string>& args, const fs::path& dir,
                           const fs::path& dataHome = {}) {
+  const auto dropped = [&](std::string_view e) {
+    if (dataHome.empty()) return false;
+    for (std::string_view name : {"XDG_DATA_HOME=", "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="})
+      if (e.rfind(name, 0) == 0) return true;
+    return false;
+  };
   std::vector<std::string> all = {program};
   all.insert(all.end(), args.begin(), args.end());
   const fs::path out = dir / "tool-stdout.txt", err = dir / "tool-stderr.txt";
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
-    if (dataHome.empty() || std::string_view(*e).rfind("XDG_DATA_HOME=", 0) != 0) env.push_back(*e);
+    if (!dropped(*e)) env.push_back(*e);
   if (!dataHome.empty()) env.push_back("XDG_DATA_HOME=" + dataHome.string());
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());

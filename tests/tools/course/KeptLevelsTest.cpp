@@ -117,5 +117,29 @@ TEST(KeptLevelsTest, TheProgramPlaysAndChecksTheKeptLevel) {
   EXPECT_EQ(lost.status, 1) << lost.out;
 }
 
+// `vornex play --song` keeps the song's level and plays it (headless here, without a display).
+TEST(KeptLevelsTest, PlayingASongKeepsItsLevelInTheDataFolder) {
+  testing::TempDir dir;
+  const fs::path data = dir.path / "data";
+  const fs::path song = SourceDir() / "content/songs/red-engine.ogg";
+  const testing::ToolResult played = testing::RunTool(
+      VX_VORNEX_BINARY, {"play", "--song", song.string(), "--theme", "machine", "--seed", "3", "--seconds", "3"},
+      dir.path, data);
+  ASSERT_EQ(played.status, 0) << played.err;
+  const std::vector<KeptLevel> kept = KeptLevels(data / "vornex/songs").List();
+  ASSERT_EQ(kept.size(), 1u);
+  CourseOptions options;
+  options.theme = Theme::Machine;
+  options.seed = 3;
+  EXPECT_EQ(testing::Slurp(kept[0].scene), BuildYourSongLevel(song, options).sceneText);
+  EXPECT_NE(played.err.find(kept[0].scene.string()), std::string::npos) << played.err;  // what it played
+  // A song that makes no level: the reason, and nothing more kept.
+  const testing::ToolResult refused = testing::RunTool(
+      VX_VORNEX_BINARY, {"play", "--song", (SourceDir() / "content/build.json").string()}, dir.path, data);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("build.json"), std::string::npos) << refused.err;
+  EXPECT_EQ(KeptLevels(data / "vornex/songs").List().size(), 1u);
+}
+
 }  // namespace
 }  // namespace vx::course

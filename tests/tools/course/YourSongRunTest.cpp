@@ -39,11 +39,10 @@ TEST(YourSongRunTest, TheSongsLevelIsTheBuildersFileWhereverTheSongLies) {
   EXPECT_EQ(level.options.clip.size(), std::string("yours/0123456789abcdef.ogg").size()) << level.options.clip;
   EXPECT_EQ(level.options.name, "Morning Light");
   // One path with the builder: vornex-course, given the same names, writes the same file.
-  const testing::ToolResult tool =
-      testing::RunCourseTool({song.string(), "--style", "winding", "--theme", "morning", "--seed", "4", "--clip",
-                              level.options.clip, "--name", level.options.name, "--record-id",
-                              std::to_string(level.options.recordId)},
-                             dir.path);
+  const testing::ToolResult tool = testing::RunCourseTool(
+      {song.string(), "--style", "winding", "--theme", "morning", "--seed", "4", "--clip", level.options.clip, "--name",
+       level.options.name, "--record-id", std::to_string(level.options.recordId)},
+      dir.path);
   ASSERT_EQ(tool.status, 0) << tool.err;
   EXPECT_EQ(tool.out, level.sceneText);
   // A copy elsewhere, under another name and an upper-case extension, makes the same level.
