@@ -41,6 +41,7 @@ static int RunProgram(int argc, char** argv) {
   cli.set_version_flag("--version", "vornex " VX_VERSION);
   VornexTemplate::RegisterGameTypes();
   vx::sample::RegisterSampleComponents();
+  vx::app::ShowKeptLevelsInTheMenu();
   vx::app::AddRunCommand(cli, vx::app::PlanHeadlessWorld, vx::app::TakeHeadlessScreenshot, vx::app::MakeGuideRecorder(),
                          vx::app::UseReplay, vx::app::AddSongOptions);
   vx::app::AddCaptureCommand(cli, vx::app::PlanHeadlessWorld);

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Language.h"
+#include "game/UI/KeptSongLevels.h"
 
 #include <CLI/CLI.hpp>
 
@@ -39,6 +40,20 @@ void LoadSongLevel(World& world, const std::filesystem::path& song, const course
 }  // namespace
 
 std::filesystem::path KeptSongsFolder() { return Store::DataFolder() / "songs"; }
+
+void ShowKeptLevelsInTheMenu() {
+  using Entry = VornexTemplate::UI::KeptSongLevels::Level;
+  VornexTemplate::UI::KeptSongLevels::Kept = [](World& world) {
+    std::vector<Entry> levels;
+    const Store* store = world.Get<Store>();
+    std::error_code ec;
+    if (!store || !std::filesystem::equivalent(store->File(), Store::DefaultPath(), ec)) return levels;
+    for (const course::KeptLevel& kept : course::KeptLevels(KeptSongsFolder()).List())
+      levels.push_back({kept.name, kept.scene.string(), kept.recordId,
+                        std::string(course::KeptLevels::kSceneFolder) + "/" + kept.song.filename().string()});
+    return levels;
+  };
+}
 
 CLI::Option* AddSongChoice(CLI::App& command, SongChoice& choice, const char* songHelp) {
   CLI::Option* song = command.add_option("--song", choice.song, songHelp);

@@ -26,6 +26,11 @@ struct SongChoice {
   course::CourseOptions course;
 };
 
+// Lets the menu show the levels kept in KeptSongsFolder(), in a world that
+// keeps the player's own records (Store::DefaultPath(): the window's); runs
+// with a store of their own show the shipped levels alone.
+void ShowKeptLevelsInTheMenu();
+
 // Adds --song and the level's --style, --density and --theme to a command; returns --song.
 CLI::Option* AddSongChoice(CLI::App& command, SongChoice& choice, const char* songHelp);
 

@@ -65,13 +65,23 @@ void SceneLoader::ReloadActive(bool background) {
     pending_ = std::move(p);
     return;
   }
-  if (activeFile_.empty()) return;
+  if (!activeFile_.empty()) RequestFile(activeFile_, background);
+}
+
+void SceneLoader::LoadFile(const std::filesystem::path& file, bool background) {
+  if (const auto index = buildList_.IndexOfPath(file)) {
+    Request(*index, background, file.string());
+    return;
+  }
+  RequestFile(file, background);
+}
+
+void SceneLoader::RequestFile(const std::filesystem::path& file, bool background) {
   Pending p;
-  p.file = activeFile_;
+  p.file = file;
   p.background = background;
   p.requestedInFrame = world_.Time().frameCount;
-  if (background)
-    p.parse = std::async(kBackgroundParse, [file = activeFile_] { return ParseSceneFile(file, file.string()); });
+  if (background) p.parse = std::async(kBackgroundParse, [file] { return ParseSceneFile(file, file.string()); });
   pending_ = std::move(p);
 }
 

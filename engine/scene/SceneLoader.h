@@ -37,6 +37,9 @@ class SceneLoader final : public Subsystem {
   void LoadScene(int buildIndex);
   void LoadSceneInBackground(std::string_view name);
   void LoadSceneInBackground(int buildIndex);
+  // Any scene file, as a build-list scene is loaded (direct or in the
+  // background): one of the list's by its path, else one from outside it.
+  void LoadFile(const std::filesystem::path& file, bool background = false);
   // Loads the active scene again: its build-list scene, or the scene file it
   // was loaded from outside the list. Nothing while no scene is active.
   void ReloadActive(bool background);
@@ -72,6 +75,7 @@ class SceneLoader final : public Subsystem {
     std::optional<ParsedScene> parsed;  // a scene made in memory, when there is no file
   };
   void Request(int buildIndex, bool background, std::string_view what);
+  void RequestFile(const std::filesystem::path& file, bool background);
   void Replace(const ParsedScene& scene, int buildIndex, std::string name);
 
   World& world_;

@@ -5,6 +5,7 @@
 #include "game/UI/Continue.h"
 #include "game/UI/ExitContinue.h"
 #include "game/UI/GameOver.h"
+#include "game/UI/KeptSongLevels.h"
 #include "game/UI/LRButton.h"
 #include "game/UI/LanguageSetting.h"
 #include "game/UI/LevelHud.h"
@@ -34,6 +35,7 @@ void RegisterUIComponents() {
                                         &Continue::StaticType(),
                                         &ExitContinue::StaticType(),
                                         &GameOver::StaticType(),
+                                        &KeptSongLevels::StaticType(),
                                         &RevivalPercentage::StaticType(),
                                         &LevelHud::StaticType(),
                                         &LevelInformation::StaticType(),

@@ -88,7 +88,8 @@ inline ToolResult RunTool(const char* program, const std::vector<std::string>& a
                           const fs::path& dataHome = {}) {
   const auto dropped = [&](std::string_view e) {
     if (dataHome.empty()) return false;
-    for (std::string_view name : {"XDG_DATA_HOME=", "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="})
+    for (std::string_view name :
+         {"XDG_DATA_HOME=", "VORNEX_STORE=", "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="})
       if (e.rfind(name, 0) == 0) return true;
     return false;
   };

@@ -141,5 +141,50 @@ TEST(KeptLevelsTest, PlayingASongKeepsItsLevelInTheDataFolder) {
   EXPECT_EQ(KeptLevels(data / "vornex/songs").List().size(), 1u);
 }
 
+// The menu shows the kept levels after the shipped ones, with their records, and plays them.
+TEST(KeptLevelsTest, TheMenuShowsAKeptLevelAfterTheShippedOnesAndPlaysIt) {
+  testing::TempDir dir;
+  const fs::path data = dir.path / "data";
+  const fs::path song = dir.path / "my tune.wav";
+  testing::WriteWav(song, testing::Tone(20.0, 22050, 0.8f), 22050);
+  const KeptLevel level = KeptLevels(data / "vornex/songs").Keep(song, CourseOptions{});
+  const std::string store = (data / "vornex/store.sqlite").string();  // the player's own records
+  // A won run of it first, for its records.
+  const testing::ToolResult won = testing::RunTool(VX_VORNEX_BINARY,
+                                                   {"run", level.scene.string(), "--store", store, "--input",
+                                                    (SourceDir() / "content/scripts/course-autoplay.json").string(),
+                                                    "--set", "GuideTap.AutoPlay=true", "--seconds", "40"},
+                                                   dir.path, data);
+  ASSERT_EQ(won.status, 0) << won.err;
+  ASSERT_EQ(nlohmann::json::parse(won.out)["store"][std::to_string(level.recordId) + "Percentage"], 100);
+
+  // Three steps right, past the three shipped levels, then play.
+  const auto menu = [&](std::vector<std::string> more, bool ownStore) {
+    std::vector<std::string> args = {"run",     "menu",
+                                     "--tap",   "10@1160,360",
+                                     "--tap",   "50@1160,360",
+                                     "--tap",   "90@1160,360",
+                                     "--field", "Level Name/Text.text",
+                                     "--field", "Diamonds/Text.text",
+                                     "--field", "Percentage/Text.text"};
+    if (!ownStore) args.insert(args.end(), {"--store", store});
+    args.insert(args.end(), more.begin(), more.end());
+    const testing::ToolResult r = testing::RunTool(VX_VORNEX_BINARY, args, dir.path, data);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return nlohmann::json::parse(r.out);
+  };
+  const nlohmann::json shown = menu({"--frames", "140"}, false);
+  EXPECT_TRUE(shown["errors"].empty()) << shown["errors"].dump();
+  EXPECT_EQ(shown["objects"]["Level Name"]["fields"]["Text.text"], "my tune");
+  EXPECT_EQ(shown["objects"]["Percentage"]["fields"]["Text.text"], "100%");
+  EXPECT_EQ(shown["objects"]["Diamonds"]["fields"]["Text.text"], "10/10");
+  const nlohmann::json played = menu({"--tap", "140@640,190", "--frames", "200"}, false);
+  EXPECT_TRUE(played["errors"].empty()) << played["errors"].dump();
+  EXPECT_EQ(played["scene"], level.scene.stem().string());
+  // A run with a store of its own is not the player's: the shipped levels alone.
+  const nlohmann::json own = menu({"--frames", "140"}, true);
+  EXPECT_EQ(own["objects"]["Level Name"]["fields"]["Text.text"], "红色引擎");
+}
+
 }  // namespace
 }  // namespace vx::course

@@ -1,0 +1,56 @@
+#include "game/UI/KeptSongLevels.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/scene/AssetLibrary.h"
+#include "game/UI/LevelInformation.h"
+#include "game/UI/MenuSettings.h"
+
+namespace VornexTemplate::UI {
+
+std::function<std::vector<KeptSongLevels::Level>(vx::World&)> KeptSongLevels::Kept;
+
+VX_DEFINE_COMPONENT(KeptSongLevels)
+
+void KeptSongLevels::Describe(vx::TypeBuilder<KeptSongLevels>& t) {
+  t.Field("LevelTemplate", &KeptSongLevels::LevelTemplate)
+      .Field("Menu", &KeptSongLevels::Menu)
+      .Field("Spacing", &KeptSongLevels::Spacing)
+      // Before the levels place themselves and the menu its carousel, so the copies are among them.
+      .CreationOrder(-20);
+}
+
+void KeptSongLevels::OnCreate() {
+  vx::SceneObject* model = LevelTemplate.Get();
+  MenuSettings* menu = Menu.Get();
+  auto* assets = GetWorld().Get<vx::AssetLibrary>();
+  if (!Kept || !model || !menu || !assets || !model->GetComponent<LevelInformation>()) return;
+  vx::Vec3 at = model->GetTransform().LocalPosition();
+  for (const Level& kept : Kept(GetWorld())) {
+    vx::AudioClip* song = nullptr;
+    try {
+      song = dynamic_cast<vx::AudioClip*>(
+          &assets->Load({std::string(vx::AudioClip::kAssetKind), kept.songFile, kept.songFile, std::nullopt, nullptr}));
+    } catch (const std::exception& e) {
+      // Its song gone, the level cannot be played: it is left out of the carousel.
+      vx::LogError("kept level \"{}\" ({}) left out: {}", kept.name, kept.sceneFile, e.what());
+      continue;
+    }
+    at.x += Spacing;
+    vx::SceneObject* entry = GetWorld().Copy(*model, model->Parent());
+    entry->SetName("Level " + kept.name);
+    entry->GetTransform().SetLocalPosition(at);
+    auto* info = entry->GetComponent<LevelInformation>();
+    info->LevelName = kept.name;
+    info->SceneName = kept.sceneFile;
+    info->RecordId = kept.recordId;
+    info->MaxDiamondCount = 10;  // the builder's levels have ten
+    info->ThisLevelSound = song;
+    info->ModelPosition = {-at.x, 0.0f, 0.0f};  // as the level places itself at creation
+    menu->LevelInfos.push_back(info);
+  }
+}
+
+}  // namespace VornexTemplate::UI
