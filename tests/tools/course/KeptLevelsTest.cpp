@@ -173,8 +173,13 @@ TEST(KeptLevelsTest, TheMenuShowsAKeptLevelAfterTheShippedOnesAndPlaysIt) {
     EXPECT_EQ(r.status, 0) << r.err;
     return nlohmann::json::parse(r.out);
   };
-  const nlohmann::json shown = menu({"--frames", "140"}, false);
+  const nlohmann::json shown = menu({"--frames", "140", "--field", "Level my tune/LevelInformation.SceneName",
+                                     "--field", "Level red-engine/LevelInformation.SceneName"},
+                                    false);
   EXPECT_TRUE(shown["errors"].empty()) << shown["errors"].dump();
+  // Its model one step after the last shipped one, the carousel slid to it.
+  EXPECT_NEAR(shown["objects"]["Level my tune"]["position"][0].get<double>(), 0.0, 1e-3);
+  EXPECT_NEAR(shown["objects"]["Level red-engine"]["position"][0].get<double>(), -7.0, 1e-3);
   EXPECT_EQ(shown["objects"]["Level Name"]["fields"]["Text.text"], "my tune");
   EXPECT_EQ(shown["objects"]["Percentage"]["fields"]["Text.text"], "100%");
   EXPECT_EQ(shown["objects"]["Diamonds"]["fields"]["Text.text"], "10/10");
