@@ -3,6 +3,7 @@
 #include "KeptLevels.h"
 #include "SongLevel.h"
 #include "app/run/Runner.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/SceneLoader.h"
@@ -52,6 +53,15 @@ void ShowKeptLevelsInTheMenu() {
       levels.push_back({kept.name, kept.scene.string(), kept.recordId,
                         std::string(course::KeptLevels::kSceneFolder) + "/" + kept.song.filename().string()});
     return levels;
+  };
+  VornexTemplate::UI::KeptSongLevels::Forget = [](World&, const std::string& sceneFile) {
+    const course::KeptLevels kept(KeptSongsFolder());
+    for (const course::KeptLevel& level : kept.List())
+      if (level.scene == sceneFile) try {
+          kept.Remove(level);
+        } catch (const course::SongError& e) {
+          LogError("{}", e.what());
+        }
   };
 }
 

@@ -27,8 +27,8 @@ struct SongChoice {
 };
 
 // Lets the menu show the levels kept in KeptSongsFolder(), in a world that
-// keeps the player's own records (Store::DefaultPath(): the window's); runs
-// with a store of their own show the shipped levels alone.
+// keeps the player's own records (Store::DefaultPath(): the window's), and
+// remove them; runs with a store of their own show the shipped levels alone.
 void ShowKeptLevelsInTheMenu();
 
 // Adds --song and the level's --style, --density and --theme to a command; returns --song.

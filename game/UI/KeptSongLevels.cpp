@@ -8,16 +8,21 @@
 #include "game/UI/LevelInformation.h"
 #include "game/UI/MenuSettings.h"
 
+#include <algorithm>
+
 namespace VornexTemplate::UI {
 
 std::function<std::vector<KeptSongLevels::Level>(vx::World&)> KeptSongLevels::Kept;
+std::function<void(vx::World&, const std::string&)> KeptSongLevels::Forget;
 
 VX_DEFINE_COMPONENT(KeptSongLevels)
 
 void KeptSongLevels::Describe(vx::TypeBuilder<KeptSongLevels>& t) {
   t.Field("LevelTemplate", &KeptSongLevels::LevelTemplate)
       .Field("Menu", &KeptSongLevels::Menu)
+      .Field("RemoveButton", &KeptSongLevels::RemoveButton)
       .Field("Spacing", &KeptSongLevels::Spacing)
+      .Operation("Remove", &KeptSongLevels::Remove)
       // Before the levels place themselves and the menu its carousel, so the copies are among them.
       .CreationOrder(-20);
 }
@@ -50,7 +55,42 @@ void KeptSongLevels::OnCreate() {
     info->ThisLevelSound = song;
     info->ModelPosition = {-at.x, 0.0f, 0.0f};  // as the level places itself at creation
     menu->LevelInfos.push_back(info);
+    entries_.push_back(info);
   }
+}
+
+LevelInformation* KeptSongLevels::SelectedKept() const {
+  const MenuSettings* menu = Menu.Get();
+  LevelInformation* selected = menu ? menu->Selected() : nullptr;
+  for (const auto& entry : entries_)
+    if (selected && entry.Get() == selected) return selected;
+  return nullptr;
+}
+
+void KeptSongLevels::Tick() {
+  if (vx::SceneObject* button = RemoveButton.Get()) button->SetActive(SelectedKept() != nullptr);
+}
+
+void KeptSongLevels::Remove() {
+  MenuSettings* menu = Menu.Get();
+  LevelInformation* level = SelectedKept();
+  if (!menu || !level || !Forget) return;
+  Forget(GetWorld(), level->SceneName);
+  // Out of the carousel at once: the kept levels after it move up a step, and the selection stays in place.
+  const auto gone = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.Get() == level; });
+  for (auto later = gone + 1; later != entries_.end(); ++later)
+    if (LevelInformation* info = later->Get()) {
+      vx::Vec3 at = info->GetTransform().LocalPosition();
+      at.x -= Spacing;
+      info->GetTransform().SetLocalPosition(at);
+      info->ModelPosition = {-at.x, 0.0f, 0.0f};
+    }
+  entries_.erase(gone);
+  std::erase_if(menu->LevelInfos, [&](const auto& e) { return e.Get() == level; });
+  GetWorld().Destroy(level->Object());
+  MenuSettings::NowLevelId = std::min(MenuSettings::NowLevelId, menu->LevelCount() - 1);
+  if (vx::SceneObject* holder = menu->LevelModelHolder.Get(); holder && menu->Selected())
+    holder->GetTransform().SetPosition(menu->Selected()->ModelPosition);
 }
 
 }  // namespace VornexTemplate::UI

@@ -4,7 +4,9 @@
 // menu shows and plays it like a shipped level. Which levels are kept is the
 // platform's to say (`Kept`, set by the program: on the desktop the data
 // folder's songs/, docs/your-song.md); without it the carousel is the
-// shipped levels alone.
+// shipped levels alone. A kept level selected shows the remove button; its
+// click forgets the level (`Forget`, the program's too) and takes it out of
+// the carousel at once.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -15,6 +17,7 @@
 
 namespace VornexTemplate::UI {
 
+class LevelInformation;
 class MenuSettings;
 
 class KeptSongLevels : public vx::Component {
@@ -28,12 +31,22 @@ class KeptSongLevels : public vx::Component {
   };
   // The levels kept for the world's player (class-wide: the program sets it once; tests reset it).
   static std::function<std::vector<Level>(vx::World&)> Kept;
+  // Removes the kept level of that scene file for good.
+  static std::function<void(vx::World&, const std::string& sceneFile)> Forget;
 
   vx::Weak<vx::SceneObject> LevelTemplate;  // the carousel entry each kept level is a copy of
   vx::Weak<UI::MenuSettings> Menu;
-  float Spacing = 7.0f;  // between two entries along x
+  vx::Weak<vx::SceneObject> RemoveButton;  // shown while a kept level is selected
+  float Spacing = 7.0f;                    // between two entries along x
 
   void OnCreate() override;
+  void Tick() override;
+  // Bound to the remove button: forgets the selected kept level.
+  void Remove();
+
+ private:
+  LevelInformation* SelectedKept() const;
+  std::vector<vx::Weak<LevelInformation>> entries_;  // the copies made, left to right
 };
 
 }  // namespace VornexTemplate::UI

@@ -191,5 +191,41 @@ TEST(KeptLevelsTest, TheMenuShowsAKeptLevelAfterTheShippedOnesAndPlaysIt) {
   EXPECT_EQ(own["objects"]["Level Name"]["fields"]["Text.text"], "红色引擎");
 }
 
+// The remove button shows only on a kept level; its click removes the level for good and from the carousel.
+TEST(KeptLevelsTest, TheMenusRemoveButtonForgetsTheSelectedKeptLevel) {
+  testing::TempDir dir;
+  const fs::path data = dir.path / "data";
+  const KeptLevels kept(data / "vornex/songs");
+  const fs::path first = dir.path / "first tune.wav", second = dir.path / "second tune.wav";
+  testing::WriteWav(first, testing::Tone(20.0, 22050, 0.8f), 22050);
+  testing::WriteWav(second, testing::Tone(21.0, 22050, 0.7f), 22050);
+  const KeptLevel a = kept.Keep(first, {});
+  const KeptLevel b = kept.Keep(second, {});
+  const testing::ToolResult r =
+      testing::RunTool(VX_VORNEX_BINARY, {"run",      "menu",
+                                          "--store",  (data / "vornex/store.sqlite").string(),
+                                          "--tap",    "10@1160,360",
+                                          "--tap",    "50@1160,360",
+                                          "--tap",    "90@1160,360",
+                                          "--tap",    "140@875,192",
+                                          "--frames", "150",
+                                          "--trace",  "Remove Button/active",
+                                          "--field",  "Level Name/Text.text",
+                                          "--field",  "Level second tune/LevelInformation.RecordId"},
+                       dir.path, data);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json report = nlohmann::json::parse(r.out);
+  EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
+  const nlohmann::json& trace = report["trace"];
+  EXPECT_EQ(trace[5]["values"]["Remove Button/active"], false);   // a shipped level
+  EXPECT_EQ(trace[139]["values"]["Remove Button/active"], true);  // the first kept one
+  // Gone from the folder, its song too; the next kept level takes its place.
+  EXPECT_FALSE(fs::exists(a.scene));
+  EXPECT_FALSE(fs::exists(a.song));
+  EXPECT_TRUE(fs::exists(b.scene));
+  EXPECT_EQ(report["objects"]["Level Name"]["fields"]["Text.text"], "second tune");
+  EXPECT_NEAR(report["objects"]["Level second tune"]["position"][0].get<double>(), 0.0, 1e-3);
+}
+
 }  // namespace
 }  // namespace vx::course
