@@ -211,7 +211,7 @@ TEST(KeptLevelsTest, TheMenusRemoveButtonForgetsTheSelectedKeptLevel) {
                                           "--frames", "150",
                                           "--trace",  "Remove Button/active",
                                           "--field",  "Level Name/Text.text",
-                                          "--field",  "Level second tune/LevelInformation.RecordId"},
+                                          "--field",  "Level second tune/LevelInformation.ModelPosition"},
                        dir.path, data);
   ASSERT_EQ(r.status, 0) << r.err;
   const nlohmann::json report = nlohmann::json::parse(r.out);
@@ -225,6 +225,10 @@ TEST(KeptLevelsTest, TheMenusRemoveButtonForgetsTheSelectedKeptLevel) {
   EXPECT_TRUE(fs::exists(b.scene));
   EXPECT_EQ(report["objects"]["Level Name"]["fields"]["Text.text"], "second tune");
   EXPECT_NEAR(report["objects"]["Level second tune"]["position"][0].get<double>(), 0.0, 1e-3);
+  // One step after the last shipped level, where the removed one stood.
+  const nlohmann::json& place = report["objects"]["Level second tune"]["fields"]["LevelInformation.ModelPosition"];
+  ASSERT_EQ(place.size(), 3u) << place.dump();
+  EXPECT_NEAR(place[0].get<double>(), -21.0, 1e-3) << place.dump();
 }
 
 }  // namespace
