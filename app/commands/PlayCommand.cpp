@@ -22,6 +22,7 @@
 #include "engine/world/WorldBuilder.h"
 #include "game/Basic/MainLine.h"
 #include "game/GameWorld.h"
+#include "game/UI/KeptSongLevels.h"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -137,6 +138,9 @@ int PlayInWindow(PlayOptions& o, const std::filesystem::path& content) {
   o.window.audioOffset = ReadAudioOffset(Store::DataFolder() / kAudioOffsetFile).value_or(0.0);
   o.window.watchedFiles = SceneFiles;
   o.window.tryScene = TryScene;
+  o.window.dropped = [](World& world, const std::string& file) {
+    if (auto* kept = world.FindFirst<VornexTemplate::UI::KeptSongLevels>()) kept->BuildSong(file);
+  };
   return PlayRunInWindow(o.window, run);
 }
 

@@ -13,6 +13,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <future>
 #include <memory>
 
 namespace vx::app {
@@ -38,6 +39,11 @@ void LoadSongLevel(World& world, const std::filesystem::path& song, const course
   }
 }
 
+// The kept level's song as its scene names it.
+std::string SongFileOf(const course::KeptLevel& kept) {
+  return std::string(course::KeptLevels::kSceneFolder) + "/" + kept.song.filename().string();
+}
+
 }  // namespace
 
 std::filesystem::path KeptSongsFolder() { return Store::DataFolder() / "songs"; }
@@ -50,9 +56,23 @@ void ShowKeptLevelsInTheMenu() {
     std::error_code ec;
     if (!store || !std::filesystem::equivalent(store->File(), Store::DefaultPath(), ec)) return levels;
     for (const course::KeptLevel& kept : course::KeptLevels(KeptSongsFolder()).List())
-      levels.push_back({kept.name, kept.scene.string(), kept.recordId,
-                        std::string(course::KeptLevels::kSceneFolder) + "/" + kept.song.filename().string()});
+      levels.push_back({kept.name, kept.scene.string(), kept.recordId, SongFileOf(kept)});
     return levels;
+  };
+  using Building = VornexTemplate::UI::KeptSongLevels::Building;
+  VornexTemplate::UI::KeptSongLevels::Build = [](World&, const std::string& song) {
+    auto building = std::make_shared<Building>();
+    // The future is the building's own, and its end waits for the task: the task may hold the building by address.
+    building->outcome = std::async(std::launch::async, [job = building.get(), song]() -> Building::Outcome {
+      try {
+        const course::KeptLevel kept =
+            course::KeptLevels(KeptSongsFolder()).Keep(song, {}, [job](double done) { job->progress = done; });
+        return {Entry{kept.name, kept.scene.string(), kept.recordId, SongFileOf(kept)}, {}, {}};
+      } catch (const course::SongError& e) {
+        return {std::nullopt, e.reason, e.values};
+      }
+    });
+    return building;
   };
   VornexTemplate::UI::KeptSongLevels::Forget = [](World&, const std::string& sceneFile) {
     const course::KeptLevels kept(KeptSongsFolder());

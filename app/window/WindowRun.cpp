@@ -164,6 +164,8 @@ class WindowFeed final : public app::FrameFeed {
   std::optional<float> NextFrame(World& world) override {
     if (!events_.Pump()) return std::nullopt;
     if (auto* application = world.Get<Application>()) application->SetFocused(events_.Focused());
+    for (const std::string& file : events_.TakeDroppedFiles())
+      if (options_.dropped) options_.dropped(world, file);
     if (reloaded_ && frame_ == 0) std::fprintf(stderr, "vornex play: reloaded %s\n", run_->scene.c_str());
     if (watch_ && watch_->Changed()) {
       const std::string error = options_.tryScene ? options_.tryScene(*run_) : std::string();

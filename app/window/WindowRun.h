@@ -29,6 +29,8 @@ struct WindowRunOptions {
   bool watch = false;
   std::function<std::vector<std::filesystem::path>(const app::RunOptions& run)> watchedFiles;
   std::function<std::string(const app::RunOptions& run)> tryScene;
+  // A file dropped on the window (a song to make a level of), before the frame it arrived in.
+  std::function<void(World& world, const std::string& file)> dropped;
 };
 
 // Opens a window and plays `run` in it: the frame loop runs at the display's

@@ -62,6 +62,8 @@ class SceneLoader final : public Subsystem {
 
   void SetOverrides(std::vector<FieldOverride> overrides) { overrides_ = std::move(overrides); }
   void SetWaitForBackgroundLoads(bool wait) { waitForBackground_ = wait; }
+  // Whether work done beside the frames waits to land in a set frame (headless runs repeat).
+  bool WaitsForBackgroundLoads() const { return waitForBackground_; }
 
   void BeginFrame(World& world) override;
 

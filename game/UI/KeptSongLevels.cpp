@@ -5,15 +5,21 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/scene/AssetLibrary.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/Language.h"
+#include "engine/ui/Text.h"
 #include "game/UI/LevelInformation.h"
 #include "game/UI/MenuSettings.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace VornexTemplate::UI {
 
 std::function<std::vector<KeptSongLevels::Level>(vx::World&)> KeptSongLevels::Kept;
 std::function<void(vx::World&, const std::string&)> KeptSongLevels::Forget;
+std::function<std::shared_ptr<KeptSongLevels::Building>(vx::World&, const std::string&)> KeptSongLevels::Build;
+std::shared_ptr<KeptSongLevels::Building> KeptSongLevels::Current;
 
 VX_DEFINE_COMPONENT(KeptSongLevels)
 
@@ -21,41 +27,84 @@ void KeptSongLevels::Describe(vx::TypeBuilder<KeptSongLevels>& t) {
   t.Field("LevelTemplate", &KeptSongLevels::LevelTemplate)
       .Field("Menu", &KeptSongLevels::Menu)
       .Field("RemoveButton", &KeptSongLevels::RemoveButton)
+      .Field("StatusText", &KeptSongLevels::StatusText)
       .Field("Spacing", &KeptSongLevels::Spacing)
       .Operation("Remove", &KeptSongLevels::Remove)
+      .Operation("BuildSong", &KeptSongLevels::BuildSong)
       // Before the levels place themselves and the menu its carousel, so the copies are among them.
       .CreationOrder(-20);
 }
 
 void KeptSongLevels::OnCreate() {
+  if (!Kept) return;
+  for (const Level& kept : Kept(GetWorld())) AddEntry(kept);
+}
+
+LevelInformation* KeptSongLevels::AddEntry(const Level& kept) {
   vx::SceneObject* model = LevelTemplate.Get();
   MenuSettings* menu = Menu.Get();
   auto* assets = GetWorld().Get<vx::AssetLibrary>();
-  if (!Kept || !model || !menu || !assets || !model->GetComponent<LevelInformation>()) return;
-  vx::Vec3 at = model->GetTransform().LocalPosition();
-  for (const Level& kept : Kept(GetWorld())) {
-    vx::AudioClip* song = nullptr;
-    try {
-      song = dynamic_cast<vx::AudioClip*>(
-          &assets->Load({std::string(vx::AudioClip::kAssetKind), kept.songFile, kept.songFile, std::nullopt, nullptr}));
-    } catch (const std::exception& e) {
-      // Its song gone, the level cannot be played: it is left out of the carousel.
-      vx::LogError("kept level \"{}\" ({}) left out: {}", kept.name, kept.sceneFile, e.what());
-      continue;
-    }
-    at.x += Spacing;
-    vx::SceneObject* entry = GetWorld().Copy(*model, model->Parent());
-    entry->SetName("Level " + kept.name);
-    entry->GetTransform().SetLocalPosition(at);
-    auto* info = entry->GetComponent<LevelInformation>();
-    info->LevelName = kept.name;
-    info->SceneName = kept.sceneFile;
-    info->RecordId = kept.recordId;
-    info->MaxDiamondCount = 10;  // the builder's levels have ten
-    info->ThisLevelSound = song;
-    info->ModelPosition = {-at.x, 0.0f, 0.0f};  // as the level places itself at creation
-    menu->LevelInfos.push_back(info);
-    entries_.push_back(info);
+  if (!model || !menu || !assets || !model->GetComponent<LevelInformation>()) return nullptr;
+  vx::AudioClip* song = nullptr;
+  try {
+    song = dynamic_cast<vx::AudioClip*>(
+        &assets->Load({std::string(vx::AudioClip::kAssetKind), kept.songFile, kept.songFile, std::nullopt, nullptr}));
+  } catch (const std::exception& e) {
+    // Its song gone, the level cannot be played: it is left out of the carousel.
+    vx::LogError("kept level \"{}\" ({}) left out: {}", kept.name, kept.sceneFile, e.what());
+    return nullptr;
+  }
+  const LevelInformation* last = entries_.empty() ? nullptr : entries_.back().Get();
+  vx::Vec3 at = (last ? last->GetTransform() : model->GetTransform()).LocalPosition();
+  at.x += Spacing;
+  vx::SceneObject* entry = GetWorld().Copy(*model, model->Parent());
+  entry->SetName("Level " + kept.name);
+  entry->GetTransform().SetLocalPosition(at);
+  auto* info = entry->GetComponent<LevelInformation>();
+  info->LevelName = kept.name;
+  info->SceneName = kept.sceneFile;
+  info->RecordId = kept.recordId;
+  info->MaxDiamondCount = 10;  // the builder's levels have ten
+  info->ThisLevelSound = song;
+  info->ModelPosition = {-at.x, 0.0f, 0.0f};  // as the level places itself at creation
+  menu->LevelInfos.push_back(info);
+  entries_.push_back(info);
+  return info;
+}
+
+void KeptSongLevels::BuildSong(std::string song) {
+  if (Current || !Build) return;  // one at a time
+  Current = Build(GetWorld(), song);
+  if (Current) Current->startedInFrame = GetWorld().Time().frameCount;
+}
+
+void KeptSongLevels::TakeBuilt() {
+  Building& building = *Current;
+  const auto* loader = GetWorld().Get<vx::SceneLoader>();
+  // Headless runs take the outcome in the second frame after the drop, waiting for it, so they repeat.
+  const bool waits = loader && loader->WaitsForBackgroundLoads();
+  if (waits && GetWorld().Time().frameCount < building.startedInFrame + 2) return;
+  if (!waits && building.outcome.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (vx::Text* status = StatusText.Get())
+      status->text = vx::Language::Of(GetWorld()).Format(kMaking, static_cast<int>(building.progress * 100));
+    return;
+  }
+  const Building::Outcome outcome = building.outcome.get();
+  Current.reset();
+  vx::Text* status = StatusText.Get();
+  if (!outcome.level) {
+    if (status) status->text = vx::Language::Of(GetWorld()).FormatList(outcome.reason, outcome.values);
+    return;
+  }
+  if (status) status->text = kHint;
+  MenuSettings* menu = Menu.Get();
+  // Kept again (the same song and options): it is in the carousel already.
+  for (const auto& entry : entries_)
+    if (const LevelInformation* info = entry.Get(); info && info->SceneName == outcome.level->sceneFile) return;
+  if (AddEntry(*outcome.level) && menu) {
+    MenuSettings::NowLevelId = menu->LevelCount() - 1;
+    if (vx::SceneObject* holder = menu->LevelModelHolder.Get())
+      holder->GetTransform().SetPosition(menu->Selected()->ModelPosition);
   }
 }
 
@@ -69,6 +118,7 @@ LevelInformation* KeptSongLevels::SelectedKept() const {
 
 void KeptSongLevels::Tick() {
   if (vx::SceneObject* button = RemoveButton.Get()) button->SetActive(SelectedKept() != nullptr);
+  if (Current) TakeBuilt();
 }
 
 void KeptSongLevels::Remove() {

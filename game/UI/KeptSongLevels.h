@@ -6,14 +6,24 @@
 // folder's songs/, docs/your-song.md); without it the carousel is the
 // shipped levels alone. A kept level selected shows the remove button; its
 // click forgets the level (`Forget`, the program's too) and takes it out of
-// the carousel at once.
+// the carousel at once. A song dropped on the window (`BuildSong`) is built
+// into a kept level on a worker thread (`Build`, the program's), its
+// progress on the status text, and joins the carousel, selected, when done.
 #pragma once
 
 #include "engine/core/Component.h"
 
+#include <atomic>
 #include <functional>
+#include <future>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace vx {
+class Text;
+}
 
 namespace VornexTemplate::UI {
 
@@ -34,18 +44,42 @@ class KeptSongLevels : public vx::Component {
   // Removes the kept level of that scene file for good.
   static std::function<void(vx::World&, const std::string& sceneFile)> Forget;
 
+  // A song being built into a kept level beside the frames.
+  struct Building {
+    std::atomic<double> progress{0.0};  // 0 to 1, written by the worker
+    struct Outcome {
+      std::optional<Level> level;       // the level kept, or none
+      std::string reason;               // why not: a written form with a {} for each value
+      std::vector<std::string> values;  // (Language::FormatList)
+    };
+    std::future<Outcome> outcome;
+    uint64_t startedInFrame = 0;
+  };
+  // Starts building the song (a file's path) into a kept level.
+  static std::function<std::shared_ptr<Building>(vx::World&, const std::string& song)> Build;
+  // The build going on (class-wide: it goes on across scene loads); none when idle.
+  static std::shared_ptr<Building> Current;
+
   vx::Weak<vx::SceneObject> LevelTemplate;  // the carousel entry each kept level is a copy of
   vx::Weak<UI::MenuSettings> Menu;
   vx::Weak<vx::SceneObject> RemoveButton;  // shown while a kept level is selected
+  vx::Weak<vx::Text> StatusText;           // how to add a song, the build's progress, or why it made no level
   float Spacing = 7.0f;                    // between two entries along x
 
   void OnCreate() override;
   void Tick() override;
   // Bound to the remove button: forgets the selected kept level.
   void Remove();
+  // A song dropped on the window: builds its level unless one is being built.
+  void BuildSong(std::string song);
+
+  static constexpr const char* kHint = "把歌曲拖到窗口里，生成它的关卡";
+  static constexpr const char* kMaking = "正在生成关卡：{}%";
 
  private:
   LevelInformation* SelectedKept() const;
+  LevelInformation* AddEntry(const Level& kept);
+  void TakeBuilt();
   std::vector<vx::Weak<LevelInformation>> entries_;  // the copies made, left to right
 };
 

@@ -66,8 +66,8 @@ std::optional<KeptLevel> ReadKept(const fs::path& folder, const fs::path& scene)
 
 }  // namespace
 
-KeptLevel KeptLevels::Keep(const fs::path& song, const CourseOptions& options) const {
-  const SongLevel built = BuildYourSongLevel(song, options);
+KeptLevel KeptLevels::Keep(const fs::path& song, const CourseOptions& options, const Progress& progress) const {
+  const SongLevel built = BuildYourSongLevel(song, options, progress);
   const std::string prefix = std::string(kSceneFolder) + "/";
   const fs::path songCopy = folder_ / built.options.clip.substr(prefix.size());
   const fs::path scene = folder_ / SceneFileName(songCopy, built.options);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CourseBuilder.h"
+#include "SongAnalysis.h"
 
 #include <filesystem>
 #include <string>
@@ -31,7 +32,8 @@ class KeptLevels {
   // Builds the level of the song (BuildYourSongLevel) and keeps it with a copy
   // of the song. Throws SongError for a song that makes no level, or one that
   // cannot be kept (the folder not writable); nothing is kept then.
-  KeptLevel Keep(const std::filesystem::path& song, const CourseOptions& options) const;
+  // `progress` as BuildYourSongLevel's.
+  KeptLevel Keep(const std::filesystem::path& song, const CourseOptions& options, const Progress& progress = {}) const;
   // Every level kept, by name (then file). A file that is not a kept level's is passed over.
   std::vector<KeptLevel> List() const;
   // Removes the level, and its song when no other kept level plays it.

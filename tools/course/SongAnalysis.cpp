@@ -25,7 +25,21 @@ struct SndfileCloser {
 
 std::string Fixed(double value, int decimals) { return fmt::format("{:.{}f}", value, decimals); }
 
-std::vector<float> ReadMono(const std::filesystem::path& file, int* sampleRate, std::string* title) {
+// Told every hundredth of the way; nothing when there is no one to tell.
+struct ProgressSteps {
+  const Progress& tell;
+  double from, span;
+  int last = -1;
+  void At(double part) {
+    const int step = static_cast<int>(part * 100);
+    if (!tell || step == last) return;
+    last = step;
+    tell(from + span * part);
+  }
+};
+
+std::vector<float> ReadMono(const std::filesystem::path& file, int* sampleRate, std::string* title,
+                            const Progress& progress) {
   const std::string name = file.string();
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) throw SongError("{}: no such file", {name});
@@ -50,7 +64,9 @@ std::vector<float> ReadMono(const std::filesystem::path& file, int* sampleRate, 
   std::vector<float> mono;
   mono.reserve(static_cast<size_t>(info.frames));
   std::vector<float> block(4096 * static_cast<size_t>(info.channels));
+  ProgressSteps read{progress, 0.0, 0.4};
   for (;;) {
+    read.At(static_cast<double>(mono.size()) / static_cast<double>(info.frames));
     const sf_count_t n = sf_readf_float(in.get(), block.data(), 4096);
     if (n <= 0) break;
     for (sf_count_t i = 0; i < n; ++i) {
@@ -211,16 +227,19 @@ SongError::SongError(std::string reasonText, std::vector<std::string> valueTexts
       reason(std::move(reasonText)),
       values(std::move(valueTexts)) {}
 
-SongAnalysis AnalyseSong(const std::filesystem::path& file) {
+SongAnalysis AnalyseSong(const std::filesystem::path& file, const Progress& progress) {
   int rate = 0;
   std::string title;
-  const std::vector<float> samples = ReadMono(file, &rate, &title);
-  SongAnalysis song = AnalyseSamples(samples, rate, file.string());
+  const std::vector<float> samples = ReadMono(file, &rate, &title, progress);
+  SongAnalysis song = AnalyseSamples(samples, rate, file.string(), [&](double done) {
+    if (progress) progress(0.4 + 0.6 * done);
+  });
   song.title = std::move(title);
   return song;
 }
 
-SongAnalysis AnalyseSamples(const std::vector<float>& samples, int rate, const std::string& label) {
+SongAnalysis AnalyseSamples(const std::vector<float>& samples, int rate, const std::string& label,
+                            const Progress& progress) {
   SongAnalysis song;
   song.sampleRate = rate;
   if (rate <= 0 || samples.empty()) throw SongError("{}: holds no sound", {label});
@@ -246,7 +265,9 @@ SongAnalysis AnalyseSamples(const std::vector<float>& samples, int rate, const s
   std::vector<Onset> onsets;
   std::vector<float> odf;
   odf.reserve(samples.size() / hop + 1);
+  ProgressSteps analysed{progress, 0.0, 0.95};
   for (size_t at = 0; at < samples.size(); at += hop) {
+    analysed.At(static_cast<double>(at) / static_cast<double>(samples.size()));
     for (unsigned i = 0; i < hop; ++i) in.ptr->data[i] = at + i < samples.size() ? samples[at + i] : 0.0f;
     aubio_tempo_do(tempo.ptr, in.ptr, beatOut.ptr);
     if (beatOut.ptr->data[0] != 0) song.beats.push_back(aubio_tempo_get_last_s(tempo.ptr));
@@ -270,6 +291,7 @@ SongAnalysis AnalyseSamples(const std::vector<float>& samples, int rate, const s
   for (size_t i = 1; i < song.beats.size(); ++i) intervals.push_back(song.beats[i] - song.beats[i - 1]);
   const double period = Median(intervals);
   song.tempo = period > 0 ? 60.0 / period : 0;
+  if (progress) progress(1.0);
   return song;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,11 +54,15 @@ inline constexpr uintmax_t kLargestSongBytes = uintmax_t{160} << 20;
 // file, one that is not audio or larger than kLargestSongBytes, a song
 // shorter than kShortestSongSeconds or longer than kLongestSongSeconds, and
 // a silent song (or one with too few beats to follow).
-SongAnalysis AnalyseSong(const std::filesystem::path& file);
+// `progress` (when given) is told how far the work is, 0 to 1, as it goes,
+// from the thread doing it: reading is the first 40 %, the analysis the rest.
+using Progress = std::function<void(double done)>;
+SongAnalysis AnalyseSong(const std::filesystem::path& file, const Progress& progress = {});
 
 // Analyses a song already decoded elsewhere (the browser's decoder): its
 // samples, one channel, at `sampleRate`. `label` names it in errors. The
 // same checks as AnalyseSong's but those of the file itself.
-SongAnalysis AnalyseSamples(const std::vector<float>& mono, int sampleRate, const std::string& label);
+SongAnalysis AnalyseSamples(const std::vector<float>& mono, int sampleRate, const std::string& label,
+                            const Progress& progress = {});
 
 }  // namespace vx::course

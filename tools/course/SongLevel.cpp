@@ -33,8 +33,11 @@ SongLevel BuildSongLevel(SongAnalysis analysis, const CourseOptions& options) {
   return level;
 }
 
-SongLevel BuildYourSongLevel(const std::filesystem::path& song, CourseOptions options) {
-  SongAnalysis analysis = AnalyseSong(song);  // refuses what is not a song before it is read whole
+SongLevel BuildYourSongLevel(const std::filesystem::path& song, CourseOptions options, const Progress& progress) {
+  // Refuses what is not a song before it is read whole; the analysis is nearly all of the work.
+  SongAnalysis analysis = AnalyseSong(song, [&](double done) {
+    if (progress) progress(0.9 * done);
+  });
   std::string error;
   const std::optional<std::string> bytes = ReadRegularFile(song, kLargestSongBytes, &error);
   if (!bytes) throw SongError("{}: cannot be read ({})", {song.string(), error});
@@ -42,7 +45,9 @@ SongLevel BuildYourSongLevel(const std::filesystem::path& song, CourseOptions op
   options.clip = SongClipName(hash, song.extension().string());
   options.recordId = SongRecordId(hash);
   options.name = analysis.title.empty() ? song.stem().string() : analysis.title;
-  return BuildSongLevel(std::move(analysis), options);
+  SongLevel level = BuildSongLevel(std::move(analysis), options);
+  if (progress) progress(1.0);
+  return level;
 }
 
 uint64_t SongHash(std::string_view bytes) {

@@ -31,7 +31,8 @@ SongLevel BuildSongLevel(SongAnalysis analysis, const CourseOptions& options);
 // The level of a song the player chose, as the game makes it: named by the
 // song's title tag, or else its file name, naming its song by SongClipName,
 // its records by SongRecordId. The rest of `options` as given.
-SongLevel BuildYourSongLevel(const std::filesystem::path& song, CourseOptions options);
+// `progress` as AnalyseSong's, over the whole build.
+SongLevel BuildYourSongLevel(const std::filesystem::path& song, CourseOptions options, const Progress& progress = {});
 
 // A hash of a song file's bytes: the same on every platform, so the same song
 // gives the same level wherever it lies.

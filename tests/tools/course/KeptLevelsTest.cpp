@@ -31,7 +31,13 @@ TEST(KeptLevelsTest, KeepsOneFilePerSongAndOptionsListsThemAndRemovesTheSongWith
 
   CourseOptions winding;
   winding.style = Style::Winding;
-  const KeptLevel a = kept.Keep(picked, winding);
+  std::vector<double> progress;
+  const KeptLevel a = kept.Keep(picked, winding, [&](double done) { progress.push_back(done); });
+  // Told as it goes, a hundredth or so at a time, never back, to the end.
+  ASSERT_GT(progress.size(), 50u);
+  EXPECT_LT(progress.front(), 0.05);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_EQ(progress.back(), 1.0);
   EXPECT_EQ(a.name, "Morning Light");
   EXPECT_EQ(a.scene.parent_path(), kept.Folder());
   // The kept file is the level a headless run builds of the song, and its song a copy of it.
@@ -229,6 +235,44 @@ TEST(KeptLevelsTest, TheMenusRemoveButtonForgetsTheSelectedKeptLevel) {
   const nlohmann::json& place = report["objects"]["Level second tune"]["fields"]["LevelInformation.ModelPosition"];
   ASSERT_EQ(place.size(), 3u) << place.dump();
   EXPECT_NEAR(place[0].get<double>(), -21.0, 1e-3) << place.dump();
+}
+
+// A song dropped on the menu is built into a kept level and joins the carousel, selected;
+// one that makes no level says why, in the player's language.
+TEST(KeptLevelsTest, ASongDroppedOnTheMenuBecomesAKeptLevelThere) {
+  testing::TempDir dir;
+  const fs::path data = dir.path / "data";
+  const fs::path song = dir.path / "dropped tune.wav";
+  testing::WriteWav(song, testing::Tone(20.0, 22050, 0.8f), 22050);
+  const fs::path script = dir.path / "drops.json";
+  const auto drop = [](int frame, const fs::path& file) {
+    return nlohmann::json{
+        {"frame", frame}, {"call", "Level Models/KeptSongLevels.BuildSong"}, {"args", {file.string()}}};
+  };
+  std::ofstream(script)
+      << nlohmann::json{{"events", {drop(5, song), drop(20, SourceDir() / "content/build.json")}}}.dump();
+  const testing::ToolResult r =
+      testing::RunTool(VX_VORNEX_BINARY,
+                       {"run", "menu", "--store", (data / "vornex/store.sqlite").string(), "--input", script.string(),
+                        "--language", "zh", "--frames", "30", "--trace", "Level Name/Text.text", "--field",
+                        "Song Status/Text.text", "--field", "Level dropped tune/LevelInformation.ModelPosition"},
+                       dir.path, data);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json report = nlohmann::json::parse(r.out);
+  EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
+  // Kept as vornex play --song keeps it, and selected from the frame it is taken in on.
+  const std::vector<KeptLevel> kept = KeptLevels(data / "vornex/songs").List();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(testing::Slurp(kept[0].scene), BuildYourSongLevel(song, {}).sceneText);
+  EXPECT_NE(report["trace"][5]["values"]["Level Name/Text.text"], "dropped tune");
+  EXPECT_EQ(report["trace"][8]["values"]["Level Name/Text.text"], "dropped tune");
+  const nlohmann::json& place = report["objects"]["Level dropped tune"]["fields"]["LevelInformation.ModelPosition"];
+  ASSERT_EQ(place.size(), 3u);
+  EXPECT_NEAR(place[0].get<double>(), -21.0, 1e-3);
+  // The second drop is not a song.
+  const nlohmann::json& status = report["objects"]["Song Status"];
+  EXPECT_NE(status["shown"]["Text.text"].get<std::string>().find("不是能读取的歌曲"), std::string::npos)
+      << status.dump();
 }
 
 }  // namespace
