@@ -50,6 +50,9 @@ class AssetLibrary final : public Subsystem {
   // `folder`, with the content folder's rules (nothing outside it): the
   // levels built from the player's songs, kept in the data folder.
   void MapFolder(std::string prefix, std::filesystem::path folder);
+  // Where a file named in a scene is read from (the content folder, or as mapped).
+  // Throws std::runtime_error for a path that leads out of its folder.
+  std::filesystem::path Resolve(const std::string& file) const;
 
   void RegisterLoader(std::string kind, Loader loader);
   bool HasLoader(std::string_view kind) const;
@@ -94,7 +97,6 @@ class AssetLibrary final : public Subsystem {
   std::filesystem::path contentRoot_;
   std::map<std::string, std::filesystem::path, std::less<>> mappedFiles_;
   std::map<std::string, std::filesystem::path, std::less<>> mappedFolders_;  // by prefix, with its "/"
-  std::filesystem::path Resolve(const std::string& file) const;
   std::map<std::string, Loader, std::less<>> loaders_;
   std::map<Key, Entry, KeyLess> assets_;
 };

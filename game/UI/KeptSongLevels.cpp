@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 namespace VornexTemplate::UI {
 
@@ -20,6 +21,18 @@ std::function<std::vector<KeptSongLevels::Level>(vx::World&)> KeptSongLevels::Ke
 std::function<void(vx::World&, const std::string&)> KeptSongLevels::Forget;
 std::function<std::shared_ptr<KeptSongLevels::Building>(vx::World&, const std::string&)> KeptSongLevels::Build;
 std::shared_ptr<KeptSongLevels::Building> KeptSongLevels::Current;
+
+namespace {
+// The song is there to be read (it is decoded only when its level is chosen).
+bool ReadableSong(const vx::AssetLibrary& assets, const std::string& file) {
+  std::error_code ec;
+  try {
+    return std::filesystem::is_regular_file(assets.Resolve(file), ec);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+}  // namespace
 
 VX_DEFINE_COMPONENT(KeptSongLevels)
 
@@ -45,13 +58,9 @@ LevelInformation* KeptSongLevels::AddEntry(const Level& kept) {
   MenuSettings* menu = Menu.Get();
   auto* assets = GetWorld().Get<vx::AssetLibrary>();
   if (!model || !menu || !assets || !model->GetComponent<LevelInformation>()) return nullptr;
-  vx::AudioClip* song = nullptr;
-  try {
-    song = dynamic_cast<vx::AudioClip*>(
-        &assets->Load({std::string(vx::AudioClip::kAssetKind), kept.songFile, kept.songFile, std::nullopt, nullptr}));
-  } catch (const std::exception& e) {
+  if (!ReadableSong(*assets, kept.songFile)) {
     // Its song gone, the level cannot be played: it is left out of the carousel.
-    vx::LogError("kept level \"{}\" ({}) left out: {}", kept.name, kept.sceneFile, e.what());
+    vx::LogError("kept level \"{}\" ({}) left out: its song {} is gone", kept.name, kept.sceneFile, kept.songFile);
     return nullptr;
   }
   const LevelInformation* last = entries_.empty() ? nullptr : entries_.back().Get();
@@ -64,12 +73,29 @@ LevelInformation* KeptSongLevels::AddEntry(const Level& kept) {
   info->LevelName = kept.name;
   info->SceneName = kept.sceneFile;
   info->RecordId = kept.recordId;
-  info->MaxDiamondCount = 10;  // the builder's levels have ten
-  info->ThisLevelSound = song;
+  info->MaxDiamondCount = 10;                 // the builder's levels have ten
+  info->ThisLevelSound = {};                  // its own song, once chosen (PreviewSelected), not the copied level's
   info->ModelPosition = {-at.x, 0.0f, 0.0f};  // as the level places itself at creation
   menu->LevelInfos.push_back(info);
   entries_.push_back(info);
+  songFiles_.push_back(kept.songFile);
   return info;
+}
+
+void KeptSongLevels::PreviewSelected() {
+  LevelInformation* level = SelectedKept();
+  auto* assets = GetWorld().Get<vx::AssetLibrary>();
+  if (!level || level->ThisLevelSound.Get() || !assets) return;
+  // Decoded only once chosen: a song held as sound takes tens of megabytes, and a player may keep many.
+  const auto at = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.Get() == level; });
+  const std::string& file = songFiles_[static_cast<size_t>(at - entries_.begin())];
+  try {
+    level->ThisLevelSound = dynamic_cast<vx::AudioClip*>(
+        &assets->Load({std::string(vx::AudioClip::kAssetKind), file, file, std::nullopt, nullptr}));
+  } catch (const std::exception& e) {
+    vx::LogError("kept level \"{}\": no preview: {}", level->LevelName, e.what());
+    songFiles_[static_cast<size_t>(at - entries_.begin())].clear();
+  }
 }
 
 void KeptSongLevels::BuildSong(std::string song) {
@@ -118,6 +144,7 @@ LevelInformation* KeptSongLevels::SelectedKept() const {
 
 void KeptSongLevels::Tick() {
   if (vx::SceneObject* button = RemoveButton.Get()) button->SetActive(SelectedKept() != nullptr);
+  PreviewSelected();
   if (Current) TakeBuilt();
 }
 
@@ -135,6 +162,7 @@ void KeptSongLevels::Remove() {
       info->GetTransform().SetLocalPosition(at);
       info->ModelPosition = {-at.x, 0.0f, 0.0f};
     }
+  songFiles_.erase(songFiles_.begin() + (gone - entries_.begin()));
   entries_.erase(gone);
   std::erase_if(menu->LevelInfos, [&](const auto& e) { return e.Get() == level; });
   GetWorld().Destroy(level->Object());

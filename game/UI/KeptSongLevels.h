@@ -80,7 +80,9 @@ class KeptSongLevels : public vx::Component {
   LevelInformation* SelectedKept() const;
   LevelInformation* AddEntry(const Level& kept);
   void TakeBuilt();
+  void PreviewSelected();
   std::vector<vx::Weak<LevelInformation>> entries_;  // the copies made, left to right
+  std::vector<std::string> songFiles_;               // their songs, as their scenes name them; empty: no preview
 };
 
 }  // namespace VornexTemplate::UI

@@ -172,7 +172,8 @@ TEST(KeptLevelsTest, TheMenuShowsAKeptLevelAfterTheShippedOnesAndPlaysIt) {
                                      "--tap",   "90@1160,360",
                                      "--field", "Level Name/Text.text",
                                      "--field", "Diamonds/Text.text",
-                                     "--field", "Percentage/Text.text"};
+                                     "--field", "Percentage/Text.text",
+                                     "--field", "Preview Song/AudioSource.Clip"};
     if (!ownStore) args.insert(args.end(), {"--store", store});
     args.insert(args.end(), more.begin(), more.end());
     const testing::ToolResult r = testing::RunTool(VX_VORNEX_BINARY, args, dir.path, data);
@@ -189,6 +190,8 @@ TEST(KeptLevelsTest, TheMenuShowsAKeptLevelAfterTheShippedOnesAndPlaysIt) {
   EXPECT_EQ(shown["objects"]["Level Name"]["fields"]["Text.text"], "my tune");
   EXPECT_EQ(shown["objects"]["Percentage"]["fields"]["Text.text"], "100%");
   EXPECT_EQ(shown["objects"]["Diamonds"]["fields"]["Text.text"], "10/10");
+  // Its song is the preview, decoded once it is chosen.
+  EXPECT_EQ(shown["objects"]["Preview Song"]["fields"]["AudioSource.Clip"], "yours/" + level.song.filename().string());
   const nlohmann::json played = menu({"--tap", "140@640,190", "--frames", "200"}, false);
   EXPECT_TRUE(played["errors"].empty()) << played["errors"].dump();
   EXPECT_EQ(played["scene"], level.scene.stem().string());
