@@ -49,6 +49,8 @@ void KeptSongLevels::Describe(vx::TypeBuilder<KeptSongLevels>& t) {
 }
 
 void KeptSongLevels::OnCreate() {
+  // Where no song can be built (the web for now), no hint to drop one.
+  if (vx::Text* status = StatusText.Get(); status && !Build) status->text.clear();
   if (!Kept) return;
   for (const Level& kept : Kept(GetWorld())) AddEntry(kept);
 }
