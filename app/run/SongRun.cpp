@@ -60,13 +60,20 @@ void ShowKeptLevelsInTheMenu() {
     return levels;
   };
   using Building = VornexTemplate::UI::KeptSongLevels::Building;
-  VornexTemplate::UI::KeptSongLevels::Build = [](World&, const std::string& song) {
+  VornexTemplate::UI::KeptSongLevels::Build = [](World&, const std::string& song,
+                                                 const VornexTemplate::UI::KeptSongLevels::Choice& choice) {
     auto building = std::make_shared<Building>();
+    course::CourseOptions options;
+    options.density = choice.density;
+    if (const auto style = course::StyleNames().find(choice.style); style != course::StyleNames().end())
+      options.style = style->second;
+    if (const auto theme = course::ThemeNames().find(choice.theme); theme != course::ThemeNames().end())
+      options.theme = theme->second;
     // The future is the building's own, and its end waits for the task: the task may hold the building by address.
-    building->outcome = std::async(std::launch::async, [job = building.get(), song]() -> Building::Outcome {
+    building->outcome = std::async(std::launch::async, [job = building.get(), song, options]() -> Building::Outcome {
       try {
         const course::KeptLevel kept =
-            course::KeptLevels(KeptSongsFolder()).Keep(song, {}, [job](double done) { job->progress = done; });
+            course::KeptLevels(KeptSongsFolder()).Keep(song, options, [job](double done) { job->progress = done; });
         return {Entry{kept.name, kept.scene.string(), kept.recordId, SongFileOf(kept)}, {}, {}};
       } catch (const course::SongError& e) {
         return {std::nullopt, e.reason, e.values};

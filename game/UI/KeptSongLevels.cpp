@@ -19,10 +19,34 @@ namespace VornexTemplate::UI {
 
 std::function<std::vector<KeptSongLevels::Level>(vx::World&)> KeptSongLevels::Kept;
 std::function<void(vx::World&, const std::string&)> KeptSongLevels::Forget;
-std::function<std::shared_ptr<KeptSongLevels::Building>(vx::World&, const std::string&)> KeptSongLevels::Build;
+std::function<std::shared_ptr<KeptSongLevels::Building>(vx::World&, const std::string&, const KeptSongLevels::Choice&)>
+    KeptSongLevels::Build;
+KeptSongLevels::Choice KeptSongLevels::Chosen;
 std::shared_ptr<KeptSongLevels::Building> KeptSongLevels::Current;
 
 namespace {
+
+// The choice's values and how the buttons name them.
+struct Named {
+  const char* value;
+  const char* text;
+};
+constexpr Named kStyles[] = {{"stairs", "风格：阶梯"}, {"winding", "风格：蜿蜒"}};
+constexpr Named kThemes[] = {
+    {"", "主题：无"}, {"morning", "主题：晨光"}, {"lanterns", "主题：纸灯笼"}, {"machine", "主题：机械"}};
+struct Density {
+  double value;
+  const char* text;
+};
+constexpr Density kDensities[] = {{0.75, "难度：简单"}, {1.5, "难度：普通"}, {2.5, "难度：困难"}, {3.5, "难度：极难"}};
+
+template <class T, size_t N, class Same>
+size_t IndexOf(const T (&values)[N], Same same) {
+  for (size_t i = 0; i < N; ++i)
+    if (same(values[i])) return i;
+  return 0;
+}
+
 // The song is there to be read (it is decoded only when its level is chosen).
 bool ReadableSong(const vx::AssetLibrary& assets, const std::string& file) {
   std::error_code ec;
@@ -41,9 +65,16 @@ void KeptSongLevels::Describe(vx::TypeBuilder<KeptSongLevels>& t) {
       .Field("Menu", &KeptSongLevels::Menu)
       .Field("RemoveButton", &KeptSongLevels::RemoveButton)
       .Field("StatusText", &KeptSongLevels::StatusText)
+      .Field("ChoiceButtons", &KeptSongLevels::ChoiceButtons)
+      .Field("StyleText", &KeptSongLevels::StyleText)
+      .Field("DensityText", &KeptSongLevels::DensityText)
+      .Field("ThemeText", &KeptSongLevels::ThemeText)
       .Field("Spacing", &KeptSongLevels::Spacing)
       .Operation("Remove", &KeptSongLevels::Remove)
       .Operation("BuildSong", &KeptSongLevels::BuildSong)
+      .Operation("NextStyle", &KeptSongLevels::NextStyle)
+      .Operation("NextDensity", &KeptSongLevels::NextDensity)
+      .Operation("NextTheme", &KeptSongLevels::NextTheme)
       // Before the levels place themselves and the menu its carousel, so the copies are among them.
       .CreationOrder(-20);
 }
@@ -51,6 +82,8 @@ void KeptSongLevels::Describe(vx::TypeBuilder<KeptSongLevels>& t) {
 void KeptSongLevels::OnCreate() {
   // Where no song can be built (the web for now), no hint to drop one.
   if (vx::Text* status = StatusText.Get(); status && !Build) status->text.clear();
+  if (vx::SceneObject* buttons = ChoiceButtons.Get()) buttons->SetActive(static_cast<bool>(Build));
+  ShowChoice();
   if (!Kept) return;
   for (const Level& kept : Kept(GetWorld())) AddEntry(kept);
 }
@@ -102,8 +135,35 @@ void KeptSongLevels::PreviewSelected() {
 
 void KeptSongLevels::BuildSong(std::string song) {
   if (Current || !Build) return;  // one at a time
-  Current = Build(GetWorld(), song);
+  Current = Build(GetWorld(), song, Chosen);
   if (Current) Current->startedInFrame = GetWorld().Time().frameCount;
+}
+
+void KeptSongLevels::ShowChoice() {
+  const auto show = [](const vx::Weak<vx::Text>& text, const char* shown) {
+    if (vx::Text* t = text.Get()) t->text = shown;
+  };
+  show(StyleText, kStyles[IndexOf(kStyles, [](const Named& n) { return Chosen.style == n.value; })].text);
+  show(ThemeText, kThemes[IndexOf(kThemes, [](const Named& n) { return Chosen.theme == n.value; })].text);
+  show(DensityText, kDensities[IndexOf(kDensities, [](const Density& d) { return Chosen.density == d.value; })].text);
+}
+
+void KeptSongLevels::NextStyle() {
+  const size_t at = IndexOf(kStyles, [](const Named& n) { return Chosen.style == n.value; });
+  Chosen.style = kStyles[(at + 1) % std::size(kStyles)].value;
+  ShowChoice();
+}
+
+void KeptSongLevels::NextDensity() {
+  const size_t at = IndexOf(kDensities, [](const Density& d) { return Chosen.density == d.value; });
+  Chosen.density = kDensities[(at + 1) % std::size(kDensities)].value;
+  ShowChoice();
+}
+
+void KeptSongLevels::NextTheme() {
+  const size_t at = IndexOf(kThemes, [](const Named& n) { return Chosen.theme == n.value; });
+  Chosen.theme = kThemes[(at + 1) % std::size(kThemes)].value;
+  ShowChoice();
 }
 
 void KeptSongLevels::TakeBuilt() {

@@ -55,16 +55,28 @@ class KeptSongLevels : public vx::Component {
     std::future<Outcome> outcome;
     uint64_t startedInFrame = 0;
   };
+  // How the next song's level is built, as the menu's buttons choose it
+  // (class-wide: the choice holds across scene loads). The builder's names.
+  struct Choice {
+    std::string style = "stairs";  // stairs, winding
+    double density = 1.5;          // turns per bar of four beats
+    std::string theme;             // empty (bare), morning, lanterns, machine
+  };
+  static Choice Chosen;
   // Starts building the song (a file's path) into a kept level.
-  static std::function<std::shared_ptr<Building>(vx::World&, const std::string& song)> Build;
+  static std::function<std::shared_ptr<Building>(vx::World&, const std::string& song, const Choice& choice)> Build;
   // The build going on (class-wide: it goes on across scene loads); none when idle.
   static std::shared_ptr<Building> Current;
 
   vx::Weak<vx::SceneObject> LevelTemplate;  // the carousel entry each kept level is a copy of
   vx::Weak<UI::MenuSettings> Menu;
-  vx::Weak<vx::SceneObject> RemoveButton;  // shown while a kept level is selected
-  vx::Weak<vx::Text> StatusText;           // how to add a song, the build's progress, or why it made no level
-  float Spacing = 7.0f;                    // between two entries along x
+  vx::Weak<vx::SceneObject> RemoveButton;   // shown while a kept level is selected
+  vx::Weak<vx::Text> StatusText;            // how to add a song, the build's progress, or why it made no level
+  vx::Weak<vx::SceneObject> ChoiceButtons;  // the holder of the three below; shown where songs can be built
+  vx::Weak<vx::Text> StyleText;             // the choice's style, density and theme, on their buttons
+  vx::Weak<vx::Text> DensityText;
+  vx::Weak<vx::Text> ThemeText;
+  float Spacing = 7.0f;  // between two entries along x
 
   void OnCreate() override;
   void Tick() override;
@@ -72,6 +84,10 @@ class KeptSongLevels : public vx::Component {
   void Remove();
   // A song dropped on the window: builds its level unless one is being built.
   void BuildSong(std::string song);
+  // Bound to the choice's buttons: each the next of its values, after the last the first.
+  void NextStyle();
+  void NextDensity();
+  void NextTheme();
 
   static constexpr const char* kHint = "把歌曲拖到窗口里，生成它的关卡";
   static constexpr const char* kMaking = "正在生成关卡：{}%";
@@ -81,6 +97,7 @@ class KeptSongLevels : public vx::Component {
   LevelInformation* AddEntry(const Level& kept);
   void TakeBuilt();
   void PreviewSelected();
+  void ShowChoice();
   std::vector<vx::Weak<LevelInformation>> entries_;  // the copies made, left to right
   std::vector<std::string> songFiles_;               // their songs, as their scenes name them; empty: no preview
 };

@@ -252,13 +252,26 @@ TEST(KeptLevelsTest, ASongDroppedOnTheMenuBecomesAKeptLevelThere) {
     return nlohmann::json{
         {"frame", frame}, {"call", "Level Models/KeptSongLevels.BuildSong"}, {"args", {file.string()}}};
   };
-  std::ofstream(script)
-      << nlohmann::json{{"events", {drop(5, song), drop(20, SourceDir() / "content/build.json")}}}.dump();
+  // The choice's buttons first: winding, the next difficulty, the first theme.
+  const auto call = [](int frame, const char* op) {
+    return nlohmann::json{{"frame", frame}, {"call", std::string("Level Models/KeptSongLevels.") + op}};
+  };
+  std::ofstream(script) << nlohmann::json{{"events",
+                                           {call(1, "NextStyle"), call(2, "NextDensity"), call(3, "NextTheme"),
+                                            drop(5, song), drop(20, SourceDir() / "content/build.json")}}}
+                               .dump();
   const testing::ToolResult r =
-      testing::RunTool(VX_VORNEX_BINARY,
-                       {"run", "menu", "--store", (data / "vornex/store.sqlite").string(), "--input", script.string(),
-                        "--language", "zh", "--frames", "30", "--trace", "Level Name/Text.text", "--field",
-                        "Song Status/Text.text", "--field", "Level dropped tune/LevelInformation.ModelPosition"},
+      testing::RunTool(VX_VORNEX_BINARY, {"run",        "menu",
+                                          "--store",    (data / "vornex/store.sqlite").string(),
+                                          "--input",    script.string(),
+                                          "--language", "zh",
+                                          "--frames",   "30",
+                                          "--trace",    "Level Name/Text.text",
+                                          "--field",    "Song Status/Text.text",
+                                          "--field",    "Level dropped tune/LevelInformation.ModelPosition",
+                                          "--field",    "Style Text/Text.text",
+                                          "--field",    "Density Text/Text.text",
+                                          "--field",    "Theme Text/Text.text"},
                        dir.path, data);
   ASSERT_EQ(r.status, 0) << r.err;
   const nlohmann::json report = nlohmann::json::parse(r.out);
@@ -266,7 +279,15 @@ TEST(KeptLevelsTest, ASongDroppedOnTheMenuBecomesAKeptLevelThere) {
   // Kept as vornex play --song keeps it, and selected from the frame it is taken in on.
   const std::vector<KeptLevel> kept = KeptLevels(data / "vornex/songs").List();
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_EQ(testing::Slurp(kept[0].scene), BuildYourSongLevel(song, {}).sceneText);
+  CourseOptions chosen;
+  chosen.style = Style::Winding;
+  chosen.density = 2.5;
+  chosen.theme = Theme::Morning;
+  EXPECT_EQ(testing::Slurp(kept[0].scene), BuildYourSongLevel(song, chosen).sceneText);
+  EXPECT_NE(kept[0].scene.filename().string().find("-winding-2.5-morning-1.json"), std::string::npos);
+  EXPECT_EQ(report["objects"]["Style Text"]["fields"]["Text.text"], "风格：蜿蜒");
+  EXPECT_EQ(report["objects"]["Density Text"]["fields"]["Text.text"], "难度：困难");
+  EXPECT_EQ(report["objects"]["Theme Text"]["fields"]["Text.text"], "主题：晨光");
   EXPECT_NE(report["trace"][5]["values"]["Level Name/Text.text"], "dropped tune");
   EXPECT_EQ(report["trace"][8]["values"]["Level Name/Text.text"], "dropped tune");
   const nlohmann::json& place = report["objects"]["Level dropped tune"]["fields"]["LevelInformation.ModelPosition"];
