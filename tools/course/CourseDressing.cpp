@@ -310,19 +310,29 @@ Json BeatSteps(const Placed& p, double beat) {
   return steps;
 }
 
-// A keyframe chain of local scales with its fullest on each of the next
-// beats after `start` (the song's own beats, not a steady tempo, so a long
-// chain does not drift off them): it swells over the quarter beat before
-// each and settles over the half after. Every step's time is the difference
-// of two moments rounded alike, so the rounding never adds up along the chain.
-Json PulseSteps(const Placed& p, const CoursePlan& plan, double start, double beat) {
+// The game's steps (60 a second, CourseBuilder.h): the step whose end is
+// nearest song time t, and the song time half a step before step n ends. The
+// line's front crosses a volume placed there in step n and no other, whatever
+// the float arithmetic, and the volume acts in the physics step of frame n + 1;
+// a keyframe chain it starts is then advanced by that frame's whole step, so
+// the chain's own time runs from the end of step n.
+long NearestStep(double t) { return std::lround(t * kStepsPerSecond); }
+double HalfStepBefore(long n) { return (static_cast<double>(n) - 0.5) / kStepsPerSecond; }
+
+// A keyframe chain of local scales with its fullest on each of the beats
+// after the chain's start at the end of step `zero` (the song's own beats,
+// not a steady tempo, so a long chain does not drift off them), each in the
+// frame nearest its beat: it swells over the quarter beat before each and
+// settles over the half after. Every step's time is the difference of two
+// moments rounded alike, so the rounding never adds up along the chain.
+Json PulseSteps(const Placed& p, const CoursePlan& plan, long zero, double beat) {
   const double s = p.scale;
   const Vec3 rest{s, s, s};
   const Vec3 full = p.slot->motion == Motion::Pump ? Vec3{s, s * kPumpStretch, s}
                                                    : Vec3{s * kPulseSwell, s * kPulseSwell, s * kPulseSwell};
   const double swell = beat * 0.25, settle = beat * 0.5;
   Json steps = Json::array();
-  double at = R(start);  // where the chain has got to, in song time
+  double at = 0;  // the chain's time so far, as written
   auto step = [&](const Vec3& scale, double until, const char* ease, double waitUntil) {
     Json st;
     st["Scale"] = V(scale);
@@ -332,9 +342,11 @@ Json PulseSteps(const Placed& p, const CoursePlan& plan, double start, double be
     steps.push_back(st);
     at = R(waitUntil);
   };
-  std::vector<double> peaks;
-  for (double b : plan.beats)
-    if (b > start + swell && peaks.size() < kBeatSteps) peaks.push_back(b);
+  std::vector<double> peaks;  // in the chain's time, on the game's frames
+  for (double b : plan.beats) {
+    const double peak = static_cast<double>(NearestStep(b) - zero) / kStepsPerSecond;
+    if (peak > swell && peaks.size() < kBeatSteps) peaks.push_back(peak);
+  }
   for (size_t k = 0; k < peaks.size(); ++k) {
     const double b = peaks[k];
     const double next = k + 1 < peaks.size() ? peaks[k + 1] - swell : b + settle;
@@ -392,7 +404,9 @@ void AddCelebration(Json& objects, const CoursePlan& plan, const CourseOptions& 
   flare["shadowType"] = 0;
   flare["Ease"] = "OutQuad";
   flare["Time"] = R(beat / 2);
-  Json celebrate = Volume(plan, "finish-beat", "Celebration", last, 1.0, Component("AnimationLauncher", launcher));
+  // Acting in the frame nearest the beat: crossed in the step before it.
+  Json celebrate = Volume(plan, "finish-beat", "Celebration", HalfStepBefore(NearestStep(last) - 1), 1.0,
+                          Component("AnimationLauncher", launcher));
   celebrate["components"].push_back(Component("LightChanger", flare));
   objects.push_back(celebrate);
 
@@ -489,8 +503,9 @@ void AddDressingAssets(Json& assets, Theme theme) {
   const ThemeLook& look = LookOf(theme);
   for (Json& asset : assets)
     if (asset["kind"] == "material" && asset["name"] == "Wall") asset["params"]["color"] = C(look.wall);
-  std::vector<std::string> pieces;
-  for (const Slot& s : look.slots) pieces.push_back(s.piece);
+  std::vector<std::string> pieces;  // each once, though it may move in more than one way
+  for (const Slot& s : look.slots)
+    if (std::find(pieces.begin(), pieces.end(), s.piece) == pieces.end()) pieces.push_back(s.piece);
   if (theme == Theme::Lanterns) pieces.push_back("water");
   for (const std::string& name : pieces) {
     const Json& piece = PieceOf(name);
@@ -564,10 +579,11 @@ void AddDressing(Json& objects, const CoursePlan& plan, const CourseOptions& opt
     if (p.slot->motion == Motion::Pulse || p.slot->motion == Motion::Pump) {
       const double at = TriggerBeat(plan, std::max(0.5, p.passSeconds - 2.0));
       if (at < 0) continue;
+      const long zero = NearestStep(at);
       Json chain;
       chain["AnimationObject"] = id;
-      chain["Sca"] = PulseSteps(p, plan, at, beat);
-      objects.push_back(Volume(plan, id + "-beat", "Beat", at, 1.0, Component("ScaleMax", chain)));
+      chain["Sca"] = PulseSteps(p, plan, zero, beat);
+      objects.push_back(Volume(plan, id + "-beat", "Beat", HalfStepBefore(zero), 1.0, Component("ScaleMax", chain)));
     }
   }
 
