@@ -23,9 +23,9 @@ enum class Layer { Ground, Beside, Air };
 // How a piece moves with the song.
 enum class Motion {
   Still,
-  Rise,  // sunk at the start, rises over one beat as the line comes near
-  Spin,  // turns a tenth of a turn about its axle on every beat
-  Sway,  // swings to either side on every beat, about its foot or its hook
+  Rise,   // sunk at the start, rises over one beat as the line comes near
+  Spin,   // turns a tenth of a turn about its axle on every beat
+  Sway,   // swings to either side on every beat, about its foot or its hook
   Pulse,  // swells on every beat, its fullest right on it, and settles between
   Pump,   // stretches up on every beat, its tallest right on it (a piston's stroke)
 };
@@ -137,8 +137,8 @@ double BeatSeconds(const CoursePlan& plan) {
   return gaps[gaps.size() / 2];
 }
 
-constexpr double kRiseDepth = 6.0;  // how far a riser is sunk at the start
-constexpr int kBeatSteps = 16;      // beats a spinning, swaying or pulsing piece moves for
+constexpr double kRiseDepth = 6.0;    // how far a riser is sunk at the start
+constexpr int kBeatSteps = 16;        // beats a spinning, swaying or pulsing piece moves for
 constexpr double kPulseSwell = 1.25;  // a pulsing piece's size on the beat, against its own
 constexpr double kPumpStretch = 1.4;  // a pumping piece's height on the beat, against its own
 
@@ -372,7 +372,8 @@ void AddCelebration(Json& objects, const CoursePlan& plan, const CourseOptions& 
   light["color"] = C(look.accentLit);
   light["intensity"] = 0;
   light["range"] = 18;
-  objects.push_back(Object("finish-light", "Finish Light", "scenery", V(over), Json::array({Component("Light", light)})));
+  objects.push_back(
+      Object("finish-light", "Finish Light", "scenery", V(over), Json::array({Component("Light", light)})));
   Json burst;
   burst["burstCount"] = 320;
   burst["lifetime"] = 1.6;
