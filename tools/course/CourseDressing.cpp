@@ -507,7 +507,6 @@ void AddDressingAssets(Json& assets, Theme theme) {
   std::vector<std::string> pieces;  // each once, though it may move in more than one way
   for (const Slot& s : look.slots)
     if (std::find(pieces.begin(), pieces.end(), s.piece) == pieces.end()) pieces.push_back(s.piece);
-  if (theme == Theme::Lanterns) pieces.push_back("water");
   for (const std::string& name : pieces) {
     const Json& piece = PieceOf(name);
     Json mesh;
@@ -533,22 +532,6 @@ void AddDressing(Json& objects, const CoursePlan& plan, const CourseOptions& opt
   const ThemeLook& look = LookOf(options.theme);
   const double beat = BeatSeconds(plan);
   objects.push_back(Object("scenery", "Scenery", std::nullopt, V(0, 0, 0)));
-
-  if (options.theme == Theme::Lanterns) {
-    // A pool under the whole course, far below it.
-    double minX = 0, maxX = 0, minZ = 0, maxZ = 0, minY = 0;
-    for (const Leg& leg : plan.legs)
-      for (const Vec3& p : {leg.from, leg.to}) {
-        minX = std::min(minX, p[0]), maxX = std::max(maxX, p[0]);
-        minZ = std::min(minZ, p[2]), maxZ = std::max(maxZ, p[2]);
-        minY = std::min(minY, p[1]);
-      }
-    Json water =
-        Object("dress-water", "Water", "scenery", V((minX + maxX) / 2, minY - 16, (minZ + maxZ) / 2),
-               Json::array({Component("MeshRenderer", MeshOf(MeshName("water"), MaterialName(look, "water")))}));
-    water["scale"] = V((maxX - minX + 120) / 16, 1, (maxZ - minZ + 120) / 16);
-    objects.push_back(water);
-  }
 
   const std::vector<Placed> placed = PlacePieces(plan, options, look);
   for (size_t i = 0; i < placed.size(); ++i) {
