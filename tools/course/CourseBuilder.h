@@ -28,7 +28,7 @@ enum class Style {
 enum class Theme {
   None,
   Morning,   // a landscape at dawn: hills, trees, houses, clouds
-  Lanterns,  // a festival at night over water: paper lanterns, posts, arches, roofs
+  Lanterns,  // a festival at night: paper lanterns, posts, arches, roofs
   Machine,   // the inside of an engine: gears, pistons, pipes, cranes, chimneys
 };
 
