@@ -7,6 +7,7 @@
 #include "CourseBuilder.h"
 #include "CourseDressing.h"
 #include "CourseTesting.h"
+#include "SceneJson.h"
 #include "VornexProcess.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@ namespace vx::course {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
 using testing::SourceDir;
 
 constexpr double kPi = 3.14159265358979323846;
