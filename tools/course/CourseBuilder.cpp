@@ -280,6 +280,7 @@ CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options) {
   for (Jump& j : plan.jumps) j.at = PositionAt(plan, j.seconds);
   PlanPickups(plan);
   plan.beats = song.beats;
+  if (song.tempo > 0) plan.beatSeconds = 60.0 / song.tempo;
   return plan;
 }
 
@@ -306,6 +307,11 @@ constexpr Palette kPalettes[] = {
 // The looks of the level: its theme's, or the builder's own.
 std::span<const Palette> LevelPalettes(Theme theme) {
   return theme == Theme::None ? std::span<const Palette>(kPalettes) : ThemePalettes(theme);
+}
+
+// Which of the looks the level opens with.
+size_t OpeningLook(std::span<const Palette> palettes, const CourseOptions& options) {
+  return static_cast<size_t>(options.seed % palettes.size());
 }
 
 // The kit's objects that `keep` picks, in the kit's order.
@@ -697,6 +703,14 @@ void AddGuides(Json& objects, const CoursePlan& plan) {
   }
 }
 
+// The pause's count in (3, 2, 1) goes at the song's beat.
+void SetCountInBeat(Json& objects, const CoursePlan& plan) {
+  for (Json& o : objects)
+    if (o["id"] == "pause")
+      for (Json& c : o["components"])
+        if (c["type"] == "PauseMenu") c["fields"]["Beat"] = std::round(plan.beatSeconds * 1000.0) / 1000.0;
+}
+
 bool IsSun(const Json& o) { return o["id"] == "sun"; }
 bool IsCrownIcon(const Json& o) { return o.value("id", "").starts_with("icon"); }
 
@@ -710,7 +724,7 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
 
   Json objects = Json::array();
   const std::span<const Palette> palettes = LevelPalettes(options.theme);
-  const size_t paletteStart = static_cast<size_t>(options.seed % palettes.size());
+  const size_t paletteStart = OpeningLook(palettes, options);
   AddEnvironment(objects, palettes[paletteStart]);
   AddKitObjects(objects, kit, IsSun);
   AddCamera(objects, palettes[paletteStart]);
@@ -728,11 +742,17 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
   AddFinish(objects, plan);
   // The rest of the kit: the screens and the effects of the line and its pickups.
   AddKitObjects(objects, kit, [](const Json& o) { return !IsSun(o) && !IsCrownIcon(o); });
+  SetCountInBeat(objects, plan);
   AddGuides(objects, plan);
 
   scene["objects"] = objects;
   scene["templates"] = kit["templates"];
   return scene;
+}
+
+Palette OpeningPalette(const CourseOptions& options) {
+  const std::span<const Palette> palettes = LevelPalettes(options.theme);
+  return palettes[OpeningLook(palettes, options)];
 }
 
 std::string SceneText(const Json& scene) {
