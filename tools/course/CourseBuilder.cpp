@@ -368,6 +368,8 @@ void AddCamera(Json& objects, const Palette& opening) {
   cam["backgroundTop"] = Json::array({1, 1, 1, 0.35});
   cam["fieldOfView"] = 55;
   cam["farClipPlane"] = 200;
+  // On a phone held upright the view keeps the width of a 16:9 one, so the turns ahead stay in sight.
+  cam["keepWidthOfAspect"] = 1.7777778;
   Json camera = Object("camera", "Main Camera", "rig", V(0, 0, -view.distance),
                        Json::array({Component("Camera", cam), Component("CameraShake")}));
   camera["tag"] = "MainCamera";

@@ -147,8 +147,7 @@ void AddModel(Json& objects, const std::string& level, const CoursePlan& plan, c
   objects.push_back(Placed(Object(level + "island", "Island", model, V(0, 0, 0),
                                   Json::array({Component("MeshRenderer", MeshOf("Cube", islandMaterial))})),
                            {0, -0.4, 0}, {3.2, 0.8, 3.2}));
-  Vec3 low{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-           std::numeric_limits<double>::max()};
+  Vec3 low{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
   Vec3 high{-low[0], -low[1], -low[2]};
   for (const Leg& leg : plan.legs)
     for (const Vec3& p : {leg.from, leg.to})

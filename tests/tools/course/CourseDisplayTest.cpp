@@ -29,8 +29,7 @@ TEST(CourseDisplayTest, ABuiltLevelHasTheStartHintTheBackingAndAPauseThatCountsI
   // neon-steps is 128 BPM: a beat of 0.469 s, 28.1 frames at 60 fps.
   constexpr double kBeatFrames = 60.0 / 128.0 * 60.0;
   const testing::ToolResult built = testing::RunCourseTool(
-      {(content / "songs" / "neon-steps.ogg").string(), "--content", content.string(), "-o", level.string()},
-      dir.path);
+      {(content / "songs" / "neon-steps.ogg").string(), "--content", content.string(), "-o", level.string()}, dir.path);
   ASSERT_EQ(built.status, 0) << built.err;
 
   // The platform launched at frame 12, the run started at 114; paused by the button at 200, resumed at 300.
@@ -41,12 +40,28 @@ TEST(CourseDisplayTest, ABuiltLevelHasTheStartHintTheBackingAndAPauseThatCountsI
   std::ofstream(dir.path / "input.json") << Json{{"events", events}}.dump();
   const fs::path reportFile = dir.path / "report.json";
   const auto play = [&](int frames) {
-    const vx::test::Result run = vx::test::RunVornex(
-        {level.string(), "--content", content.string(), "--input", (dir.path / "input.json").string(), "--frames",
-         std::to_string(frames), "--set", "GuideTap.AutoPlay=true", "--trace", "Line/position", "--trace",
-         "Countdown/Text.text", "--trace", "Percentage Backing/active", "--trace", "Pause Screen/active", "--object",
-         "Start Hint", "--report", reportFile.string()},
-        dir.path);
+    const vx::test::Result run = vx::test::RunVornex({level.string(),
+                                                      "--content",
+                                                      content.string(),
+                                                      "--input",
+                                                      (dir.path / "input.json").string(),
+                                                      "--frames",
+                                                      std::to_string(frames),
+                                                      "--set",
+                                                      "GuideTap.AutoPlay=true",
+                                                      "--trace",
+                                                      "Line/position",
+                                                      "--trace",
+                                                      "Countdown/Text.text",
+                                                      "--trace",
+                                                      "Percentage Backing/active",
+                                                      "--trace",
+                                                      "Pause Screen/active",
+                                                      "--object",
+                                                      "Start Hint",
+                                                      "--report",
+                                                      reportFile.string()},
+                                                     dir.path);
     EXPECT_EQ(run.status, 0) << run.err;
     return Json::parse(vx::test::ReadText(reportFile));
   };

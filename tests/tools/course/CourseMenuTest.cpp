@@ -32,8 +32,8 @@ class CourseMenuTest : public ::testing::Test {
 
   // The builder's run with --menu, writing scenes/NAME.json of the copied content.
   testing::ToolResult Build(const std::string& name, std::vector<std::string> more = {}) {
-    std::vector<std::string> args = {song,   "--content", content.string(), "-o", (content / "scenes" / (name + ".json")).string(),
-                                     "--menu"};
+    std::vector<std::string> args = {
+        song, "--content", content.string(), "-o", (content / "scenes" / (name + ".json")).string(), "--menu"};
     args.insert(args.end(), more.begin(), more.end());
     return testing::RunCourseTool(args, dir.path);
   }
@@ -51,7 +51,8 @@ class CourseMenuTest : public ::testing::Test {
     std::vector<std::tuple<int, std::string, std::string>> levels;
     for (const auto& id : order) {
       const Json& f = infos.at(id.get<std::string>());
-      levels.emplace_back(f["RecordId"].get<int>(), f["LevelName"].get<std::string>(), f["SceneName"].get<std::string>());
+      levels.emplace_back(f["RecordId"].get<int>(), f["LevelName"].get<std::string>(),
+                          f["SceneName"].get<std::string>());
     }
     return levels;
   }
@@ -74,18 +75,16 @@ TEST_F(CourseMenuTest, TheLevelShowsUpOnTheMenuAndPlaysFromIt) {
   const Json level = Json::parse(Slurp(content / "scenes" / "my-song.json"));
   for (const auto& o : level["objects"])
     for (const auto& c : o.value("components", Json::array()))
-      if (c["type"] == "MainLine")
-        levelHasIt = c["fields"]["gUIObjects"]["LevelInformation"]["LevelRecordId"] == 100;
+      if (c["type"] == "MainLine") levelHasIt = c["fields"]["gUIObjects"]["LevelInformation"]["LevelRecordId"] == 100;
   EXPECT_TRUE(levelHasIt);
 
   // Three steps right, the start button loads it.
   const fs::path reportFile = dir.path / "report.json";
-  const vx::test::Result run = vx::test::RunVornex(
-      {"menu", "--content", content.string(), "--tap", std::string("10@") + kRightArrow, "--tap",
-       std::string("40@") + kRightArrow, "--tap", std::string("70@") + kRightArrow, "--tap",
-       std::string("110@") + kPlay, "--frames", "200", "--report",
-       reportFile.string()},
-      dir.path);
+  const vx::test::Result run =
+      vx::test::RunVornex({"menu", "--content", content.string(), "--tap", std::string("10@") + kRightArrow, "--tap",
+                           std::string("40@") + kRightArrow, "--tap", std::string("70@") + kRightArrow, "--tap",
+                           std::string("110@") + kPlay, "--frames", "200", "--report", reportFile.string()},
+                          dir.path);
   ASSERT_EQ(run.status, 0) << run.err;
   const Json report = Json::parse(Slurp(reportFile));
   EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
@@ -130,9 +129,8 @@ TEST_F(CourseMenuTest, ARecordIdThatIsTakenIsRefusedWithNothingWritten) {
     EXPECT_EQ(Slurp(content / "scenes" / "menu.json"), menu);
   }
   // A level outside the content folder cannot be on its menu.
-  const testing::ToolResult outside =
-      testing::RunCourseTool({song, "--content", content.string(), "-o", (dir.path / "x.json").string(), "--menu"},
-                             dir.path);
+  const testing::ToolResult outside = testing::RunCourseTool(
+      {song, "--content", content.string(), "-o", (dir.path / "x.json").string(), "--menu"}, dir.path);
   EXPECT_EQ(outside.status, 2);
   EXPECT_NE(outside.err.find("is not inside the content folder"), std::string::npos) << outside.err;
 }
