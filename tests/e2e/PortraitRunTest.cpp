@@ -32,26 +32,16 @@ TEST_F(PortraitRunTest, TheNextTwoTurnsStayOnAnUprightScreen) {
   for (const char* level : {"morning-light", "paper-lanterns", "red-engine"}) {
     SCOPED_TRACE(level);
     const int frames = kRunStart + kOpeningFrames + 600;  // and the turns after the opening
-    const Json r = PlayScene(level, {"--input",
-                                     (content / "scripts" / "level-autoplay.json").string(),
-                                     "--set",
-                                     "GuideTap.AutoPlay=true",
-                                     "--screen",
-                                     std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                                     "--frames",
-                                     std::to_string(frames),
-                                     "--trace",
-                                     "Line/position",
-                                     "--trace",
-                                     "Main Camera/position",
-                                     "--trace",
-                                     "Main Camera/rotation",
-                                     "--trace",
-                                     "Main Camera/Camera.fieldOfView",
-                                     "--trace",
-                                     "Main Camera/Camera.orthographic",
-                                     "--field",
-                                     "Main Camera/Camera.keepWidthOfAspect"});
+    const Json r = PlayScene(level, {"--input",  (content / "scripts" / "level-autoplay.json").string(),
+                                     "--set",    "GuideTap.AutoPlay=true",
+                                     "--screen", std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                     "--frames", std::to_string(frames),
+                                     "--trace",  "Line/position",
+                                     "--trace",  "Main Camera/position",
+                                     "--trace",  "Main Camera/rotation",
+                                     "--trace",  "Main Camera/Camera.fieldOfView",
+                                     "--trace",  "Main Camera/Camera.orthographic",
+                                     "--field",  "Main Camera/Camera.keepWidthOfAspect"});
     ASSERT_TRUE(r["errors"].empty()) << r["errors"].dump();
     std::vector<vx::Vec3> corners;
     std::vector<int> turnFrames;

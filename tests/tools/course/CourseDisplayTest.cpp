@@ -92,5 +92,27 @@ TEST(CourseDisplayTest, ABuiltLevelHasTheStartHintTheBackingAndAPauseThatCountsI
   EXPECT_EQ(at(479, "Percentage Backing/active"), true);
 }
 
+// The builder's default name is the game's own text, shown in the player's language like every other.
+TEST(CourseDisplayTest, ABuiltLevelsDefaultNameShowsInEnglish) {
+  testing::TempDir dir;
+  const fs::path content = SourceDir() / "content";
+  const fs::path level = dir.path / "level.json";
+  ASSERT_EQ(testing::RunCourseTool(
+                {(content / "songs" / "neon-steps.ogg").string(), "--content", content.string(), "-o", level.string()},
+                dir.path)
+                .status,
+            0);
+  // Launched and started, never turned: the first corner wall ends the run before any crown, on the result screen.
+  const fs::path reportFile = dir.path / "report.json";
+  const vx::test::Result run = vx::test::RunVornex(
+      {level.string(), "--content", content.string(), "--language", "en", "--tap", "12", "--tap", "114", "--seconds",
+       "20", "--field", "Result Title/Text.text", "--report", reportFile.string()},
+      dir.path);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json title = Json::parse(vx::test::ReadText(reportFile))["objects"]["Result Title"];
+  EXPECT_EQ(title["fields"]["Text.text"], "新关卡");
+  EXPECT_EQ(title["shown"]["Text.text"], "New level");
+}
+
 }  // namespace
 }  // namespace vx::course
