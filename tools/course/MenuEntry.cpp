@@ -184,22 +184,31 @@ ContentLevels ReadContentLevels(const fs::path& content, const fs::path& scene) 
   const std::string sceneName = scene.stem().string();
   const std::string listed = ListedPath(content, scene);
   for (const std::string& path : ListedScenes(ReadJsonFile(levels.buildFile).json, levels.buildFile)) {
-    if (path == listed) continue;  // the level made again takes what it had
     const fs::path file = content / path;
     const Json json = ReadJsonFile(file).json;
     const std::string name = fs::path(path).stem().string();
     ForEachComponent(json, "MainLine", [&](const Json&, const Json& f) {
       if (f.contains("gUIObjects") && f["gUIObjects"].contains("LevelInformation"))
-        if (const Json& info = f["gUIObjects"]["LevelInformation"]; info.contains("LevelRecordId"))
-          levels.usedIds.emplace(info["LevelRecordId"].get<int>(), name);
+        if (const Json& info = f["gUIObjects"]["LevelInformation"]; info.contains("LevelRecordId")) {
+          // The level made again takes what it had.
+          if (path == listed)
+            levels.ownId = info["LevelRecordId"].get<int>();
+          else
+            levels.usedIds.emplace(info["LevelRecordId"].get<int>(), name);
+        }
     });
+    if (path == listed) continue;
     bool menu = false;
     ForEachComponent(json, "MenuSettings", [&](const Json&, const Json&) { menu = true; });
     if (!menu) continue;
     if (levels.menuFile.empty()) levels.menuFile = file;
     ForEachComponent(json, "LevelInformation", [&](const Json&, const Json& f) {
       const std::string shown = f.value("SceneName", "");
-      if (shown != sceneName && f.contains("RecordId")) levels.usedIds.emplace(f["RecordId"].get<int>(), shown);
+      if (!f.contains("RecordId")) return;
+      if (shown != sceneName)
+        levels.usedIds.emplace(f["RecordId"].get<int>(), shown);
+      else if (file == levels.menuFile)
+        levels.ownId = f["RecordId"].get<int>();
     });
   }
   if (levels.menuFile.empty())
@@ -214,6 +223,7 @@ int ChooseRecordId(const ContentLevels& levels, std::optional<int> wanted, int f
                       "'s: give another, or leave --record-id out for a free one");
     return *wanted;
   }
+  if (levels.ownId && !levels.usedIds.count(*levels.ownId)) return *levels.ownId;
   int id = from;
   while (levels.usedIds.count(id)) ++id;
   return id;

@@ -26,6 +26,7 @@ struct ContentLevels {
   std::filesystem::path buildFile;     // content/build.json
   std::filesystem::path menuFile;      // the first scene of the build list with a MenuSettings
   std::map<int, std::string> usedIds;  // record id -> the scene using it (the level's own scene left out)
+  std::optional<int> ownId;  // the record id the level had when made before (its menu entry's, or its scene's)
 };
 
 // Reads the build list and its scenes. `scene` is the level's scene file, a
@@ -34,8 +35,9 @@ struct ContentLevels {
 ContentLevels ReadContentLevels(const std::filesystem::path& content, const std::filesystem::path& scene);
 
 // The record id the level takes: `wanted` when given and free (else a
-// MenuError naming the level that has it), else the smallest free one from
-// `from` on.
+// MenuError naming the level that has it); else the one it had, so that a
+// level made again keeps its player's records; else the smallest free one
+// from `from` on.
 int ChooseRecordId(const ContentLevels& levels, std::optional<int> wanted, int from);
 
 struct ContentEdit {

@@ -92,20 +92,24 @@ TEST_F(CourseMenuTest, TheLevelShowsUpOnTheMenuAndPlaysFromIt) {
 }
 
 TEST_F(CourseMenuTest, ALevelMadeAgainKeepsItsEntryAndANewOneTakesAFreeRecordId) {
-  ASSERT_EQ(Build("my-song").status, 0);
+  ASSERT_EQ(Build("my-song", {"--record-id", "150"}).status, 0);
   const std::string buildList = Slurp(content / "build.json");
+  // Made again without a record id: it keeps the one it had, and so its player's records.
   const testing::ToolResult again = Build("my-song", {"--name", "再一次"});
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(Slurp(content / "build.json"), buildList);
   auto levels = Carousel();
   ASSERT_EQ(levels.size(), 4u);
-  EXPECT_EQ(levels[3], std::make_tuple(100, std::string("再一次"), std::string("my-song")));
+  EXPECT_EQ(levels[3], std::make_tuple(150, std::string("再一次"), std::string("my-song")));
 
   ASSERT_EQ(Build("other").status, 0);
+  ASSERT_EQ(Build("third").status, 0);
   levels = Carousel();
-  ASSERT_EQ(levels.size(), 5u);
-  EXPECT_EQ(std::get<0>(levels[4]), 101);
+  ASSERT_EQ(levels.size(), 6u);
+  EXPECT_EQ(std::get<0>(levels[4]), 100);
   EXPECT_EQ(std::get<2>(levels[4]), "other");
+  EXPECT_EQ(std::get<0>(levels[5]), 101);  // 100 is the other's
+  EXPECT_EQ(std::get<2>(levels[5]), "third");
 }
 
 TEST_F(CourseMenuTest, ARecordIdThatIsTakenIsRefusedWithNothingWritten) {
