@@ -176,40 +176,49 @@ Json Crown(const std::string& id, const std::string& name, const std::string& pa
   return Placed(std::move(o), at, {size, size, size});
 }
 
+// The record ids one scene of the build list uses (its line's, and its menu's levels').
+void ReadRecordIds(ContentLevels& levels, const Json& json, const fs::path& file, bool isLevelsOwn,
+                   const std::string& sceneName) {
+  const std::string name = file.stem().string();
+  ForEachComponent(json, "MainLine", [&](const Json&, const Json& f) {
+    if (f.contains("gUIObjects") && f["gUIObjects"].contains("LevelInformation"))
+      if (const Json& info = f["gUIObjects"]["LevelInformation"]; info.contains("LevelRecordId")) {
+        // The level made again takes what it had.
+        if (isLevelsOwn)
+          levels.ownId = info["LevelRecordId"].get<int>();
+        else
+          levels.usedIds.emplace(info["LevelRecordId"].get<int>(), name);
+      }
+  });
+  if (isLevelsOwn) return;
+  bool menu = false;
+  ForEachComponent(json, "MenuSettings", [&](const Json&, const Json&) { menu = true; });
+  if (!menu) return;
+  if (levels.menuFile.empty()) levels.menuFile = file;
+  ForEachComponent(json, "LevelInformation", [&](const Json&, const Json& f) {
+    const std::string shown = f.value("SceneName", "");
+    if (!f.contains("RecordId")) return;
+    if (shown != sceneName)
+      levels.usedIds.emplace(f["RecordId"].get<int>(), shown);
+    else if (file == levels.menuFile)
+      levels.ownId = f["RecordId"].get<int>();
+  });
+}
+
 }  // namespace
 
 ContentLevels ReadContentLevels(const fs::path& content, const fs::path& scene) {
   ContentLevels levels;
   levels.buildFile = content / "build.json";
-  const std::string sceneName = scene.stem().string();
   const std::string listed = ListedPath(content, scene);
   for (const std::string& path : ListedScenes(ReadJsonFile(levels.buildFile).json, levels.buildFile)) {
     const fs::path file = content / path;
     const Json json = ReadJsonFile(file).json;
-    const std::string name = fs::path(path).stem().string();
-    ForEachComponent(json, "MainLine", [&](const Json&, const Json& f) {
-      if (f.contains("gUIObjects") && f["gUIObjects"].contains("LevelInformation"))
-        if (const Json& info = f["gUIObjects"]["LevelInformation"]; info.contains("LevelRecordId")) {
-          // The level made again takes what it had.
-          if (path == listed)
-            levels.ownId = info["LevelRecordId"].get<int>();
-          else
-            levels.usedIds.emplace(info["LevelRecordId"].get<int>(), name);
-        }
-    });
-    if (path == listed) continue;
-    bool menu = false;
-    ForEachComponent(json, "MenuSettings", [&](const Json&, const Json&) { menu = true; });
-    if (!menu) continue;
-    if (levels.menuFile.empty()) levels.menuFile = file;
-    ForEachComponent(json, "LevelInformation", [&](const Json&, const Json& f) {
-      const std::string shown = f.value("SceneName", "");
-      if (!f.contains("RecordId")) return;
-      if (shown != sceneName)
-        levels.usedIds.emplace(f["RecordId"].get<int>(), shown);
-      else if (file == levels.menuFile)
-        levels.ownId = f["RecordId"].get<int>();
-    });
+    try {
+      ReadRecordIds(levels, json, file, path == listed, scene.stem().string());
+    } catch (const Json::exception& e) {
+      throw MenuError(file.string() + ": " + e.what());
+    }
   }
   if (levels.menuFile.empty())
     throw MenuError(levels.buildFile.string() + ": no scene of the build list has a menu (MenuSettings)");

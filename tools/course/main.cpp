@@ -7,6 +7,7 @@
 #include "engine/core/FileWrite.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -114,6 +115,10 @@ int main(int argc, char** argv) {
     } catch (const vx::course::MenuError& e) {
       std::fprintf(stderr, "vornex-course: --menu: %s\n", e.what());
       return 2;
+    } catch (const nlohmann::json::exception& e) {
+      std::fprintf(stderr, "vornex-course: --menu: a scene of the build list is not as a level or menu has it (%s)\n",
+                   e.what());
+      return 2;
     }
   }
 
@@ -147,6 +152,9 @@ int main(int argc, char** argv) {
                  plan.sections.size());
   } catch (const vx::course::MenuError& e) {
     std::fprintf(stderr, "vornex-course: --menu: %s\n", e.what());
+    return 1;
+  } catch (const nlohmann::json::exception& e) {
+    std::fprintf(stderr, "vornex-course: --menu: the menu is not as the game's has it (%s)\n", e.what());
     return 1;
   } catch (const vx::course::SongError& e) {
     std::fprintf(stderr, "vornex-course: %s\n", e.what());

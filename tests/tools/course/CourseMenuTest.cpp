@@ -2,7 +2,8 @@
 // list names it, the menu's carousel shows it after the other levels with its
 // name, and its start button plays it. A level made again keeps its one entry
 // and its record id; a new one takes a record id no other level uses, and a
-// record id that is taken is refused with nothing written.
+// record id that is taken, or one of the content that does not read, is
+// refused with nothing written.
 #include "CourseTesting.h"
 #include "VornexProcess.h"
 
@@ -112,7 +113,7 @@ TEST_F(CourseMenuTest, ALevelMadeAgainKeepsItsEntryAndANewOneTakesAFreeRecordId)
   EXPECT_EQ(std::get<2>(levels[5]), "third");
 }
 
-TEST_F(CourseMenuTest, ARecordIdThatIsTakenIsRefusedWithNothingWritten) {
+TEST_F(CourseMenuTest, ARecordIdTakenOrUnreadableIsRefusedWithNothingWritten) {
   const std::string buildList = Slurp(content / "build.json"), menu = Slurp(content / "scenes" / "menu.json");
   const struct {
     std::vector<std::string> args;
@@ -132,6 +133,18 @@ TEST_F(CourseMenuTest, ARecordIdThatIsTakenIsRefusedWithNothingWritten) {
     EXPECT_EQ(Slurp(content / "build.json"), buildList);
     EXPECT_EQ(Slurp(content / "scenes" / "menu.json"), menu);
   }
+  // A level of the build list whose record id is not a number is named, and nothing is written.
+  Json course = Json::parse(Slurp(content / "scenes" / "course.json"));
+  for (auto& o : course["objects"])
+    for (auto& c : o["components"])
+      if (c["type"] == "MainLine") c["fields"]["gUIObjects"]["LevelInformation"]["LevelRecordId"] = "one";
+  std::ofstream(content / "scenes" / "course.json") << course.dump();
+  const testing::ToolResult unreadable = Build("my-song");
+  EXPECT_EQ(unreadable.status, 2);
+  EXPECT_NE(unreadable.err.find("course.json: [json.exception.type_error.302]"), std::string::npos) << unreadable.err;
+  EXPECT_FALSE(fs::exists(content / "scenes" / "my-song.json"));
+  EXPECT_EQ(Slurp(content / "scenes" / "menu.json"), menu);
+
   // A level outside the content folder cannot be on its menu.
   const testing::ToolResult outside = testing::RunCourseTool(
       {song, "--content", content.string(), "-o", (dir.path / "x.json").string(), "--menu"}, dir.path);
