@@ -150,11 +150,13 @@ int PlayHeadless(const PlayOptions& o, const std::filesystem::path& content) {
   }
   fmt::print(stderr, "no display: playing {} headless{}\n", demo.scene, o.run.scene.empty() ? " in autoplay" : "");
   demo.content = content;
+  demo.command = "play";
   if (o.run.scene.empty()) {
     demo.inputScript = content / kHeadlessDemoScript;
     demo.overrides = {"GuideTap.AutoPlay=true"};
     demo.seconds = kHeadlessDemoSeconds;
   }
+  demo.overrides.insert(demo.overrides.end(), o.run.overrides.begin(), o.run.overrides.end());
   if (o.run.inputScript) demo.inputScript = o.run.inputScript;
   if (o.run.frames || o.run.seconds) {
     demo.frames = o.run.frames;
@@ -209,6 +211,8 @@ void AddPlayCommand(CLI::App& cli) {
       ->check(CLI::ExistingFile);
   cmd->add_option("--report", run.report, "On exit, write the run's report here (as vornex run does)")
       ->check(OutputFile());
+  cmd->add_option("--set", run.overrides,
+                  "Set Type.Field=value on every component of the type as scenes load (as vornex run does)");
   cmd->add_option("--field", run.fields, "Report Object/Type.Field");
   cmd->add_option("--object", run.objects, "Report this object in full");
   cmd->add_option("--screenshot", run.screenshots, "Write the window's frame at WHEN to FILE.png (WHEN:FILE.png)");

@@ -1,6 +1,8 @@
 #include "app/run/RunWorlds.h"
 
 #include "app/window/Screenshot.h"
+#include "engine/core/World.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameWorld.h"
 
 namespace vx::app {
@@ -13,7 +15,9 @@ void PlanHeadlessWorld(WorldSetup& setup) {
 void PlanWindowWorld(WorldSetup& setup) { VornexTemplate::PlanGameWorld(setup); }
 
 bool TakeHeadlessScreenshot(World& world, const std::filesystem::path& png) {
-  return RenderScreenshot(world, kHeadlessWidth, kHeadlessHeight, png);
+  const UiSystem* ui = world.Get<UiSystem>();
+  const Vec2 screen = ui ? ui->ScreenSize() : Vec2(kHeadlessWidth, kHeadlessHeight);
+  return RenderScreenshot(world, static_cast<int>(screen.x), static_cast<int>(screen.y), png);
 }
 
 }  // namespace vx::app

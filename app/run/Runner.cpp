@@ -11,6 +11,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/FieldOverride.h"
@@ -18,6 +19,7 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Language.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/world/WorldBuilder.h"
 
 #include <fmt/format.h>
@@ -181,7 +183,18 @@ struct RunPlan {
   std::vector<FieldOverride> overrides;
   std::vector<Probe> fieldProbes, traceProbes;
   std::optional<RunScreenshots> shots;
+  std::optional<Vec2> screen;  // the headless screen, when the options give one
 };
+
+// "WxH" (720x1280): each side a whole number of pixels, 16 to 16384.
+Vec2 ParseScreen(const std::string& text) {
+  int width = 0, height = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' || width < 16 || height < 16 ||
+      width > 16384 || height > 16384)
+    throw RunError(2, fmt::format("--screen {}: give WIDTHxHEIGHT in pixels, each 16 to 16384 (720x1280)", text));
+  return Vec2(static_cast<float>(width), static_cast<float>(height));
+}
 
 // Throws RunError(2) naming the first option that is wrong.
 RunPlan PlanRun(const RunOptions& options) {
@@ -213,6 +226,7 @@ RunPlan PlanRun(const RunOptions& options) {
                                   options.store->string()));
   for (const auto& f : options.fields) plan.fieldProbes.push_back(ParseProbe(f, "--field"));
   for (const auto& t : options.trace) plan.traceProbes.push_back(ParseProbe(t, "--trace"));
+  if (!options.screen.empty()) plan.screen = ParseScreen(options.screen);
   plan.shots.emplace(options.screenshots, static_cast<bool>(options.screenshot),
                      options.feed && !options.frames ? std::nullopt : std::optional<uint64_t>(plan.frameLimit));
   if (options.recordGuides && (!options.guideRecorder.arm || !options.guideRecorder.write))
@@ -242,6 +256,7 @@ void BuildRunWorld(World& world, const RunOptions& options, RunPlan& plan, const
   setup.inputReaders.push_back(std::make_unique<ScriptedCalls>(plan.script.Calls()));
   setup.screenshots = !plan.shots->Empty();
   if (options.plan) options.plan(setup);
+  if (plan.screen) setup.screenSize = plan.screen;
   try {
     BuildWorld(world, std::move(setup));
   } catch (const std::exception& e) {
@@ -283,6 +298,15 @@ struct FrameRecord {
   Json trace = Json::array();
 };
 
+// Nothing draws a headless run's frames, and drawing is what gives a camera
+// its screen's shape: without it, what follows the shape (a widened view, the
+// anchored crown icons) would play as on a 16:9 screen whatever --screen says.
+void ShapeCamerasToScreen(World& world) {
+  const UiSystem* ui = world.Get<UiSystem>();
+  if (!ui || !(ui->ScreenSize().y > 0.0f)) return;
+  for (Camera* c : world.FindAll<Camera>()) c->aspect = ui->ScreenSize().x / ui->ScreenSize().y;
+}
+
 // Runs frames until the limit, the feed's end or a quit; screenshots and the
 // trace are taken after each frame.
 FrameRecord RunFrames(World& world, const RunOptions& options, RunPlan& plan, const ErrorCapture& errors) {
@@ -299,6 +323,7 @@ FrameRecord RunFrames(World& world, const RunOptions& options, RunPlan& plan, co
       world.Frame(*next);
       options.feed->FrameDone(world);
     } else {
+      ShapeCamerasToScreen(world);
       world.Frame(dt);
     }
     plan.shots->TakeDue(world, options.screenshot, errors);
@@ -463,6 +488,9 @@ void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan,
       ->check(OutputFile());
   run->add_option("--screenshot", options->screenshots,
                   "Draw the frame at WHEN offscreen into FILE.png (WHEN:FILE.png)");
+  run->add_option("--screen", options->screen,
+                  "The screen's size, WIDTHxHEIGHT (720x1280: a phone held upright; default 1280x720): the interface "
+                  "is laid out, pressed and drawn on it");
   run->footer(
       "Exit status: 0 the run completed; 1 the scene, the build list or a --set value could not be loaded, or an "
       "output could not be written; 2 bad arguments (docs/runner.md).");

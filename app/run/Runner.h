@@ -76,6 +76,7 @@ struct RunOptions {
   std::string language;                               // the language texts show in; default: as the world has it
   bool progress = false;                              // a progress line on standard error
   std::vector<std::string> screenshots;               // WHEN:FILE.png, the frame drawn offscreen
+  std::string screen;  // WxH: the screen a headless run lays out, hit-tests and draws on; default 1280x720
   // Draws the world and writes a PNG (the player's offscreen renderer); false when it could not.
   std::function<bool(World&, const std::filesystem::path&)> screenshot;
   std::optional<std::filesystem::path> recordGuides;  // --record-guides OUT

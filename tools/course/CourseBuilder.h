@@ -76,6 +76,7 @@ struct CoursePlan {
   double finishSeconds = 0;              // song time the line enters the win zone
   double seconds = 0;                    // song length
   std::vector<double> beats;             // the song's beats, for scenery that moves with them
+  double beatSeconds = 0.5;              // one beat at the song's tempo (60 / BPM); 0.5 when none was found
 };
 
 // The game moves the line once a frame, 60 frames a second (how far each

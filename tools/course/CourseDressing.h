@@ -22,6 +22,10 @@ struct Palette {
 // change moving to the next, round.
 std::span<const Palette> ThemePalettes(Theme theme);
 
+// The look a level opens with (its theme's or the builder's own, by its seed):
+// the camera's background, and the menu's colour for the level.
+Palette OpeningPalette(const CourseOptions& options);
+
 // How far every piece keeps from the line's path (its centre, all along), and
 // from each line of sight from the camera to the path ahead of the line.
 inline constexpr double kPathClearance = 3.0;

@@ -573,5 +573,22 @@ TEST_F(WindowPlayTest, TheSettingsChoicesSurviveARestart) {
   EXPECT_EQ(ReadText(dir_ / "xdg" / "vornex" / "volume.txt"), "0.25 1\n");
 }
 
+// `vornex play --set` sets fields in a window run as `vornex run --set` does
+// headless: the course's guide markers turn the line by themselves, watched
+// in the window; without it the line, never tapped after the start, does not turn.
+TEST_F(WindowPlayTest, SetFieldsLetAWindowRunPlayItself) {
+  std::ofstream(dir_ / "start.input.json")
+      << R"({"events": [{"seconds": 0.2, "tap": true}, {"seconds": 1.9, "tap": true}]})";
+  const std::vector<std::string> play = {
+      "play",    "course", "--seconds", "3.5", "--input",  (dir_ / "start.input.json").string(),
+      "--width", "320",    "--height",  "180", "--report", (dir_ / "window.json").string()};
+  std::vector<std::string> autoplay = play;
+  autoplay.insert(autoplay.end(), {"--set", "GuideTap.AutoPlay=true"});
+  ASSERT_EQ(Vornex(autoplay, Env()), 0) << Err();
+  EXPECT_TRUE(HasEvent(ReadJson(dir_ / "window.json"), "Line/MainLine.gameEvents.OnChangeDirection"));
+  ASSERT_EQ(Vornex(play, Env()), 0) << Err();
+  EXPECT_FALSE(HasEvent(ReadJson(dir_ / "window.json"), "Line/MainLine.gameEvents.OnChangeDirection"));
+}
+
 }  // namespace
 }  // namespace vx::app
