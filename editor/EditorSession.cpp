@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneFile.h"
 
+#include <fmt/format.h>
+
 namespace vx::editor {
 
 EditorSession::EditorSession(SceneDocument document, World& world, AssetLibrary* assets)
@@ -69,6 +71,17 @@ bool EditorSession::Redo() {
 bool EditorSession::Save() {
   try {
     document_.Save();
+    return true;
+  } catch (const DocumentError& e) {
+    log_.push_back(e.what());
+    return false;
+  }
+}
+
+bool EditorSession::SaveAs(const std::filesystem::path& file, bool replaceExisting) {
+  try {
+    document_.SaveAs(file, replaceExisting);
+    log_.push_back(fmt::format("saved as {}", document_.File().string()));
     return true;
   } catch (const DocumentError& e) {
     log_.push_back(e.what());

@@ -37,6 +37,8 @@ class EditorSession {
   bool Redo();
   // Logs and returns false when the document cannot be saved.
   bool Save();
+  // The same for SceneDocument::SaveAs: the document's file is `file` after it, or as it was when it fails.
+  bool SaveAs(const std::filesystem::path& file, bool replaceExisting);
 
   // What the editor's console shows: refusals, cleared references, capture
   // errors, errors the scene's components log as it builds.

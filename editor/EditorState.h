@@ -45,6 +45,8 @@ struct EditorState {
   std::set<nlohmann::json> selection;
   EditorCamera camera;
   bool focusName = false;  // the inspector puts the keyboard in the name field (F2)
+  bool saveAsAsked = false;  // the Save As prompt opens this frame
+  std::string copied;        // the objects last copied (CopyObjects), for when the system clipboard is unusable
 
   // The selection's handle: move, turn or scale (W, E, R), along the world's
   // axes or the object's own (L), snapped to the steps set (G; Ctrl while

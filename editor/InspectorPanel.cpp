@@ -5,7 +5,9 @@
 // as pickers, event lists as their listeners, nested records folded. Help
 // texts show as tooltips; hidden and internal fields are left out. Values come from the
 // live component (what the scene reader made of the file); a change sets the
-// one field it touched, and a drag is one undo step.
+// one field it touched, and a drag is one undo step. With several selected, a
+// component they all have is edited on all of them, values they do not share
+// shown as mixed.
 #include "editor/EditorState.h"
 
 #include "engine/core/ComponentType.h"
@@ -72,10 +74,48 @@ bool HasComponent(const Json& entry, const std::string& type) {
   return false;
 }
 
+// The same component on another selected object, edited together with the one shown.
+struct Peer {
+  Json objectId;
+  size_t component;  // its place in that object's list
+  Json values;       // its fields as built
+};
+
+// The value down `path` in a component's field values; null where there is none.
+Json At(const Json& values, const JsonPath& path) {
+  const Json* at = &values;
+  for (const JsonStep& step : path) {
+    const std::string& key = std::get<std::string>(step);
+    if (!at->is_object() || !at->contains(key)) return nullptr;
+    at = &(*at)[key];
+  }
+  return *at;
+}
+
+// A peer's new value when the shown one changed from `shown` to `changed`:
+// of a vector or a colour only the elements the drag moved, each object
+// keeping its others; anything else whole.
+Json PeerValue(const Json& peer, const Json& shown, const Json& changed) {
+  if (!changed.is_array() || !shown.is_array() || changed.size() != shown.size() || !peer.is_array() ||
+      peer.size() != changed.size() || !std::all_of(changed.begin(), changed.end(), [](const Json& v) {
+        return v.is_number();
+      }))
+    return changed;
+  Json out = peer;
+  for (size_t i = 0; i < changed.size(); ++i)
+    if (changed[i] != shown[i]) out[i] = changed[i];
+  return out;
+}
+
 class FieldDrawer {
  public:
-  FieldDrawer(EditorState& state, Json objectId, size_t component)
-      : state_(state), doc_(state.session->Document()), id_(std::move(objectId)), component_(component) {}
+  // `peers`: the same component on the other selected objects, which each change sets too.
+  FieldDrawer(EditorState& state, Json objectId, size_t component, std::vector<Peer> peers = {})
+      : state_(state),
+        doc_(state.session->Document()),
+        id_(std::move(objectId)),
+        component_(component),
+        peers_(std::move(peers)) {}
 
   // A field of the component (or of a record in it): records open into their
   // own fields, so a change there sets only the field it touched.
@@ -91,13 +131,14 @@ class FieldDrawer {
       }
       return;
     }
-    const std::string key = fmt::format("{} {} {}", id_.dump(), component_, Json(PathKey(path)).dump());
-    if (auto changed = Value(field.type, &field, field.name, value)) {
-      const Json objectId = id_;
-      const size_t component = component_;
+    const std::string key = fmt::format("{} {} {} {}", id_.dump(), component_, peers_.size(), Json(PathKey(path)).dump());
+    const bool mixed =
+        std::any_of(peers_.begin(), peers_.end(), [&](const Peer& p) { return At(p.values, path) != value; });
+    if (auto changed = Value(field.type, &field, field.name, value, mixed)) {
+      std::vector<FieldValue> values = {{id_, component_, *changed}};
+      for (const Peer& p : peers_) values.push_back({p.objectId, p.component, PeerValue(At(p.values, path), value, *changed)});
       const SceneDocument& doc = doc_;
-      state_.Request(
-          [&doc, objectId, component, path, v = *changed] { return SetField(doc, objectId, component, path, v); }, key);
+      state_.Request([&doc, values, path] { return SetFields(doc, values, path); }, key);
     }
   }
 
@@ -120,29 +161,36 @@ class FieldDrawer {
     if (ImGui::IsItemDeactivated()) state_.session->History().Seal();
   }
 
-  // Draws one value; its new value when the user changed it.
+  // Draws one value; its new value when the user changed it. `mixed`: the
+  // selected objects do not share it, which the widget shows (a dash, a box
+  // with a dash, "(mixed)" after the label; the widget's id stays the same).
   std::optional<Json> Value(const FieldType& type, const FieldInfo* field, const std::string& label,
-                            const Json& value) {
-    const char* name = label.c_str();
+                            const Json& value, bool mixed = false) {
+    const std::string shown = mixed ? fmt::format("{} (mixed)###{}", label, label) : label;
+    const char* name = shown.c_str();
+    const char* numberFormat = mixed ? "-" : "%.3f";
     std::optional<Json> out;
     switch (type.kind) {
       case Kind::Bool: {
         bool v = value.is_boolean() && value.get<bool>();
+        ImGui::PushItemFlag(ImGuiItemFlags_MixedValue, mixed);
         if (ImGui::Checkbox(name, &v)) out = v;
+        ImGui::PopItemFlag();
         break;
       }
       case Kind::Integer: {
         int64_t v = value.is_number() ? value.get<int64_t>() : 0;
         const int64_t lo = field && field->range ? static_cast<int64_t>(field->range->first) : type.min;
         const int64_t hi = field && field->range ? static_cast<int64_t>(field->range->second) : type.max;
-        if (ImGui::DragScalar(name, ImGuiDataType_S64, &v, 0.2f, &lo, &hi)) out = std::clamp(v, lo, hi);
+        if (ImGui::DragScalar(name, ImGuiDataType_S64, &v, 0.2f, &lo, &hi, mixed ? "-" : nullptr))
+          out = std::clamp(v, lo, hi);
         break;
       }
       case Kind::Number: {
         float v = value.is_number() ? value.get<float>() : 0.0f;
         const bool changed = field && field->range
-                                 ? ImGui::SliderFloat(name, &v, field->range->first, field->range->second)
-                                 : ImGui::DragFloat(name, &v, 0.05f);
+                                 ? ImGui::SliderFloat(name, &v, field->range->first, field->range->second, numberFormat)
+                                 : ImGui::DragFloat(name, &v, 0.05f, 0.0f, 0.0f, numberFormat);
         if (changed) out = v;
         break;
       }
@@ -175,9 +223,10 @@ class FieldDrawer {
         const int n = type.kind == Kind::Rotation ? 3 : type.size;
         for (int i = 0; i < n && value.is_array() && i < static_cast<int>(value.size()); ++i)
           v[i] = value[static_cast<size_t>(i)].get<float>();
-        const bool changed = n == 2   ? ImGui::DragFloat2(name, v, 0.05f)
-                             : n == 3 ? ImGui::DragFloat3(name, v, type.kind == Kind::Rotation ? 0.5f : 0.05f)
-                                      : ImGui::DragFloat4(name, v, 0.05f);
+        const float speed = type.kind == Kind::Rotation ? 0.5f : 0.05f;
+        const bool changed = n == 2   ? ImGui::DragFloat2(name, v, speed, 0.0f, 0.0f, numberFormat)
+                             : n == 3 ? ImGui::DragFloat3(name, v, speed, 0.0f, 0.0f, numberFormat)
+                                      : ImGui::DragFloat4(name, v, speed, 0.0f, 0.0f, numberFormat);
         if (changed) out = Json(std::vector<float>(v, v + n));
         break;
       }
@@ -331,7 +380,46 @@ class FieldDrawer {
   const SceneDocument& doc_;
   Json id_;
   size_t component_;
+  std::vector<Peer> peers_;
 };
+
+// The component's field values as built: what the reader made of the file.
+std::optional<Json> LiveValues(EditorState& state, const Json& id, size_t component, const ComponentType& type) {
+  SceneObject* live = state.session->Live().Find(id);
+  if (!live || component >= live->Components().size() || &live->Components()[component]->Type() != &type)
+    return std::nullopt;
+  return WriteRecord(type.layout, type.record(*live->Components()[component]), state.session->Live().Ids());
+}
+
+// The same component on every other selected object: the n-th of its type on
+// each, as the shown one is the n-th of its type on its object. None unless
+// every one of them has it.
+std::optional<std::vector<Peer>> PeersOf(EditorState& state, const Json& components, size_t component,
+                                         const ComponentType& type) {
+  std::vector<Peer> peers;
+  const SceneDocument& doc = state.session->Document();
+  const auto nth = [&](const Json& list, size_t upTo) {
+    return static_cast<size_t>(std::count_if(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(upTo),
+                                             [&](const Json& c) { return c.value("type", std::string()) == type.name; }));
+  };
+  const size_t occurrence = nth(components, component);
+  for (const Json& id : state.selection) {
+    if (id == state.selected) continue;
+    const auto place = doc.Find(id);
+    if (!place) return std::nullopt;
+    const Json& entry = doc.Entry(*place);
+    const Json list = entry.contains("components") && entry["components"].is_array() ? entry["components"] : Json::array();
+    std::optional<size_t> match;
+    for (size_t c = 0; c < list.size() && !match; ++c)
+      if (list[c].is_object() && list[c].value("type", std::string()) == type.name && nth(list, c) == occurrence)
+        match = c;
+    if (!match) return std::nullopt;
+    auto values = LiveValues(state, id, *match, type);
+    if (!values) return std::nullopt;
+    peers.push_back({id, *match, std::move(*values)});
+  }
+  return peers;
+}
 
 // Text typed into a field that is entered selects the old text first, so F2 and typing renames.
 std::optional<Json> TextKey(const char* label, const Json& value, bool focus) {
@@ -474,7 +562,8 @@ void DrawInspector(EditorState& state, const PanelArea& area) {
   ImGui::PushItemWidth(-140);
   if (state.selection.size() > 1) {
     SeveralObjectKeys(state, std::vector<Json>(state.selection.begin(), state.selection.end()));
-    ImGui::TextDisabled("The last selected, %s, alone:", ObjectLabel(doc, id).c_str());
+    ImGui::TextDisabled("The last selected, %s; a component all of them have edits all:",
+                        ObjectLabel(doc, id).c_str());
   }
   ObjectKeys(state, entry);
   SceneObject* live = state.session->Live().Find(id);
@@ -502,12 +591,15 @@ void DrawInspector(EditorState& state, const PanelArea& area) {
         ImGui::SameLine();
       }
       ImGui::NewLine();
-      Component* component = live && c < live->Components().size() ? live->Components()[c].get() : nullptr;
-      if (component && &component->Type() == type) {
-        const Json values = WriteRecord(type->layout, type->record(*component), state.session->Live().Ids());
-        FieldDrawer drawer(state, id, c);
+      if (const auto values = LiveValues(state, id, c, *type)) {
+        // Several selected that all have it: a change sets it on each, one step.
+        auto peers = state.selection.size() > 1 ? PeersOf(state, components, c, *type) : std::nullopt;
+        if (state.selection.size() > 1)
+          ImGui::TextDisabled(peers ? "on all %zu selected" : "on this one alone (not all selected have it)",
+                              state.selection.size());
+        FieldDrawer drawer(state, id, c, peers.value_or(std::vector<Peer>{}));
         for (const FieldInfo& field : type->layout.fields)
-          drawer.Field(field, values.contains(field.name) ? values[field.name] : Json(), {});
+          drawer.Field(field, values->contains(field.name) ? (*values)[field.name] : Json(), {});
       } else {
         ImGui::TextDisabled("(not built: see the console)");
       }

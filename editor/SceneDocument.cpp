@@ -45,6 +45,22 @@ void SceneDocument::Save() {
   onDisk_ = text_;
 }
 
+void SceneDocument::SaveAs(const std::filesystem::path& file, bool replaceExisting) {
+  if (file.empty()) throw DocumentError("no file named to save as");
+  std::error_code error;
+  const std::filesystem::path target = std::filesystem::absolute(file, error).lexically_normal();
+  if (error) throw DocumentError(fmt::format("cannot write {}: {}", file.string(), error.message()));
+  if (std::filesystem::equivalent(target, file_, error)) return Save();
+  if (const std::string why = OutputFileProblem(target); !why.empty())
+    throw DocumentError(fmt::format("cannot write {}: {}", target.string(), why));
+  if (std::filesystem::exists(target, error) && !replaceExisting)
+    throw DocumentError(fmt::format("{} exists; not replaced", target.string()));
+  if (const std::string why = WriteFileAtomically(target, text_); !why.empty())
+    throw DocumentError(fmt::format("cannot write {}: {}", target.string(), why));
+  file_ = target;
+  onDisk_ = text_;
+}
+
 const nlohmann::json& SceneDocument::Section(const std::string& section) const {
   static const nlohmann::json kNone = nlohmann::json::array();
   auto it = json_.find(section);

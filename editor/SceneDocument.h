@@ -47,6 +47,12 @@ class SceneDocument {
   // writing nothing, when the file on disk is no longer what was opened or last
   // saved, or with the reason it could not be written.
   void Save();
+  // Writes the text to `file` the same way and makes it the document's file.
+  // Throws DocumentError, writing nothing and keeping the document's file,
+  // when `file` cannot be written (a folder, a link, a missing folder) or when
+  // another file is there and `replaceExisting` is false. The document's own
+  // file is saved as Save saves it.
+  void SaveAs(const std::filesystem::path& file, bool replaceExisting);
 
   // The object or template with this id, if the document has one.
   std::optional<EntryPlace> Find(const nlohmann::json& id) const;

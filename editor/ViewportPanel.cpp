@@ -254,17 +254,25 @@ Json DocumentIdOf(EditorState& state, SceneObject* object) {
 // The run in the viewport: stepped by the display's frame time (long frames
 // capped, as the player caps stalls) and drawn by its own renderer from the
 // scene's cameras. Its input comes from the window's events (ForwardToPlay).
+// Paused, it shows the frame it stopped on, and a step runs one frame.
 void DrawPlay(EditorState& state, int width, int height) {
   PlaySession& play = *state.play;
   World& world = play.GetWorld();
   UiSystem::Of(world).SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
   const float dt = std::clamp(ImGui::GetIO().DeltaTime, 0.0f, 1.0f / 15.0f);
-  for (std::string& line : play.Step(dt)) state.session->Note(std::move(line));
-  ++state.playedFrames;
+  if (auto errors = play.Advance(dt)) {
+    for (std::string& line : *errors) state.session->Note(std::move(line));
+    ++state.playedFrames;
+  }
   state.playRenderer->Render(world, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(state.playRenderer->OutputTexture())),
                {static_cast<float>(width), static_cast<float>(height)}, {0, 1}, {1, 0});
+  if (play.Paused()) {
+    const ImVec2 at = ImGui::GetItemRectMin();
+    ImGui::GetWindowDrawList()->AddText({at.x + 10, at.y + 8}, IM_COL32(255, 200, 60, 255),
+                                        "Paused (Ctrl+Shift+P goes on, Ctrl+Alt+P steps a frame)");
+  }
 }
 
 }  // namespace
