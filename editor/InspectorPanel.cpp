@@ -92,21 +92,6 @@ Json At(const Json& values, const JsonPath& path) {
   return *at;
 }
 
-// A peer's new value when the shown one changed from `shown` to `changed`:
-// of a vector or a colour only the elements the drag moved, each object
-// keeping its others; anything else whole.
-Json PeerValue(const Json& peer, const Json& shown, const Json& changed) {
-  if (!changed.is_array() || !shown.is_array() || changed.size() != shown.size() || !peer.is_array() ||
-      peer.size() != changed.size() || !std::all_of(changed.begin(), changed.end(), [](const Json& v) {
-        return v.is_number();
-      }))
-    return changed;
-  Json out = peer;
-  for (size_t i = 0; i < changed.size(); ++i)
-    if (changed[i] != shown[i]) out[i] = changed[i];
-  return out;
-}
-
 class FieldDrawer {
  public:
   // `peers`: the same component on the other selected objects, which each change sets too.
@@ -136,7 +121,7 @@ class FieldDrawer {
         std::any_of(peers_.begin(), peers_.end(), [&](const Peer& p) { return At(p.values, path) != value; });
     if (auto changed = Value(field.type, &field, field.name, value, mixed)) {
       std::vector<FieldValue> values = {{id_, component_, *changed}};
-      for (const Peer& p : peers_) values.push_back({p.objectId, p.component, PeerValue(At(p.values, path), value, *changed)});
+      for (const Peer& p : peers_) values.push_back({p.objectId, p.component, WithChangedElements(At(p.values, path), value, *changed)});
       const SceneDocument& doc = doc_;
       state_.Request([&doc, values, path] { return SetFields(doc, values, path); }, key);
     }

@@ -185,6 +185,18 @@ Edit SetFields(const SceneDocument& doc, const std::vector<FieldValue>& values, 
   return {description, step.Text(), {}, {}};
 }
 
+Json WithChangedElements(const Json& other, const Json& shown, const Json& changed) {
+  const auto numbers = [&](const Json& v) {
+    return v.is_array() && v.size() == changed.size() &&
+           std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); });
+  };
+  if (!changed.is_array() || !numbers(shown) || !numbers(other) || !numbers(changed)) return changed;
+  Json out = other;
+  for (size_t i = 0; i < changed.size(); ++i)
+    if (changed[i] != shown[i]) out[i] = changed[i];
+  return out;
+}
+
 Edit SetObjectKey(const SceneDocument& doc, const Json& objectId, const std::string& key, const Json& value) {
   static const std::set<std::string> kKeys = {"name", "tag", "active", "position", "rotation", "scale"};
   if (!kKeys.count(key)) throw EditRefused(fmt::format("an object has no key \"{}\" to set", key));

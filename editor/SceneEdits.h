@@ -49,6 +49,11 @@ struct FieldValue {
   nlohmann::json value;
 };
 Edit SetFields(const SceneDocument& doc, const std::vector<FieldValue>& values, const JsonPath& fieldPath);
+// Another selected object's new value when the one shown went from `shown`
+// to `changed`: of a vector or a colour only the elements that moved, the
+// object keeping its others; anything else `changed` whole.
+nlohmann::json WithChangedElements(const nlohmann::json& other, const nlohmann::json& shown,
+                                   const nlohmann::json& changed);
 // An object's own key: "name", "tag", "active", "position", "rotation" (Euler degrees) or "scale".
 Edit SetObjectKey(const SceneDocument& doc, const nlohmann::json& objectId, const std::string& key,
                   const nlohmann::json& value);

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/AssetLibrary.h"
 #include "game/Animations/AuthoringCaptures.h"
 #include "game/GameWorld.h"
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace vx::editor {
 namespace {
@@ -356,6 +358,168 @@ TEST_F(EditorSessionTest, SeveralObjectsDeleteAndDuplicateAsOneStep) {
   EXPECT_FALSE(Do([](auto& d) { return SetObjectKeys(d, {3}, "name", "x", 0); }).applied) << "a name has no elements";
 }
 
+// A component's field set on several objects is one step, each object's own
+// entry changed; a vector's element moved on all keeps each one's others.
+TEST_F(EditorSessionTest, AComponentFieldSetOnSeveralObjectsIsOneStep) {
+  const std::string before = Doc().Text();
+  ASSERT_TRUE(Do([](auto& d) { return AddComponent(d, 9, *ComponentType::Find("Camera")); }).applied);
+  const size_t steps = session_->History().Size();
+  ASSERT_TRUE(Do([](auto& d) {
+                return SetFields(d, {{1, 0, 75}, {9, 0, 75}}, {std::string("fieldOfView")});
+              }).applied);
+  EXPECT_EQ(session_->History().Size(), steps + 1);
+  EXPECT_EQ(session_->History().UndoDescription(), "set Camera.fieldOfView of 2 objects");
+  EXPECT_EQ(Entry(1)["components"][0]["fields"]["fieldOfView"], 75);
+  EXPECT_EQ(Entry(9)["components"][0]["fields"]["fieldOfView"], 75) << "a field the file lacked is added";
+  EXPECT_FLOAT_EQ(session_->Live().Find(9)->GetComponent<Camera>()->fieldOfView, 75.0f);
+  // One of them refused: none is changed.
+  EXPECT_FALSE(Do([](auto& d) {
+                 return SetFields(d, {{1, 0, 10}, {9, 3, 10}}, {std::string("fieldOfView")});
+               }).applied);
+  EXPECT_EQ(Entry(1)["components"][0]["fields"]["fieldOfView"], 75);
+  EXPECT_FALSE(Do([](auto& d) { return SetFields(d, {}, {std::string("fieldOfView")}); }).applied);
+  ASSERT_TRUE(session_->Undo());
+  ASSERT_TRUE(session_->Undo());
+  EXPECT_EQ(Doc().Text(), before);
+
+  // What another selected object gets when the shown one changed.
+  const struct {
+    const char* name;
+    Json other, shown, changed, expected;
+  } cases[] = {
+      {"a vector's moved element", Json::parse("[1, 2, 3]"), Json::parse("[0, 0, 0]"), Json::parse("[0, 5, 0]"),
+       Json::parse("[1, 5, 3]")},
+      {"a colour's two elements", Json::parse("[0.1, 0.2, 0.3, 1]"), Json::parse("[1, 1, 1, 1]"),
+       Json::parse("[0.5, 1, 1, 0.5]"), Json::parse("[0.5, 0.2, 0.3, 0.5]")},
+      {"a number", 4, 2, 3, 3},
+      {"a list of other length", Json::parse("[7]"), Json::parse("[1, 2]"), Json::parse("[1, 2, 3]"),
+       Json::parse("[1, 2, 3]")},
+      {"an other with no value", nullptr, Json::parse("[0, 0]"), Json::parse("[1, 0]"), Json::parse("[1, 0]")},
+      {"a list of ids", Json::parse("[5, 3]"), Json::parse("[5, 4]"), Json::parse("[5, 9]"), Json::parse("[5, 9]")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithChangedElements(c.other, c.shown, c.changed), c.expected) << c.name;
+}
+
+// Objects copied together (duplicated, or copied and pasted) keep their
+// references to one another inside the copy; a reference outward stays on
+// the original, unless the copy goes into a scene that lacks it.
+TEST_F(EditorSessionTest, ObjectsCopiedTogetherPointAtEachOthersCopies) {
+  const std::string before = Doc().Text();
+  const auto byName = [&](const std::string& name) {
+    const Json& objects = Doc().Section("objects");
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+      if (it->value("name", "") == name) return *it;
+    ADD_FAILURE() << "no " << name;
+    return Json();
+  };
+  const auto targets = [](const Json& pad) {
+    Json out = Json::array();
+    for (const Json& l : pad["components"][0]["fields"]["onTriggerEnter"]) out.push_back(l["target"]);
+    return out;
+  };
+  // The pad listens to the button (under the group) and to Other: both copied with it.
+  ASSERT_TRUE(Do([](auto& d) { return DuplicateObjects(d, {6, 7, 3}); }).applied);
+  EXPECT_EQ(session_->History().UndoDescription(), "duplicate 3 objects");
+  const Json padCopy = byName("Pad (copy)");
+  const Json buttonCopy = byName("Button");
+  EXPECT_EQ(targets(padCopy), Json::array({buttonCopy["id"], byName("Other (copy)")["id"]}));
+  EXPECT_EQ(byName("Switch")["components"][0]["fields"]["Objects"],
+            Json::array({buttonCopy["id"], byName("Group (copy)")["id"]}));
+  EXPECT_EQ(targets(Entry(6)), Json::array({5, 7})) << "the original pad is untouched";
+  // The copies stand right after their originals, the ids fresh and distinct.
+  const Json& objects = Doc().Section("objects");
+  ASSERT_EQ(objects.size(), 14u);
+  EXPECT_EQ(objects[5]["name"], "Group (copy)");
+  EXPECT_EQ(objects[9]["name"], "Pad (copy)");
+  EXPECT_EQ(objects[11]["name"], "Other (copy)");
+  std::set<Json> ids;
+  for (const Json& e : objects) ids.insert(e["id"]);
+  EXPECT_EQ(ids.size(), objects.size());
+  ASSERT_TRUE(session_->Undo());
+  EXPECT_EQ(Doc().Text(), before);
+
+  // Copied, then the button deleted, then pasted: the copy of the switch (under the group, which stays)
+  // keeps its reference to the group it was copied with and loses the one to the button, gone meanwhile.
+  const Json copied = CopyObjects(Doc(), {4, 6});
+  ASSERT_TRUE(Do([](auto& d) { return DeleteObject(d, 5); }).applied);
+  const size_t logged = session_->Log().size();
+  ASSERT_TRUE(Do([&](auto& d) { return PasteObjects(d, copied); }).applied);
+  EXPECT_EQ(session_->History().UndoDescription(), "paste 2 objects");
+  const Json switchCopy = Doc().Section("objects")[Doc().Section("objects").size() - 3];
+  EXPECT_EQ(switchCopy["name"], "Switch");
+  EXPECT_EQ(switchCopy["parent"], 3) << "its parent is still there";
+  const Json pastedButton = Doc().Section("objects")[Doc().Section("objects").size() - 2];
+  EXPECT_EQ(pastedButton["parent"], switchCopy["id"]);
+  EXPECT_EQ(switchCopy["components"][0]["fields"]["Objects"], Json::array({pastedButton["id"], 3}))
+      << "the button copied with it";
+  EXPECT_EQ(targets(Doc().Section("objects").back()), Json::array({pastedButton["id"], 7}));
+  EXPECT_EQ(session_->Log().size(), logged) << "nothing cleared";
+  ASSERT_TRUE(session_->Undo());
+  ASSERT_TRUE(session_->Undo());
+  EXPECT_EQ(Doc().Text(), before);
+
+  // Pasted into another scene: references outward name that scene's objects, so they are cleared and said.
+  const fs::path other = dir / "other.json";
+  std::ofstream(other) << R"({"objects": [{"id": 7, "name": "Stranger"}]})";
+  auto otherWorld = MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
+  EditorSession elsewhere(SceneDocument::Open(other), *otherWorld->world, otherWorld->assets);
+  ASSERT_TRUE(elsewhere.Apply([&] { return PasteObjects(elsewhere.Document(), CopyObjects(Doc(), {6})); }).applied);
+  const Json pad = elsewhere.Document().Section("objects").back();
+  EXPECT_EQ(pad["id"], 8);
+  EXPECT_EQ(targets(pad), Json::array()) << pad.dump();
+  EXPECT_NE(elsewhere.Log().back().find("onTriggerEnter"), std::string::npos) << elsewhere.Log().back();
+  EXPECT_FALSE(elsewhere.Apply([&] { return PasteObjects(elsewhere.Document(), Json::object()); }).applied);
+}
+
+// Save As writes the text to the new file as Save writes it and goes on with
+// that file; a path it cannot or should not write is refused with the reason,
+// and the document, its file and every file on disk are as they were.
+TEST_F(EditorSessionTest, SaveAsWritesANewFileAndRefusesBadPathsLosingNothing) {
+  ASSERT_TRUE(Do([](auto& d) { return SetObjectKey(d, 9, "name", "Spare"); }).applied);
+  const std::string edited = Doc().Text();
+  std::ofstream(dir / "taken.json") << "someone's level\n";
+  fs::create_directories(dir / "folder.json");
+  fs::create_symlink(dir / "taken.json", dir / "link.json");
+  const struct {
+    const char* name;
+    fs::path file;
+    const char* reason;
+  } refused[] = {
+      {"a folder", dir / "folder.json", "folder"},
+      {"a missing folder", dir / "missing" / "level.json", "No such file"},
+      {"another file", dir / "taken.json", "exists; not replaced"},
+      {"a link", dir / "link.json", "symbolic link"},
+      {"no name", fs::path(), "no file named"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(session_->SaveAs(c.file, false));
+    EXPECT_NE(session_->Log().back().find(c.reason), std::string::npos) << session_->Log().back();
+    EXPECT_EQ(Doc().File(), file_);
+    EXPECT_TRUE(Doc().Modified());
+    EXPECT_EQ(Doc().Text(), edited);
+  }
+  EXPECT_EQ(test::ReadText(dir / "taken.json"), "someone's level\n");
+  EXPECT_TRUE(fs::is_directory(dir / "folder.json"));
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+  EXPECT_EQ(test::ReadText(file_), kScene);
+
+  ASSERT_TRUE(session_->SaveAs(dir / "copy.json", false));
+  EXPECT_EQ(Doc().File(), dir / "copy.json");
+  EXPECT_FALSE(Doc().Modified());
+  EXPECT_EQ(test::ReadText(dir / "copy.json"), edited);
+  EXPECT_EQ(test::ReadText(file_), kScene) << "the file it came from is kept as it was";
+  // Saves go on to the new file; one over the other file only when asked to replace it.
+  ASSERT_TRUE(Do([](auto& d) { return SetObjectKey(d, 9, "name", "Later"); }).applied);
+  ASSERT_TRUE(session_->Save());
+  EXPECT_EQ(test::ReadText(dir / "copy.json"), Doc().Text());
+  EXPECT_EQ(test::ReadText(file_), kScene);
+  ASSERT_TRUE(session_->SaveAs(dir / "taken.json", true));
+  EXPECT_EQ(test::ReadText(dir / "taken.json"), Doc().Text());
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find(".edit-"), std::string::npos) << entry.path();
+}
+
 // Primitives come with their mesh renderer; an object made a template and the template made an object again
 // are copies with fresh ids whose inner references point into the copy; each is one step back to the bytes.
 TEST_F(EditorSessionTest, PrimitivesAndTemplatesMadeAndInstantiated) {
@@ -420,6 +584,36 @@ TEST_F(EditorSessionTest, PlayRunsTheSceneApartAndStopLeavesTheEditedSceneAsItWa
   EXPECT_FLOAT_EQ(editing.Live().Find(1)->GetTransform().Position().y, 5.0f);
   EXPECT_EQ(editing.History().Size(), 1u);
   EXPECT_EQ(world->world->Time().frameCount, 0u) << "the edited world is never stepped";
+}
+
+// Paused, a run stands still however long the window goes on; a step runs
+// exactly one frame of a sixtieth of a second; going on runs again.
+TEST_F(EditorSessionTest, APausedRunStandsStillAndAStepRunsOneFrame) {
+  const fs::path file = dir / "faller.json";
+  std::ofstream(file) << R"({"objects": [{"id": 1, "name": "Faller", "position": [0, 3, 0],
+    "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]}]})";
+  const SceneDocument doc = SceneDocument::Open(file);
+  PlaySession play(doc, content, VornexTemplate::PlanGameWorld);
+  const auto frames = [&] { return play.GetWorld().Time().frameCount; };
+  const auto height = [&] { return play.GetWorld().FindObjectByName("Faller")->GetTransform().Position().y; };
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(play.Advance(1.0f / 60.0f).has_value());
+  EXPECT_EQ(frames(), 5u);
+  play.SetPaused(true);
+  const float stopped = height();
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(play.Advance(1.0f / 60.0f).has_value());
+  EXPECT_EQ(frames(), 5u);
+  EXPECT_FLOAT_EQ(height(), stopped);
+  play.StepOnce();
+  const double time = play.GetWorld().Time().time;
+  EXPECT_TRUE(play.Advance(0.25f).has_value()) << "the step's frame";
+  EXPECT_FALSE(play.Advance(0.25f).has_value()) << "one frame per step";
+  EXPECT_EQ(frames(), 6u);
+  EXPECT_NEAR(play.GetWorld().Time().time - time, PlaySession::kStepSeconds, 1e-6);
+  EXPECT_LT(height(), stopped);
+  EXPECT_TRUE(play.Paused());
+  play.SetPaused(false);
+  EXPECT_TRUE(play.Advance(1.0f / 60.0f).has_value());
+  EXPECT_EQ(frames(), 7u);
 }
 
 }  // namespace
