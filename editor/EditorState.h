@@ -28,6 +28,9 @@ class SceneObject;
 
 namespace vx::editor {
 
+// What a hierarchy row dragged carries: the object's id as JSON text.
+inline constexpr const char* kObjectPayload = "VX_OBJECT_ID";
+
 // A rectangle of the window in its pixels, origin top left.
 struct PanelArea {
   float x, y, width, height;

@@ -15,6 +15,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/AssetLibrary.h"
+#include "engine/tween/Ease.h"
 #include "game/Animations/AuthoringCaptures.h"
 
 #include <fmt/format.h>
@@ -22,6 +23,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <optional>
 #include <tuple>
@@ -90,6 +92,22 @@ Json At(const Json& values, const JsonPath& path) {
     at = &(*at)[key];
   }
   return *at;
+}
+
+// An ease's curve from 0 to 1 over the field's row: how the tween moves.
+void EaseCurve(Ease ease) {
+  constexpr int kSamples = 32;
+  float samples[kSamples];
+  for (int i = 0; i < kSamples; ++i) samples[i] = ApplyEase(ease, static_cast<float>(i) / (kSamples - 1));
+  const float height = ImGui::GetFrameHeight();
+  ImGui::PlotLines("##ease", samples, kSamples, 0, nullptr, -0.3f, 1.3f, {height * 2.5f, height});
+}
+
+bool ContainsIgnoringCase(const std::string& text, const char* part) {
+  const std::string p(part);
+  return std::search(text.begin(), text.end(), p.begin(), p.end(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         }) != text.end();
 }
 
 class FieldDrawer {
@@ -194,11 +212,22 @@ class FieldDrawer {
         if (type.values.empty()) {
           int v = value.is_number() ? value.get<int>() : 0;
           if (ImGui::InputInt(name, &v)) out = v;
-        } else if (ImGui::BeginCombo(name, current.c_str())) {
-          for (const EnumName& e : type.values)
+        } else if (ImGui::BeginCombo(name, mixed ? "-" : current.c_str())) {
+          for (const EnumName& e : type.values) {
             if (ImGui::Selectable(std::string(e.name).c_str(), current == e.name))
               out = named ? Json(std::string(e.name)) : Json(e.value);
+            if (const auto ease = named ? EaseFromName(e.name) : std::nullopt; ease && ImGui::IsItemHovered()) {
+              ImGui::BeginTooltip();
+              EaseCurve(*ease);
+              ImGui::EndTooltip();
+            }
+          }
           ImGui::EndCombo();
+        }
+        if (const auto ease = named ? EaseFromName(current) : std::nullopt; ease && !mixed) {
+          Help(field);
+          ImGui::SameLine();
+          EaseCurve(*ease);
         }
         break;
       }
@@ -254,6 +283,8 @@ class FieldDrawer {
     return out;
   }
 
+  // A list of the objects that fit (a component reference: those that have
+  // one), with a filter by name; or a row dragged from the hierarchy onto it.
   std::optional<Json> ReferencePicker(const FieldType& type, const char* name, const Json& value) {
     std::optional<Json> out;
     std::string current = "None";
@@ -261,17 +292,37 @@ class FieldDrawer {
       auto place = doc_.Find(value);
       current = place ? EntryLabel(doc_.Entry(*place)) : "missing " + value.dump();
     }
-    if (ImGui::BeginCombo(name, current.c_str())) {
+    const bool component = type.kind == Kind::ComponentRef && ComponentType::Find(type.target);
+    const auto fits = [&](const Json& e) { return e.is_object() && (!component || HasComponent(e, type.target)); };
+    if (ImGui::BeginCombo(name, current.c_str(), ImGuiComboFlags_HeightLarge)) {
+      static char filter[128] = {};
+      if (ImGui::IsWindowAppearing()) {
+        filter[0] = 0;
+        ImGui::SetKeyboardFocusHere();
+      }
+      ImGui::InputTextWithHint("##find", "find by name", filter, sizeof(filter));
       if (ImGui::Selectable("None", value.is_null())) out = nullptr;
-      const bool component = type.kind == Kind::ComponentRef && ComponentType::Find(type.target);
       for (const char* section : {"objects", "templates"})
         for (const Json& e : doc_.Section(section)) {
-          if (!e.is_object() || (component && !HasComponent(e, type.target))) continue;
+          if (!fits(e)) continue;
+          const std::string label = EntryLabel(e);
+          if (filter[0] && !ContainsIgnoringCase(label, filter)) continue;
           ImGui::PushID(e["id"].dump().c_str());
-          if (ImGui::Selectable(EntryLabel(e).c_str(), e["id"] == value)) out = e["id"];
+          if (ImGui::Selectable(label.c_str(), e["id"] == value)) out = e["id"];
           ImGui::PopID();
         }
       ImGui::EndCombo();
+    }
+    if (ImGui::BeginDragDropTarget()) {
+      if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload(kObjectPayload)) {
+        const Json dropped = Json::parse(std::string(static_cast<const char*>(p->Data), p->DataSize), nullptr, false);
+        const auto place = doc_.Find(dropped);
+        if (place && fits(doc_.Entry(*place)))
+          out = dropped;
+        else
+          state_.session->Note(fmt::format("{} has no {} to refer to", ObjectLabel(doc_, dropped), type.target));
+      }
+      ImGui::EndDragDropTarget();
     }
     return out;
   }
@@ -376,32 +427,19 @@ std::optional<Json> LiveValues(EditorState& state, const Json& id, size_t compon
   return WriteRecord(type.layout, type.record(*live->Components()[component]), state.session->Live().Ids());
 }
 
-// The same component on every other selected object: the n-th of its type on
-// each, as the shown one is the n-th of its type on its object. None unless
-// every one of them has it.
-std::optional<std::vector<Peer>> PeersOf(EditorState& state, const Json& components, size_t component,
+// The same component on every other selected object (SameComponentOn), as built; none unless all have it.
+std::optional<std::vector<Peer>> PeersOf(EditorState& state, const Json& id, size_t component,
                                          const ComponentType& type) {
+  std::vector<Json> others;
+  for (const Json& other : state.selection)
+    if (other != id) others.push_back(other);
+  const auto places = SameComponentOn(state.session->Document(), id, component, others);
+  if (!places) return std::nullopt;
   std::vector<Peer> peers;
-  const SceneDocument& doc = state.session->Document();
-  const auto nth = [&](const Json& list, size_t upTo) {
-    return static_cast<size_t>(std::count_if(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(upTo),
-                                             [&](const Json& c) { return c.value("type", std::string()) == type.name; }));
-  };
-  const size_t occurrence = nth(components, component);
-  for (const Json& id : state.selection) {
-    if (id == state.selected) continue;
-    const auto place = doc.Find(id);
-    if (!place) return std::nullopt;
-    const Json& entry = doc.Entry(*place);
-    const Json list = entry.contains("components") && entry["components"].is_array() ? entry["components"] : Json::array();
-    std::optional<size_t> match;
-    for (size_t c = 0; c < list.size() && !match; ++c)
-      if (list[c].is_object() && list[c].value("type", std::string()) == type.name && nth(list, c) == occurrence)
-        match = c;
-    if (!match) return std::nullopt;
-    auto values = LiveValues(state, id, *match, type);
+  for (size_t i = 0; i < others.size(); ++i) {
+    auto values = LiveValues(state, others[i], (*places)[i], type);
     if (!values) return std::nullopt;
-    peers.push_back({id, *match, std::move(*values)});
+    peers.push_back({others[i], (*places)[i], std::move(*values)});
   }
   return peers;
 }
@@ -578,7 +616,7 @@ void DrawInspector(EditorState& state, const PanelArea& area) {
       ImGui::NewLine();
       if (const auto values = LiveValues(state, id, c, *type)) {
         // Several selected that all have it: a change sets it on each, one step.
-        auto peers = state.selection.size() > 1 ? PeersOf(state, components, c, *type) : std::nullopt;
+        auto peers = state.selection.size() > 1 ? PeersOf(state, id, c, *type) : std::nullopt;
         if (state.selection.size() > 1)
           ImGui::TextDisabled(peers ? "on all %zu selected" : "on this one alone (not all selected have it)",
                               state.selection.size());

@@ -185,6 +185,28 @@ Edit SetFields(const SceneDocument& doc, const std::vector<FieldValue>& values, 
   return {description, step.Text(), {}, {}};
 }
 
+std::optional<std::vector<size_t>> SameComponentOn(const SceneDocument& doc, const Json& objectId, size_t component,
+                                                   const std::vector<Json>& others) {
+  const Json& shown = ComponentsOf(doc.Entry(PlaceOf(doc, objectId)));
+  if (component >= shown.size() || !shown[component].is_object()) return std::nullopt;
+  const std::string type = shown[component].value("type", std::string());
+  const auto isType = [&](const Json& c) { return c.is_object() && c.value("type", std::string()) == type; };
+  const auto occurrence = std::count_if(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(component), isType);
+  std::vector<size_t> places;
+  for (const Json& id : others) {
+    const auto place = doc.Find(id);
+    if (!place) return std::nullopt;
+    const Json& list = ComponentsOf(doc.Entry(*place));
+    std::ptrdiff_t seen = 0;
+    std::optional<size_t> match;
+    for (size_t c = 0; c < list.size() && !match; ++c)
+      if (isType(list[c]) && seen++ == occurrence) match = c;
+    if (!match) return std::nullopt;
+    places.push_back(*match);
+  }
+  return places;
+}
+
 Json WithChangedElements(const Json& other, const Json& shown, const Json& changed) {
   const auto numbers = [&](const Json& v) {
     return v.is_array() && v.size() == changed.size() &&

@@ -49,6 +49,11 @@ struct FieldValue {
   nlohmann::json value;
 };
 Edit SetFields(const SceneDocument& doc, const std::vector<FieldValue>& values, const JsonPath& fieldPath);
+// Where the same component as `component` of `objectId` is on each of
+// `others`: the n-th of its type on each, as it is the n-th of its type on its
+// object. None unless every one of them has it.
+std::optional<std::vector<size_t>> SameComponentOn(const SceneDocument& doc, const nlohmann::json& objectId,
+                                                   size_t component, const std::vector<nlohmann::json>& others);
 // Another selected object's new value when the one shown went from `shown`
 // to `changed`: of a vector or a colour only the elements that moved, the
 // object keeping its others; anything else `changed` whole.

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace vx::editor {
@@ -378,6 +379,26 @@ TEST_F(EditorSessionTest, AComponentFieldSetOnSeveralObjectsIsOneStep) {
                }).applied);
   EXPECT_EQ(Entry(1)["components"][0]["fields"]["fieldOfView"], 75);
   EXPECT_FALSE(Do([](auto& d) { return SetFields(d, {}, {std::string("fieldOfView")}); }).applied);
+  ASSERT_TRUE(session_->Undo());
+
+  // Which component of each other selected object is edited with the one shown: the same n-th of its type.
+  ASSERT_TRUE(Do([](auto& d) { return AddComponent(d, 9, *ComponentType::Find("QualitySetting")); }).applied);
+  ASSERT_TRUE(Do([](auto& d) { return AddComponent(d, 9, *ComponentType::Find("QualitySetting")); }).applied);
+  const struct {
+    const char* name;
+    int shown;
+    size_t component;
+    std::vector<Json> others;
+    std::optional<std::vector<size_t>> places;
+  } shared[] = {
+      {"the first of a type", 5, 0, {9, 7}, std::vector<size_t>{1, 0}},
+      {"the second of a type", 9, 2, {5}, std::nullopt},
+      {"one of them lacks it", 1, 0, {9, 7}, std::nullopt},
+      {"a camera on both", 9, 0, {1}, std::vector<size_t>{0}},
+      {"no such component", 9, 5, {1}, std::nullopt},
+  };
+  for (const auto& c : shared) EXPECT_EQ(SameComponentOn(Doc(), c.shown, c.component, c.others), c.places) << c.name;
+  ASSERT_TRUE(session_->Undo());
   ASSERT_TRUE(session_->Undo());
   ASSERT_TRUE(session_->Undo());
   EXPECT_EQ(Doc().Text(), before);
