@@ -300,8 +300,8 @@ TEST_F(EditorWindowTest, ShiftClicksMakeASelectionThatDeletesAsOneStep) {
 }
 
 // Two crates selected: their mesh renderers' shared box unticked on both, one step; copied and pasted, the
-// copies become the selection; saved as another file, which the editor then goes on with; played, paused and
-// stepped.
+// copies become the selection; saved as another file, which the editor then goes on with; played and paused
+// (a step is tested without a window: EditorSessionTest).
 TEST_F(EditorWindowTest, SeveralEditedTogetherCopiedPastedSavedAsAndPlayPaused) {
   const fs::path scene = dir / "crate.json";
   std::ofstream(scene) << kScene;
@@ -313,7 +313,7 @@ TEST_F(EditorWindowTest, SeveralEditedTogetherCopiedPastedSavedAsAndPlayPaused) 
   Keys({"ctrl+c", "ctrl+v", "ctrl+shift+s", "ctrl+a"});
   const fs::path saved = dir / "level two.json";
   ASSERT_EQ(Xdo({"type", "--delay", "20", saved.string()}), 0);
-  Keys({"Return", "ctrl+p", "ctrl+shift+p", "ctrl+alt+p", "ctrl+q"});
+  Keys({"Return", "ctrl+p", "ctrl+shift+p", "ctrl+q"});
   ASSERT_EQ(editor->Wait(30s), 0) << test::ReadText(dir / "stderr.txt");
 
   const Json report = test::ReadJson(dir / "report.json");
