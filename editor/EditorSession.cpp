@@ -68,9 +68,22 @@ bool EditorSession::Redo() {
   return true;
 }
 
-bool EditorSession::Save() {
+bool EditorSession::Reload() {
+  const auto disk = document_.ChangedOnDisk();
+  if (!disk) {
+    log_.push_back(fmt::format("{} is as the editor last read or wrote it; nothing to reload", document_.File().string()));
+    return false;
+  }
+  const Outcome outcome = Apply([&] { return Edit{"reload from disk", *disk, {}, {}}; });
+  if (!outcome.applied) return false;
+  document_.TakeDiskText(*disk);
+  log_.push_back(fmt::format("reloaded {} from disk (undo brings back what was here)", document_.File().string()));
+  return true;
+}
+
+bool EditorSession::Save(bool overwriteChange) {
   try {
-    document_.Save();
+    document_.Save(overwriteChange);
     return true;
   } catch (const DocumentError& e) {
     log_.push_back(e.what());

@@ -49,6 +49,7 @@ struct EditorState {
   EditorCamera camera;
   bool focusName = false;  // the inspector puts the keyboard in the name field (F2)
   bool saveAsAsked = false;  // the Save As prompt opens this frame
+  bool diskChangeAsked = false;  // the file changed on disk under unsaved changes: the prompt opens this frame
   std::string copied;        // the objects last copied (CopyObjects), for when the system clipboard is unusable
 
   // The selection's handle: move, turn or scale (W, E, R), along the world's

@@ -285,7 +285,7 @@ void Act(EditorState& state, const Shortcuts& s) {
   EditorSession& session = *state.session;
   if (s.undo) session.Undo();
   if (s.redo) session.Redo();
-  if (s.save) session.Save();
+  if (s.save && !session.Save() && session.Document().ChangedOnDisk()) state.diskChangeAsked = true;
   if (s.frame) state.frameSelection = true;
   if (s.play) state.TogglePlay();
   if (s.pause && state.play) state.play->SetPaused(!state.play->Paused());
@@ -348,6 +348,62 @@ void RecoveryPrompt(EditorState& state, RecoveryCopy& recovery, bool& ask) {
   }
   ImGui::EndPopup();
 }
+
+// The file changed on disk while the editor holds unsaved changes (or a save
+// found it changed): take the file's text, which undo can take back, or
+// write ours over it, or go on and decide later.
+void DiskChangePrompt(EditorState& state) {
+  if (state.diskChangeAsked) {
+    state.diskChangeAsked = false;
+    ImGui::OpenPopup("Changed on disk");
+  }
+  if (!ImGui::BeginPopupModal("Changed on disk", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+  EditorSession& session = *state.session;
+  ImGui::Text("%s changed on disk since the editor read or saved it.",
+              session.Document().File().filename().string().c_str());
+  if (ImGui::Button("Reload it (undo brings back what is here)")) {
+    session.Reload();
+    ImGui::CloseCurrentPopup();
+  }
+  ImGui::SameLine();
+  if (ImGui::Button("Save over it")) {
+    session.Save(true);
+    ImGui::CloseCurrentPopup();
+  }
+  ImGui::SameLine();
+  if (ImGui::Button("Keep editing")) ImGui::CloseCurrentPopup();
+  ImGui::EndPopup();
+}
+
+// Someone else's change to the file (a text editor, `vornex capture`): taken
+// at once while the editor holds nothing unsaved, else asked about. The file's
+// time is looked at about once a second; its text only when that moved.
+class DiskWatch {
+ public:
+  explicit DiskWatch(const std::filesystem::path& file) { seen_ = WriteTime(file); }
+  void Check(EditorState& state, std::chrono::steady_clock::time_point now) {
+    if (now - checked_ < std::chrono::seconds(1)) return;
+    checked_ = now;
+    EditorSession& session = *state.session;
+    const auto time = WriteTime(session.Document().File());
+    if (time == seen_) return;
+    seen_ = time;
+    if (!session.Document().ChangedOnDisk()) return;  // our own save, or the same bytes
+    if (session.Document().Modified())
+      state.diskChangeAsked = true;
+    else
+      session.Reload();
+  }
+
+ private:
+  static std::optional<std::filesystem::file_time_type> WriteTime(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(file, error);
+    return error ? std::nullopt : std::optional(time);
+  }
+  std::optional<std::filesystem::file_time_type> seen_;
+  std::chrono::steady_clock::time_point checked_{};
+};
 
 std::string Title(const EditorSession& session) {
   return fmt::format("{}{} - vornex edit", session.Document().File().filename().string(),
@@ -477,6 +533,7 @@ int RunEditor(const EditorOptions& options) {
   ImGui_ImplOpenGL3_Init("#version 330 core");
 
   FrameTimes times;
+  DiskWatch disk(session->Document().File());
   bool running = true, quitAsked = false;
   std::string title;
   std::vector<uint8_t> lastFrame;
@@ -527,6 +584,7 @@ int RunEditor(const EditorOptions& options) {
     DrawInspector(state, {kHierarchyWidth + middle, top, kInspectorWidth, screen.y - top});
     QuitPrompt(state, quitAsked, running);
     RecoveryPrompt(state, recovery, askRecovery);
+    DiskChangePrompt(state);
     // Saved as another file: its recovery copies are kept under that file's name from now on.
     SaveAsPrompt(state, [&] {
       recovery.Close();
@@ -539,6 +597,7 @@ int RunEditor(const EditorOptions& options) {
     state.ApplyRequested();
     Act(state, keys);
     PruneSelection(state);
+    disk.Check(state, std::chrono::steady_clock::now());
     if (std::string failed = recovery.Keep(session->Document(), RecoveryCopy::Clock::now()); !failed.empty())
       session->Note(std::move(failed));
 

@@ -34,10 +34,16 @@ void SceneDocument::SetText(std::string text) {
   ++revision_;
 }
 
-void SceneDocument::Save() {
+std::optional<std::string> SceneDocument::ChangedOnDisk() const {
+  auto disk = ReadRegularFile(file_, kMaxSceneFileBytes, nullptr);
+  if (!disk || *disk == onDisk_) return std::nullopt;
+  return disk;
+}
+
+void SceneDocument::Save(bool overwriteChange) {
   std::string unread;  // a file that cannot be read back is one that changed
   const auto disk = ReadRegularFile(file_, kMaxSceneFileBytes, &unread);
-  if (!disk || *disk != onDisk_)
+  if (!overwriteChange && (!disk || *disk != onDisk_))
     throw DocumentError(fmt::format("{} changed on disk since it was opened; not saved (reopen it, or save elsewhere)",
                                     file_.string()));
   if (const std::string why = WriteFileAtomically(file_, text_); !why.empty())

@@ -45,8 +45,15 @@ class SceneDocument {
   // Writes the text as every file is written (engine/core/FileWrite.h), so the
   // file is never half-written nor a link replaced. Throws DocumentError,
   // writing nothing, when the file on disk is no longer what was opened or last
-  // saved, or with the reason it could not be written.
-  void Save();
+  // saved (unless `overwriteChange`: the maker was asked), or with the reason
+  // it could not be written.
+  void Save(bool overwriteChange = false);
+  // The file's bytes when they are no longer what was opened or last saved
+  // (someone else's edit, a `vornex capture`); none while they are, or when
+  // the file cannot be read.
+  std::optional<std::string> ChangedOnDisk() const;
+  // The file holds `text` now (a reload took it): the document is unmodified while it holds the same.
+  void TakeDiskText(std::string text) { onDisk_ = std::move(text); }
   // Writes the text to `file` the same way and makes it the document's file.
   // Throws DocumentError, writing nothing and keeping the document's file,
   // when `file` cannot be written (a folder, a link, a missing folder) or when

@@ -151,6 +151,50 @@ TEST_F(EditorSessionTest, SavesOnlyTheTouchedFieldsAndNeverOverAnotherEdit) {
     EXPECT_EQ(entry.path().filename().string().find(".edit-"), std::string::npos) << entry.path();
 }
 
+// A file someone else changed while the editor held unsaved edits: reloaded,
+// the file's text is the document's, unmodified, and one undo brings the
+// edits back; or saved over, when the maker says so. A text the reader
+// refuses is not taken.
+TEST_F(EditorSessionTest, AFileChangedOnDiskIsReloadedAsOneStepOrSavedOverWhenAsked) {
+  EXPECT_FALSE(Doc().ChangedOnDisk());
+  EXPECT_FALSE(session_->Reload()) << "nothing changed";
+  ASSERT_TRUE(Do([](auto& d) { return SetObjectKey(d, 9, "name", "Mine"); }).applied);
+  const std::string mine = Doc().Text();
+  const std::string theirs = Replaced(kScene, "\"name\": \"Other\"", "\"name\": \"Theirs\"");
+  std::ofstream(file_, std::ios::trunc) << theirs;
+  EXPECT_EQ(Doc().ChangedOnDisk(), theirs);
+  ASSERT_TRUE(session_->Reload());
+  EXPECT_EQ(Doc().Text(), theirs);
+  EXPECT_FALSE(Doc().Modified());
+  EXPECT_FALSE(Doc().ChangedOnDisk());
+  EXPECT_EQ(session_->Live().Find(7)->Name(), "Theirs");
+  EXPECT_EQ(session_->History().UndoDescription(), "reload from disk");
+  ASSERT_TRUE(session_->Undo());
+  EXPECT_EQ(Doc().Text(), mine);
+  EXPECT_TRUE(Doc().Modified());
+  ASSERT_TRUE(session_->Save()) << "the file is as last read: ours may go over it";
+  EXPECT_EQ(test::ReadText(file_), mine);
+
+  // Changed again: a save is refused until asked to go over it.
+  std::ofstream(file_, std::ios::trunc) << theirs;
+  ASSERT_TRUE(Do([](auto& d) { return SetObjectKey(d, 9, "name", "Mine again"); }).applied);
+  EXPECT_FALSE(session_->Save());
+  EXPECT_EQ(test::ReadText(file_), theirs);
+  ASSERT_TRUE(session_->Save(true));
+  EXPECT_EQ(test::ReadText(file_), Doc().Text());
+  EXPECT_FALSE(Doc().Modified());
+
+  // What the reader refuses stays out, and the document as it was.
+  const std::string before = Doc().Text();
+  std::ofstream(file_, std::ios::trunc) << R"({"objects": [{"id": 1, "components": [{"type": "NoSuchType"}]}]})";
+  EXPECT_FALSE(session_->Reload());
+  EXPECT_EQ(Doc().Text(), before);
+  EXPECT_NE(session_->Log().back().find("NoSuchType"), std::string::npos) << session_->Log().back();
+  std::ofstream(file_, std::ios::trunc) << "{ half a file";
+  EXPECT_FALSE(session_->Reload());
+  EXPECT_EQ(Doc().Text(), before);
+}
+
 // What the reader refuses, and edits that make no sense, leave the document,
 // the history and the live scene as they were, with the reason logged.
 TEST_F(EditorSessionTest, RefusedEditsChangeNothing) {

@@ -352,6 +352,28 @@ TEST_F(EditorWindowTest, ABoxDraggedInTheViewportSelectsWhatIsInIt) {
   EXPECT_TRUE(report["view"]["orthographic"].get<bool>()) << report["view"];
 }
 
+// The file changed on disk by someone else while the editor holds nothing unsaved: it is picked up, as one
+// undo step, and the editor is unmodified.
+TEST_F(EditorWindowTest, AFileChangedOnDiskIsPickedUpWhenNothingIsUnsaved) {
+  const fs::path scene = dir / "crate.json";
+  std::ofstream(scene) << kScene;
+  auto editor = Open(scene, {"--report", (dir / "report.json").string()});
+  ASSERT_FALSE(HasFailure());
+  std::string theirs = kScene;
+  theirs.replace(theirs.find("Far Crate"), 9, "Their Crate");
+  std::ofstream(dir / "theirs.tmp") << theirs;
+  fs::rename(dir / "theirs.tmp", scene);
+  // The editor looks at the file about once a second, waking at least twice a second.
+  std::this_thread::sleep_for(2500ms);
+  Keys({"ctrl+q"});
+  ASSERT_EQ(editor->Wait(30s), 0) << test::ReadText(dir / "stderr.txt");
+  const Json report = test::ReadJson(dir / "report.json");
+  EXPECT_EQ(report["objects"], Json::parse(R"(["Main Camera", "Sun", "Crate", "Their Crate"])")) << report.dump(2);
+  EXPECT_FALSE(report["modified"].get<bool>());
+  EXPECT_EQ(report["undoSteps"], 1);
+  EXPECT_EQ(test::ReadText(scene), theirs);
+}
+
 // An editor killed with unsaved changes leaves a copy of them in the data folder; the scene opened again
 // says so and offers them, and the file on disk is as it was.
 TEST_F(EditorWindowTest, ACrashLeavesTheUnsavedChangesToRecover) {
