@@ -47,6 +47,7 @@ struct EditorState {
   // duplicate act on all of them.
   std::set<nlohmann::json> selection;
   EditorCamera camera;
+  bool flying = false;  // the right button is held and a fly key went down (W A S D Q E): keys move the view
   bool focusName = false;  // the inspector puts the keyboard in the name field (F2)
   bool saveAsAsked = false;  // the Save As prompt opens this frame
   bool diskChangeAsked = false;  // the file changed on disk under unsaved changes: the prompt opens this frame

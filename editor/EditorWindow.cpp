@@ -293,7 +293,7 @@ void Act(EditorState& state, const Shortcuts& s) {
   if (s.saveAs) state.saveAsAsked = true;
   if (s.paste) Paste(state);
   if (s.rename && !state.selected.is_null()) state.focusName = true;
-  if (s.mode) state.handleMode = *s.mode;
+  if (s.mode && !state.flying) state.handleMode = *s.mode;  // W and E fly the view while flying
   if (s.view) state.camera.LookAlong(*s.view);
   if (s.perspective) state.camera.orthographic = !state.camera.orthographic;
   if (s.space) state.handleSpace = state.handleSpace == HandleSpace::World ? HandleSpace::Local : HandleSpace::World;
@@ -549,7 +549,7 @@ int RunEditor(const EditorOptions& options) {
     const double threadStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     Shortcuts keys;
     ++quietFrames;
-    if (state.play && !state.play->Paused()) quietFrames = 0;  // a run moves by itself
+    if ((state.play && !state.play->Paused()) || state.flying) quietFrames = 0;  // moving by itself, or keys held
     const bool typing = io.WantTextInput;
     const bool anyEvent = input.Take([](SDL_Event& e) { return SDL_PollEvent(&e) != 0; },
                                      [&](SDL_Event& e) {

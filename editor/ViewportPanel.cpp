@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 
+#include <SDL2/SDL_scancode.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <imgui.h>
@@ -242,6 +243,13 @@ std::vector<Json> ObjectsInRectangle(EditorState& state, const Projector& projec
   return inside;
 }
 
+// The fly keys held: D and A right and left, E and Q up and down, W and S ahead and back (by their places).
+Vec3 FlyKeys(const ImGuiIO& io) {
+  const auto held = [&](SDL_Scancode key) { return io.KeysDown[key] ? 1.0f : 0.0f; };
+  return {held(SDL_SCANCODE_D) - held(SDL_SCANCODE_A), held(SDL_SCANCODE_E) - held(SDL_SCANCODE_Q),
+          held(SDL_SCANCODE_W) - held(SDL_SCANCODE_S)};
+}
+
 // The document object a picked one stands for: itself, or the nearest ancestor the file names.
 Json DocumentIdOf(EditorState& state, SceneObject* object) {
   for (; object; object = object->Parent()) {
@@ -354,13 +362,25 @@ void DrawViewport(EditorState& state, const PanelArea& area) {
     }
   }
   if (boxFrom && !ImGui::IsMouseDown(ImGuiMouseButton_Left)) boxFrom.reset();
+  // Flying: once a fly key goes down over the view with the right button held,
+  // until the button is let go, the mouse turns the view where it stands and
+  // the keys move it (shift: three times as fast).
+  const Vec3 fly = FlyKeys(io);
+  if (!ImGui::IsMouseDown(ImGuiMouseButton_Right))
+    state.flying = false;
+  else if (hovered && fly != Vec3(0.0f))
+    state.flying = true;
+  if (state.flying) {
+    state.camera.Fly(fly, io.DeltaTime * (io.KeyShift ? 3.0f : 1.0f));
+    state.camera.Look({io.MouseDelta.x, io.MouseDelta.y});
+  }
   if (hovered) {
     if (io.MouseWheel != 0.0f) state.camera.Zoom(io.MouseWheel);
     const bool pan = ImGui::IsMouseDragging(ImGuiMouseButton_Middle) ||
                      (io.KeyShift && ImGui::IsMouseDragging(ImGuiMouseButton_Right));
-    if (pan)
+    if (pan && !state.flying)
       state.camera.Pan({io.MouseDelta.x, io.MouseDelta.y});
-    else if (ImGui::IsMouseDragging(ImGuiMouseButton_Right))
+    else if (ImGui::IsMouseDragging(ImGuiMouseButton_Right) && !state.flying)
       state.camera.Orbit({io.MouseDelta.x, io.MouseDelta.y});
     // A click, not the end of a handle's drag, selects.
     if (ImGui::IsMouseReleased(ImGuiMouseButton_Left) && !handleInUse &&
