@@ -352,6 +352,30 @@ TEST_F(EditorWindowTest, ABoxDraggedInTheViewportSelectsWhatIsInIt) {
   EXPECT_TRUE(report["view"]["orthographic"].get<bool>()) << report["view"];
 }
 
+// Flying: the right button held over the view and W held flies ahead, camera and pivot together, along the
+// view (which opens as the main camera looks: along +z).
+TEST_F(EditorWindowTest, TheRightButtonAndWFlyTheViewAhead) {
+  const fs::path scene = dir / "crate.json";
+  std::ofstream(scene) << kScene;
+  auto editor = Open(scene, {"--report", (dir / "report.json").string()});
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(Xdo({"mousemove", std::to_string(kViewportCentreX), std::to_string(kViewportCentreY)}), 0);
+  std::this_thread::sleep_for(150ms);
+  ASSERT_EQ(Xdo({"mousedown", "3"}), 0);
+  ASSERT_EQ(Xdo({"keydown", "w"}), 0);
+  std::this_thread::sleep_for(600ms);
+  ASSERT_EQ(Xdo({"keyup", "w"}), 0);
+  ASSERT_EQ(Xdo({"mouseup", "3"}), 0);
+  std::this_thread::sleep_for(300ms);
+  Keys({"ctrl+q"});
+  ASSERT_EQ(editor->Wait(30s), 0) << test::ReadText(dir / "stderr.txt");
+  const Json view = test::ReadJson(dir / "report.json")["view"];
+  EXPECT_GT(view["pivot"][2].get<double>(), 1.0) << view;
+  EXPECT_NEAR(view["pivot"][0].get<double>(), 0.0, 1e-3) << view;
+  EXPECT_NEAR(view["yaw"].get<double>(), 0.0, 1e-3) << "the pointer stood still: no turn" << view;
+  EXPECT_EQ(view["distance"], 10.0) << view;
+}
+
 // The file changed on disk by someone else while the editor holds nothing unsaved: it is picked up, as one
 // undo step, and the editor is unmodified.
 TEST_F(EditorWindowTest, AFileChangedOnDiskIsPickedUpWhenNothingIsUnsaved) {
