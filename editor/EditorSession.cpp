@@ -71,7 +71,8 @@ bool EditorSession::Redo() {
 bool EditorSession::Reload() {
   const auto disk = document_.ChangedOnDisk();
   if (!disk) {
-    log_.push_back(fmt::format("{} is as the editor last read or wrote it; nothing to reload", document_.File().string()));
+    log_.push_back(
+        fmt::format("{} is as the editor last read or wrote it; nothing to reload", document_.File().string()));
     return false;
   }
   const Outcome outcome = Apply([&] { return Edit{"reload from disk", *disk, {}, {}}; });

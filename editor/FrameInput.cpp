@@ -46,9 +46,8 @@ void FrameInput::Follow(const SDL_Event& e) {
       pointer_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_LEAVE && std::none_of(buttons_.begin(), buttons_.end(), [](bool b) {
-            return b;
-          }))
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE &&
+          std::none_of(buttons_.begin(), buttons_.end(), [](bool b) { return b; }))
         pointer_.reset();
       break;
     default:

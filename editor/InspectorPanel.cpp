@@ -134,12 +134,14 @@ class FieldDrawer {
       }
       return;
     }
-    const std::string key = fmt::format("{} {} {} {}", id_.dump(), component_, peers_.size(), Json(PathKey(path)).dump());
+    const std::string key =
+        fmt::format("{} {} {} {}", id_.dump(), component_, peers_.size(), Json(PathKey(path)).dump());
     const bool mixed =
         std::any_of(peers_.begin(), peers_.end(), [&](const Peer& p) { return At(p.values, path) != value; });
     if (auto changed = Value(field.type, &field, field.name, value, mixed)) {
       std::vector<FieldValue> values = {{id_, component_, *changed}};
-      for (const Peer& p : peers_) values.push_back({p.objectId, p.component, WithChangedElements(At(p.values, path), value, *changed)});
+      for (const Peer& p : peers_)
+        values.push_back({p.objectId, p.component, WithChangedElements(At(p.values, path), value, *changed)});
       const SceneDocument& doc = doc_;
       state_.Request([&doc, values, path] { return SetFields(doc, values, path); }, key);
     }
@@ -167,8 +169,8 @@ class FieldDrawer {
   // Draws one value; its new value when the user changed it. `mixed`: the
   // selected objects do not share it, which the widget shows (a dash, a box
   // with a dash, "(mixed)" after the label; the widget's id stays the same).
-  std::optional<Json> Value(const FieldType& type, const FieldInfo* field, const std::string& label,
-                            const Json& value, bool mixed = false) {
+  std::optional<Json> Value(const FieldType& type, const FieldInfo* field, const std::string& label, const Json& value,
+                            bool mixed = false) {
     const std::string shown = mixed ? fmt::format("{} (mixed)###{}", label, label) : label;
     const char* name = shown.c_str();
     const char* numberFormat = mixed ? "-" : "%.3f";
@@ -585,8 +587,7 @@ void DrawInspector(EditorState& state, const PanelArea& area) {
   ImGui::PushItemWidth(-140);
   if (state.selection.size() > 1) {
     SeveralObjectKeys(state, std::vector<Json>(state.selection.begin(), state.selection.end()));
-    ImGui::TextDisabled("The last selected, %s; a component all of them have edits all:",
-                        ObjectLabel(doc, id).c_str());
+    ImGui::TextDisabled("The last selected, %s; a component all of them have edits all:", ObjectLabel(doc, id).c_str());
   }
   ObjectKeys(state, entry);
   SceneObject* live = state.session->Live().Find(id);
@@ -605,6 +606,7 @@ void DrawInspector(EditorState& state, const PanelArea& area) {
     ImGui::SameLine();
     if (ImGui::SmallButton("Remove")) state.Request([&doc, id, c] { return RemoveComponent(doc, id, c); });
     if (open && type) {
+      bool captures = false;
       for (const auto& capture : VornexTemplate::Animations::AuthoringCaptures()) {
         if (capture.type != typeName) continue;
         if (ImGui::Button(std::string(capture.menuName).c_str()))
@@ -612,8 +614,9 @@ void DrawInspector(EditorState& state, const PanelArea& area) {
             return Capture(state.session->Document(), state.session->Live(), id, c, capture);
           });
         ImGui::SameLine();
+        captures = true;
       }
-      ImGui::NewLine();
+      if (captures) ImGui::NewLine();
       if (const auto values = LiveValues(state, id, c, *type)) {
         // Several selected that all have it: a change sets it on each, one step.
         auto peers = state.selection.size() > 1 ? PeersOf(state, id, c, *type) : std::nullopt;

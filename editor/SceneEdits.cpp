@@ -551,8 +551,7 @@ Json CopyObjects(const SceneDocument& doc, const std::vector<Json>& objectIds) {
 }
 
 Edit PasteObjects(const SceneDocument& doc, const Json& copied) {
-  if (!copied.is_object() || !copied.contains("objects") || !copied["objects"].is_array() ||
-      copied["objects"].empty())
+  if (!copied.is_object() || !copied.contains("objects") || !copied["objects"].is_array() || copied["objects"].empty())
     throw EditRefused("nothing copied to paste");
   const Json& entries = copied["objects"];
   std::vector<Json> ids;

@@ -277,9 +277,12 @@ void DrawPlay(EditorState& state, int width, int height) {
   ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(state.playRenderer->OutputTexture())),
                {static_cast<float>(width), static_cast<float>(height)}, {0, 1}, {1, 0});
   if (play.Paused()) {
+    const char* text = "Paused: Ctrl+Shift+P goes on, Ctrl+Alt+P steps a frame";
     const ImVec2 at = ImGui::GetItemRectMin();
-    ImGui::GetWindowDrawList()->AddText({at.x + 10, at.y + 8}, IM_COL32(255, 200, 60, 255),
-                                        "Paused (Ctrl+Shift+P goes on, Ctrl+Alt+P steps a frame)");
+    const ImVec2 size = ImGui::CalcTextSize(text);
+    ImDrawList& draw = *ImGui::GetWindowDrawList();
+    draw.AddRectFilled({at.x, at.y}, {at.x + size.x + 20, at.y + size.y + 12}, IM_COL32(0, 0, 0, 170));
+    draw.AddText({at.x + 10, at.y + 6}, IM_COL32(255, 200, 60, 255), text);
   }
 }
 

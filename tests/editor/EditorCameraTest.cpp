@@ -58,8 +58,11 @@ TEST(EditorCameraTest, FlyingTurnsInPlaceAndMovesAlongTheViewsAxes) {
     Vec3 keys;
     Vec3 along;  // in the view's own axes
   } cases[] = {
-      {"ahead (W)", {0, 0, 1}, kForward}, {"back (S)", {0, 0, -1}, -kForward}, {"right (D)", {1, 0, 0}, kRight},
-      {"up (E)", {0, 1, 0}, kUp},         {"ahead and right, no faster", {1, 0, 1}, glm::normalize(kForward + kRight)},
+      {"ahead (W)", {0, 0, 1}, kForward},
+      {"back (S)", {0, 0, -1}, -kForward},
+      {"right (D)", {1, 0, 0}, kRight},
+      {"up (E)", {0, 1, 0}, kUp},
+      {"ahead and right, no faster", {1, 0, 1}, glm::normalize(kForward + kRight)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

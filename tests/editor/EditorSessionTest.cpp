@@ -409,9 +409,7 @@ TEST_F(EditorSessionTest, AComponentFieldSetOnSeveralObjectsIsOneStep) {
   const std::string before = Doc().Text();
   ASSERT_TRUE(Do([](auto& d) { return AddComponent(d, 9, *ComponentType::Find("Camera")); }).applied);
   const size_t steps = session_->History().Size();
-  ASSERT_TRUE(Do([](auto& d) {
-                return SetFields(d, {{1, 0, 75}, {9, 0, 75}}, {std::string("fieldOfView")});
-              }).applied);
+  ASSERT_TRUE(Do([](auto& d) { return SetFields(d, {{1, 0, 75}, {9, 0, 75}}, {std::string("fieldOfView")}); }).applied);
   EXPECT_EQ(session_->History().Size(), steps + 1);
   EXPECT_EQ(session_->History().UndoDescription(), "set Camera.fieldOfView of 2 objects");
   EXPECT_EQ(Entry(1)["components"][0]["fields"]["fieldOfView"], 75);

@@ -49,7 +49,7 @@ constexpr int kSunRowY = 158;
 constexpr int kFarCrateRowY = 198;
 // With the crate and the far crate selected, the inspector's box of the shared mesh renderer's castShadows.
 constexpr int kCastShadowsX = 879;
-constexpr int kCastShadowsY = 531;
+constexpr int kCastShadowsY = 511;
 
 // A place in the window, in its pixels.
 struct Point {

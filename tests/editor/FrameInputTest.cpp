@@ -53,8 +53,8 @@ std::string Shown(const FrameInput& input, size_t taken) {
   if (input.Buttons()[0]) out += "L";
   if (input.Buttons()[1]) out += "R";
   if (input.Modifiers() & KMOD_SHIFT) out += "s";
-  if (const auto& p = input.Pointer()) out += "@" + std::to_string(static_cast<int>(p->first)) + "," +
-                                              std::to_string(static_cast<int>(p->second));
+  if (const auto& p = input.Pointer())
+    out += "@" + std::to_string(static_cast<int>(p->first)) + "," + std::to_string(static_cast<int>(p->second));
   return out + " (" + std::to_string(taken) + ")";
 }
 
