@@ -238,7 +238,7 @@ void Copy(EditorState& state, const std::vector<Json>& ids) {
 void Paste(EditorState& state) {
   const char* text = ImGui::GetClipboardText();
   Json copied = Json::parse(text && *text ? text : state.copied, nullptr, false);
-  if (!copied.is_object() || copied.value("copied", std::string()) != kCopiedObjects) {
+  if (!copied.is_object() || !copied.contains("copied") || copied["copied"] != kCopiedObjects) {
     state.session->Note("nothing copied to paste: copy objects first (Ctrl+C)");
     return;
   }
@@ -257,8 +257,10 @@ void Paste(EditorState& state) {
 // there is replaced only when the maker says so.
 void SaveAsPrompt(EditorState& state, const std::function<void()>& saved) {
   static char path[1024] = {};
+  static std::string failure;  // why the last try was refused, shown until the next
   if (state.saveAsAsked) {
     state.saveAsAsked = false;
+    failure.clear();
     std::snprintf(path, sizeof(path), "%s", state.session->Document().File().string().c_str());
     ImGui::OpenPopup("Save As");
   }
@@ -272,10 +274,16 @@ void SaveAsPrompt(EditorState& state, const std::function<void()>& saved) {
                      !std::filesystem::equivalent(target, state.session->Document().File(), error);
   if (other) ImGui::TextColored({1.0f, 0.75f, 0.3f, 1.0f}, "A file is there already.");
   const bool save = ImGui::Button(other ? "Replace it" : "Save") || (entered && !other);
-  if (save && state.session->SaveAs(target, other)) {
-    saved();
-    ImGui::CloseCurrentPopup();
+  if (save) {
+    failure.clear();
+    if (state.session->SaveAs(target, other)) {
+      saved();
+      ImGui::CloseCurrentPopup();
+    } else {
+      failure = state.session->Log().back();
+    }
   }
+  if (!failure.empty()) ImGui::TextColored({1.0f, 0.45f, 0.4f, 1.0f}, "%s", failure.c_str());
   ImGui::SameLine();
   if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
   ImGui::EndPopup();

@@ -550,7 +550,9 @@ Json CopyObjects(const SceneDocument& doc, const std::vector<Json>& objectIds) {
   return {{"copied", kCopiedObjects}, {"scene", doc.File().lexically_normal().string()}, {"objects", entries}};
 }
 
-Edit PasteObjects(const SceneDocument& doc, const Json& copied) {
+namespace {
+
+Edit PasteEntries(const SceneDocument& doc, const Json& copied) {
   if (!copied.is_object() || !copied.contains("objects") || !copied["objects"].is_array() || copied["objects"].empty())
     throw EditRefused("nothing copied to paste");
   const Json& entries = copied["objects"];
@@ -586,6 +588,17 @@ Edit PasteObjects(const SceneDocument& doc, const Json& copied) {
                                 : fmt::format("paste {} objects", roots);
   edit.text = editor.Text();
   return edit;
+}
+
+}  // namespace
+
+Edit PasteObjects(const SceneDocument& doc, const Json& copied) {
+  // What is pasted comes from outside (the system clipboard): a value of the wrong kind anywhere is refused.
+  try {
+    return PasteEntries(doc, copied);
+  } catch (const Json::exception& e) {
+    throw EditRefused(fmt::format("what was copied is not a list of scene objects: {}", e.what()));
+  }
 }
 
 Edit Reparent(const SceneDocument& doc, const LiveScene& live, const Json& objectId, const Json& parentId) {

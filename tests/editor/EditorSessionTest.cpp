@@ -531,7 +531,15 @@ TEST_F(EditorSessionTest, ObjectsCopiedTogetherPointAtEachOthersCopies) {
   EXPECT_EQ(pad["id"], 8);
   EXPECT_EQ(targets(pad), Json::array()) << pad.dump();
   EXPECT_NE(elsewhere.Log().back().find("onTriggerEnter"), std::string::npos) << elsewhere.Log().back();
-  EXPECT_FALSE(elsewhere.Apply([&] { return PasteObjects(elsewhere.Document(), Json::object()); }).applied);
+  // What the clipboard held is no copy of objects: refused, nothing pasted.
+  for (const char* clip : {R"({})", R"({"objects": [{"id": 1}], "scene": 5})", R"({"objects": [{"name": "no id"}]})",
+                           R"({"objects": [{"id": 1, "name": 7, "components": [{"type": "SetActive",
+                                "fields": {"Objects": [99]}}]}]})"}) {
+    const std::string before = elsewhere.Document().Text();
+    const Outcome pasted = elsewhere.Apply([&] { return PasteObjects(elsewhere.Document(), Json::parse(clip)); });
+    EXPECT_FALSE(pasted.applied) << clip;
+    EXPECT_EQ(elsewhere.Document().Text(), before) << clip;
+  }
 }
 
 // Save As writes the text to the new file as Save writes it and goes on with
