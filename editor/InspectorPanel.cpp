@@ -25,7 +25,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 
 namespace vx::editor {
@@ -113,12 +115,12 @@ bool ContainsIgnoringCase(const std::string& text, const char* part) {
 class FieldDrawer {
  public:
   // `peers`: the same component on the other selected objects, which each change sets too.
-  FieldDrawer(EditorState& state, Json objectId, size_t component, std::vector<Peer> peers = {})
+  FieldDrawer(EditorState& state, Json objectId, size_t component, const std::vector<Peer>& peers)
       : state_(state),
         doc_(state.session->Document()),
         id_(std::move(objectId)),
         component_(component),
-        peers_(std::move(peers)) {}
+        peers_(peers) {}
 
   // A field of the component (or of a record in it): records open into their
   // own fields, so a change there sets only the field it touched.
@@ -418,7 +420,7 @@ class FieldDrawer {
   const SceneDocument& doc_;
   Json id_;
   size_t component_;
-  std::vector<Peer> peers_;
+  const std::vector<Peer>& peers_;
 };
 
 // The component's field values as built: what the reader made of the file.
@@ -430,8 +432,8 @@ std::optional<Json> LiveValues(EditorState& state, const Json& id, size_t compon
 }
 
 // The same component on every other selected object (SameComponentOn), as built; none unless all have it.
-std::optional<std::vector<Peer>> PeersOf(EditorState& state, const Json& id, size_t component,
-                                         const ComponentType& type) {
+std::optional<std::vector<Peer>> FindPeers(EditorState& state, const Json& id, size_t component,
+                                           const ComponentType& type) {
   std::vector<Json> others;
   for (const Json& other : state.selection)
     if (other != id) others.push_back(other);
@@ -444,6 +446,28 @@ std::optional<std::vector<Peer>> PeersOf(EditorState& state, const Json& id, siz
     peers.push_back({others[i], (*places)[i], std::move(*values)});
   }
   return peers;
+}
+
+// FindPeers, worked out again only when the scene was built again or the
+// selection changed, so a box over thousands of objects stays cheap to draw.
+const std::optional<std::vector<Peer>>& PeersOf(EditorState& state, const Json& id, size_t component,
+                                                const ComponentType& type) {
+  static struct {
+    size_t builds = 0;
+    std::set<Json> selection;
+    Json shown;
+    std::map<size_t, std::optional<std::vector<Peer>>> components;
+  } cache;
+  if (cache.builds != state.session->BuildCount() || cache.selection != state.selection || cache.shown != id) {
+    cache.builds = state.session->BuildCount();
+    cache.selection = state.selection;
+    cache.shown = id;
+    cache.components.clear();
+  }
+  auto it = cache.components.find(component);
+  if (it == cache.components.end())
+    it = cache.components.emplace(component, FindPeers(state, id, component, type)).first;
+  return it->second;
 }
 
 // Text typed into a field that is entered selects the old text first, so F2 and typing renames.
@@ -619,11 +643,13 @@ void DrawInspector(EditorState& state, const PanelArea& area) {
       if (captures) ImGui::NewLine();
       if (const auto values = LiveValues(state, id, c, *type)) {
         // Several selected that all have it: a change sets it on each, one step.
-        auto peers = state.selection.size() > 1 ? PeersOf(state, id, c, *type) : std::nullopt;
+        static const std::optional<std::vector<Peer>> kAlone;
+        const auto& peers = state.selection.size() > 1 ? PeersOf(state, id, c, *type) : kAlone;
         if (state.selection.size() > 1)
           ImGui::TextDisabled(peers ? "on all %zu selected" : "on this one alone (not all selected have it)",
                               state.selection.size());
-        FieldDrawer drawer(state, id, c, peers.value_or(std::vector<Peer>{}));
+        static const std::vector<Peer> kNoPeers;
+        FieldDrawer drawer(state, id, c, peers ? *peers : kNoPeers);
         for (const FieldInfo& field : type->layout.fields)
           drawer.Field(field, values->contains(field.name) ? (*values)[field.name] : Json(), {});
       } else {
