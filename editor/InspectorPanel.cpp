@@ -2,7 +2,7 @@
 // each of its components, their fields drawn from the type registry: numbers
 // as drags (sliders where the field has a range), booleans, text, colours
 // with a picker, vectors, enumerations and eases as named lists, references
-// as pickers, event lists as their listeners, nested records folded. Help
+// as pickers, event lists as their listeners (target, operation, arguments), nested records folded. Help
 // texts show as tooltips; hidden and internal fields are left out. Values come from the
 // live component (what the scene reader made of the file); a change sets the
 // one field it touched, and a drag is one undo step. With several selected, a
@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -373,14 +374,13 @@ class FieldDrawer {
   }
 
   // Listeners as "Object / Component.operation(args)", each with its remove
-  // button; a new one picks an operation without arguments of any object.
+  // button; opened, its target, its operation (among those of the target's
+  // components) and the operation's arguments. A new one picks any object's operation.
   std::optional<Json> Events(const char* name, const Json& value) {
     std::optional<Json> out;
     const Json list = value.is_array() ? value : Json::array();
     if (!ImGui::TreeNode(name, "%s (%zu)", name, list.size())) return out;
     for (size_t i = 0; i < list.size(); ++i) {
-      const Json& l = list[i];
-      auto place = doc_.Find(l.value("target", Json()));
       ImGui::PushID(static_cast<int>(i));
       if (ImGui::SmallButton("x")) {
         Json edited = list;
@@ -388,29 +388,96 @@ class FieldDrawer {
         out = edited;
       }
       ImGui::SameLine();
-      ImGui::Text("%s / %s.%s%s", place ? EntryLabel(doc_.Entry(*place)).c_str() : "?",
-                  l.value("component", std::string("?")).c_str(), l.value("operation", std::string("?")).c_str(),
-                  l.contains("args") ? l["args"].dump().c_str() : "()");
+      if (auto changed = Listener(list[i])) {
+        Json edited = list;
+        edited[i] = *changed;
+        out = edited;
+      }
       ImGui::PopID();
     }
     if (ImGui::BeginCombo("add listener", "")) {
-      for (const Json& e : doc_.Section("objects")) {
-        if (!e.is_object() || !e.contains("components") || !e["components"].is_array()) continue;
-        for (const Json& c : e["components"]) {
-          const ComponentType* t = c.is_object() ? ComponentType::Find(c.value("type", std::string())) : nullptr;
-          if (!t) continue;
-          for (const OperationInfo& op : t->operations) {
-            if (op.arity != 0) continue;
-            const std::string text = fmt::format("{} / {}.{}", EntryLabel(e), t->name, op.name);
-            if (ImGui::Selectable(text.c_str())) {
-              Json edited = list;
-              edited.push_back({{"target", e["id"]}, {"component", t->name}, {"operation", op.name}});
-              out = edited;
-            }
+      for (const Json& e : doc_.Section("objects"))
+        ForEachOperation(e, [&](const ComponentType& t, const OperationInfo& op) {
+          const std::string text = fmt::format("{} / {}.{}", EntryLabel(e), t.name, op.name);
+          if (ImGui::Selectable(text.c_str())) {
+            Json edited = list;
+            edited.push_back(Calling(e["id"], t, op));
+            out = edited;
           }
-        }
-      }
+        });
       ImGui::EndCombo();
+    }
+    ImGui::TreePop();
+    return out;
+  }
+
+  // Calls `visit` with each operation of each registered component the entry lists.
+  static void ForEachOperation(const Json& entry,
+                               const std::function<void(const ComponentType&, const OperationInfo&)>& visit) {
+    if (!entry.is_object() || !entry.contains("components") || !entry["components"].is_array()) return;
+    for (const Json& c : entry["components"])
+      if (const ComponentType* t = c.is_object() ? ComponentType::Find(c.value("type", std::string())) : nullptr)
+        for (const OperationInfo& op : t->operations) visit(*t, op);
+  }
+
+  // A listener calling `op` of `type` on `target`, its arguments at their defaults.
+  static Json Calling(const Json& target, const ComponentType& type, const OperationInfo& op) {
+    Json listener = {{"target", target}, {"component", type.name}, {"operation", op.name}};
+    if (!op.arguments.empty()) {
+      listener["args"] = Json::array();
+      for (const FieldType& argument : op.arguments) listener["args"].push_back(DefaultOf(argument));
+    }
+    return listener;
+  }
+
+  std::optional<Json> Listener(const Json& l) {
+    std::optional<Json> out;
+    const Json target = l.value("target", Json());
+    const std::string component = l.value("component", std::string("?"));
+    const std::string operation = l.value("operation", std::string("?"));
+    const auto place = doc_.Find(target);
+    if (!ImGui::TreeNode("listener", "%s / %s.%s%s", place ? EntryLabel(doc_.Entry(*place)).c_str() : "?",
+                         component.c_str(), operation.c_str(), l.contains("args") ? l["args"].dump().c_str() : "()"))
+      return out;
+    static const FieldType kObject = [] {
+      FieldType t;
+      t.kind = Kind::ObjectRef;
+      t.name = "object";
+      return t;
+    }();
+    if (auto picked = ReferencePicker(kObject, "target", target)) {
+      Json edited = l;
+      edited["target"] = *picked;
+      out = edited;
+    }
+    const OperationInfo* called = nullptr;
+    if (const ComponentType* type = ComponentType::Find(component))
+      for (const OperationInfo& op : type->operations)
+        if (op.name == operation) called = &op;
+    if (ImGui::BeginCombo("operation", fmt::format("{}.{}", component, operation).c_str())) {
+      if (place)
+        ForEachOperation(doc_.Entry(*place), [&](const ComponentType& t, const OperationInfo& op) {
+          const std::string text = fmt::format("{}.{}", t.name, op.name);
+          if (ImGui::Selectable(text.c_str(), t.name == component && op.name == operation))
+            out = Calling(target, t, op);
+        });
+      ImGui::EndCombo();
+    }
+    if (called) {
+      const Json args = l.contains("args") && l["args"].is_array() ? l["args"] : Json::array();
+      for (size_t k = 0; k < called->arguments.size(); ++k) {
+        ImGui::PushID(static_cast<int>(k));
+        const Json current = k < args.size() ? args[k] : DefaultOf(called->arguments[k]);
+        if (auto changed = Value(called->arguments[k], nullptr, fmt::format("argument {}", k + 1), current)) {
+          Json edited = out ? *out : l;
+          Json newArgs = args;
+          while (newArgs.size() < called->arguments.size()) newArgs.push_back(DefaultOf(called->arguments[newArgs.size()]));
+          newArgs[k] = *changed;
+          edited["args"] = newArgs;
+          out = edited;
+        }
+        ImGui::PopID();
+      }
     }
     ImGui::TreePop();
     return out;

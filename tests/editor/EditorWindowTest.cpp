@@ -134,17 +134,17 @@ class EditorWindowTest : public test::VornexTest {
     }
     std::this_thread::sleep_for(300ms);
   }
-  // A click at `at`, with shift held when asked (adds to the selection).
-  void Click(Point at, bool shift = false) {
+  // A click at `at`, with `held` pressed ("shift" adds to the selection; empty for none).
+  void Click(Point at, const std::string& held = "") {
     ASSERT_EQ(Xdo({"mousemove", std::to_string(std::lround(at.x)), std::to_string(std::lround(at.y))}), 0);
     std::this_thread::sleep_for(150ms);
-    if (shift) {
-      ASSERT_EQ(Xdo({"keydown", "shift"}), 0);
+    if (!held.empty()) {
+      ASSERT_EQ(Xdo({"keydown", held}), 0);
     }
     ASSERT_EQ(Xdo({"click", "1"}), 0);
     std::this_thread::sleep_for(250ms);
-    if (shift) {
-      ASSERT_EQ(Xdo({"keyup", "shift"}), 0);
+    if (!held.empty()) {
+      ASSERT_EQ(Xdo({"keyup", held}), 0);
     }
     std::this_thread::sleep_for(150ms);
   }
@@ -284,9 +284,9 @@ TEST_F(EditorWindowTest, ShiftClicksMakeASelectionThatDeletesAsOneStep) {
   auto editor = Open(scene, {"--report", (dir / "report.json").string()});
   ASSERT_FALSE(HasFailure());
   Click({kViewportCentreX, kViewportCentreY});  // the crate
-  Click({kRowX, kFarCrateRowY}, true);
-  Click({kRowX, kSunRowY}, true);
-  Click({kViewportCentreX, kViewportCentreY}, true);  // the crate again: out
+  Click({kRowX, kFarCrateRowY}, "shift");
+  Click({kRowX, kSunRowY}, "shift");
+  Click({kViewportCentreX, kViewportCentreY}, "shift");  // the crate again: out
   ASSERT_EQ(Xdo({"key", "Delete"}), 0);
   std::this_thread::sleep_for(300ms);
   ASSERT_EQ(Xdo({"key", "ctrl+s"}), 0);
@@ -308,7 +308,7 @@ TEST_F(EditorWindowTest, SeveralEditedTogetherCopiedPastedSavedAsAndPlayPaused) 
   auto editor = Open(scene, {"--report", (dir / "report.json").string()});
   ASSERT_FALSE(HasFailure());
   Click({kViewportCentreX, kViewportCentreY});
-  Click({kRowX, kFarCrateRowY}, true);
+  Click({kRowX, kFarCrateRowY}, "shift");
   Click({kCastShadowsX, kCastShadowsY});
   Keys({"ctrl+c", "ctrl+v", "ctrl+shift+s", "ctrl+a"});
   const fs::path saved = dir / "level two.json";
@@ -350,6 +350,39 @@ TEST_F(EditorWindowTest, ABoxDraggedInTheViewportSelectsWhatIsInIt) {
   EXPECT_EQ(report["selection"], Json::parse("[2, 3]")) << report.dump(2);
   EXPECT_EQ(report["view"]["pitch"], 90.0) << report["view"];
   EXPECT_TRUE(report["view"]["orthographic"].get<bool>()) << report["view"];
+}
+
+// A listener's argument typed in: the pad's event list opened, its listener opened, the shake's second
+// argument Ctrl+clicked (a drag becomes a text field) and typed; saved, the file holds it, one step.
+TEST_F(EditorWindowTest, AListenersArgumentIsTypedIn) {
+  const fs::path scene = dir / "pad.json";
+  const std::string pad = R"({
+  "objects": [
+    {"id": 1, "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+     "components": [{"type": "Camera"}, {"type": "CameraShake"}]},
+    {"id": 2, "name": "Pad", "components": [{"type": "AnimationLauncher", "fields": {"onTriggerEnter": [
+      {"target": 1, "component": "CameraShake", "operation": "ShakeFor", "args": [0.5, 2]}]}},
+      {"type": "BoxCollider", "fields": {"IsTrigger": true}}]}
+  ]
+}
+)";
+  std::ofstream(scene) << pad;
+  auto editor = Open(scene, {"--report", (dir / "report.json").string()});
+  ASSERT_FALSE(HasFailure());
+  // The pad's row, then in the inspector: the event list, its listener, the second argument.
+  Click({kRowX, kSunRowY});
+  Click({930, 262});
+  Click({930, 288});
+  Click({1020, 383}, "ctrl");
+  Keys({"ctrl+a"});
+  ASSERT_EQ(Xdo({"type", "--delay", "30", "4.5"}), 0);
+  Keys({"Return", "ctrl+s", "ctrl+q"});
+  ASSERT_EQ(editor->Wait(30s), 0) << test::ReadText(dir / "stderr.txt");
+  const Json report = test::ReadJson(dir / "report.json");
+  EXPECT_EQ(report["undoSteps"], 1) << report.dump(2);
+  std::string expected = pad;
+  expected.replace(expected.find("[0.5, 2]"), 8, "[0.5, 4.5]");
+  EXPECT_EQ(test::ReadText(scene), expected);
 }
 
 // Flying: the right button held over the view and W held flies ahead, camera and pivot together, along the
