@@ -24,8 +24,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -471,7 +471,8 @@ class FieldDrawer {
         if (auto changed = Value(called->arguments[k], nullptr, fmt::format("argument {}", k + 1), current)) {
           Json edited = out ? *out : l;
           Json newArgs = args;
-          while (newArgs.size() < called->arguments.size()) newArgs.push_back(DefaultOf(called->arguments[newArgs.size()]));
+          while (newArgs.size() < called->arguments.size())
+            newArgs.push_back(DefaultOf(called->arguments[newArgs.size()]));
           newArgs[k] = *changed;
           edited["args"] = newArgs;
           out = edited;

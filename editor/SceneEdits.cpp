@@ -148,6 +148,56 @@ std::string ObjectLabel(const SceneDocument& doc, const Json& objectId) {
   return fmt::format("object {}", objectId.dump());
 }
 
+namespace {
+
+// The same value as the engine holds it: numbers alike as 32-bit floats (a
+// file's 0.1 and a float field's 0.1 read back).
+bool SameValue(const Json& a, const Json& b) {
+  if (a.is_number() && b.is_number()) return static_cast<float>(a.get<double>()) == static_cast<float>(b.get<double>());
+  if (a.type() != b.type() || a.size() != b.size()) return false;
+  if (a.is_array()) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!SameValue(a[i], b[i])) return false;
+    return true;
+  }
+  if (a.is_object()) {
+    for (const auto& [key, v] : a.items())
+      if (!b.contains(key) || !SameValue(v, b[key])) return false;
+    return true;
+  }
+  return a == b;
+}
+
+// Where `after` differs from `before` (the file's value) in one place only,
+// down lists of the same length and records of the same keys: that place,
+// added to `path`, and the value there. A list whose one listener's argument
+// changed then writes that argument alone, the rest of the file as it was.
+const Json& OnlyChange(const Json& before, const Json& after, JsonPath& path) {
+  std::optional<JsonStep> changed;
+  if (before.is_array() && after.is_array() && before.size() == after.size()) {
+    for (size_t i = 0; i < after.size(); ++i)
+      if (!SameValue(before[i], after[i])) {
+        if (changed) return after;
+        changed = i;
+      }
+  } else if (before.is_object() && after.is_object() && before.size() == after.size()) {
+    for (const auto& [key, v] : after.items()) {
+      if (!before.contains(key)) return after;
+      if (!SameValue(before[key], v)) {
+        if (changed) return after;
+        changed = key;
+      }
+    }
+  }
+  if (!changed) return after;
+  path.push_back(*changed);
+  if (const auto* index = std::get_if<size_t>(&*changed)) return OnlyChange(before[*index], after[*index], path);
+  const std::string& key = std::get<std::string>(*changed);
+  return OnlyChange(before[key], after[key], path);
+}
+
+}  // namespace
+
 Edit SetField(const SceneDocument& doc, const Json& objectId, size_t component, const JsonPath& fieldPath,
               const Json& value) {
   const EntryPlace place = PlaceOf(doc, objectId);
@@ -155,9 +205,17 @@ Edit SetField(const SceneDocument& doc, const Json& objectId, size_t component, 
   if (component >= components.size())
     throw EditRefused(fmt::format("{} has no component {}", ObjectLabel(doc, objectId), component));
   JsonTextEditor editor = EditorOf(doc);
+  JsonPath path = Join(Join(place.Path(), {std::string("components"), component, std::string("fields")}), fieldPath);
   try {
-    editor.Set(Join(Join(place.Path(), {std::string("components"), component, std::string("fields")}), fieldPath),
-               value);
+    const Json::json_pointer pointer = Pointer(path);
+    if (doc.Json().contains(pointer)) {
+      JsonPath narrowed = path;
+      const Json& leaf = OnlyChange(doc.Json().at(pointer), value, narrowed);
+      path = std::move(narrowed);
+      editor.Set(path, leaf);
+    } else {
+      editor.Set(path, value);
+    }
   } catch (const std::invalid_argument& e) {
     throw EditRefused(e.what());
   }

@@ -195,6 +195,33 @@ TEST_F(EditorSessionTest, AFileChangedOnDiskIsReloadedAsOneStepOrSavedOverWhenAs
   EXPECT_EQ(Doc().Text(), before);
 }
 
+// The inspector sets a list or a record whole (an event list with one
+// listener's target changed, a list with one number moved); only what
+// changed in it is written, the rest of the file as it stood.
+TEST_F(EditorSessionTest, AListOrRecordSetWholeWritesOnlyWhatChangedInIt) {
+  const struct {
+    const char* name;
+    int object;
+    const char* field;
+    Json value;
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"a listener's target", 6, "onTriggerEnter",
+       Json::parse(R"([{"target": 5, "component": "QualitySetting", "operation": "click"},
+                       {"operation": "click", "component": "QualitySetting", "target": 5}])"),
+       "\"target\": 7", "\"target\": 5"},
+      {"one of a list's ids", 4, "Objects", Json::array({5, 9}), "[5, 3]", "[5, 9]"},
+      {"a list grown: written whole", 4, "Objects", Json::array({5, 3, 9}), "[5, 3]", "[5, 3, 9]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Do([&](auto& d) { return SetField(d, c.object, 0, {std::string(c.field)}, c.value); }).applied);
+    EXPECT_EQ(Doc().Text(), Replaced(kScene, c.from, c.to));
+    ASSERT_TRUE(session_->Undo());
+  }
+}
+
 // What the reader refuses, and edits that make no sense, leave the document,
 // the history and the live scene as they were, with the reason logged.
 TEST_F(EditorSessionTest, RefusedEditsChangeNothing) {
