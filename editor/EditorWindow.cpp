@@ -414,8 +414,9 @@ class DiskWatch {
 };
 
 std::string Title(const EditorSession& session) {
-  return fmt::format("{}{} - vornex edit", session.Document().File().filename().string(),
-                     session.Document().Modified() ? " *" : "");
+  const SceneDocument& doc = session.Document();
+  return fmt::format("{}{}{} - vornex edit", doc.File().filename().string(), doc.StandsIn() ? " (not read)" : "",
+                     doc.Modified() ? " *" : "");
 }
 
 // Frame costs, apart for frames that drew the scene again (the camera moved,
@@ -478,8 +479,14 @@ int RunEditor(const EditorOptions& options) {
   try {
     session = std::make_unique<EditorSession>(SceneDocument::Open(options.scene), *world->world, world->assets);
   } catch (const std::exception& e) {
+    // The editor opens on an empty stand-in with the reason in its console; nothing is written over the file.
     LogError("vornex edit: {}", e.what());
-    return 1;
+    session = std::make_unique<EditorSession>(SceneDocument::StandIn(options.scene), *world->world, world->assets);
+    session->Note(e.what());
+    session->Note(
+        fmt::format("{} could not be read: nothing is written over it; fix it and the editor picks the "
+                    "fix up, or save this as another file",
+                    options.scene.filename().string()));
   }
 
   // A crash loses at most the last minute: copies of the unsaved text in the data folder.

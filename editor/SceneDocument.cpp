@@ -18,6 +18,12 @@ SceneDocument SceneDocument::Open(const std::filesystem::path& file) {
   return SceneDocument(file, std::move(*text));
 }
 
+SceneDocument SceneDocument::StandIn(const std::filesystem::path& file) {
+  SceneDocument document(file, "{}\n");
+  document.standsIn_ = true;
+  return document;
+}
+
 SceneDocument::SceneDocument(std::filesystem::path file, std::string text) : file_(std::move(file)) {
   SetText(std::move(text));
   onDisk_ = text_;
@@ -41,6 +47,11 @@ std::optional<std::string> SceneDocument::ChangedOnDisk() const {
 }
 
 void SceneDocument::Save(bool overwriteChange) {
+  if (standsIn_)
+    throw DocumentError(
+        fmt::format("{} could not be read when the editor opened it, so nothing is written over it: "
+                    "fix the file (the editor picks the fix up) or save as another file",
+                    file_.string()));
   std::string unread;  // a file that cannot be read back is one that changed
   const auto disk = ReadRegularFile(file_, kMaxSceneFileBytes, &unread);
   if (!overwriteChange && (!disk || *disk != onDisk_))
@@ -65,6 +76,7 @@ void SceneDocument::SaveAs(const std::filesystem::path& file, bool replaceExisti
     throw DocumentError(fmt::format("cannot write {}: {}", target.string(), why));
   file_ = target;
   onDisk_ = text_;
+  standsIn_ = false;
 }
 
 const nlohmann::json& SceneDocument::Section(const std::string& section) const {

@@ -222,6 +222,35 @@ TEST_F(EditorSessionTest, AListOrRecordSetWholeWritesOnlyWhatChangedInIt) {
   }
 }
 
+// A scene file that cannot be read: the editor works on an empty stand-in
+// that is never written over the file, whatever is asked; once the file is
+// fixed it is reloaded as any change on disk, and saves go to it again.
+TEST_F(EditorSessionTest, AStandInForAFileThatCannotBeReadIsNeverWrittenOverIt) {
+  const fs::path broken = dir / "broken.json";
+  const std::string text = "{\"objects\": [{\"id\": 1, \"components\": [{\"type\": \"NoSuchType\"}]}]}\n";
+  std::ofstream(broken) << text;
+  auto world = MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
+  EditorSession standIn(SceneDocument::StandIn(broken), *world->world, world->assets);
+  EXPECT_TRUE(standIn.Document().StandsIn());
+  EXPECT_FALSE(standIn.Document().Modified());
+  ASSERT_TRUE(standIn.Apply([&] { return CreateObject(standIn.Document(), nullptr, "Mine"); }).applied);
+  EXPECT_FALSE(standIn.Save());
+  EXPECT_NE(standIn.Log().back().find("nothing is written over it"), std::string::npos) << standIn.Log().back();
+  EXPECT_FALSE(standIn.Save(true)) << "not even when asked to save over a change";
+  EXPECT_FALSE(standIn.SaveAs(broken, true));
+  EXPECT_EQ(test::ReadText(broken), text);
+  EXPECT_FALSE(standIn.Reload()) << "the reader still refuses it";
+  EXPECT_TRUE(standIn.Document().StandsIn());
+
+  std::ofstream(broken, std::ios::trunc) << R"({"objects": [{"id": 1, "name": "Fixed"}]})";
+  ASSERT_TRUE(standIn.Reload());
+  EXPECT_FALSE(standIn.Document().StandsIn());
+  EXPECT_NE(standIn.Live().Find(1), nullptr);
+  ASSERT_TRUE(standIn.Apply([&] { return SetObjectKey(standIn.Document(), 1, "name", "Saved"); }).applied);
+  ASSERT_TRUE(standIn.Save());
+  EXPECT_EQ(test::ReadText(broken), standIn.Document().Text());
+}
+
 // What the reader refuses, and edits that make no sense, leave the document,
 // the history and the live scene as they were, with the reason logged.
 TEST_F(EditorSessionTest, RefusedEditsChangeNothing) {

@@ -509,6 +509,24 @@ TEST_F(EditorOffscreenTest, TriggersTheLineAndCamerasAreDrawnOverTheScene) {
   }
 }
 
+// A scene the reader refuses opens as its error in the console, over an empty stand-in, and the file is
+// left as it was.
+TEST_F(EditorOffscreenTest, AFileThatCannotBeReadOpensAsAnErrorAndIsNotWritten) {
+  const fs::path broken = dir / "broken.json";
+  const std::string text = R"({"objects": [{"id": 1, "name": "Crate", "scale": "big"}]})";
+  std::ofstream(broken) << text;
+  test::Child editor(
+      {VX_VORNEX_BINARY, "edit", broken.string(), "--frames", "3", "--report", (dir / "report.json").string()},
+      {"SDL_VIDEODRIVER=offscreen", "XDG_DATA_HOME=" + (dir / "data").string()}, dir / "out.txt", dir / "err.txt");
+  ASSERT_EQ(editor.Wait(60s), 0) << test::ReadText(dir / "err.txt");
+  const Json report = test::ReadJson(dir / "report.json");
+  EXPECT_EQ(report["title"], "broken.json (not read) - vornex edit");
+  EXPECT_EQ(report["objects"], Json::array());
+  EXPECT_NE(report["console"].dump().find("scale"), std::string::npos) << report["console"];
+  EXPECT_NE(report["console"].dump().find("nothing is written over it"), std::string::npos) << report["console"];
+  EXPECT_EQ(test::ReadText(broken), text);
+}
+
 // A course of 20,000 pieces opens, and a frame of the editor's own work (events, panels, the tree, the
 // viewport's overlays; the software renderer's threads aside) costs its thread under 16 ms of CPU: the tree
 // works its rows out again only when the document changes and draws only those in view.
