@@ -380,7 +380,7 @@ Json MakeReport(World& world, const RunOptions& options, const RunPlan& plan, Fr
   report["seconds"] = world.Time().time;
   // Displayed frames, where they are not the steps: their count, rate and irregularity.
   Json display = plan.feed ? plan.feed->Describe() : Json(nullptr);
-  if (plan.feed) display["frames"] = record.displayedFrames;
+  if (!display.is_null()) display["frames"] = record.displayedFrames;
   report["display"] = std::move(display);
   report["quit"] = world.Require<Application>().QuitRequested();
   report["language"] = world.Require<Language>().Current();

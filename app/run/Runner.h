@@ -62,7 +62,8 @@ class FrameFeed {
   virtual void FrameDone(World& world) = 0;
   // After the report is made, with the world as the run left it.
   virtual void RunEnded(World& world, const nlohmann::json& report) = 0;
-  // For the report: the displayed frames' rate asked for and their irregularity; null for none.
+  // For the report: the displayed frames' rate asked for and their irregularity;
+  // null where there are none (a replay plays steps alone).
   virtual nlohmann::json Describe() const;
 };
 

@@ -447,6 +447,7 @@ class ReplayFeed final : public FrameFeed {
   }
   void StepDone(World&) override { p_->EndFrame(); }
   void FrameDone(World&) override {}
+  Json Describe() const override { return nullptr; }
   void RunEnded(World&, const Json&) override {}
 
  private:

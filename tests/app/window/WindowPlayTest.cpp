@@ -166,6 +166,10 @@ TEST_F(WindowPlayTest, AReplayOfAWindowRunReportsWhatTheWindowRunReported) {
     // Each run has its own store file; what is in it is compared.
     EXPECT_NE(replay["storeFile"], window["storeFile"]);
     replay["storeFile"] = window["storeFile"];
+    // A replay plays the steps; how they fell into displayed frames does not change the run, and is not kept.
+    EXPECT_GT(window["display"]["frames"].get<uint64_t>(), 0u);
+    EXPECT_TRUE(replay["display"].is_null());
+    replay["display"] = window["display"];
     EXPECT_EQ(replay.dump(1), window.dump(1));
   }
 }
