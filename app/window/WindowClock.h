@@ -32,6 +32,8 @@ class WindowClock {
   // the game is meant to stand then (the song as heard, when one plays).
   // Never later than the frame's own time, so no event waits past it.
   double StampOf(double wall) const;
+  // Game time the displayed frames have reached (the steps run stand less than a step behind).
+  double Reached() const { return steps_.Reached(); }
   // The wall time since the frame before (for --drift).
   double LastWallDelta() const { return wallDelta_; }
 
