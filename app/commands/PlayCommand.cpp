@@ -195,8 +195,8 @@ void AddPlayCommand(CLI::App& cli) {
                   "Scene name from the build list, or a scene file (default: the first of the build list)");
   cmd->add_option("--content", options->content,
                   "Content folder (holds build.json; default: found as docs/runner.md says)");
-  auto* frames =
-      cmd->add_option("--frames", run.frames, "Stop after this many steps of game time (60 a second)")->check(WholeNumber(0, kMaxFrames));
+  auto* frames = cmd->add_option("--frames", run.frames, "Stop after this many steps of game time (60 a second)")
+                     ->check(WholeNumber(0, kMaxFrames));
   cmd->add_option("--seconds", run.seconds, "Stop after this many seconds of game time")
       ->excludes(frames)
       ->check(Number(0, kMaxSeconds));

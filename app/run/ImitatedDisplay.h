@@ -22,9 +22,9 @@ namespace vx::app {
 // How the imitated display's frames come.
 struct DisplayPattern {
   int fps = 60;
-  double jitter = 0.0;       // percent: each frame lasts 1/fps × (1 ± up to this share)
-  double stall = 0.0;        // seconds one frame lasts instead, every `stallEvery` seconds
-  double stallEvery = 0.0;   // 0: no stalls
+  double jitter = 0.0;      // percent: each frame lasts 1/fps × (1 ± up to this share)
+  double stall = 0.0;       // seconds one frame lasts instead, every `stallEvery` seconds
+  double stallEvery = 0.0;  // 0: no stalls
   uint64_t seed = 0;
 
   // "LENGTH/EVERY" in seconds (0.2/10). Throws RunError(2).

@@ -176,9 +176,9 @@ namespace {
 
 // The options, checked and read: everything the run needs before its world exists.
 struct RunPlan {
-  uint64_t frameLimit = 0;  // in steps
+  uint64_t frameLimit = 0;          // in steps
   std::shared_ptr<FrameFeed> feed;  // the options' feed, or an imitated display; null: one step a frame
-  double feedSeconds = -1.0;  // a feed's limit of game time; below 0: none
+  double feedSeconds = -1.0;        // a feed's limit of game time; below 0: none
   InputScript script;
   std::vector<FieldOverride> overrides;
   std::vector<Probe> fieldProbes, traceProbes;

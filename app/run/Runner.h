@@ -70,15 +70,15 @@ class FrameFeed {
 struct RunOptions {
   std::string scene;                          // a build-list name or a scene file
   std::filesystem::path content = "content";  // holds build.json and every asset
-  int fps = 60;                    // steps of game time per second (StepClock::kStepsPerSecond)
-  std::optional<uint64_t> frames;  // step limit
-  std::optional<double> seconds;   // or a time limit; default 10 s
+  int fps = 60;                               // steps of game time per second (StepClock::kStepsPerSecond)
+  std::optional<uint64_t> frames;             // step limit
+  std::optional<double> seconds;              // or a time limit; default 10 s
   // An imitated display (--display-fps, --display-jitter, --display-stall):
   // displayed frames of their own rate, each running the steps its time
   // needs, the script's input arriving with them stamped with its moment.
-  int displayFps = 0;         // 0: one step per frame, no display
-  double displayJitter = 0;   // each frame's length varies by up to this many percent (seeded)
-  std::string displayStall;   // LENGTH/EVERY in seconds: one frame that long every so often
+  int displayFps = 0;        // 0: one step per frame, no display
+  double displayJitter = 0;  // each frame's length varies by up to this many percent (seeded)
+  std::string displayStall;  // LENGTH/EVERY in seconds: one frame that long every so often
   uint64_t seed = 0;
   std::optional<std::filesystem::path> store;  // default: a store of the run's own, thrown away
   std::optional<std::filesystem::path> inputScript;

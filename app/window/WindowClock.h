@@ -41,12 +41,12 @@ class WindowClock {
   StepClock steps_;
   SongClock song_;
   bool started_ = false;
-  double wall_ = 0.0;         // wall time of the last frame's start
-  double wallDelta_ = 0.0;    // since the frame before
-  double anchor_ = 0.0;       // game time meant at `wall_`
-  double lastAnchor_ = 0.0;   // and at the frame before's start
+  double wall_ = 0.0;        // wall time of the last frame's start
+  double wallDelta_ = 0.0;   // since the frame before
+  double anchor_ = 0.0;      // game time meant at `wall_`
+  double lastAnchor_ = 0.0;  // and at the frame before's start
   double lastWall_ = 0.0;
-  double latest_ = 0.0;       // the latest stamp this frame gives
+  double latest_ = 0.0;  // the latest stamp this frame gives
 };
 
 }  // namespace vx

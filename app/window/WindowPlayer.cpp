@@ -123,7 +123,8 @@ std::unique_ptr<Session> StartSession(const PlayerOptions& options, const LoadSc
   session->events = std::make_unique<WindowEvents>(*session->window);
   session->events->SetInput(session->queued);
   Session& running = *session;
-  session->events->SetStamp([&running](uint32_t ticks) { return running.clock.StampOf(running.clock.WallOfEvent(ticks)); });
+  session->events->SetStamp(
+      [&running](uint32_t ticks) { return running.clock.StampOf(running.clock.WallOfEvent(ticks)); });
   return session;
 }
 

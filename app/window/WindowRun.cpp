@@ -146,15 +146,17 @@ class WindowFeed final : public app::FrameFeed {
  public:
   WindowFeed(GlContext& window, const WindowRunOptions& options, MessageOverlay& messages, FileWatch* watch,
              bool reloaded, int stepsPerSecond)
-      : options_(options), messages_(messages), watch_(watch), events_(window), clock_(stepsPerSecond),
+      : options_(options),
+        messages_(messages),
+        watch_(watch),
+        events_(window),
+        clock_(stepsPerSecond),
         reloaded_(reloaded) {
     clock_.SetAudioOffset(options.audioOffset);
     events_.SetStamp([this](uint32_t ticks) { return clock_.StampOf(clock_.WallOfEvent(ticks)); });
     // SDL's offscreen driver draws without a display, so nothing paces the swap.
     const char* driver = SDL_GetCurrentVideoDriver();
-    pace_ = options.displayFps != 0                                   ? options.displayFps
-            : driver && std::string_view(driver) == "offscreen" ? 60
-                                                                      : 0;
+    pace_ = options.displayFps != 0 ? options.displayFps : driver && std::string_view(driver) == "offscreen" ? 60 : 0;
   }
 
   bool ReloadWanted() const { return reload_; }
@@ -320,8 +322,8 @@ int PlayRunInWindow(const WindowRunOptions& options, app::RunOptions run) {
       renderer.AddOverlay(messages);
       if (gameSetup) gameSetup(world);
     };
-    auto feed = std::make_shared<WindowFeed>(*window, options, messages, options.watch ? &watch : nullptr, reloading,
-                                             run.fps);
+    auto feed =
+        std::make_shared<WindowFeed>(*window, options, messages, options.watch ? &watch : nullptr, reloading, run.fps);
     segment.feed = feed;
     const int status = app::RunAndReport(segment);
     if (status != 0 && reloading) {

@@ -118,7 +118,10 @@ int main(int argc, char** argv) {
       "  drift with SongClock: {:+.2f} ms (worst single reading, 0.5 s or more after a stall: {:.1f} ms off the start "
       "offset)\n",
       fixedDrift * 1000.0, worstFixed * 1000.0);
-  fmt::print("  drift with SongClock in fixed steps of {:.1f} ms: {:+.2f} ms (the last step shown: {:.1f} ms behind on average)\n",
-             1000.0 / vx::StepClock::kStepsPerSecond, stepDrift * 1000.0, (stepEnd / endFrames - fixedEnd / endFrames) * 1000.0);
+  fmt::print(
+      "  drift with SongClock in fixed steps of {:.1f} ms: {:+.2f} ms (the last step shown: {:.1f} ms behind on "
+      "average)\n",
+      1000.0 / vx::StepClock::kStepsPerSecond, stepDrift * 1000.0,
+      (stepEnd / endFrames - fixedEnd / endFrames) * 1000.0);
   return 0;
 }

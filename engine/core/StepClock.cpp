@@ -17,8 +17,6 @@ uint64_t StepClock::Advance(double seconds) {
   return due > stepped_ ? due - stepped_ : 0;
 }
 
-double StepClock::Blend() const {
-  return std::clamp((reached_ - SteppedTime()) * rate_, 0.0, 1.0);
-}
+double StepClock::Blend() const { return std::clamp((reached_ - SteppedTime()) * rate_, 0.0, 1.0); }
 
 }  // namespace vx

@@ -16,7 +16,7 @@ class Subsystem {
   virtual void StepPhysics(World&, float /*deltaTime*/) {}  // 4. fixed steps and contacts
   virtual void StepTweens(World&, float /*deltaTime*/) {}   // 7. tweens advance
   virtual void Present(World&) {}                           // 9. audio listener
-  virtual void Draw(World&) {}  // once per displayed frame, after its steps
+  virtual void Draw(World&) {}                              // once per displayed frame, after its steps
 };
 
 }  // namespace vx

@@ -20,7 +20,8 @@ TEST(WindowClockTest, WithoutASongAPressCountsInTheStepOfItsMomentAtAnyDisplayRa
     SCOPED_TRACE(fps);
     WindowClock clock;
     const double start = 100.0;
-    ASSERT_EQ(clock.BeginFrame(start, false, 0.0).steps, 1u);  // the first frame is one step, however long the load before it
+    ASSERT_EQ(clock.BeginFrame(start, false, 0.0).steps,
+              1u);  // the first frame is one step, however long the load before it
     // Game time stands one step ahead of the wall time since the first frame.
     const double press = start + 0.2371;
     for (int frame = 1; frame < 20; ++frame) {

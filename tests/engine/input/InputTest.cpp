@@ -128,11 +128,11 @@ TEST(QueuedInputTest, StampedEventsCountInTheStepThatContainsTheirMoment) {
   input.SetSource(std::move(queued));
   const float step = 1.0f / 60;
   // Step k spans (k/60, (k+1)/60]; all of this arrives before step 0.
-  events.PointerDown({5, 6}, 1.5 / 60);    // step 1
-  events.PointerUp({5, 6}, 1.7 / 60);      // step 1 too: a press that step
-  events.KeyDown(Key::Space, 3.0 / 60);    // the end of step 2 belongs to step 2
-  events.KeyUp(Key::Space, 4.2 / 60);      // step 4
-  events.PointerDown({7, 8}, 3.9 / 60);    // overtakes nothing: counts with the key's up, step 4
+  events.PointerDown({5, 6}, 1.5 / 60);  // step 1
+  events.PointerUp({5, 6}, 1.7 / 60);    // step 1 too: a press that step
+  events.KeyDown(Key::Space, 3.0 / 60);  // the end of step 2 belongs to step 2
+  events.KeyUp(Key::Space, 4.2 / 60);    // step 4
+  events.PointerDown({7, 8}, 3.9 / 60);  // overtakes nothing: counts with the key's up, step 4
   world.SetTimeScale(0.0f);
   std::vector<std::string> seen;
   for (int k = 0; k < 6; ++k) {

@@ -46,11 +46,17 @@ Outcome Play(const fs::path& dir, const std::string& level, const std::vector<st
              const std::vector<std::string>& display, double seconds) {
   fs::create_directories(dir);
   const fs::path report = dir / "report.json";
-  std::vector<std::string> args = {level,        "--content", (SourceDir() / "content").string(),
-                                   "--seconds",  fmt::format("{}", seconds),
-                                   "--trace",    "Line/position",
-                                   "--field",    "Line/MainLine.Win",
-                                   "--report",   report.string()};
+  std::vector<std::string> args = {level,
+                                   "--content",
+                                   (SourceDir() / "content").string(),
+                                   "--seconds",
+                                   fmt::format("{}", seconds),
+                                   "--trace",
+                                   "Line/position",
+                                   "--field",
+                                   "Line/MainLine.Win",
+                                   "--report",
+                                   report.string()};
   args.insert(args.end(), input.begin(), input.end());
   args.insert(args.end(), display.begin(), display.end());
   const vx::test::Result r = vx::test::RunVornex(args, dir);
@@ -76,9 +82,14 @@ uint64_t FrameOf(const Json& events, const std::string& label) {
 TEST(DisplayRateTest, TheSameTapsGiveTheSameRunAtEveryDisplayRate) {
   testing::TempDir dir;
   const std::vector<std::vector<std::string>> displays = {
-      {"--display-fps", "25"},  {"--display-fps", "30"},  {"--display-fps", "40"},
-      {"--display-fps", "50"},  {"--display-fps", "60"},  {"--display-fps", "90"},
-      {"--display-fps", "120"}, {"--display-fps", "144"},
+      {"--display-fps", "25"},
+      {"--display-fps", "30"},
+      {"--display-fps", "40"},
+      {"--display-fps", "50"},
+      {"--display-fps", "60"},
+      {"--display-fps", "90"},
+      {"--display-fps", "120"},
+      {"--display-fps", "144"},
       {"--display-fps", "60", "--display-jitter", "50", "--seed", "3"},
       {"--display-fps", "60", "--display-stall", "0.2/10"},
       {"--display-fps", "30", "--display-jitter", "50", "--display-stall", "0.2/10", "--seed", "8"}};
@@ -88,7 +99,8 @@ TEST(DisplayRateTest, TheSameTapsGiveTheSameRunAtEveryDisplayRate) {
   const fs::path content = SourceDir() / "content";
   int run = 0;
   for (const Level& level : levels) {
-    const CoursePlan plan = PlanCourse(AnalyseSong(content / "songs" / (std::string(level.name) + ".ogg")), level.options);
+    const CoursePlan plan =
+        PlanCourse(AnalyseSong(content / "songs" / (std::string(level.name) + ".ogg")), level.options);
     const double seconds = plan.seconds + 6.0;
     // Autoplay: the script's two taps launch the platform and start the run; the guide markers turn.
     const std::vector<std::string> autoplay = {"--input", (content / "scripts/course-autoplay.json").string(), "--set",
