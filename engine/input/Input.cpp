@@ -27,7 +27,7 @@ bool Input::KeyHeld(int32_t key) const {
 void QueuedInput::Queue(Event e) {
   // A platform's stamps come in order; one that does not (two clocks read a
   // moment apart) still must not overtake an event before it.
-  if (next_ < pending_.size()) e.at = std::max(e.at, pending_.back().at);
+  if (!pending_.empty()) e.at = std::max(e.at, pending_.back().at);
   pending_.push_back(e);
 }
 
@@ -60,11 +60,9 @@ void QueuedInput::Apply(const Event& e) {
 void QueuedInput::Poll(const FrameTime& time, InputFrame& out) {
   // Stamps are in unscaled game time, which a pause does not stop (the
   // resume click must come in); the slack absorbs the rounding of a sum of step deltas.
-  for (; next_ < pending_.size() && pending_[next_].at <= time.unscaledTime + 1e-9; ++next_) Apply(pending_[next_]);
-  if (next_ == pending_.size()) {
-    pending_.clear();
-    next_ = 0;
-  }
+  size_t taken = 0;
+  for (; taken < pending_.size() && pending_[taken].at <= time.unscaledTime + 1e-9; ++taken) Apply(pending_[taken]);
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
   out.pointerPressed = pressedSinceLastPoll_;
   out.pointerReleased = releasedSinceLastPoll_;
   out.pointerHeld = down_ || pressedSinceLastPoll_;

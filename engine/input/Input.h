@@ -89,7 +89,7 @@ class QueuedInput final : public InputSource {
   void KeyUp(int32_t key, double at = kNow) { Queue({Kind::KeyUp, Vec2(0.0f), key, at}); }
   void Poll(const FrameTime& time, InputFrame& out) override;
   // Events not yet taken by a step.
-  size_t Waiting() const { return pending_.size() - next_; }
+  size_t Waiting() const { return pending_.size(); }
 
  private:
   enum class Kind { Down, Up, Move, KeyDown, KeyUp };
@@ -102,8 +102,7 @@ class QueuedInput final : public InputSource {
   void Queue(Event e);
   void Apply(const Event& e);
 
-  std::vector<Event> pending_;
-  size_t next_ = 0;  // the first event of pending_ not yet taken
+  std::vector<Event> pending_;  // not yet taken by a step, in order
   bool down_ = false;
   bool pressedSinceLastPoll_ = false;
   bool releasedSinceLastPoll_ = false;

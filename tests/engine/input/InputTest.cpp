@@ -146,6 +146,13 @@ TEST(QueuedInputTest, StampedEventsCountInTheStepThatContainsTheirMoment) {
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"", "pressed released ", "space held ", "held ", "pressed ", ""}));
   EXPECT_EQ(events.Waiting(), 0u);
+  // A pointer moving all the while keeps an event a step ahead: the queue holds that one, not the past.
+  for (int k = 0; k < 100; ++k) {
+    events.PointerMove({static_cast<float>(k), 0}, world.Time().unscaledTime + 1.5 * step);
+    world.Frame(step);
+    ASSERT_EQ(events.Waiting(), 1u);
+  }
+  EXPECT_EQ(input.PointerPosition(), Vec2(98, 0));
 }
 
 // Whatever a source reports, a press this frame reads as held this frame.
