@@ -197,13 +197,16 @@ void AddPlayCommand(CLI::App& cli) {
                   "Scene name from the build list, or a scene file (default: the first of the build list)");
   cmd->add_option("--content", options->content,
                   "Content folder (holds build.json; default: found as docs/runner.md says)");
-  auto* frames =
-      cmd->add_option("--frames", run.frames, "Stop after this many frames")->check(WholeNumber(0, kMaxFrames));
+  auto* frames = cmd->add_option("--frames", run.frames, "Stop after this many steps of game time (60 a second)")
+                     ->check(WholeNumber(0, kMaxFrames));
   cmd->add_option("--seconds", run.seconds, "Stop after this many seconds of game time")
       ->excludes(frames)
       ->check(Number(0, kMaxSeconds));
   cmd->add_option("--width", player.width, "Window width")->check(WholeNumber(1, kMaxWindowSide));
   cmd->add_option("--height", player.height, "Window height")->check(WholeNumber(1, kMaxWindowSide));
+  cmd->add_option("--display-fps", options->window.displayFps,
+                  "Draw at most this many frames a second, as a slow display would (the game's steps are unchanged)")
+      ->check(WholeNumber(1, 1000));
   cmd->add_flag("--drift", options->window.measureDrift,
                 "On exit, print how far the song and game time walked apart while the song played");
   cmd->add_flag("--watch", options->window.watch, "Reload the scene when its file or an asset it uses changes");

@@ -22,7 +22,7 @@ struct PlayerOptions {
   int height = 720;
   std::string title = "Vornex";
   std::filesystem::path qualityFile;  // where the quality level is kept; empty: the user's data folder
-  uint64_t frameLimit = 0;            // stop after this many frames; 0 plays until the window closes
+  uint64_t frameLimit = 0;            // stop after this many steps; 0 plays until the window closes
   // The level's song, if any: game time is steered to follow it (SongClock).
   std::function<AudioSource*(World&)> song;
   // The rest of the world's setup (vx::BuildWorld): its purpose when not a

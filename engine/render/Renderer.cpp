@@ -636,7 +636,7 @@ void Renderer::Render(World& world, int width, int height) {
   glBindVertexArray(0);
 }
 
-void Renderer::Present(World& world) {
+void Renderer::Draw(World& world) {
   if (!impl_->window) return;
   int w = 0, h = 0;
   impl_->window->DrawableSize(w, h);

@@ -40,7 +40,7 @@ class RenderOverlay {
 // Needs a current GL context for its whole life.
 class Renderer final : public Subsystem {
  public:
-  // With a window, Present() draws at the window's drawable size and shows the
+  // With a window, Draw() draws at the window's drawable size and shows the
   // frame; without one, call Render() and read the pixels back.
   explicit Renderer(GlContext* window = nullptr);
   ~Renderer() override;
@@ -48,7 +48,7 @@ class Renderer final : public Subsystem {
   Renderer& operator=(const Renderer&) = delete;
 
   void Render(World& world, int width, int height);
-  void Present(World& world) override;
+  void Draw(World& world) override;
 
   // The last frame, RGBA, rows from the top.
   std::vector<uint8_t> ReadPixels() const;

@@ -6,6 +6,8 @@
 // the same plan and the same file, byte for byte.
 #pragma once
 
+#include "engine/core/StepClock.h"
+
 #include "SongAnalysis.h"
 
 #include <nlohmann/json.hpp>
@@ -79,10 +81,11 @@ struct CoursePlan {
   double beatSeconds = 0.5;              // one beat at the song's tempo (60 / BPM); 0.5 when none was found
 };
 
-// The game moves the line once a frame, 60 frames a second (how far each
-// time: game/Basic/LineMotion.h), and meets a trigger in the physics step of
-// the frame after the move that brought the line to it.
-inline constexpr double kStepsPerSecond = 60.0;
+// The game moves the line once a step of its fixed clock, whatever the
+// display's frame rate (how far each time: game/Basic/LineMotion.h), and
+// meets a trigger in the physics step of the step after the move that brought
+// the line to it.
+inline constexpr double kStepsPerSecond = vx::StepClock::kStepsPerSecond;
 
 CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options);
 
