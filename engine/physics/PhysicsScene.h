@@ -18,7 +18,7 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
-#include "engine/physics/PairLimit.h"
+#include "engine/physics/PairLimitedBroadphase.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/StaticGrid.h"
 
@@ -142,10 +142,9 @@ class PhysicsScene final : public PoseListener {
   Vec3 gravity_;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<PairLimitedBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
-  std::unique_ptr<PairLimit> pairLimit_;
   bool reportedPairLimit_ = false;
   btEmptyShape emptyShape_;
 
