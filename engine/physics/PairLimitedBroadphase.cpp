@@ -12,14 +12,16 @@ bool PairLimitedBroadphase::Filter::needBroadphaseCollision(btBroadphaseProxy* a
       !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
     return false;
   if (!owner_.Full()) return true;
-  owner_.NoteRefused(a->m_clientObject, b->m_clientObject);
+  owner_.NoteRefused(a, b);
   return false;
 }
 
-void PairLimitedBroadphase::NoteRefused(const void* a, const void* b) {
-  if (refused_.a) return;
-  refused_.a = static_cast<const btCollisionObject*>(a);
-  refused_.b = static_cast<const btCollisionObject*>(b);
+void PairLimitedBroadphase::NoteRefused(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+  if (refused_.any) return;
+  const auto index = [](const btBroadphaseProxy* p) {
+    return p ? static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex() : 0;
+  };
+  refused_ = {true, index(a), index(b)};
 }
 
 PairLimitedBroadphase::Refused PairLimitedBroadphase::TakeRefused() {
@@ -36,7 +38,7 @@ auto PairLimitedBroadphase::WithoutSearch(Call call) {
   return result;
 }
 
-void PairLimitedBroadphase::SkippedSearch(const void* mover) {
+void PairLimitedBroadphase::SkippedSearch(const btBroadphaseProxy* mover) {
   NoteRefused(mover, nullptr);
   // Bullet's cleanup checks at least m_newpairs of the kept pairs for an end
   // each step, and a search counts every pair it meets: check them all, as a
@@ -57,8 +59,8 @@ btBroadphaseProxy* PairLimitedBroadphase::createProxy(const btVector3& aabbMin, 
   // searching would only walk everything its bounds overlap.
   if (collisionFilterMask == 0) return WithoutSearch(create);
   if (!Full()) return create();
-  SkippedSearch(userPtr);
   auto* p = static_cast<btDbvtProxy*>(WithoutSearch(create));
+  SkippedSearch(p);
   // Bullet inserted it from the root, and in a heap every insert lengthens
   // the same path. Rebuilding at a depth of about the square root of
   // n log n keeps both the inserts and the rebuilds near n^1.5 log n in all.
@@ -87,7 +89,7 @@ void PairLimitedBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& a
   }
   if (p->stage == STAGECOUNT) {
     // A resting proxy wakes: Bullet moves it to the tree of moving ones (and would search).
-    SkippedSearch(p->m_clientObject);
+    SkippedSearch(p);
     WithoutSearch([&] {
       btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
       return true;
@@ -95,7 +97,7 @@ void PairLimitedBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& a
     return;
   }
   // Bullet would have searched when the leaf changed.
-  if (ResizeInPlace(*p, aabbMin, aabbMax)) SkippedSearch(p->m_clientObject);
+  if (ResizeInPlace(*p, aabbMin, aabbMax)) SkippedSearch(p);
   // The proxy moved in this step: it stays in the tree of moving ones, as in Bullet.
   btDbvtProxy*& list = m_stageRoots[p->stage];
   if (p->links[0])

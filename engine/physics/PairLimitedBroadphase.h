@@ -11,7 +11,7 @@
 //
 // A cap on what is kept is not enough. A collider that moves asks the tree for
 // everything its bounds overlap: in a heap of 10,000 that is 50 million
-// answers a step, each refused (2.3 s a step). And Bullet moves a leaf by
+// answers a step, each refused (2.2 s a step). And Bullet moves a leaf by
 // taking it out and inserting it again from the root, choosing the nearer
 // child on the way down: leaves with equal bounds (a heap falling as one)
 // always choose the same child, so the tree becomes a list and every insert
@@ -20,7 +20,9 @@
 //   pair the cap refuses anyway, and it looks again on a later move, once
 //   pairs have ended;
 // - a moving leaf is resized where it is, its ancestors refitted;
-// - a tree much deeper than a balanced one is rebuilt, balanced, after the step.
+// - a tree much deeper than a balanced one is rebuilt, balanced, after the
+//   step and while colliders join.
+// A collider that meets nothing (a body without a shape) never searches.
 // Below the cap everything is Bullet's own code, so scenes that never reach it
 // step exactly as on Bullet's broadphase.
 #pragma once
@@ -43,11 +45,13 @@ class PairLimitedBroadphase final : public btDbvtBroadphase {
                btDispatcher* dispatcher) override;
   void calculateOverlappingPairs(btDispatcher* dispatcher) override;
 
-  // The objects of the first pair refused since the last call, or nulls; `b`
-  // is null when the refusal was a search not made (only the mover is known).
+  // The first pair refused since the last call, by the user indices of its
+  // objects (read when it was refused: the objects may be gone by the time
+  // it is reported).
   struct Refused {
-    const btCollisionObject* a = nullptr;
-    const btCollisionObject* b = nullptr;
+    bool any = false;  // a pair was refused, or a search not made
+    int a = 0;         // user index of the first object
+    int b = 0;         // of the second; 0 when a search was not made (only the mover is known)
   };
   Refused TakeRefused();
 
@@ -67,9 +71,9 @@ class PairLimitedBroadphase final : public btDbvtBroadphase {
   static constexpr int kBottomUpLeaves = 8;
 
   bool Full() const { return m_paircache->getNumOverlappingPairs() >= kMaxPairs; }
-  void NoteRefused(const void* a, const void* b);
+  void NoteRefused(const btBroadphaseProxy* a, const btBroadphaseProxy* b);
   // A search Bullet would have made for `mover` was not made.
-  void SkippedSearch(const void* mover);
+  void SkippedSearch(const btBroadphaseProxy* mover);
   // Runs `call` (Bullet's createProxy or setAabb) with Bullet's searches for
   // pairs deferred: it then updates the tree only. Deferring is switched off
   // again before Bullet's collide pass, which would otherwise test the whole

@@ -97,7 +97,10 @@ uint32_t PhysicsScene::NewBodySlot() {
 }
 
 const ColliderRecord* PhysicsScene::RecordOf(const btCollisionObject& object) const {
-  const int index = object.getUserIndex();
+  return RecordAt(object.getUserIndex());
+}
+
+const ColliderRecord* PhysicsScene::RecordAt(int index) const {
   if (index <= 0 || static_cast<size_t>(index) > colliders_.size()) return nullptr;
   const ColliderRecord& r = colliders_[static_cast<size_t>(index - 1)];
   return r.collider ? &r : nullptr;
@@ -391,10 +394,10 @@ void PhysicsScene::Step(float seconds) {
 
 void PhysicsScene::ReportPairLimit() {
   const PairLimitedBroadphase::Refused refused = broadphase_->TakeRefused();
-  if (!refused.a || reportedPairLimit_) return;
+  if (!refused.any || reportedPairLimit_) return;
   reportedPairLimit_ = true;
-  const auto name = [this](const btCollisionObject* o) -> std::string {
-    const ColliderRecord* r = RecordOf(*o);
+  const auto name = [this](int userIndex) -> std::string {
+    const ColliderRecord* r = RecordAt(userIndex);
     return fmt::format("\"{}\"", r ? r->collider->Object().Name() : "?");
   };
   const std::string among = refused.b ? fmt::format("{} and {}", name(refused.a), name(refused.b)) : name(refused.a);

@@ -109,6 +109,8 @@ class PhysicsScene final : public PoseListener {
 
   // For the seam filter: the record behind a Bullet object, or null.
   const ColliderRecord* RecordOf(const btCollisionObject& object) const;
+  // The same by a Bullet object's user index (its collider's slot + 1), or null.
+  const ColliderRecord* RecordAt(int userIndex) const;
   bool IsMovingSolid(const ColliderRecord& record) const;
   // Whether `point` lies inside a static solid collider other than `except`.
   bool InsideStaticSolid(const Vec3& point, const ColliderRecord& except) const;

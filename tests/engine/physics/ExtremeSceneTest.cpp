@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace vx::test {
 namespace {
@@ -78,6 +80,29 @@ TEST_F(ExtremeSceneTest, CollidersHeapedAtOnePointStepNearLinearly) {
     EXPECT_LT(settling + removing, c.secondsToBuildSettleAndRemove)
         << "building " << settling << " s, removing " << removing << " s";
   }
+}
+
+// Colliders can be refused outside a step (a body that joins a full heap),
+// and be gone before the step that reports it: the report names what is
+// still there and reads nothing that was freed.
+TEST_F(ExtremeSceneTest, ARefusedColliderDestroyedBeforeTheReportIsNotRead) {
+  World heap;
+  Physics& p = heap.AddSubsystem<Physics>();
+  std::vector<SceneObject*> bodies;
+  {
+    World::BuildScope scope(heap);
+    for (int i = 0; i < 300; ++i) {
+      SceneObject* body = heap.CreateObject("Body " + std::to_string(i));
+      body->AddComponent<BoxCollider>();
+      body->AddComponent<Rigidbody>();
+      bodies.push_back(body);
+    }
+  }
+  ErrorCapture errors;
+  for (size_t i = 0; i + 1 < bodies.size(); ++i) heap.DestroyImmediate(*bodies[i]);
+  p.Step();
+  ASSERT_EQ(errors.Lines().size(), 1u);
+  EXPECT_TRUE(errors.Contains("pairs of colliders overlap at once")) << errors.Lines()[0];
 }
 
 // A gravity of 1e38 takes a falling body past the float range within a few
