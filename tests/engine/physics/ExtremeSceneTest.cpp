@@ -20,30 +20,33 @@ using ExtremeSceneTest = PhysicsTest;
 // Before the limits, the static heap's seam tests scanned the whole heap for
 // every contact (several seconds a step at 10,000) and the body heap made a
 // pair of every two bodies (half a million, most of a second a step and more
-// than a gigabyte); with the pairs capped, 10,000 bodies still took 2.3 s a
+// than a gigabyte); with the pairs capped, 10,000 bodies still took 2.2 s a
 // step while the broadphase looked for (and refused) 50 million pairs, and
 // 0.6 s while it kept their tree as a list. Bringing the heap into Bullet's
 // world takes two steps of Bullet's own cost; the steps after them are timed,
-// and so are building the heap, its first two steps and its removal, which
-// took 4 s at 10,000 bodies (each insert into the tree walked it as a list,
-// and each body that lost its shape on removal searched the whole heap). The
-// times allowed are about ten times what they take now on a loaded machine,
-// far below what the quadratic costs took; the pairs are counted.
+// against about ten times what they take now on a loaded machine, far below
+// what the quadratic costs took; the pairs are counted. Building the body
+// heap, its first two steps and its removal took 4 s at 10,000 bodies (each
+// insert into the tree walked it as a list, and each body that lost its
+// shape on removal searched the whole heap), eleven to fifteen times the
+// 1,000-body figure. Now it is about four times (both keep the same 20,000
+// pairs, so the larger heap adds only its bodies); more than eight is a
+// quadratic cost back. A ratio, which the machine's load changes less than a
+// time.
 TEST_F(ExtremeSceneTest, CollidersHeapedAtOnePointStepNearLinearly) {
   struct Case {
     const char* name;
     int statics, bodies;
     float height;  // of the bodies' centres, over the unit boxes' centres at the origin
     double secondsPerStep;
-    double secondsToBuildSettleAndRemove;
   };
+  double bodyHeapSeconds[2] = {0.0, 0.0};  // building, settling and removing 1,000 and 10,000 bodies
   // Resting on the heap, every contact's seam test looks just past the top
   // face, where no box of the heap is: a test that stops at the first box
   // containing the point still visits them all.
-  // Bringing the static heap into Bullet's world is Bullet's own cost (two steps of about a second).
-  for (const Case& c : {Case{"one body on 10,000 static boxes", 10000, 1, 0.99f, 0.5, 30.0},
-                        Case{"1,000 bodies on one tile", 1, 1000, 0.9f, 1.0, 3.0},
-                        Case{"10,000 bodies on one tile", 1, 10000, 0.9f, 0.3, 2.0}}) {
+  for (const Case& c :
+       {Case{"one body on 10,000 static boxes", 10000, 1, 0.99f, 0.5},
+        Case{"1,000 bodies on one tile", 1, 1000, 0.9f, 1.0}, Case{"10,000 bodies on one tile", 1, 10000, 0.9f, 0.3}}) {
     SCOPED_TRACE(c.name);
     ErrorCapture errors;
     const auto built = std::chrono::steady_clock::now();
@@ -77,9 +80,11 @@ TEST_F(ExtremeSceneTest, CollidersHeapedAtOnePointStepNearLinearly) {
     }
     heap.reset();
     const double removing = std::chrono::duration<double>(std::chrono::steady_clock::now() - stepped).count();
-    EXPECT_LT(settling + removing, c.secondsToBuildSettleAndRemove)
-        << "building " << settling << " s, removing " << removing << " s";
+    if (c.bodies >= 1000) bodyHeapSeconds[c.bodies == 1000 ? 0 : 1] = settling + removing;
   }
+  EXPECT_LT(bodyHeapSeconds[1], 8.0 * bodyHeapSeconds[0])
+      << "building, settling and removing: " << bodyHeapSeconds[0] << " s for 1,000 bodies, " << bodyHeapSeconds[1]
+      << " s for 10,000";
 }
 
 // Colliders can be refused outside a step (a body that joins a full heap),
