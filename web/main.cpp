@@ -15,6 +15,7 @@
 #include "engine/world/WorldBuilder.h"
 #include "game/Basic/MainLine.h"
 #include "game/GameWorld.h"
+#include "game/UI/PauseMenu.h"
 
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
@@ -71,8 +72,8 @@ vx::AudioSource* LevelSong(vx::World& world) {
 
 // What the page (and its browser test) can see of the game, as JSON: the
 // frame count, the scene, where its buttons are (centres as fractions of the
-// screen, from the top left, as the page measures), the line's state and
-// position, and the stored records.
+// screen, from the top left, as the page measures), whether the level is
+// paused, the line's state and position, its song's state, and the stored records.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
   static std::string text;
   nlohmann::json state = {{"running", gWorld != nullptr}};
@@ -89,8 +90,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
       }
     }
     state["buttons"] = std::move(buttons);
+    if (auto* pause = gWorld->FindFirst<VornexTemplate::UI::PauseMenu>()) {
+      state["paused"] = pause->Paused;
+      state["countingDown"] = pause->CountingDown;
+    }
     if (auto* line = gWorld->FindFirst<VornexTemplate::Basic::MainLine>()) {
       state["started"] = line->start;
+      if (vx::AudioSource* song = line->start_audio.Get()) {
+        state["songPlaying"] = song->IsPlaying();
+        state["songTime"] = song->Time();
+      }
       state["over"] = line->Over;
       state["percentage"] = line->mainObjects.Percentage;
       const vx::Vec3 p = line->GetTransform().Position();
@@ -100,6 +109,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
   }
   text = state.dump();
   return text.c_str();
+}
+
+// The page calls this the moment it goes to the background, loses the focus
+// or is frozen (web/pre.js): a hidden page gets no frames, so the game would
+// see the focus go only on its return, after the song had played on alone.
+// A run on pauses at once, song and all; the player resumes it from the
+// pause screen, through the count.
+extern "C" EMSCRIPTEN_KEEPALIVE void vx_web_interrupted() {
+  if (!gWorld) return;
+  if (auto* pause = gWorld->FindFirst<VornexTemplate::UI::PauseMenu>()) pause->Pause();
 }
 
 // The page passes the address's ?scene=NAME as the one argument: a scene of

@@ -80,6 +80,34 @@
     window.addEventListener('pagehide', flush);
   });
 
+  // Interruptions: the page hidden (another app, the screen locked), the
+  // focus lost or the page frozen pause a run at once, song and all (the
+  // game gets no frames while hidden, so it cannot see this for itself); the
+  // player resumes from the pause screen. The audio stops with the page and
+  // comes back with it, so a menu's song does not play on in the background.
+  function audioContexts() {
+    if (typeof AL === 'undefined' || !AL.contexts) return [];
+    return Object.values(AL.contexts).filter(function (c) { return c && c.audioCtx; }).map(function (c) {
+      return c.audioCtx;
+    });
+  }
+  function interrupted() {
+    if (Module.calledRun) Module._vx_web_interrupted();
+  }
+  Module.postRun.push(function () {
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden') {
+        interrupted();
+        audioContexts().forEach(function (a) { a.suspend(); });
+      } else {
+        audioContexts().forEach(function (a) { a.resume(); });
+      }
+    });
+    window.addEventListener('blur', interrupted);
+    window.addEventListener('pagehide', interrupted);
+    document.addEventListener('freeze', interrupted);
+  });
+
   // Browsers start audio suspended until the user touches the page.
   function unlockAudio() {
     if (typeof AL === 'undefined' || !AL.contexts) return;
