@@ -507,6 +507,12 @@ try {
   check(JSON.stringify(kept.records) === JSON.stringify(over.records),
         'records that could not be read back are not written over', JSON.stringify(kept.records));
 
+  // The settings offer no quit on the web: a page cannot close itself.
+  await tapButton('Setting Tab');
+  const settings = await waitFor('the settings open', (s) => s.buttons && s.buttons['Quality Button'], 10);
+  check(!('Quit Button' in settings.buttons), 'the settings have no quit button on the web',
+        Object.keys(settings.buttons).join(', '));
+
   // 7. Turned to landscape, the game follows the screen.
   await page('Emulation.setDeviceMetricsOverride', {width: phone.height, height: phone.width, deviceScaleFactor: 1,
     mobile: true, screenOrientation: {type: 'landscapePrimary', angle: 90}});
