@@ -6,6 +6,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Store.h"
@@ -18,6 +20,7 @@
 #include "game/UI/PauseMenu.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 #include <nlohmann/json.hpp>
 
 #include <exception>
@@ -28,6 +31,7 @@ namespace {
 
 const std::filesystem::path kContent = "/content";
 const std::filesystem::path kStoreFolder = "/store";
+constexpr int kPhoneQualityLevel = 2;
 
 // The world being played, for the page's state probe; set once the scene is loaded.
 vx::World* gWorld = nullptr;
@@ -54,6 +58,10 @@ bool LoadIntoPage(vx::World& world, const std::string& scene) {
       return false;
     }
     loader.LoadNow(*index);
+    // A phone's screen has more pixels than its GPU fills at 60 fps: the 3D
+    // pass draws at what holds the frame rate, the interface at the screen's own.
+    if (auto* renderer = world.Get<vx::Renderer>())
+      renderer->HoldFrameRate(static_cast<float>(emscripten_get_device_pixel_ratio()));
     gWorld = &world;
     return true;
   } catch (const std::exception& e) {
@@ -71,7 +79,8 @@ vx::AudioSource* LevelSong(vx::World& world) {
 }  // namespace
 
 // What the page (and its browser test) can see of the game, as JSON: the
-// frame count, the scene, where its buttons are (centres as fractions of the
+// frame count, the quality level and the share of its 3D resolution drawn, the
+// scene, where its buttons are (centres as fractions of the
 // screen, from the top left, as the page measures), whether the level is
 // paused, the line's state and position, its song's state, and the stored records.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
@@ -79,6 +88,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
   nlohmann::json state = {{"running", gWorld != nullptr}};
   if (gWorld) {
     state["frame"] = gWorld->Time().frameCount;
+    if (auto* quality = gWorld->Get<vx::QualitySettings>()) state["quality"] = quality->CurrentLevel();
+    if (auto* renderer = gWorld->Get<vx::Renderer>()) state["sceneScale"] = renderer->SceneScale();
     if (auto* loader = gWorld->Get<vx::SceneLoader>()) state["scene"] = loader->ActiveSceneName();
     nlohmann::json buttons = nlohmann::json::object();
     const vx::Vec2 screen = vx::UiSystem::Of(*gWorld).ScreenSize();
@@ -130,6 +141,11 @@ int main(int argc, char** argv) {
   if (argc > 1) play.scene = argv[1];
   play.song = LevelSong;
   play.qualityFile = kStoreFolder / "quality.txt";
+  // A phone (a touch screen, no fine pointer) starts at 中 (Medium): hard
+  // shadows from a smaller map, and no multisampling, which a phone's GPU
+  // pays for with a full-size resolve; the player may pick another level.
+  if (emscripten_run_script_int("matchMedia('(pointer: coarse)').matches ? 1 : 0") != 0)
+    play.firstQualityLevel = kPhoneQualityLevel;
   // The page sizes the canvas (full screen, either orientation); the window follows it.
   play.width = 800;
   play.height = 450;
