@@ -20,11 +20,11 @@ float DynamicResolution::Frame(double seconds) {
   if (count_ < kWindow) return scale_;
   count_ = 0;
   const auto late = std::count_if(frames_.begin(), frames_.end(), [&](double f) { return f > kLateFactor * target_; });
-  // A quarter of the frames late: the frame rate is lost, not one hitch.
+  // A quarter of the frames late: the frame rate is lost, not a hitch or two.
   if (static_cast<size_t>(late) * 4 >= kWindow) {
     scale_ = std::max(kMinScale, scale_ * kStepDown);
     sinceDown_ = 0.0;
-  } else if (late == 0 && sinceDown_ >= kHoldAfterDown) {
+  } else if (static_cast<size_t>(late) * kUpWhenOneIn <= kWindow && sinceDown_ >= kHoldAfterDown) {
     scale_ = std::min(ceiling_, scale_ * kStepUp);
   }
   return scale_;

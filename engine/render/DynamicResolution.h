@@ -17,6 +17,9 @@ class DynamicResolution {
   static constexpr float kStepDown = 0.85f;
   static constexpr float kStepUp = 1.08f;
   static constexpr size_t kWindow = 30;  // frames judged together
+  // Up a step when at most one frame in this many was late (a hitch or two
+  // a window, a busy phone's, must not hold the scale down for good).
+  static constexpr size_t kUpWhenOneIn = 15;
   // A frame longer than this many target frames missed the display's refresh.
   static constexpr double kLateFactor = 1.4;
   // Going up waits this long after a step down, so the scale does not swing.

@@ -53,7 +53,7 @@ struct WorldSetup {
   // A renderer with no window of its own, drawn into framebuffers by its
   // owner (the editor's play view); needs a current OpenGL context.
   bool offscreenRenderer = false;
-  std::filesystem::path qualityFile;  // where the quality level is kept; empty: in memory only
+  std::filesystem::path qualityFile;                       // where the quality level is kept; empty: in memory only
   int firstQualityLevel = QualitySettings::kDefaultLevel;  // until the player picks one
   // The language texts are shown in: the player's choice kept in `languageFile`
   // (empty: in memory only), else `locale` (the system's or the page's; empty:

@@ -265,6 +265,7 @@ try {
         big.map((r) => `${path.basename(r.url)}: ${r.encoding || 'none'}`).join(', '));
   const first = await waitFor('the game starts', (s) => s.running && s.frame > 30, 60);
   check(true, 'the game starts', `frame ${first.frame} after ${((Date.now() - loadStart) / 1000).toFixed(1)} s`);
+  check(first.quality === 2, 'a phone starts at the Medium quality level', `level ${first.quality}`);
   await page('Network.emulateNetworkConditions', {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
   await page('Network.setCacheDisabled', {cacheDisabled: false});
 
@@ -508,10 +509,50 @@ try {
         'records that could not be read back are not written over', JSON.stringify(kept.records));
 
   // The settings offer no quit on the web: a page cannot close itself.
+  await page('Page.navigate', {url});
+  await waitFor('the menu is back', (s) => s.scene === 'menu' && s.buttons && s.buttons['Setting Tab'], 30);
   await tapButton('Setting Tab');
   const settings = await waitFor('the settings open', (s) => s.buttons && s.buttons['Quality Button'], 10);
   check(!('Quit Button' in settings.buttons), 'the settings have no quit button on the web',
         Object.keys(settings.buttons).join(', '));
+
+  // Frame times of a level waiting for its start tap, the CPU slowed four
+  // times, at pixel ratios 1, 2 and 3: the canvas has the screen's every
+  // pixel (the interface is drawn at it), the 3D pass at most a ratio of 2's.
+  const frameTimes = (seconds) => evaluate(`new Promise((r) => {
+    const t = [];
+    let last = 0;
+    const end = performance.now() + ${seconds * 1000};
+    const step = (now) => {
+      if (last) t.push(now - last);
+      last = now;
+      if (now < end) return requestAnimationFrame(step);
+      t.sort((a, b) => a - b);
+      r({median: t[Math.floor(t.length / 2)], p99: t[Math.min(t.length - 1, Math.floor(t.length * 0.99))], frames: t.length});
+    };
+    requestAnimationFrame(step);
+  })`);
+  for (const ratio of [1, 2, 3]) {
+    await page('Emulation.setDeviceMetricsOverride', {width: phone.width, height: phone.height, deviceScaleFactor: ratio,
+      mobile: true});
+    await page('Page.navigate', {url: url + '?scene=morning-light'});
+    await waitFor('the level is ready', (s) => s.scene === 'morning-light' && s.started === false, 30);
+    await page('Emulation.setCPUThrottlingRate', {rate: 4});
+    await sleep(6000);  // the render scale settles
+    const times = await frameTimes(4);
+    const s = await state();
+    const canvas = await evaluate(`[document.getElementById('canvas').width, document.getElementById('canvas').height]`);
+    console.log(`note: pixel ratio ${ratio}, CPU slowed 4x: canvas ${canvas[0]}x${canvas[1]}, 3D pass at ` +
+                `${(100 * s.sceneScale).toFixed(0)}%: median frame ${times.median.toFixed(1)} ms, p99 ` +
+                `${times.p99.toFixed(1)} ms over ${times.frames} frames`);
+    if (ratio === 3)
+      check(canvas[0] === 3 * phone.width && s.sceneScale <= 2 / 3 + 1e-3,
+            'at a pixel ratio of 3 the canvas has every screen pixel and the 3D pass at most a ratio of 2\'s',
+            `canvas ${canvas[0]}x${canvas[1]}, 3D pass at ${(100 * s.sceneScale).toFixed(0)}%`);
+    await page('Emulation.setCPUThrottlingRate', {rate: 1});
+  }
+  await page('Emulation.setDeviceMetricsOverride', {width: phone.width, height: phone.height, deviceScaleFactor: 1,
+    mobile: true});
 
   // 7. Turned to landscape, the game follows the screen.
   await page('Emulation.setDeviceMetricsOverride', {width: phone.height, height: phone.width, deviceScaleFactor: 1,

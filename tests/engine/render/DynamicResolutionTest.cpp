@@ -30,7 +30,8 @@ TEST(DynamicResolution, LongFramesStepDownToTheFloor) {
   constexpr size_t quarter = (DynamicResolution::kWindow + 3) / 4;
   EXPECT_FLOAT_EQ(RunWindows(d, 1, quarter - 1), 1.0f) << "under a quarter late is hitches";
   EXPECT_FLOAT_EQ(RunWindows(d, 1, quarter), DynamicResolution::kStepDown);
-  EXPECT_FLOAT_EQ(RunWindows(d, 1, DynamicResolution::kWindow), DynamicResolution::kStepDown * DynamicResolution::kStepDown);
+  EXPECT_FLOAT_EQ(RunWindows(d, 1, DynamicResolution::kWindow),
+                  DynamicResolution::kStepDown * DynamicResolution::kStepDown);
   EXPECT_FLOAT_EQ(RunWindows(d, 40, DynamicResolution::kWindow), DynamicResolution::kMinScale);
 }
 
@@ -46,10 +47,23 @@ TEST(DynamicResolution, FramesOnTimeStepBackUpOnlyAfterTheHold) {
   const float down = RunWindows(d, 3, DynamicResolution::kWindow);
   ASSERT_LT(down, 1.0f);
   // Within the hold after a step down the scale stays where it went.
-  const int windowsInHold = static_cast<int>(DynamicResolution::kHoldAfterDown / (kOnTime * DynamicResolution::kWindow));
+  const int windowsInHold =
+      static_cast<int>(DynamicResolution::kHoldAfterDown / (kOnTime * DynamicResolution::kWindow));
   EXPECT_FLOAT_EQ(RunWindows(d, windowsInHold - 1, 0), down);
   EXPECT_GT(RunWindows(d, 2, 0), down);
   EXPECT_FLOAT_EQ(RunWindows(d, 100, 0), 1.0f) << "and back up to the ceiling, not past it";
+}
+
+// A busy device's hitch or two a window must not keep the scale down for
+// good; more late frames than that hold it where it is.
+TEST(DynamicResolution, AFewHitchesAWindowStillLetItClimb) {
+  constexpr size_t hitches = DynamicResolution::kWindow / DynamicResolution::kUpWhenOneIn;
+  DynamicResolution held;
+  const float down = RunWindows(held, 3, DynamicResolution::kWindow);
+  EXPECT_FLOAT_EQ(RunWindows(held, 200, hitches + 1), down);
+  DynamicResolution climbs;
+  RunWindows(climbs, 3, DynamicResolution::kWindow);
+  EXPECT_FLOAT_EQ(RunWindows(climbs, 200, hitches), 1.0f);
 }
 
 }  // namespace
