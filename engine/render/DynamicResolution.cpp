@@ -17,14 +17,18 @@ float DynamicResolution::Frame(double seconds) {
   if (seconds <= 0.0 || seconds > kStall) return scale_;
   sinceDown_ += seconds;
   frames_[count_++] = seconds;
-  if (count_ < kWindow) return scale_;
+  windowSeconds_ += seconds;
+  if (count_ < kWindow && windowSeconds_ <= kWindowSeconds) return scale_;
+  const size_t judged = count_;
+  const auto late = static_cast<size_t>(std::count_if(frames_.begin(), frames_.begin() + static_cast<ptrdiff_t>(judged),
+                                                      [&](double f) { return f > kLateFactor * target_; }));
   count_ = 0;
-  const auto late = std::count_if(frames_.begin(), frames_.end(), [&](double f) { return f > kLateFactor * target_; });
+  windowSeconds_ = 0.0;
   // A quarter of the frames late: the frame rate is lost, not a hitch or two.
-  if (static_cast<size_t>(late) * 4 >= kWindow) {
+  if (late * 4 >= judged) {
     scale_ = std::max(kMinScale, scale_ * kStepDown);
     sinceDown_ = 0.0;
-  } else if (static_cast<size_t>(late) * kUpWhenOneIn <= kWindow && sinceDown_ >= kHoldAfterDown) {
+  } else if (late * kUpWhenOneIn <= judged && sinceDown_ >= kHoldAfterDown) {
     scale_ = std::min(ceiling_, scale_ * kStepUp);
   }
   return scale_;

@@ -16,7 +16,8 @@ class DynamicResolution {
   static constexpr float kMinScale = 0.4f;
   static constexpr float kStepDown = 0.85f;
   static constexpr float kStepUp = 1.08f;
-  static constexpr size_t kWindow = 30;  // frames judged together
+  static constexpr size_t kWindow = 30;          // frames judged together, or as many as this many seconds hold:
+  static constexpr double kWindowSeconds = 1.0;  // a slow device is judged as often as a fast one
   // Up a step when at most one frame in this many was late (a hitch or two
   // a window, a busy phone's, must not hold the scale down for good).
   static constexpr size_t kUpWhenOneIn = 15;
@@ -43,6 +44,7 @@ class DynamicResolution {
   float scale_ = 1.0f;
   std::array<double, kWindow> frames_{};
   size_t count_ = 0;
+  double windowSeconds_ = 0.0;
   double sinceDown_ = kHoldAfterDown;
 };
 

@@ -545,6 +545,25 @@ try {
     console.log(`note: pixel ratio ${ratio}, CPU slowed 4x: canvas ${canvas[0]}x${canvas[1]}, 3D pass at ` +
                 `${(100 * s.sceneScale).toFixed(0)}%: median frame ${times.median.toFixed(1)} ms, p99 ` +
                 `${times.p99.toFixed(1)} ms over ${times.frames} frames`);
+    // The floor under that: a bare WebGL 2 canvas of the same size, cleared
+    // and shown each frame, on the same software renderer and slowed CPU.
+    await page('Page.navigate', {url: 'about:blank'});
+    await sleep(300);
+    await evaluate(`(() => {
+      const c = document.createElement('canvas');
+      c.style.cssText = 'position:fixed;inset:0;width:100%;height:100%';
+      c.width = innerWidth * devicePixelRatio;
+      c.height = innerHeight * devicePixelRatio;
+      document.body.appendChild(c);
+      const gl = c.getContext('webgl2', {antialias: false});
+      const draw = (t) => { gl.clearColor((t / 1000) % 1, 0.3, 0.5, 1); gl.clear(gl.COLOR_BUFFER_BIT); requestAnimationFrame(draw); };
+      requestAnimationFrame(draw);
+      return true;
+    })()`);
+    await sleep(1000);
+    const bare = await frameTimes(3);
+    console.log(`note: pixel ratio ${ratio}, CPU slowed 4x: a bare WebGL canvas of that size, cleared each frame: ` +
+                `median frame ${bare.median.toFixed(1)} ms, p99 ${bare.p99.toFixed(1)} ms`);
     if (ratio === 3)
       check(canvas[0] === 3 * phone.width && s.sceneScale <= 2 / 3 + 1e-3,
             'at a pixel ratio of 3 the canvas has every screen pixel and the 3D pass at most a ratio of 2\'s',
@@ -553,6 +572,8 @@ try {
   }
   await page('Emulation.setDeviceMetricsOverride', {width: phone.width, height: phone.height, deviceScaleFactor: 1,
     mobile: true});
+  await page('Page.navigate', {url});
+  await waitFor('the game starts again', (s) => s.running && s.frame > 5, 60);
 
   // 7. Turned to landscape, the game follows the screen.
   await page('Emulation.setDeviceMetricsOverride', {width: phone.height, height: phone.width, deviceScaleFactor: 1,

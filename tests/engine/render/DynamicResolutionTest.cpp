@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vx {
 namespace {
 
@@ -33,6 +35,13 @@ TEST(DynamicResolution, LongFramesStepDownToTheFloor) {
   EXPECT_FLOAT_EQ(RunWindows(d, 1, DynamicResolution::kWindow),
                   DynamicResolution::kStepDown * DynamicResolution::kStepDown);
   EXPECT_FLOAT_EQ(RunWindows(d, 40, DynamicResolution::kWindow), DynamicResolution::kMinScale);
+}
+
+// Five frames a second are judged as often as sixty: a second at a time.
+TEST(DynamicResolution, ASlowDeviceStepsDownEverySecond) {
+  DynamicResolution d;
+  for (int i = 0; i < 5 * 6; ++i) d.Frame(0.2);  // six seconds of frames 12 times too long
+  EXPECT_LE(d.Scale(), std::pow(DynamicResolution::kStepDown, 5.0f));
 }
 
 TEST(DynamicResolution, AHitchOrAStallMovesNothing) {
