@@ -35,6 +35,8 @@ constexpr int kPhoneQualityLevel = 2;
 
 // The world being played, for the page's state probe; set once the scene is loaded.
 vx::World* gWorld = nullptr;
+// The screen's safe-area insets in canvas pixels, as the page last told them.
+vx::UiSystem::Insets gSafeInsets;
 
 // The page's part of the world: the preloaded content, the browser's store and the game's part.
 void PlanPageWorld(vx::WorldSetup& setup) {
@@ -62,6 +64,7 @@ bool LoadIntoPage(vx::World& world, const std::string& scene) {
     // pass draws at what holds the frame rate, the interface at the screen's own.
     if (auto* renderer = world.Get<vx::Renderer>())
       renderer->HoldFrameRate(static_cast<float>(emscripten_get_device_pixel_ratio()));
+    vx::UiSystem::Of(world).SetSafeInsets(gSafeInsets);
     gWorld = &world;
     return true;
   } catch (const std::exception& e) {
@@ -130,6 +133,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
 extern "C" EMSCRIPTEN_KEEPALIVE void vx_web_interrupted() {
   if (!gWorld) return;
   if (auto* pause = gWorld->FindFirst<VornexTemplate::UI::PauseMenu>()) pause->Pause();
+}
+
+// The page tells the screen's safe-area insets (the notch, the rounded
+// corners, the home bar: CSS env(safe-area-inset-*), in canvas pixels) at the
+// start and whenever they change (web/pre.js); the interface keeps clear of them.
+extern "C" EMSCRIPTEN_KEEPALIVE void vx_web_safe_insets(float left, float right, float top, float bottom) {
+  gSafeInsets = {left, right, top, bottom};
+  if (gWorld) vx::UiSystem::Of(*gWorld).SetSafeInsets(gSafeInsets);
 }
 
 // The page passes the address's ?scene=NAME as the one argument: a scene of

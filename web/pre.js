@@ -108,6 +108,28 @@
     document.addEventListener('freeze', interrupted);
   });
 
+  // The screen's safe area (a notch, rounded corners, the home bar): CSS
+  // env(safe-area-inset-*), read from a hidden element padded by them, told
+  // to the game in canvas pixels at the start and whenever they change (the
+  // element's size follows its padding: turning the phone, or the browser's
+  // bars coming and going).
+  Module.postRun.push(function () {
+    var probe = document.createElement('div');
+    probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top,0) env(safe-area-inset-right,0) env(safe-area-inset-bottom,0) ' +
+        'env(safe-area-inset-left,0)';
+    document.body.appendChild(probe);
+    function tell() {
+      var s = getComputedStyle(probe);
+      var ratio = window.devicePixelRatio || 1;
+      Module._vx_web_safe_insets(parseFloat(s.paddingLeft) * ratio, parseFloat(s.paddingRight) * ratio,
+                                 parseFloat(s.paddingTop) * ratio, parseFloat(s.paddingBottom) * ratio);
+    }
+    tell();
+    new ResizeObserver(tell).observe(probe, {box: 'border-box'});
+    window.addEventListener('resize', tell);
+  });
+
   // Browsers start audio suspended until the user touches the page.
   function unlockAudio() {
     if (typeof AL === 'undefined' || !AL.contexts) return;

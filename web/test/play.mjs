@@ -572,6 +572,25 @@ try {
   }
   await page('Emulation.setDeviceMetricsOverride', {width: phone.width, height: phone.height, deviceScaleFactor: 1,
     mobile: true});
+
+  // A notch and a home bar: the level's corner button keeps clear of them by the insets.
+  await page('Page.navigate', {url: url + '?scene=morning-light'});
+  const plain = await waitFor('the level is ready', (s) => s.scene === 'morning-light' && s.started === false &&
+      s.buttons && s.buttons['Pause Button'], 30);
+  const notch = {top: 47, right: 30, bottom: 34, left: 0};
+  await page('Emulation.setSafeAreaInsetsOverride', {insets: {top: notch.top, topMax: notch.top, right: notch.right,
+    rightMax: notch.right, bottom: notch.bottom, bottomMax: notch.bottom, left: 0, leftMax: 0}});
+  const was = plain.buttons['Pause Button'];
+  const inset = await waitFor('the corner button moves clear of the notch', (s) => s.buttons && s.buttons['Pause Button'] &&
+      Math.abs(s.buttons['Pause Button'][1] - was[1]) > 1e-4, 10).catch(() => null);
+  const now = inset ? inset.buttons['Pause Button'] : was;
+  const moved = [(was[0] - now[0]) * phone.width, (now[1] - was[1]) * phone.height];
+  check(Math.abs(moved[0] - notch.right) < 1 && Math.abs(moved[1] - notch.top) < 1,
+        'with safe-area insets the corner button keeps clear of the notch',
+        `moved ${moved[0].toFixed(1)} px left, ${moved[1].toFixed(1)} px down for insets of ${notch.right} and ${notch.top}`);
+  await screenshot('7-insets.png');
+  await page('Emulation.setSafeAreaInsetsOverride', {insets: {}});
+
   await page('Page.navigate', {url});
   await waitFor('the game starts again', (s) => s.running && s.frame > 5, 60);
 
@@ -585,7 +604,7 @@ try {
     turned = await canvasSize();
   }
   await sleep(500);
-  const landscape = picture(await screenshot('7-landscape.png'));
+  const landscape = picture(await screenshot('8-landscape.png'));
   check(turned[0] === phone.height && turned[1] === phone.width && landscape.drawn > 0.01 && landscape.colours > 8,
         'turned to landscape, the game fills the screen', `${turned[0]}x${turned[1]}, ${(100 * landscape.drawn).toFixed(0)}% drawn`);
 } catch (e) {
