@@ -2,7 +2,7 @@
 # Builds Vornex for the web: a folder any static web server can serve (the
 # page, the .js, the .wasm, the preloaded content), played in a phone's browser.
 #   scripts/web.sh                  builds build-web/site/
-#   scripts/web.sh --serve [PORT]   builds, then serves it on every interface (default port 8080)
+#   scripts/web.sh --serve [PORT]   builds, then serves it on every interface (default port 8080), compressed
 #   scripts/web.sh --test           builds, then plays it in headless Chromium at a phone size
 # Installs emscripten and Chromium from Debian when missing. The C libraries
 # (SDL2, SDL2_ttf, SDL2_image, FreeType, Bullet, SQLite) are built once from
@@ -115,17 +115,16 @@ log "built $site in $((SECONDS - t0)) s: $(du -sh "$site" | cut -f1)"
 
 # Sizes of the first load, as a phone downloads it: each file's brotli copy
 # where the build made one (web/finish_site.py), else the file.
+kb() { echo "$((($1 + 512) / 1024)) KB"; }
 first_load_sizes() {
-  local br total=0 wasm=0 data=0 f
+  local sent n total=0 wasm=0 data=0 f
   for f in index.html vornex.js vornex.data.js vornex.wasm vornex.data manifest.webmanifest sw.js; do
-    br=$site/$f.br
-    [ -f "$br" ] || br=$site/$f
-    local n
-    n=$(stat -c %s "$br")
+    sent=$site/$f.br
+    [ -f "$sent" ] || sent=$site/$f
+    n=$(stat -c %s "$sent")
     total=$((total + n))
     case "$f" in vornex.wasm) wasm=$n ;; vornex.data) data=$n ;; esac
   done
-  kb() { echo "$(( ($1 + 512) / 1024 )) KB"; }
   log "first load: $(kb "$total") brotli (wasm $(kb "$wasm"), content $(kb "$data"), page, scripts and the rest $(kb $((total - wasm - data))))"
 }
 first_load_sizes
