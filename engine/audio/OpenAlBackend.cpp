@@ -17,9 +17,9 @@ namespace vx {
 
 namespace {
 // Emscripten's OpenAL (over WebAudio) restarts a source at 0 on every
-// alSourcePlay, the offset a pause left or AL_SAMPLE_OFFSET set lost
-// (emscripten issue 19558): there a play from a later frame plays a buffer
-// of the clip's rest instead.
+// alSourcePlay, the offset a pause left or AL_SAMPLE_OFFSET set lost (its
+// scheduler clamps the start to now and drops the offset): there a play
+// from a later frame plays a buffer of the clip's rest instead.
 #if defined(__EMSCRIPTEN__)
 constexpr bool kOffsetAppliesOnPlay = false;
 #else
