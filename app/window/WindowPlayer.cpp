@@ -109,6 +109,7 @@ std::unique_ptr<Session> StartSession(const PlayerOptions& options, const LoadSc
   setup.input = std::move(source);
   setup.window = session->window.get();
   setup.qualityFile = options.qualityFile.empty() ? DefaultQualityFile() : options.qualityFile;
+  setup.firstQualityLevel = options.firstQualityLevel;
   try {
     if (options.plan) options.plan(setup);
     BuildWorld(world, std::move(setup));

@@ -66,6 +66,14 @@ class Renderer final : public Subsystem {
   gl::GpuResources& Resources();
   void CountDrawCall();
 
+  // From now on Present() draws the 3D pass at the scale that holds the
+  // frame rate (DynamicResolution, judged on the world's frame times), never
+  // above the pixel-ratio cap for a screen of `pixelRatio`; the interface
+  // stays at the screen's resolution. The web build's: a phone's screen.
+  void HoldFrameRate(float pixelRatio);
+  // The share of the quality level's 3D resolution drawn: 1 unless held.
+  float SceneScale() const;
+
   // How far from the camera the directional shadow reaches, world units.
   float shadowDistance = 60.0f;
 
