@@ -11,6 +11,7 @@ namespace {
 constexpr float kDegreesPerPixel = 0.3f;
 constexpr float kZoomPerStep = 0.85f;
 constexpr float kMinDistance = 0.5f;
+constexpr float kMinFlySpeed = 5.0f;
 }  // namespace
 
 Quat EditorCamera::Rotation() const { return FromEuler({pitch, yaw, 0.0f}); }
@@ -54,6 +55,20 @@ void EditorCamera::Pan(Vec2 pixels) {
 
 void EditorCamera::Zoom(float wheelSteps) {
   distance = std::max(kMinDistance, distance * std::pow(kZoomPerStep, wheelSteps));
+}
+
+void EditorCamera::Look(Vec2 pixels) {
+  const Vec3 standing = Position();
+  Orbit(pixels);
+  pivot = standing + Rotation() * kForward * distance;
+}
+
+void EditorCamera::Fly(Vec3 direction, float seconds) {
+  if (glm::length(direction) == 0.0f) return;
+  const float speed = std::max(kMinFlySpeed, distance);  // units a second
+  const Quat r = Rotation();
+  pivot += (r * kRight * direction.x + r * kUp * direction.y + r * kForward * direction.z) *
+           (speed * seconds / glm::length(direction));
 }
 
 void EditorCamera::Frame(const Bounds& box, float fieldOfView) {

@@ -1,5 +1,6 @@
 // The viewport's own camera: it orbits a pivot (right drag), pans it (middle
-// drag), zooms towards it (wheel) and frames a box (F); it looks straight
+// drag), zooms towards it (wheel), flies (right button held with W A S D Q E:
+// the mouse turns it where it stands, the keys move it) and frames a box (F); it looks straight
 // down, from the front or from the side, orthographic, until an orbit takes it
 // back to perspective. It is never the scene's: moving it changes nothing in
 // the document.
@@ -27,6 +28,12 @@ class EditorCamera {
   void Orbit(Vec2 pixels);
   void Pan(Vec2 pixels);
   void Zoom(float wheelSteps);
+  // Flying: turns the view where the camera stands (the pivot goes round it), perspective.
+  void Look(Vec2 pixels);
+  // Flying: moves the camera and its pivot together along the view's own axes
+  // (x right, y up, z ahead) for `seconds`, at a speed that grows with the
+  // pivot's distance, so a big course is crossed as quickly as a small one.
+  void Fly(Vec3 direction, float seconds);
   // The whole box in view, seen from the current direction; `fieldOfView` in degrees, vertical.
   void Frame(const Bounds& box, float fieldOfView);
   // Looks as `pose` does, with the pivot `distance` ahead.

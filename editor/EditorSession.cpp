@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneFile.h"
 
+#include <fmt/format.h>
+
 namespace vx::editor {
 
 EditorSession::EditorSession(SceneDocument document, World& world, AssetLibrary* assets)
@@ -66,9 +68,34 @@ bool EditorSession::Redo() {
   return true;
 }
 
-bool EditorSession::Save() {
+bool EditorSession::Reload() {
+  const auto disk = document_.ChangedOnDisk();
+  if (!disk) {
+    log_.push_back(
+        fmt::format("{} is as the editor last read or wrote it; nothing to reload", document_.File().string()));
+    return false;
+  }
+  const Outcome outcome = Apply([&] { return Edit{"reload from disk", *disk, {}, {}}; });
+  if (!outcome.applied) return false;
+  document_.TakeDiskText(*disk);
+  log_.push_back(fmt::format("reloaded {} from disk (undo brings back what was here)", document_.File().string()));
+  return true;
+}
+
+bool EditorSession::Save(bool overwriteChange) {
   try {
-    document_.Save();
+    document_.Save(overwriteChange);
+    return true;
+  } catch (const DocumentError& e) {
+    log_.push_back(e.what());
+    return false;
+  }
+}
+
+bool EditorSession::SaveAs(const std::filesystem::path& file, bool replaceExisting) {
+  try {
+    document_.SaveAs(file, replaceExisting);
+    log_.push_back(fmt::format("saved as {}", document_.File().string()));
     return true;
   } catch (const DocumentError& e) {
     log_.push_back(e.what());

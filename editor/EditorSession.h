@@ -36,7 +36,14 @@ class EditorSession {
   bool Undo();
   bool Redo();
   // Logs and returns false when the document cannot be saved.
-  bool Save();
+  bool Save(bool overwriteChange = false);
+  // The file changed on disk: its text becomes the document's as one undo
+  // step (undoing it brings back what the editor held, unsaved), and the
+  // document is unmodified. False, logged, when the scene reader refuses the
+  // file's text or the file is as the editor last read or wrote it.
+  bool Reload();
+  // The same for SceneDocument::SaveAs: the document's file is `file` after it, or as it was when it fails.
+  bool SaveAs(const std::filesystem::path& file, bool replaceExisting);
 
   // What the editor's console shows: refusals, cleared references, capture
   // errors, errors the scene's components log as it builds.

@@ -28,6 +28,9 @@ class SceneObject;
 
 namespace vx::editor {
 
+// What a hierarchy row dragged carries: the object's id as JSON text.
+inline constexpr const char* kObjectPayload = "VX_OBJECT_ID";
+
 // A rectangle of the window in its pixels, origin top left.
 struct PanelArea {
   float x, y, width, height;
@@ -44,7 +47,11 @@ struct EditorState {
   // duplicate act on all of them.
   std::set<nlohmann::json> selection;
   EditorCamera camera;
-  bool focusName = false;  // the inspector puts the keyboard in the name field (F2)
+  bool flying = false;           // the right button is held and a fly key went down (W A S D Q E): keys move the view
+  bool focusName = false;        // the inspector puts the keyboard in the name field (F2)
+  bool saveAsAsked = false;      // the Save As prompt opens this frame
+  bool diskChangeAsked = false;  // the file changed on disk under unsaved changes: the prompt opens this frame
+  std::string copied;            // the objects last copied (CopyObjects), for when the system clipboard is unusable
 
   // The selection's handle: move, turn or scale (W, E, R), along the world's
   // axes or the object's own (L), snapped to the steps set (G; Ctrl while

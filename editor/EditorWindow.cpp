@@ -2,6 +2,7 @@
 
 #include "editor/EditorState.h"
 #include "editor/EditorWorld.h"
+#include "editor/FrameInput.h"
 #include "editor/RecoveryCopy.h"
 #include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
@@ -75,8 +76,9 @@ double CpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
 }
 
 struct Shortcuts {
-  bool undo = false, redo = false, save = false, duplicate = false, remove = false, frame = false, rename = false,
-       quit = false, play = false, space = false, snap = false;
+  bool undo = false, redo = false, save = false, saveAs = false, duplicate = false, remove = false, frame = false,
+       rename = false, quit = false, play = false, pause = false, step = false, space = false, snap = false,
+       copy = false, paste = false;
   std::optional<HandleMode> mode;
   std::optional<AxisView> view;
   bool perspective = false;
@@ -86,6 +88,7 @@ struct Shortcuts {
 void ReadShortcut(const SDL_KeyboardEvent& key, bool typing, Shortcuts& s) {
   const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
   const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
   // The numpad by its keys' places, whatever Num Lock makes of them.
   if (!typing) switch (key.keysym.scancode) {
       case SDL_SCANCODE_KP_7:
@@ -105,13 +108,19 @@ void ReadShortcut(const SDL_KeyboardEvent& key, bool typing, Shortcuts& s) {
     }
   switch (key.keysym.sym) {
     case SDLK_s:
-      s.save |= ctrl;
+      if (ctrl) (shift ? s.saveAs : s.save) = true;
       break;
     case SDLK_q:
       s.quit |= ctrl;
       break;
     case SDLK_p:
-      s.play |= ctrl;
+      if (ctrl) (shift ? s.pause : alt ? s.step : s.play) = true;
+      break;
+    case SDLK_c:
+      s.copy |= ctrl && !typing;
+      break;
+    case SDLK_v:
+      s.paste |= ctrl && !typing;
       break;
     case SDLK_z:
       if (ctrl && !typing) (shift ? s.redo : s.undo) = true;
@@ -155,6 +164,7 @@ void MenuBar(EditorState& state, Shortcuts& s, bool& quitAsked) {
   EditHistory& history = state.session->History();
   if (ImGui::BeginMenu("File")) {
     s.save |= ImGui::MenuItem("Save", "Ctrl+S");
+    s.saveAs |= ImGui::MenuItem("Save As...", "Ctrl+Shift+S");
     quitAsked |= ImGui::MenuItem("Quit", "Ctrl+Q");
     ImGui::EndMenu();
   }
@@ -166,6 +176,8 @@ void MenuBar(EditorState& state, Shortcuts& s, bool& quitAsked) {
     ImGui::Separator();
     const bool any = !state.selected.is_null();
     s.rename |= ImGui::MenuItem("Rename", "F2", false, any);
+    s.copy |= ImGui::MenuItem("Copy", "Ctrl+C", false, any);
+    s.paste |= ImGui::MenuItem("Paste", "Ctrl+V");
     s.duplicate |= ImGui::MenuItem("Duplicate", "Ctrl+D", false, any);
     s.remove |= ImGui::MenuItem("Delete", "Delete", false, any);
     s.frame |= ImGui::MenuItem("Frame selection", "F");
@@ -202,23 +214,100 @@ void MenuBar(EditorState& state, Shortcuts& s, bool& quitAsked) {
     ImGui::EndMenu();
   }
   s.play |= ImGui::MenuItem(state.play ? "Stop" : "Play", "Ctrl+P");
+  if (state.play) {
+    s.pause |= ImGui::MenuItem(state.play->Paused() ? "Go on" : "Pause", "Ctrl+Shift+P");
+    s.step |= ImGui::MenuItem("Step", "Ctrl+Alt+P");
+  }
   ImGui::EndMainMenuBar();
+}
+
+// The copied objects go on the system clipboard as text, so another editor
+// window can paste them; the editor keeps them too, for a clipboard that
+// cannot be used.
+void Copy(EditorState& state, const std::vector<Json>& ids) {
+  try {
+    state.copied = CopyObjects(state.session->Document(), ids).dump();
+  } catch (const EditRefused& e) {
+    state.session->Note(e.what());
+    return;
+  }
+  ImGui::SetClipboardText(state.copied.c_str());
+}
+
+// Pasted, the copies' roots are the selection.
+void Paste(EditorState& state) {
+  const char* text = ImGui::GetClipboardText();
+  Json copied = Json::parse(text && *text ? text : state.copied, nullptr, false);
+  if (!copied.is_object() || !copied.contains("copied") || copied["copied"] != kCopiedObjects) {
+    state.session->Note("nothing copied to paste: copy objects first (Ctrl+C)");
+    return;
+  }
+  const size_t before = state.session->Document().Section("objects").size();
+  const SceneDocument& doc = state.session->Document();
+  if (!state.session->Apply([&] { return PasteObjects(doc, copied); }).applied) return;
+  const Json& objects = state.session->Document().Section("objects");
+  std::set<Json> pasted;
+  for (size_t i = before; i < objects.size(); ++i) pasted.insert(objects[i]["id"]);
+  Select(state, nullptr);
+  for (size_t i = before; i < objects.size(); ++i)
+    if (!pasted.count(objects[i].value("parent", Json()))) ToggleSelected(state, objects[i]["id"]);
+}
+
+// Save As: the path typed (relative to the working folder); a file already
+// there is replaced only when the maker says so.
+void SaveAsPrompt(EditorState& state, const std::function<void()>& saved) {
+  static char path[1024] = {};
+  static std::string failure;  // why the last try was refused, shown until the next
+  if (state.saveAsAsked) {
+    state.saveAsAsked = false;
+    failure.clear();
+    std::snprintf(path, sizeof(path), "%s", state.session->Document().File().string().c_str());
+    ImGui::OpenPopup("Save As");
+  }
+  if (!ImGui::BeginPopupModal("Save As", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+  if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+  ImGui::SetNextItemWidth(560);
+  const bool entered = ImGui::InputText("##path", path, sizeof(path), ImGuiInputTextFlags_EnterReturnsTrue);
+  std::error_code error;
+  const std::filesystem::path target(path);
+  const bool other = std::filesystem::exists(target, error) &&
+                     !std::filesystem::equivalent(target, state.session->Document().File(), error);
+  if (other) ImGui::TextColored({1.0f, 0.75f, 0.3f, 1.0f}, "A file is there already.");
+  const bool save = ImGui::Button(other ? "Replace it" : "Save") || (entered && !other);
+  if (save) {
+    failure.clear();
+    if (state.session->SaveAs(target, other)) {
+      saved();
+      ImGui::CloseCurrentPopup();
+    } else {
+      failure = state.session->Log().back();
+    }
+  }
+  if (!failure.empty()) ImGui::TextColored({1.0f, 0.45f, 0.4f, 1.0f}, "%s", failure.c_str());
+  ImGui::SameLine();
+  if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
+  ImGui::EndPopup();
 }
 
 void Act(EditorState& state, const Shortcuts& s) {
   EditorSession& session = *state.session;
   if (s.undo) session.Undo();
   if (s.redo) session.Redo();
-  if (s.save) session.Save();
+  if (s.save && !session.Save() && session.Document().ChangedOnDisk()) state.diskChangeAsked = true;
   if (s.frame) state.frameSelection = true;
   if (s.play) state.TogglePlay();
+  if (s.pause && state.play) state.play->SetPaused(!state.play->Paused());
+  if (s.step && state.play) state.play->StepOnce();
+  if (s.saveAs) state.saveAsAsked = true;
+  if (s.paste) Paste(state);
   if (s.rename && !state.selected.is_null()) state.focusName = true;
-  if (s.mode) state.handleMode = *s.mode;
+  if (s.mode && !state.flying) state.handleMode = *s.mode;  // W and E fly the view while flying
   if (s.view) state.camera.LookAlong(*s.view);
   if (s.perspective) state.camera.orthographic = !state.camera.orthographic;
   if (s.space) state.handleSpace = state.handleSpace == HandleSpace::World ? HandleSpace::Local : HandleSpace::World;
   if (s.snap) state.snapping.on = !state.snapping.on;
   const std::vector<Json> ids(state.selection.begin(), state.selection.end());
+  if (!ids.empty() && s.copy) Copy(state, ids);
   if (!ids.empty() && (s.duplicate || s.remove)) {
     const SceneDocument& doc = session.Document();
     if (s.duplicate) state.Request([&doc, ids] { return DuplicateObjects(doc, ids); });
@@ -268,9 +357,66 @@ void RecoveryPrompt(EditorState& state, RecoveryCopy& recovery, bool& ask) {
   ImGui::EndPopup();
 }
 
+// The file changed on disk while the editor holds unsaved changes (or a save
+// found it changed): take the file's text, which undo can take back, or
+// write ours over it, or go on and decide later.
+void DiskChangePrompt(EditorState& state) {
+  if (state.diskChangeAsked) {
+    state.diskChangeAsked = false;
+    ImGui::OpenPopup("Changed on disk");
+  }
+  if (!ImGui::BeginPopupModal("Changed on disk", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+  EditorSession& session = *state.session;
+  ImGui::Text("%s changed on disk since the editor read or saved it.",
+              session.Document().File().filename().string().c_str());
+  if (ImGui::Button("Reload it (undo brings back what is here)")) {
+    session.Reload();
+    ImGui::CloseCurrentPopup();
+  }
+  ImGui::SameLine();
+  if (ImGui::Button("Save over it")) {
+    session.Save(true);
+    ImGui::CloseCurrentPopup();
+  }
+  ImGui::SameLine();
+  if (ImGui::Button("Keep editing")) ImGui::CloseCurrentPopup();
+  ImGui::EndPopup();
+}
+
+// Someone else's change to the file (a text editor, `vornex capture`): taken
+// at once while the editor holds nothing unsaved, else asked about. The file's
+// time is looked at about once a second; its text only when that moved.
+class DiskWatch {
+ public:
+  explicit DiskWatch(const std::filesystem::path& file) { seen_ = WriteTime(file); }
+  void Check(EditorState& state, std::chrono::steady_clock::time_point now) {
+    if (now - checked_ < std::chrono::seconds(1)) return;
+    checked_ = now;
+    EditorSession& session = *state.session;
+    const auto time = WriteTime(session.Document().File());
+    if (time == seen_) return;
+    seen_ = time;
+    if (!session.Document().ChangedOnDisk()) return;  // our own save, or the same bytes
+    if (session.Document().Modified())
+      state.diskChangeAsked = true;
+    else
+      session.Reload();
+  }
+
+ private:
+  static std::optional<std::filesystem::file_time_type> WriteTime(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(file, error);
+    return error ? std::nullopt : std::optional(time);
+  }
+  std::optional<std::filesystem::file_time_type> seen_;
+  std::chrono::steady_clock::time_point checked_{};
+};
+
 std::string Title(const EditorSession& session) {
-  return fmt::format("{}{} - vornex edit", session.Document().File().filename().string(),
-                     session.Document().Modified() ? " *" : "");
+  const SceneDocument& doc = session.Document();
+  return fmt::format("{}{}{} - vornex edit", doc.File().filename().string(), doc.StandsIn() ? " (not read)" : "",
+                     doc.Modified() ? " *" : "");
 }
 
 // Frame costs, apart for frames that drew the scene again (the camera moved,
@@ -333,8 +479,14 @@ int RunEditor(const EditorOptions& options) {
   try {
     session = std::make_unique<EditorSession>(SceneDocument::Open(options.scene), *world->world, world->assets);
   } catch (const std::exception& e) {
+    // The editor opens on an empty stand-in with the reason in its console; nothing is written over the file.
     LogError("vornex edit: {}", e.what());
-    return 1;
+    session = std::make_unique<EditorSession>(SceneDocument::StandIn(options.scene), *world->world, world->assets);
+    session->Note(e.what());
+    session->Note(
+        fmt::format("{} could not be read: nothing is written over it; fix it and the editor picks the "
+                    "fix up, or save this as another file",
+                    options.scene.filename().string()));
   }
 
   // A crash loses at most the last minute: copies of the unsaved text in the data folder.
@@ -396,21 +548,13 @@ int RunEditor(const EditorOptions& options) {
   ImGui_ImplOpenGL3_Init("#version 330 core");
 
   FrameTimes times;
+  DiskWatch disk(session->Document().File());
   bool running = true, quitAsked = false;
   std::string title;
   std::vector<uint8_t> lastFrame;
   int drawW = 0, drawH = 0;
-  std::optional<ImVec2> pointer;
   int quietFrames = 0;  // drawn since the last event
-  // The GUI library reads buttons, keys and modifiers as states once a frame,
-  // and its window backend takes them from the window system's state, which
-  // is already that of the last event queued: on a busy machine a click, a
-  // key tap or a whole drag can arrive between two frames and be lost (a drag
-  // seen as a click, a shift-click as a plain one). So a frame takes events
-  // up to the first press or release, and the rest wait for the next; the
-  // buttons and modifiers it shows are those its events left.
-  SDL_Keymod modifiers = SDL_GetModState();
-  std::array<bool, 3> buttons{};  // left, right, middle, as the GUI numbers them
+  FrameInput input(SDL_GetModState());
   for (uint64_t frame = 0; running; ++frame) {
     // Nothing moves in an editor by itself: once the panels settled after the
     // last input, sleep until the next instead of drawing the same frame.
@@ -419,41 +563,26 @@ int RunEditor(const EditorOptions& options) {
     const double cpuStart = CpuSeconds();
     const double threadStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     Shortcuts keys;
-    SDL_Event polled;
     ++quietFrames;
-    if (state.play) quietFrames = 0;  // a run moves by itself
-    const auto handle = [&](SDL_Event& e) {
-      quietFrames = 0;
-      ImGui_ImplSDL2_ProcessEvent(&e);
-      if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) modifiers = static_cast<SDL_Keymod>(e.key.keysym.mod);
-      if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
-        const int index = e.button.button == SDL_BUTTON_LEFT     ? 0
-                          : e.button.button == SDL_BUTTON_RIGHT  ? 1
-                          : e.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                                 : -1;
-        if (index >= 0) buttons[static_cast<size_t>(index)] = e.type == SDL_MOUSEBUTTONDOWN;
-      }
-      if (e.type == SDL_MOUSEMOTION) pointer = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE && !ImGui::IsAnyMouseDown())
-        pointer.reset();
-      if (e.type == SDL_QUIT) quitAsked = true;
-      if (e.type == SDL_KEYDOWN) ReadShortcut(e.key, io.WantTextInput, keys);
-      state.ForwardToPlay(e, io.WantTextInput);
-    };
-    while (SDL_PollEvent(&polled)) {
-      handle(polled);
-      const bool changesState = polled.type == SDL_MOUSEBUTTONDOWN || polled.type == SDL_MOUSEBUTTONUP ||
-                                ((polled.type == SDL_KEYDOWN || polled.type == SDL_KEYUP) && !polled.key.repeat);
-      if (changesState) break;  // the rest stay queued for the next frame
-    }
+    if ((state.play && !state.play->Paused()) || state.flying) quietFrames = 0;  // moving by itself, or keys held
+    const bool typing = io.WantTextInput;
+    const bool anyEvent = input.Take([](SDL_Event& e) { return SDL_PollEvent(&e) != 0; },
+                                     [&](SDL_Event& e) {
+                                       ImGui_ImplSDL2_ProcessEvent(&e);
+                                       if (e.type == SDL_QUIT) quitAsked = true;
+                                       if (e.type == SDL_KEYDOWN) ReadShortcut(e.key, typing, keys);
+                                       state.ForwardToPlay(e, typing);
+                                     });
+    if (anyEvent) quietFrames = 0;
     quitAsked |= keys.quit;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The pointer where SDL's motion events put it (until it leaves the
     // window): the backend's global query on X11 misses a warped pointer
     // (remote desktops, xdotool), and its window focus test can lag a click.
-    if (pointer) io.MousePos = *pointer;
-    for (size_t b = 0; b < buttons.size(); ++b) io.MouseDown[b] = buttons[b];
+    if (const auto& at = input.Pointer()) io.MousePos = ImVec2(at->first, at->second);
+    for (size_t b = 0; b < input.Buttons().size(); ++b) io.MouseDown[b] = input.Buttons()[b];
+    const SDL_Keymod modifiers = input.Modifiers();
     io.KeyShift = (modifiers & KMOD_SHIFT) != 0;
     io.KeyCtrl = (modifiers & KMOD_CTRL) != 0;
     io.KeyAlt = (modifiers & KMOD_ALT) != 0;
@@ -470,11 +599,20 @@ int RunEditor(const EditorOptions& options) {
     DrawInspector(state, {kHierarchyWidth + middle, top, kInspectorWidth, screen.y - top});
     QuitPrompt(state, quitAsked, running);
     RecoveryPrompt(state, recovery, askRecovery);
+    DiskChangePrompt(state);
+    // Saved as another file: its recovery copies are kept under that file's name from now on.
+    SaveAsPrompt(state, [&] {
+      recovery.Close();
+      recovery = RecoveryCopy(RecoveryCopy::DefaultFolder(), session->Document().File());
+      recovery.Check(session->Document());
+      askRecovery = recovery.Offered();
+    });
     ImGui::Render();
     // After the panels drew: nothing they hold points into the rebuilt world.
     state.ApplyRequested();
     Act(state, keys);
     PruneSelection(state);
+    disk.Check(state, std::chrono::steady_clock::now());
     if (std::string failed = recovery.Keep(session->Document(), RecoveryCopy::Clock::now()); !failed.empty())
       session->Note(std::move(failed));
 
@@ -522,7 +660,7 @@ int RunEditor(const EditorOptions& options) {
     Json names = Json::array();
     for (const auto& entry : session->Document().Section("objects")) names.push_back(entry.value("name", ""));
     const Json report = {
-        {"scene", options.scene.string()},
+        {"scene", session->Document().File().string()},
         {"title", Title(*session)},
         {"modified", session->Document().Modified()},
         {"selected", state.selected},
@@ -537,6 +675,7 @@ int RunEditor(const EditorOptions& options) {
           {"orthographic", state.camera.orthographic}}},
         {"frameTimes", times.Summary()},
         {"playing", state.play != nullptr},
+        {"paused", state.play && state.play->Paused()},
         {"undoSteps", session->History().Size()},
         {"overlays",
          {{"cameras", state.overlays.cameras}, {"triggers", state.overlays.triggers}, {"lines", state.overlays.lines}}},

@@ -25,7 +25,8 @@ struct EditorOptions {
   std::filesystem::path report, screenshot;
 };
 
-// 0 when the editor closed normally; 1 when the window, the renderer or the scene could not be opened.
+// 0 when the editor closed normally; 1 when the window or the renderer could not be opened. A scene that
+// cannot be read opens as an empty stand-in (SceneDocument::StandIn), its error in the console.
 int RunEditor(const EditorOptions& options);
 
 }  // namespace vx::editor

@@ -117,8 +117,6 @@ void RowMenu(EditorState& state, const Row& row) {
   ImGui::EndPopup();
 }
 
-constexpr const char* kPayload = "VX_OBJECT_ID";
-
 void DrawRows(EditorState& state, const std::vector<Row>& rows) {
   ImGuiListClipper clipper;
   clipper.Begin(static_cast<int>(rows.size()));
@@ -154,12 +152,12 @@ void DrawRows(EditorState& state, const std::vector<Row>& rows) {
       }
       if (ImGui::BeginDragDropSource()) {
         const std::string id = row.id.dump();
-        ImGui::SetDragDropPayload(kPayload, id.data(), id.size());
+        ImGui::SetDragDropPayload(kObjectPayload, id.data(), id.size());
         ImGui::TextUnformatted(name.c_str());
         ImGui::EndDragDropSource();
       }
       if (ImGui::BeginDragDropTarget()) {
-        if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload(kPayload)) {
+        if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload(kObjectPayload)) {
           const Json moved = Json::parse(std::string(static_cast<const char*>(p->Data), p->DataSize));
           const Json parent = row.id;
           state.Request([&state, moved, parent] {
@@ -207,7 +205,7 @@ void DrawHierarchy(EditorState& state, const PanelArea& area) {
   // The space below the rows takes a dropped row to the top.
   ImGui::Dummy({std::max(ImGui::GetContentRegionAvail().x, 1.0f), std::max(ImGui::GetContentRegionAvail().y, 20.0f)});
   if (ImGui::BeginDragDropTarget()) {
-    if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload(kPayload)) {
+    if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload(kObjectPayload)) {
       const Json moved = Json::parse(std::string(static_cast<const char*>(p->Data), p->DataSize));
       state.Request(
           [&state, moved] { return Reparent(state.session->Document(), state.session->Live(), moved, nullptr); });

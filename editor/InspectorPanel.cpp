@@ -2,10 +2,12 @@
 // each of its components, their fields drawn from the type registry: numbers
 // as drags (sliders where the field has a range), booleans, text, colours
 // with a picker, vectors, enumerations and eases as named lists, references
-// as pickers, event lists as their listeners, nested records folded. Help
+// as pickers, event lists as their listeners (target, operation, arguments), nested records folded. Help
 // texts show as tooltips; hidden and internal fields are left out. Values come from the
 // live component (what the scene reader made of the file); a change sets the
-// one field it touched, and a drag is one undo step.
+// one field it touched, and a drag is one undo step. With several selected, a
+// component they all have is edited on all of them, values they do not share
+// shown as mixed.
 #include "editor/EditorState.h"
 
 #include "engine/core/ComponentType.h"
@@ -13,6 +15,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/AssetLibrary.h"
+#include "engine/tween/Ease.h"
 #include "game/Animations/AuthoringCaptures.h"
 
 #include <fmt/format.h>
@@ -20,8 +23,12 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 
 namespace vx::editor {
@@ -72,10 +79,49 @@ bool HasComponent(const Json& entry, const std::string& type) {
   return false;
 }
 
+// The same component on another selected object, edited together with the one shown.
+struct Peer {
+  Json objectId;
+  size_t component;  // its place in that object's list
+  Json values;       // its fields as built
+};
+
+// The value down `path` in a component's field values; null where there is none.
+Json At(const Json& values, const JsonPath& path) {
+  const Json* at = &values;
+  for (const JsonStep& step : path) {
+    const std::string& key = std::get<std::string>(step);
+    if (!at->is_object() || !at->contains(key)) return nullptr;
+    at = &(*at)[key];
+  }
+  return *at;
+}
+
+// An ease's curve from 0 to 1 over the field's row: how the tween moves.
+void EaseCurve(Ease ease) {
+  constexpr int kSamples = 32;
+  float samples[kSamples];
+  for (int i = 0; i < kSamples; ++i) samples[i] = ApplyEase(ease, static_cast<float>(i) / (kSamples - 1));
+  const float height = ImGui::GetFrameHeight();
+  ImGui::PlotLines("##ease", samples, kSamples, 0, nullptr, -0.3f, 1.3f, {height * 2.5f, height});
+}
+
+bool ContainsIgnoringCase(const std::string& text, const char* part) {
+  const std::string p(part);
+  return std::search(text.begin(), text.end(), p.begin(), p.end(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         }) != text.end();
+}
+
 class FieldDrawer {
  public:
-  FieldDrawer(EditorState& state, Json objectId, size_t component)
-      : state_(state), doc_(state.session->Document()), id_(std::move(objectId)), component_(component) {}
+  // `peers`: the same component on the other selected objects, which each change sets too.
+  FieldDrawer(EditorState& state, Json objectId, size_t component, const std::vector<Peer>& peers)
+      : state_(state),
+        doc_(state.session->Document()),
+        id_(std::move(objectId)),
+        component_(component),
+        peers_(peers) {}
 
   // A field of the component (or of a record in it): records open into their
   // own fields, so a change there sets only the field it touched.
@@ -91,13 +137,16 @@ class FieldDrawer {
       }
       return;
     }
-    const std::string key = fmt::format("{} {} {}", id_.dump(), component_, Json(PathKey(path)).dump());
-    if (auto changed = Value(field.type, &field, field.name, value)) {
-      const Json objectId = id_;
-      const size_t component = component_;
+    const std::string key =
+        fmt::format("{} {} {} {}", id_.dump(), component_, peers_.size(), Json(PathKey(path)).dump());
+    const bool mixed =
+        std::any_of(peers_.begin(), peers_.end(), [&](const Peer& p) { return At(p.values, path) != value; });
+    if (auto changed = Value(field.type, &field, field.name, value, mixed)) {
+      std::vector<FieldValue> values = {{id_, component_, *changed}};
+      for (const Peer& p : peers_)
+        values.push_back({p.objectId, p.component, WithChangedElements(At(p.values, path), value, *changed)});
       const SceneDocument& doc = doc_;
-      state_.Request(
-          [&doc, objectId, component, path, v = *changed] { return SetField(doc, objectId, component, path, v); }, key);
+      state_.Request([&doc, values, path] { return SetFields(doc, values, path); }, key);
     }
   }
 
@@ -120,29 +169,36 @@ class FieldDrawer {
     if (ImGui::IsItemDeactivated()) state_.session->History().Seal();
   }
 
-  // Draws one value; its new value when the user changed it.
-  std::optional<Json> Value(const FieldType& type, const FieldInfo* field, const std::string& label,
-                            const Json& value) {
-    const char* name = label.c_str();
+  // Draws one value; its new value when the user changed it. `mixed`: the
+  // selected objects do not share it, which the widget shows (a dash, a box
+  // with a dash, "(mixed)" after the label; the widget's id stays the same).
+  std::optional<Json> Value(const FieldType& type, const FieldInfo* field, const std::string& label, const Json& value,
+                            bool mixed = false) {
+    const std::string shown = mixed ? fmt::format("{} (mixed)###{}", label, label) : label;
+    const char* name = shown.c_str();
+    const char* numberFormat = mixed ? "-" : "%.3f";
     std::optional<Json> out;
     switch (type.kind) {
       case Kind::Bool: {
         bool v = value.is_boolean() && value.get<bool>();
+        ImGui::PushItemFlag(ImGuiItemFlags_MixedValue, mixed);
         if (ImGui::Checkbox(name, &v)) out = v;
+        ImGui::PopItemFlag();
         break;
       }
       case Kind::Integer: {
         int64_t v = value.is_number() ? value.get<int64_t>() : 0;
         const int64_t lo = field && field->range ? static_cast<int64_t>(field->range->first) : type.min;
         const int64_t hi = field && field->range ? static_cast<int64_t>(field->range->second) : type.max;
-        if (ImGui::DragScalar(name, ImGuiDataType_S64, &v, 0.2f, &lo, &hi)) out = std::clamp(v, lo, hi);
+        if (ImGui::DragScalar(name, ImGuiDataType_S64, &v, 0.2f, &lo, &hi, mixed ? "-" : nullptr))
+          out = std::clamp(v, lo, hi);
         break;
       }
       case Kind::Number: {
         float v = value.is_number() ? value.get<float>() : 0.0f;
         const bool changed = field && field->range
-                                 ? ImGui::SliderFloat(name, &v, field->range->first, field->range->second)
-                                 : ImGui::DragFloat(name, &v, 0.05f);
+                                 ? ImGui::SliderFloat(name, &v, field->range->first, field->range->second, numberFormat)
+                                 : ImGui::DragFloat(name, &v, 0.05f, 0.0f, 0.0f, numberFormat);
         if (changed) out = v;
         break;
       }
@@ -161,11 +217,22 @@ class FieldDrawer {
         if (type.values.empty()) {
           int v = value.is_number() ? value.get<int>() : 0;
           if (ImGui::InputInt(name, &v)) out = v;
-        } else if (ImGui::BeginCombo(name, current.c_str())) {
-          for (const EnumName& e : type.values)
+        } else if (ImGui::BeginCombo(name, mixed ? "-" : current.c_str())) {
+          for (const EnumName& e : type.values) {
             if (ImGui::Selectable(std::string(e.name).c_str(), current == e.name))
               out = named ? Json(std::string(e.name)) : Json(e.value);
+            if (const auto ease = named ? EaseFromName(e.name) : std::nullopt; ease && ImGui::IsItemHovered()) {
+              ImGui::BeginTooltip();
+              EaseCurve(*ease);
+              ImGui::EndTooltip();
+            }
+          }
           ImGui::EndCombo();
+        }
+        if (const auto ease = named ? EaseFromName(current) : std::nullopt; ease && !mixed) {
+          Help(field);
+          ImGui::SameLine();
+          EaseCurve(*ease);
         }
         break;
       }
@@ -175,9 +242,10 @@ class FieldDrawer {
         const int n = type.kind == Kind::Rotation ? 3 : type.size;
         for (int i = 0; i < n && value.is_array() && i < static_cast<int>(value.size()); ++i)
           v[i] = value[static_cast<size_t>(i)].get<float>();
-        const bool changed = n == 2   ? ImGui::DragFloat2(name, v, 0.05f)
-                             : n == 3 ? ImGui::DragFloat3(name, v, type.kind == Kind::Rotation ? 0.5f : 0.05f)
-                                      : ImGui::DragFloat4(name, v, 0.05f);
+        const float speed = type.kind == Kind::Rotation ? 0.5f : 0.05f;
+        const bool changed = n == 2   ? ImGui::DragFloat2(name, v, speed, 0.0f, 0.0f, numberFormat)
+                             : n == 3 ? ImGui::DragFloat3(name, v, speed, 0.0f, 0.0f, numberFormat)
+                                      : ImGui::DragFloat4(name, v, speed, 0.0f, 0.0f, numberFormat);
         if (changed) out = Json(std::vector<float>(v, v + n));
         break;
       }
@@ -220,6 +288,8 @@ class FieldDrawer {
     return out;
   }
 
+  // A list of the objects that fit (a component reference: those that have
+  // one), with a filter by name; or a row dragged from the hierarchy onto it.
   std::optional<Json> ReferencePicker(const FieldType& type, const char* name, const Json& value) {
     std::optional<Json> out;
     std::string current = "None";
@@ -227,17 +297,37 @@ class FieldDrawer {
       auto place = doc_.Find(value);
       current = place ? EntryLabel(doc_.Entry(*place)) : "missing " + value.dump();
     }
-    if (ImGui::BeginCombo(name, current.c_str())) {
+    const bool component = type.kind == Kind::ComponentRef && ComponentType::Find(type.target);
+    const auto fits = [&](const Json& e) { return e.is_object() && (!component || HasComponent(e, type.target)); };
+    if (ImGui::BeginCombo(name, current.c_str(), ImGuiComboFlags_HeightLarge)) {
+      static char filter[128] = {};
+      if (ImGui::IsWindowAppearing()) {
+        filter[0] = 0;
+        ImGui::SetKeyboardFocusHere();
+      }
+      ImGui::InputTextWithHint("##find", "find by name", filter, sizeof(filter));
       if (ImGui::Selectable("None", value.is_null())) out = nullptr;
-      const bool component = type.kind == Kind::ComponentRef && ComponentType::Find(type.target);
       for (const char* section : {"objects", "templates"})
         for (const Json& e : doc_.Section(section)) {
-          if (!e.is_object() || (component && !HasComponent(e, type.target))) continue;
+          if (!fits(e)) continue;
+          const std::string label = EntryLabel(e);
+          if (filter[0] && !ContainsIgnoringCase(label, filter)) continue;
           ImGui::PushID(e["id"].dump().c_str());
-          if (ImGui::Selectable(EntryLabel(e).c_str(), e["id"] == value)) out = e["id"];
+          if (ImGui::Selectable(label.c_str(), e["id"] == value)) out = e["id"];
           ImGui::PopID();
         }
       ImGui::EndCombo();
+    }
+    if (ImGui::BeginDragDropTarget()) {
+      if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload(kObjectPayload)) {
+        const Json dropped = Json::parse(std::string(static_cast<const char*>(p->Data), p->DataSize), nullptr, false);
+        const auto place = doc_.Find(dropped);
+        if (place && fits(doc_.Entry(*place)))
+          out = dropped;
+        else
+          state_.session->Note(fmt::format("{} has no {} to refer to", ObjectLabel(doc_, dropped), type.target));
+      }
+      ImGui::EndDragDropTarget();
     }
     return out;
   }
@@ -284,14 +374,13 @@ class FieldDrawer {
   }
 
   // Listeners as "Object / Component.operation(args)", each with its remove
-  // button; a new one picks an operation without arguments of any object.
+  // button; opened, its target, its operation (among those of the target's
+  // components) and the operation's arguments. A new one picks any object's operation.
   std::optional<Json> Events(const char* name, const Json& value) {
     std::optional<Json> out;
     const Json list = value.is_array() ? value : Json::array();
     if (!ImGui::TreeNode(name, "%s (%zu)", name, list.size())) return out;
     for (size_t i = 0; i < list.size(); ++i) {
-      const Json& l = list[i];
-      auto place = doc_.Find(l.value("target", Json()));
       ImGui::PushID(static_cast<int>(i));
       if (ImGui::SmallButton("x")) {
         Json edited = list;
@@ -299,29 +388,97 @@ class FieldDrawer {
         out = edited;
       }
       ImGui::SameLine();
-      ImGui::Text("%s / %s.%s%s", place ? EntryLabel(doc_.Entry(*place)).c_str() : "?",
-                  l.value("component", std::string("?")).c_str(), l.value("operation", std::string("?")).c_str(),
-                  l.contains("args") ? l["args"].dump().c_str() : "()");
+      if (auto changed = Listener(list[i])) {
+        Json edited = list;
+        edited[i] = *changed;
+        out = edited;
+      }
       ImGui::PopID();
     }
     if (ImGui::BeginCombo("add listener", "")) {
-      for (const Json& e : doc_.Section("objects")) {
-        if (!e.is_object() || !e.contains("components") || !e["components"].is_array()) continue;
-        for (const Json& c : e["components"]) {
-          const ComponentType* t = c.is_object() ? ComponentType::Find(c.value("type", std::string())) : nullptr;
-          if (!t) continue;
-          for (const OperationInfo& op : t->operations) {
-            if (op.arity != 0) continue;
-            const std::string text = fmt::format("{} / {}.{}", EntryLabel(e), t->name, op.name);
-            if (ImGui::Selectable(text.c_str())) {
-              Json edited = list;
-              edited.push_back({{"target", e["id"]}, {"component", t->name}, {"operation", op.name}});
-              out = edited;
-            }
+      for (const Json& e : doc_.Section("objects"))
+        ForEachOperation(e, [&](const ComponentType& t, const OperationInfo& op) {
+          const std::string text = fmt::format("{} / {}.{}", EntryLabel(e), t.name, op.name);
+          if (ImGui::Selectable(text.c_str())) {
+            Json edited = list;
+            edited.push_back(Calling(e["id"], t, op));
+            out = edited;
           }
-        }
-      }
+        });
       ImGui::EndCombo();
+    }
+    ImGui::TreePop();
+    return out;
+  }
+
+  // Calls `visit` with each operation of each registered component the entry lists.
+  static void ForEachOperation(const Json& entry,
+                               const std::function<void(const ComponentType&, const OperationInfo&)>& visit) {
+    if (!entry.is_object() || !entry.contains("components") || !entry["components"].is_array()) return;
+    for (const Json& c : entry["components"])
+      if (const ComponentType* t = c.is_object() ? ComponentType::Find(c.value("type", std::string())) : nullptr)
+        for (const OperationInfo& op : t->operations) visit(*t, op);
+  }
+
+  // A listener calling `op` of `type` on `target`, its arguments at their defaults.
+  static Json Calling(const Json& target, const ComponentType& type, const OperationInfo& op) {
+    Json listener = {{"target", target}, {"component", type.name}, {"operation", op.name}};
+    if (!op.arguments.empty()) {
+      listener["args"] = Json::array();
+      for (const FieldType& argument : op.arguments) listener["args"].push_back(DefaultOf(argument));
+    }
+    return listener;
+  }
+
+  std::optional<Json> Listener(const Json& l) {
+    std::optional<Json> out;
+    const Json target = l.value("target", Json());
+    const std::string component = l.value("component", std::string("?"));
+    const std::string operation = l.value("operation", std::string("?"));
+    const auto place = doc_.Find(target);
+    if (!ImGui::TreeNode("listener", "%s / %s.%s%s", place ? EntryLabel(doc_.Entry(*place)).c_str() : "?",
+                         component.c_str(), operation.c_str(), l.contains("args") ? l["args"].dump().c_str() : "()"))
+      return out;
+    static const FieldType kObject = [] {
+      FieldType t;
+      t.kind = Kind::ObjectRef;
+      t.name = "object";
+      return t;
+    }();
+    if (auto picked = ReferencePicker(kObject, "target", target)) {
+      Json edited = l;
+      edited["target"] = *picked;
+      out = edited;
+    }
+    const OperationInfo* called = nullptr;
+    if (const ComponentType* type = ComponentType::Find(component))
+      for (const OperationInfo& op : type->operations)
+        if (op.name == operation) called = &op;
+    if (ImGui::BeginCombo("operation", fmt::format("{}.{}", component, operation).c_str())) {
+      if (place)
+        ForEachOperation(doc_.Entry(*place), [&](const ComponentType& t, const OperationInfo& op) {
+          const std::string text = fmt::format("{}.{}", t.name, op.name);
+          if (ImGui::Selectable(text.c_str(), t.name == component && op.name == operation))
+            out = Calling(target, t, op);
+        });
+      ImGui::EndCombo();
+    }
+    if (called) {
+      const Json args = l.contains("args") && l["args"].is_array() ? l["args"] : Json::array();
+      for (size_t k = 0; k < called->arguments.size(); ++k) {
+        ImGui::PushID(static_cast<int>(k));
+        const Json current = k < args.size() ? args[k] : DefaultOf(called->arguments[k]);
+        if (auto changed = Value(called->arguments[k], nullptr, fmt::format("argument {}", k + 1), current)) {
+          Json edited = out ? *out : l;
+          Json newArgs = args;
+          while (newArgs.size() < called->arguments.size())
+            newArgs.push_back(DefaultOf(called->arguments[newArgs.size()]));
+          newArgs[k] = *changed;
+          edited["args"] = newArgs;
+          out = edited;
+        }
+        ImGui::PopID();
+      }
     }
     ImGui::TreePop();
     return out;
@@ -331,7 +488,55 @@ class FieldDrawer {
   const SceneDocument& doc_;
   Json id_;
   size_t component_;
+  const std::vector<Peer>& peers_;
 };
+
+// The component's field values as built: what the reader made of the file.
+std::optional<Json> LiveValues(EditorState& state, const Json& id, size_t component, const ComponentType& type) {
+  SceneObject* live = state.session->Live().Find(id);
+  if (!live || component >= live->Components().size() || &live->Components()[component]->Type() != &type)
+    return std::nullopt;
+  return WriteRecord(type.layout, type.record(*live->Components()[component]), state.session->Live().Ids());
+}
+
+// The same component on every other selected object (SameComponentOn), as built; none unless all have it.
+std::optional<std::vector<Peer>> FindPeers(EditorState& state, const Json& id, size_t component,
+                                           const ComponentType& type) {
+  std::vector<Json> others;
+  for (const Json& other : state.selection)
+    if (other != id) others.push_back(other);
+  const auto places = SameComponentOn(state.session->Document(), id, component, others);
+  if (!places) return std::nullopt;
+  std::vector<Peer> peers;
+  for (size_t i = 0; i < others.size(); ++i) {
+    auto values = LiveValues(state, others[i], (*places)[i], type);
+    if (!values) return std::nullopt;
+    peers.push_back({others[i], (*places)[i], std::move(*values)});
+  }
+  return peers;
+}
+
+// FindPeers, worked out again only when the scene was built again or the
+// selection changed, so a box over thousands of objects stays cheap to draw.
+const std::optional<std::vector<Peer>>& PeersOf(EditorState& state, const Json& id, size_t component,
+                                                const ComponentType& type) {
+  static struct {
+    size_t builds = 0;
+    std::set<Json> selection;
+    Json shown;
+    std::map<size_t, std::optional<std::vector<Peer>>> components;
+  } cache;
+  if (cache.builds != state.session->BuildCount() || cache.selection != state.selection || cache.shown != id) {
+    cache.builds = state.session->BuildCount();
+    cache.selection = state.selection;
+    cache.shown = id;
+    cache.components.clear();
+  }
+  auto it = cache.components.find(component);
+  if (it == cache.components.end())
+    it = cache.components.emplace(component, FindPeers(state, id, component, type)).first;
+  return it->second;
+}
 
 // Text typed into a field that is entered selects the old text first, so F2 and typing renames.
 std::optional<Json> TextKey(const char* label, const Json& value, bool focus) {
@@ -474,7 +679,7 @@ void DrawInspector(EditorState& state, const PanelArea& area) {
   ImGui::PushItemWidth(-140);
   if (state.selection.size() > 1) {
     SeveralObjectKeys(state, std::vector<Json>(state.selection.begin(), state.selection.end()));
-    ImGui::TextDisabled("The last selected, %s, alone:", ObjectLabel(doc, id).c_str());
+    ImGui::TextDisabled("The last selected, %s; a component all of them have edits all:", ObjectLabel(doc, id).c_str());
   }
   ObjectKeys(state, entry);
   SceneObject* live = state.session->Live().Find(id);
@@ -493,6 +698,7 @@ void DrawInspector(EditorState& state, const PanelArea& area) {
     ImGui::SameLine();
     if (ImGui::SmallButton("Remove")) state.Request([&doc, id, c] { return RemoveComponent(doc, id, c); });
     if (open && type) {
+      bool captures = false;
       for (const auto& capture : VornexTemplate::Animations::AuthoringCaptures()) {
         if (capture.type != typeName) continue;
         if (ImGui::Button(std::string(capture.menuName).c_str()))
@@ -500,14 +706,20 @@ void DrawInspector(EditorState& state, const PanelArea& area) {
             return Capture(state.session->Document(), state.session->Live(), id, c, capture);
           });
         ImGui::SameLine();
+        captures = true;
       }
-      ImGui::NewLine();
-      Component* component = live && c < live->Components().size() ? live->Components()[c].get() : nullptr;
-      if (component && &component->Type() == type) {
-        const Json values = WriteRecord(type->layout, type->record(*component), state.session->Live().Ids());
-        FieldDrawer drawer(state, id, c);
+      if (captures) ImGui::NewLine();
+      if (const auto values = LiveValues(state, id, c, *type)) {
+        // Several selected that all have it: a change sets it on each, one step.
+        static const std::optional<std::vector<Peer>> kAlone;
+        const auto& peers = state.selection.size() > 1 ? PeersOf(state, id, c, *type) : kAlone;
+        if (state.selection.size() > 1)
+          ImGui::TextDisabled(peers ? "on all %zu selected" : "on this one alone (not all selected have it)",
+                              state.selection.size());
+        static const std::vector<Peer> kNoPeers;
+        FieldDrawer drawer(state, id, c, peers ? *peers : kNoPeers);
         for (const FieldInfo& field : type->layout.fields)
-          drawer.Field(field, values.contains(field.name) ? values[field.name] : Json(), {});
+          drawer.Field(field, values->contains(field.name) ? (*values)[field.name] : Json(), {});
       } else {
         ImGui::TextDisabled("(not built: see the console)");
       }

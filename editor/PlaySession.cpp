@@ -25,4 +25,16 @@ std::vector<std::string> PlaySession::Step(float seconds) {
   return errors.Lines();
 }
 
+void PlaySession::StepOnce() {
+  paused_ = true;
+  stepAsked_ = true;
+}
+
+std::optional<std::vector<std::string>> PlaySession::Advance(float seconds) {
+  if (!paused_) return Step(seconds);
+  if (!stepAsked_) return std::nullopt;
+  stepAsked_ = false;
+  return Step(kStepSeconds);
+}
+
 }  // namespace vx::editor

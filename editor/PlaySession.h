@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,24 @@ class PlaySession {
   // One frame of `seconds`; the error lines it logged.
   std::vector<std::string> Step(float seconds);
 
+  // Paused, the run stands still (its input waits) until it goes on or is
+  // stepped; the window shows the frame it stopped on.
+  bool Paused() const { return paused_; }
+  void SetPaused(bool paused) { paused_ = paused; }
+  // Pauses, and the next Advance runs exactly one frame of kStepSeconds.
+  void StepOnce();
+  static constexpr float kStepSeconds = 1.0f / 60.0f;
+  // What the window calls each of its frames: a frame of `seconds` unless
+  // paused (a step asked for runs one). The frame's error lines, or none when
+  // no frame ran.
+  std::optional<std::vector<std::string>> Advance(float seconds);
+
  private:
   std::unique_ptr<EditorWorld> world_;
   std::unique_ptr<LiveScene> scene_;
   QueuedInput* input_ = nullptr;
+  bool paused_ = false;
+  bool stepAsked_ = false;  // a single frame to run while paused
 };
 
 }  // namespace vx::editor

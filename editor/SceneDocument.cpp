@@ -18,6 +18,12 @@ SceneDocument SceneDocument::Open(const std::filesystem::path& file) {
   return SceneDocument(file, std::move(*text));
 }
 
+SceneDocument SceneDocument::StandIn(const std::filesystem::path& file) {
+  SceneDocument document(file, "{}\n");
+  document.standsIn_ = true;
+  return document;
+}
+
 SceneDocument::SceneDocument(std::filesystem::path file, std::string text) : file_(std::move(file)) {
   SetText(std::move(text));
   onDisk_ = text_;
@@ -34,15 +40,43 @@ void SceneDocument::SetText(std::string text) {
   ++revision_;
 }
 
-void SceneDocument::Save() {
+std::optional<std::string> SceneDocument::ChangedOnDisk() const {
+  auto disk = ReadRegularFile(file_, kMaxSceneFileBytes, nullptr);
+  if (!disk || *disk == onDisk_) return std::nullopt;
+  return disk;
+}
+
+void SceneDocument::Save(bool overwriteChange) {
+  if (standsIn_)
+    throw DocumentError(
+        fmt::format("{} could not be read when the editor opened it, so nothing is written over it: "
+                    "fix the file (the editor picks the fix up) or save as another file",
+                    file_.string()));
   std::string unread;  // a file that cannot be read back is one that changed
   const auto disk = ReadRegularFile(file_, kMaxSceneFileBytes, &unread);
-  if (!disk || *disk != onDisk_)
+  if (!overwriteChange && (!disk || *disk != onDisk_))
     throw DocumentError(fmt::format("{} changed on disk since it was opened; not saved (reopen it, or save elsewhere)",
                                     file_.string()));
   if (const std::string why = WriteFileAtomically(file_, text_); !why.empty())
     throw DocumentError(fmt::format("cannot write {}: {}", file_.string(), why));
   onDisk_ = text_;
+}
+
+void SceneDocument::SaveAs(const std::filesystem::path& file, bool replaceExisting) {
+  if (file.empty()) throw DocumentError("no file named to save as");
+  std::error_code error;
+  const std::filesystem::path target = std::filesystem::absolute(file, error).lexically_normal();
+  if (error) throw DocumentError(fmt::format("cannot write {}: {}", file.string(), error.message()));
+  if (std::filesystem::equivalent(target, file_, error)) return Save();
+  if (const std::string why = OutputFileProblem(target); !why.empty())
+    throw DocumentError(fmt::format("cannot write {}: {}", target.string(), why));
+  if (std::filesystem::exists(target, error) && !replaceExisting)
+    throw DocumentError(fmt::format("{} exists; not replaced", target.string()));
+  if (const std::string why = WriteFileAtomically(target, text_); !why.empty())
+    throw DocumentError(fmt::format("cannot write {}: {}", target.string(), why));
+  file_ = target;
+  onDisk_ = text_;
+  standsIn_ = false;
 }
 
 const nlohmann::json& SceneDocument::Section(const std::string& section) const {

@@ -31,6 +31,12 @@ class SceneDocument {
  public:
   // Throws DocumentError when the file cannot be read or is not JSON.
   static SceneDocument Open(const std::filesystem::path& file);
+  // An empty scene standing in for `file`, which could not be read or built:
+  // the editor opens on it with the reason in its console, and it is never
+  // written over the file (Save refuses; Save As writes elsewhere). A change
+  // to the file (the maker fixed it) is reloaded as any change on disk is, and
+  // then the document is the file's.
+  static SceneDocument StandIn(const std::filesystem::path& file);
   SceneDocument(std::filesystem::path file, std::string text);
 
   const std::filesystem::path& File() const { return file_; }
@@ -40,13 +46,31 @@ class SceneDocument {
   void SetText(std::string text);
 
   bool Modified() const { return text_ != onDisk_; }
+  // A stand-in for a file that could not be read (StandIn), until a reload or a Save As.
+  bool StandsIn() const { return standsIn_; }
   // Changes with every new text: what was computed from Json() is stale once it moved.
   uint64_t Revision() const { return revision_; }
   // Writes the text as every file is written (engine/core/FileWrite.h), so the
   // file is never half-written nor a link replaced. Throws DocumentError,
   // writing nothing, when the file on disk is no longer what was opened or last
-  // saved, or with the reason it could not be written.
-  void Save();
+  // saved (unless `overwriteChange`: the maker was asked), or with the reason
+  // it could not be written.
+  void Save(bool overwriteChange = false);
+  // The file's bytes when they are no longer what was opened or last saved
+  // (someone else's edit, a `vornex capture`); none while they are, or when
+  // the file cannot be read.
+  std::optional<std::string> ChangedOnDisk() const;
+  // The file holds `text` now (a reload took it): the document is unmodified while it holds the same.
+  void TakeDiskText(std::string text) {
+    onDisk_ = std::move(text);
+    standsIn_ = false;
+  }
+  // Writes the text to `file` the same way and makes it the document's file.
+  // Throws DocumentError, writing nothing and keeping the document's file,
+  // when `file` cannot be written (a folder, a link, a missing folder) or when
+  // another file is there and `replaceExisting` is false. The document's own
+  // file is saved as Save saves it.
+  void SaveAs(const std::filesystem::path& file, bool replaceExisting);
 
   // The object or template with this id, if the document has one.
   std::optional<EntryPlace> Find(const nlohmann::json& id) const;
@@ -62,6 +86,7 @@ class SceneDocument {
   std::string onDisk_;  // the file's bytes as opened or last saved
   nlohmann::json json_;
   uint64_t revision_ = 0;
+  bool standsIn_ = false;
 };
 
 }  // namespace vx::editor

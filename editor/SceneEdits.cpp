@@ -148,6 +148,56 @@ std::string ObjectLabel(const SceneDocument& doc, const Json& objectId) {
   return fmt::format("object {}", objectId.dump());
 }
 
+namespace {
+
+// The same value as the engine holds it: numbers alike as 32-bit floats (a
+// file's 0.1 and a float field's 0.1 read back).
+bool SameValue(const Json& a, const Json& b) {
+  if (a.is_number() && b.is_number()) return static_cast<float>(a.get<double>()) == static_cast<float>(b.get<double>());
+  if (a.type() != b.type() || a.size() != b.size()) return false;
+  if (a.is_array()) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!SameValue(a[i], b[i])) return false;
+    return true;
+  }
+  if (a.is_object()) {
+    for (const auto& [key, v] : a.items())
+      if (!b.contains(key) || !SameValue(v, b[key])) return false;
+    return true;
+  }
+  return a == b;
+}
+
+// Where `after` differs from `before` (the file's value) in one place only,
+// down lists of the same length and records of the same keys: that place,
+// added to `path`, and the value there. A list whose one listener's argument
+// changed then writes that argument alone, the rest of the file as it was.
+const Json& OnlyChange(const Json& before, const Json& after, JsonPath& path) {
+  std::optional<JsonStep> changed;
+  if (before.is_array() && after.is_array() && before.size() == after.size()) {
+    for (size_t i = 0; i < after.size(); ++i)
+      if (!SameValue(before[i], after[i])) {
+        if (changed) return after;
+        changed = i;
+      }
+  } else if (before.is_object() && after.is_object() && before.size() == after.size()) {
+    for (const auto& [key, v] : after.items()) {
+      if (!before.contains(key)) return after;
+      if (!SameValue(before[key], v)) {
+        if (changed) return after;
+        changed = key;
+      }
+    }
+  }
+  if (!changed) return after;
+  path.push_back(*changed);
+  if (const auto* index = std::get_if<size_t>(&*changed)) return OnlyChange(before[*index], after[*index], path);
+  const std::string& key = std::get<std::string>(*changed);
+  return OnlyChange(before[key], after[key], path);
+}
+
+}  // namespace
+
 Edit SetField(const SceneDocument& doc, const Json& objectId, size_t component, const JsonPath& fieldPath,
               const Json& value) {
   const EntryPlace place = PlaceOf(doc, objectId);
@@ -155,9 +205,17 @@ Edit SetField(const SceneDocument& doc, const Json& objectId, size_t component, 
   if (component >= components.size())
     throw EditRefused(fmt::format("{} has no component {}", ObjectLabel(doc, objectId), component));
   JsonTextEditor editor = EditorOf(doc);
+  JsonPath path = Join(Join(place.Path(), {std::string("components"), component, std::string("fields")}), fieldPath);
   try {
-    editor.Set(Join(Join(place.Path(), {std::string("components"), component, std::string("fields")}), fieldPath),
-               value);
+    const Json::json_pointer pointer = Pointer(path);
+    if (doc.Json().contains(pointer)) {
+      JsonPath narrowed = path;
+      const Json& leaf = OnlyChange(doc.Json().at(pointer), value, narrowed);
+      path = std::move(narrowed);
+      editor.Set(path, leaf);
+    } else {
+      editor.Set(path, value);
+    }
   } catch (const std::invalid_argument& e) {
     throw EditRefused(e.what());
   }
@@ -166,6 +224,57 @@ Edit SetField(const SceneDocument& doc, const Json& objectId, size_t component, 
           editor.Text(),
           {},
           {}};
+}
+
+Edit SetFields(const SceneDocument& doc, const std::vector<FieldValue>& values, const JsonPath& fieldPath) {
+  if (values.empty()) throw EditRefused(fmt::format("no object to set {} of", PathText(fieldPath)));
+  SceneDocument step(doc.File(), doc.Text());
+  std::string description;
+  for (const FieldValue& v : values) {
+    Edit edit = SetField(step, v.objectId, v.component, fieldPath, v.value);
+    description = std::move(edit.description);
+    step.SetText(std::move(edit.text));
+  }
+  if (values.size() > 1) {
+    const Json& components = ComponentsOf(doc.Entry(PlaceOf(doc, values[0].objectId)));
+    description = fmt::format("set {}.{} of {} objects", components[values[0].component].value("type", "?"),
+                              PathText(fieldPath), values.size());
+  }
+  return {description, step.Text(), {}, {}};
+}
+
+std::optional<std::vector<size_t>> SameComponentOn(const SceneDocument& doc, const Json& objectId, size_t component,
+                                                   const std::vector<Json>& others) {
+  const Json& shown = ComponentsOf(doc.Entry(PlaceOf(doc, objectId)));
+  if (component >= shown.size() || !shown[component].is_object()) return std::nullopt;
+  const std::string type = shown[component].value("type", std::string());
+  const auto isType = [&](const Json& c) { return c.is_object() && c.value("type", std::string()) == type; };
+  const auto occurrence = std::count_if(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(component), isType);
+  std::vector<size_t> places;
+  for (const Json& id : others) {
+    const auto place = doc.Find(id);
+    if (!place) return std::nullopt;
+    const Json& list = ComponentsOf(doc.Entry(*place));
+    std::ptrdiff_t seen = 0;
+    std::optional<size_t> match;
+    for (size_t c = 0; c < list.size() && !match; ++c)
+      if (isType(list[c]) && seen++ == occurrence) match = c;
+    if (!match) return std::nullopt;
+    places.push_back(*match);
+  }
+  return places;
+}
+
+Json WithChangedElements(const Json& other, const Json& shown, const Json& changed) {
+  const auto numbers = [&](const Json& v) {
+    return v.is_array() && v.size() == changed.size() &&
+           std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); });
+  };
+  if (!changed.is_array() || !numbers(shown) || !numbers(other) || !numbers(changed)) return changed;
+  Json out = other;
+  for (size_t i = 0; i < changed.size(); ++i)
+    if (changed[i] != shown[i]) out[i] = changed[i];
+  return out;
 }
 
 Edit SetObjectKey(const SceneDocument& doc, const Json& objectId, const std::string& key, const Json& value) {
@@ -305,35 +414,68 @@ Edit DeleteObject(const SceneDocument& doc, const Json& objectId) {
 
 namespace {
 
-// Copies the entry and everything under it, with fresh ids, into `section`
-// at `at`; references inside the copy to copied entries point into the copy.
-// The copy's root gets `rootName`, and leaves its parent when it changes section.
-void CopySubtree(const SceneDocument& doc, const EntryPlace& place, JsonTextEditor& editor, const std::string& section,
-                 size_t at, const std::string& rootName) {
-  const std::vector<size_t> subtree = Subtree(doc, place);
-  const Json& list = doc.Section(place.section);
+// Fresh ids for `ids`, in order, after the document's highest.
+std::map<Json, Json> FreshIds(const SceneDocument& doc, const std::vector<Json>& ids) {
   std::map<Json, Json> fresh;
   int64_t next = doc.FreshId();
-  for (size_t i : subtree) fresh[list[i]["id"]] = next++;
+  for (const Json& id : ids) fresh[id] = next++;
+  return fresh;
+}
+
+// A copy of `entry` under its fresh id: its parent and its references to
+// copied entries point into the copy; a reference outward stays when `keeps`
+// says so, else it is cleared (a listener taken out) and said in `notes`.
+Json Renumbered(const Json& entry, const std::map<Json, Json>& fresh, const std::function<bool(const Json&)>& keeps,
+                std::vector<std::string>& notes) {
+  Json copy = entry;
+  copy["id"] = fresh.at(entry["id"]);
+  if (copy.contains("parent") && fresh.count(copy["parent"])) copy["parent"] = fresh.at(copy["parent"]);
+  if (!copy.contains("components") || !copy["components"].is_array()) return copy;
+  for (Json& component : copy["components"]) {
+    const ComponentType* type = TypeOf(component);
+    if (!type || !component.contains("fields")) continue;
+    std::vector<std::pair<JsonPath, Json>> remapped;
+    std::vector<JsonPath> cleared, listeners;
+    ForEachReference(*type, component["fields"], [&](const Reference& ref) {
+      if (auto it = fresh.find(*ref.id); it != fresh.end())
+        remapped.emplace_back(ref.path, it->second);
+      else if (!keeps(*ref.id)) {
+        (ref.listener ? listeners : cleared).push_back(ref.path);
+        notes.push_back(fmt::format("cleared {}/{}.{} in the copy (it was {}, which this scene does not have)",
+                                    entry.value("name", std::string()), type->name, PathText(ref.path),
+                                    ref.id->dump()));
+      }
+    });
+    Json& fields = component["fields"];
+    for (const auto& [path, id] : remapped) fields[Pointer(path)] = id;
+    for (const JsonPath& path : cleared) fields[Pointer(path)] = nullptr;
+    // A listener's path ends at its "target": the listener is the element above it, taken out last first.
+    std::sort(listeners.begin(), listeners.end(), std::greater<>());
+    for (const JsonPath& path : listeners) {
+      const JsonPath element(path.begin(), path.end() - 1);
+      fields[Pointer(JsonPath(element.begin(), element.end() - 1))].erase(std::get<size_t>(element.back()));
+    }
+  }
+  return copy;
+}
+
+bool KeepEveryReference(const Json&) { return true; }
+
+// Copies the entry and everything under it, with the fresh ids `fresh` gives
+// them, into `section` at `at`; references inside the copy to copied entries
+// point into the copy. The copy's root gets `rootName`, and leaves its parent
+// when it changes section.
+void CopySubtree(const SceneDocument& doc, const EntryPlace& place, JsonTextEditor& editor, const std::string& section,
+                 size_t at, const std::string& rootName, const std::map<Json, Json>& fresh) {
+  const Json& list = doc.Section(place.section);
   std::vector<Json> copies;
-  for (size_t i : subtree) {
-    Json copy = list[i];
-    copy["id"] = fresh[list[i]["id"]];
-    if (copy.contains("parent") && fresh.count(copy["parent"])) copy["parent"] = fresh[copy["parent"]];
+  std::vector<std::string> unused;
+  for (size_t i : Subtree(doc, place)) {
+    Json copy = Renumbered(list[i], fresh, KeepEveryReference, unused);
     if (i == place.index) {
       copy["name"] = rootName;
       if (section != place.section) copy.erase("parent");
     }
-    if (copy.contains("components") && copy["components"].is_array())
-      for (Json& component : copy["components"]) {
-        const ComponentType* type = TypeOf(component);
-        if (!type || !component.contains("fields")) continue;
-        std::vector<std::pair<JsonPath, Json>> remapped;
-        ForEachReference(*type, component["fields"], [&](const Reference& ref) {
-          if (auto it = fresh.find(*ref.id); it != fresh.end()) remapped.emplace_back(ref.path, it->second);
-        });
-        for (const auto& [path, id] : remapped) component["fields"][Pointer(path)] = id;
-      }
     copies.push_back(std::move(copy));
   }
   if (!doc.Json().contains(section)) {
@@ -341,6 +483,18 @@ void CopySubtree(const SceneDocument& doc, const EntryPlace& place, JsonTextEdit
     return;
   }
   for (Json& copy : copies) editor.Insert({section}, at++, copy);
+}
+
+// The ids of the entry and everything under it, in file order.
+std::vector<Json> SubtreeIds(const SceneDocument& doc, const EntryPlace& place) {
+  std::vector<Json> ids;
+  for (size_t i : Subtree(doc, place)) ids.push_back(doc.Section(place.section)[i]["id"]);
+  return ids;
+}
+
+void CopySubtree(const SceneDocument& doc, const EntryPlace& place, JsonTextEditor& editor, const std::string& section,
+                 size_t at, const std::string& rootName) {
+  CopySubtree(doc, place, editor, section, at, rootName, FreshIds(doc, SubtreeIds(doc, place)));
 }
 
 Edit CopyToSection(const SceneDocument& doc, const Json& id, const std::string& from, const std::string& to,
@@ -392,21 +546,28 @@ bool UnderAnyOf(const SceneDocument& doc, const Json& id, const std::vector<Json
   return false;
 }
 
-// Each object's edit in turn, on the text the last one left, folded into one edit.
-Edit EachOf(const SceneDocument& doc, const std::vector<Json>& ids, const char* verb,
-            Edit (*one)(const SceneDocument&, const Json&)) {
+// The listed objects that are not under another listed one, each once, in the list's order.
+std::vector<Json> Roots(const SceneDocument& doc, const std::vector<Json>& ids, const char* verb) {
   std::vector<Json> roots;
   for (const Json& id : ids) {
     PlaceOf(doc, id);
     if (!UnderAnyOf(doc, id, ids) && std::find(roots.begin(), roots.end(), id) == roots.end()) roots.push_back(id);
   }
   if (roots.empty()) throw EditRefused(fmt::format("nothing to {}", verb));
-  if (roots.size() == 1) return one(doc, roots.front());
+  return roots;
+}
+
+}  // namespace
+
+Edit DeleteObjects(const SceneDocument& doc, const std::vector<Json>& objectIds) {
+  const std::vector<Json> roots = Roots(doc, objectIds, "delete");
+  if (roots.size() == 1) return DeleteObject(doc, roots.front());
+  // Each in turn, on the text the last one left.
   SceneDocument step(doc.File(), doc.Text());
   Edit all;
-  all.description = fmt::format("{} {} objects", verb, roots.size());
+  all.description = fmt::format("delete {} objects", roots.size());
   for (const Json& id : roots) {
-    Edit edit = one(step, id);
+    Edit edit = DeleteObject(step, id);
     all.notes.insert(all.notes.end(), edit.notes.begin(), edit.notes.end());
     step.SetText(std::move(edit.text));
   }
@@ -414,14 +575,88 @@ Edit EachOf(const SceneDocument& doc, const std::vector<Json>& ids, const char* 
   return all;
 }
 
-}  // namespace
-
-Edit DeleteObjects(const SceneDocument& doc, const std::vector<Json>& objectIds) {
-  return EachOf(doc, objectIds, "delete", &DeleteObject);
+Edit DuplicateObjects(const SceneDocument& doc, const std::vector<Json>& objectIds) {
+  const std::vector<Json> roots = Roots(doc, objectIds, "duplicate");
+  if (roots.size() == 1) return DuplicateObject(doc, roots.front());
+  // One set of fresh ids for all the copies, so references between them point into the copies.
+  std::vector<Json> copied;
+  for (const Json& id : roots)
+    for (const Json& member : SubtreeIds(doc, PlaceOf(doc, id))) copied.push_back(member);
+  const std::map<Json, Json> fresh = FreshIds(doc, copied);
+  // Each copy goes right after what it copies; the last place first, so the places still to come keep their indices.
+  std::vector<std::pair<EntryPlace, size_t>> places;
+  for (const Json& id : roots) {
+    const EntryPlace place = PlaceOf(doc, id);
+    places.emplace_back(place, Subtree(doc, place).back() + 1);
+  }
+  std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.first.section, a.second) > std::tie(b.first.section, b.second);
+  });
+  JsonTextEditor editor = EditorOf(doc);
+  for (const auto& [place, at] : places)
+    CopySubtree(doc, place, editor, place.section, at, doc.Entry(place).value("name", std::string()) + " (copy)",
+                fresh);
+  return {fmt::format("duplicate {} objects", roots.size()), editor.Text(), {}, {}};
 }
 
-Edit DuplicateObjects(const SceneDocument& doc, const std::vector<Json>& objectIds) {
-  return EachOf(doc, objectIds, "duplicate", &DuplicateObject);
+Json CopyObjects(const SceneDocument& doc, const std::vector<Json>& objectIds) {
+  Json entries = Json::array();
+  for (const Json& id : Roots(doc, objectIds, "copy")) {
+    const EntryPlace place = PlaceOf(doc, id);
+    for (size_t i : Subtree(doc, place)) entries.push_back(doc.Section(place.section)[i]);
+  }
+  return {{"copied", kCopiedObjects}, {"scene", doc.File().lexically_normal().string()}, {"objects", entries}};
+}
+
+namespace {
+
+Edit PasteEntries(const SceneDocument& doc, const Json& copied) {
+  if (!copied.is_object() || !copied.contains("objects") || !copied["objects"].is_array() || copied["objects"].empty())
+    throw EditRefused("nothing copied to paste");
+  const Json& entries = copied["objects"];
+  std::vector<Json> ids;
+  for (const Json& entry : entries) {
+    if (!entry.is_object() || !entry.contains("id"))
+      throw EditRefused("what was copied is not a list of scene objects");
+    ids.push_back(entry["id"]);
+  }
+  const std::map<Json, Json> fresh = FreshIds(doc, ids);
+  // Ids outside the copy mean the objects of the scene they were copied from: kept only when that is this one.
+  const bool sameScene = copied.value("scene", std::string()) == doc.File().lexically_normal().string();
+  const auto keeps = [&](const Json& id) { return sameScene && doc.Find(id).has_value(); };
+  Edit edit;
+  JsonTextEditor editor = EditorOf(doc);
+  std::vector<Json> copies;
+  size_t roots = 0;
+  for (const Json& entry : entries) {
+    Json copy = Renumbered(entry, fresh, keeps, edit.notes);
+    // A copied root stays under its parent when that is one of this scene's objects; else it goes to the top.
+    if (copy.contains("parent") && !fresh.count(entry["parent"])) {
+      const auto parent = keeps(entry["parent"]) ? doc.Find(entry["parent"]) : std::nullopt;
+      if (!parent || parent->section != "objects") copy.erase("parent");
+    }
+    if (!entry.contains("parent") || !fresh.count(entry["parent"])) ++roots;
+    copies.push_back(std::move(copy));
+  }
+  if (!doc.Json().contains("objects"))
+    editor.Set({"objects"}, Json(copies));
+  else
+    for (size_t at = doc.Section("objects").size(); Json & copy : copies) editor.Insert({"objects"}, at++, copy);
+  edit.description = roots == 1 ? fmt::format("paste {}", entries[0].value("name", std::string("an object")))
+                                : fmt::format("paste {} objects", roots);
+  edit.text = editor.Text();
+  return edit;
+}
+
+}  // namespace
+
+Edit PasteObjects(const SceneDocument& doc, const Json& copied) {
+  // What is pasted comes from outside (the system clipboard): a value of the wrong kind anywhere is refused.
+  try {
+    return PasteEntries(doc, copied);
+  } catch (const Json::exception& e) {
+    throw EditRefused(fmt::format("what was copied is not a list of scene objects: {}", e.what()));
+  }
 }
 
 Edit Reparent(const SceneDocument& doc, const LiveScene& live, const Json& objectId, const Json& parentId) {

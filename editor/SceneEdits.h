@@ -42,6 +42,23 @@ struct Edit {
 // A component's field (or a field of a nested record, down `fieldPath`) to `value`.
 Edit SetField(const SceneDocument& doc, const nlohmann::json& objectId, size_t component, const JsonPath& fieldPath,
               const nlohmann::json& value);
+// One component's field on several objects, each to its own value, as one edit.
+struct FieldValue {
+  nlohmann::json objectId;
+  size_t component = 0;  // its place in the object's list
+  nlohmann::json value;
+};
+Edit SetFields(const SceneDocument& doc, const std::vector<FieldValue>& values, const JsonPath& fieldPath);
+// Where the same component as `component` of `objectId` is on each of
+// `others`: the n-th of its type on each, as it is the n-th of its type on its
+// object. None unless every one of them has it.
+std::optional<std::vector<size_t>> SameComponentOn(const SceneDocument& doc, const nlohmann::json& objectId,
+                                                   size_t component, const std::vector<nlohmann::json>& others);
+// Another selected object's new value when the one shown went from `shown`
+// to `changed`: of a vector or a colour only the elements that moved, the
+// object keeping its others; anything else `changed` whole.
+nlohmann::json WithChangedElements(const nlohmann::json& other, const nlohmann::json& shown,
+                                   const nlohmann::json& changed);
 // An object's own key: "name", "tag", "active", "position", "rotation" (Euler degrees) or "scale".
 Edit SetObjectKey(const SceneDocument& doc, const nlohmann::json& objectId, const std::string& key,
                   const nlohmann::json& value);
@@ -72,11 +89,21 @@ Edit DeleteObject(const SceneDocument& doc, const nlohmann::json& objectId);
 // references inside the copy to the copied objects point into the copy.
 Edit DuplicateObject(const SceneDocument& doc, const nlohmann::json& objectId);
 // The same for several objects as one edit (one undo step). An object under
-// another of the list goes with that one; duplicated, each subtree is copied
-// as DuplicateObject copies it (references between the copies stay on the
-// originals).
+// another of the list goes with that one. Duplicated together, they share one
+// set of fresh ids: a reference from one copy to another copied object points
+// at that object's copy.
 Edit DeleteObjects(const SceneDocument& doc, const std::vector<nlohmann::json>& objectIds);
 Edit DuplicateObjects(const SceneDocument& doc, const std::vector<nlohmann::json>& objectIds);
+// What Copy puts on the clipboard: the objects and everything under them, as
+// their entries, with the file they came from, marked {"copied": kCopiedObjects}.
+inline constexpr const char* kCopiedObjects = "scene objects";
+nlohmann::json CopyObjects(const SceneDocument& doc, const std::vector<nlohmann::json>& objectIds);
+// Puts a copy of what CopyObjects took at the end of the scene's objects, with
+// fresh ids, references among the copied pointing into the copy. A reference
+// outward stays when the copy came from this scene and the object is still
+// there; otherwise it is cleared (listed in the notes). A copied root stays
+// under its parent when this scene's objects still have it.
+Edit PasteObjects(const SceneDocument& doc, const nlohmann::json& copied);
 // Moves the object under `parentId` (null: to the top) keeping where it is in
 // the world; refused when the new parent is the object or lies under it.
 Edit Reparent(const SceneDocument& doc, const LiveScene& live, const nlohmann::json& objectId,

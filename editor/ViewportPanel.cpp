@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 
+#include <SDL2/SDL_scancode.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <imgui.h>
@@ -242,6 +243,13 @@ std::vector<Json> ObjectsInRectangle(EditorState& state, const Projector& projec
   return inside;
 }
 
+// The fly keys held: D and A right and left, E and Q up and down, W and S ahead and back (by their places).
+Vec3 FlyKeys(const ImGuiIO& io) {
+  const auto held = [&](SDL_Scancode key) { return io.KeysDown[key] ? 1.0f : 0.0f; };
+  return {held(SDL_SCANCODE_D) - held(SDL_SCANCODE_A), held(SDL_SCANCODE_E) - held(SDL_SCANCODE_Q),
+          held(SDL_SCANCODE_W) - held(SDL_SCANCODE_S)};
+}
+
 // The document object a picked one stands for: itself, or the nearest ancestor the file names.
 Json DocumentIdOf(EditorState& state, SceneObject* object) {
   for (; object; object = object->Parent()) {
@@ -254,17 +262,28 @@ Json DocumentIdOf(EditorState& state, SceneObject* object) {
 // The run in the viewport: stepped by the display's frame time (long frames
 // capped, as the player caps stalls) and drawn by its own renderer from the
 // scene's cameras. Its input comes from the window's events (ForwardToPlay).
+// Paused, it shows the frame it stopped on, and a step runs one frame.
 void DrawPlay(EditorState& state, int width, int height) {
   PlaySession& play = *state.play;
   World& world = play.GetWorld();
   UiSystem::Of(world).SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
   const float dt = std::clamp(ImGui::GetIO().DeltaTime, 0.0f, 1.0f / 15.0f);
-  for (std::string& line : play.Step(dt)) state.session->Note(std::move(line));
-  ++state.playedFrames;
+  if (auto errors = play.Advance(dt)) {
+    for (std::string& line : *errors) state.session->Note(std::move(line));
+    ++state.playedFrames;
+  }
   state.playRenderer->Render(world, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(state.playRenderer->OutputTexture())),
                {static_cast<float>(width), static_cast<float>(height)}, {0, 1}, {1, 0});
+  if (play.Paused()) {
+    const char* text = "Paused: Ctrl+Shift+P goes on, Ctrl+Alt+P steps a frame";
+    const ImVec2 at = ImGui::GetItemRectMin();
+    const ImVec2 size = ImGui::CalcTextSize(text);
+    ImDrawList& draw = *ImGui::GetWindowDrawList();
+    draw.AddRectFilled({at.x, at.y}, {at.x + size.x + 20, at.y + size.y + 12}, IM_COL32(0, 0, 0, 170));
+    draw.AddText({at.x + 10, at.y + 6}, IM_COL32(255, 200, 60, 255), text);
+  }
 }
 
 }  // namespace
@@ -346,13 +365,25 @@ void DrawViewport(EditorState& state, const PanelArea& area) {
     }
   }
   if (boxFrom && !ImGui::IsMouseDown(ImGuiMouseButton_Left)) boxFrom.reset();
+  // Flying: once a fly key goes down over the view with the right button held,
+  // until the button is let go, the mouse turns the view where it stands and
+  // the keys move it (shift: three times as fast).
+  const Vec3 fly = FlyKeys(io);
+  if (!ImGui::IsMouseDown(ImGuiMouseButton_Right))
+    state.flying = false;
+  else if (hovered && fly != Vec3(0.0f))
+    state.flying = true;
+  if (state.flying) {
+    state.camera.Fly(fly, io.DeltaTime * (io.KeyShift ? 3.0f : 1.0f));
+    state.camera.Look({io.MouseDelta.x, io.MouseDelta.y});
+  }
   if (hovered) {
     if (io.MouseWheel != 0.0f) state.camera.Zoom(io.MouseWheel);
     const bool pan = ImGui::IsMouseDragging(ImGuiMouseButton_Middle) ||
                      (io.KeyShift && ImGui::IsMouseDragging(ImGuiMouseButton_Right));
-    if (pan)
+    if (pan && !state.flying)
       state.camera.Pan({io.MouseDelta.x, io.MouseDelta.y});
-    else if (ImGui::IsMouseDragging(ImGuiMouseButton_Right))
+    else if (ImGui::IsMouseDragging(ImGuiMouseButton_Right) && !state.flying)
       state.camera.Orbit({io.MouseDelta.x, io.MouseDelta.y});
     // A click, not the end of a handle's drag, selects.
     if (ImGui::IsMouseReleased(ImGuiMouseButton_Left) && !handleInUse &&

@@ -2,7 +2,7 @@
 # Builds Vornex for the web: a folder any static web server can serve (the
 # page, the .js, the .wasm, the preloaded content), played in a phone's browser.
 #   scripts/web.sh                  builds build-web/site/
-#   scripts/web.sh --serve [PORT]   builds, then serves it on every interface (default port 8080)
+#   scripts/web.sh --serve [PORT]   builds, then serves it on every interface (default port 8080), compressed
 #   scripts/web.sh --test           builds, then plays it in headless Chromium at a phone size
 # Installs emscripten and Chromium from Debian when missing. The C libraries
 # (SDL2, SDL2_ttf, SDL2_image, FreeType, Bullet, SQLite) are built once from
@@ -35,7 +35,7 @@ export NODE_PATH=/usr/share/nodejs
 log() { echo "web: $*" >&2; }
 
 # ---------------------------------------------------------------- packages
-need=(emscripten chromium libstb-dev python3-fonttools fonts-wqy-microhei dpkg-dev tcl cmake ninja-build
+need=(emscripten chromium libstb-dev python3-fonttools python3-pil python3-brotli fonts-wqy-microhei dpkg-dev tcl cmake ninja-build
   libsdl2-dev libbullet-dev libsqlite3-dev libfreetype-dev libsdl2-ttf-dev libsdl2-image-dev
   libglm-dev nlohmann-json3-dev libfmt-dev libtweeny-dev libtinygltf-dev)
 missing=()
@@ -113,26 +113,37 @@ fi
 site=$build/site
 log "built $site in $((SECONDS - t0)) s: $(du -sh "$site" | cut -f1)"
 
-# Sizes of the first load, as a phone downloads it (gzip, as web servers send it).
-gz() { gzip -9 -c "$1" | wc -c; }
-kb() { echo "$(( ($1 + 512) / 1024 )) KB"; }
-wasm_gz=$(gz "$site/vornex.wasm")
-js_gz=$(( $(gz "$site/vornex.js") + $(gz "$site/vornex.data.js") + $(gz "$site/index.html") ))
-data_gz=$(gz "$site/vornex.data")
-log "first load: $(kb $((wasm_gz + js_gz + data_gz))) gzipped (wasm $(kb "$wasm_gz"), scripts and page $(kb "$js_gz"), content $(kb "$data_gz"))"
+# Sizes of the first load, as a phone downloads it: each file's brotli copy
+# where the build made one (web/finish_site.py), else the file.
+kb() { echo "$((($1 + 512) / 1024)) KB"; }
+first_load_sizes() {
+  local sent n total=0 wasm=0 data=0 f
+  for f in index.html vornex.js vornex.data.js vornex.wasm vornex.data manifest.webmanifest sw.js; do
+    sent=$site/$f.br
+    [ -f "$sent" ] || sent=$site/$f
+    n=$(stat -c %s "$sent")
+    total=$((total + n))
+    case "$f" in vornex.wasm) wasm=$n ;; vornex.data) data=$n ;; esac
+  done
+  log "first load: $(kb "$total") brotli (wasm $(kb "$wasm"), content $(kb "$data"), page, scripts and the rest $(kb $((total - wasm - data))))"
+}
+first_load_sizes
+
+# Any static server sends the site; web/serve.py (Debian's Python) sends each
+# file's compressed copy with the headers a static host should send.
+serve_site() {
+  local addresses
+  addresses=$(hostname -I 2>/dev/null || true)
+  log "serving $site on port $port; on a phone on the same network open:"
+  for a in $addresses; do log "  http://$a:$port/"; done
+  exec /usr/bin/python3 "$root/web/serve.py" "$site" --port "$port"
+}
 
 case "$mode" in
-  serve)
-    # Any static server will do; Python's is on every Debian machine.
-    addresses=$(hostname -I 2>/dev/null || true)
-    log "serving $site on port $port; on a phone on the same network open:"
-    for a in $addresses; do log "  http://$a:$port/"; done
-    cd "$site"
-    exec /usr/bin/python3 -m http.server "$port" --bind 0.0.0.0
-    ;;
+  serve) serve_site ;;
   test)
     t1=$SECONDS
-    node "$root/web/test/play.mjs" "$site" --shots "$build/shots"
+    node "$root/web/test/play.mjs" "$site" --test-content "$build/test-content" --shots "$build/shots"
     log "browser test took $((SECONDS - t1)) s"
     ;;
 esac

@@ -6,6 +6,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Store.h"
@@ -15,8 +17,10 @@
 #include "engine/world/WorldBuilder.h"
 #include "game/Basic/MainLine.h"
 #include "game/GameWorld.h"
+#include "game/UI/PauseMenu.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 #include <nlohmann/json.hpp>
 
 #include <exception>
@@ -27,9 +31,12 @@ namespace {
 
 const std::filesystem::path kContent = "/content";
 const std::filesystem::path kStoreFolder = "/store";
+constexpr int kPhoneQualityLevel = 2;
 
 // The world being played, for the page's state probe; set once the scene is loaded.
 vx::World* gWorld = nullptr;
+// The screen's safe-area insets in canvas pixels, as the page last told them.
+vx::UiSystem::Insets gSafeInsets;
 
 // The page's part of the world: the preloaded content, the browser's store and the game's part.
 void PlanPageWorld(vx::WorldSetup& setup) {
@@ -53,6 +60,11 @@ bool LoadIntoPage(vx::World& world, const std::string& scene) {
       return false;
     }
     loader.LoadNow(*index);
+    // A phone's screen has more pixels than its GPU fills at 60 fps: the 3D
+    // pass draws at what holds the frame rate, the interface at the screen's own.
+    if (auto* renderer = world.Get<vx::Renderer>())
+      renderer->HoldFrameRate(static_cast<float>(emscripten_get_device_pixel_ratio()));
+    vx::UiSystem::Of(world).SetSafeInsets(gSafeInsets);
     gWorld = &world;
     return true;
   } catch (const std::exception& e) {
@@ -70,14 +82,17 @@ vx::AudioSource* LevelSong(vx::World& world) {
 }  // namespace
 
 // What the page (and its browser test) can see of the game, as JSON: the
-// frame count, the scene, where its buttons are (centres as fractions of the
-// screen, from the top left, as the page measures), the line's state and
-// position, and the stored records.
+// frame count, the quality level and the share of its 3D resolution drawn, the
+// scene, where its buttons are (centres as fractions of the
+// screen, from the top left, as the page measures), whether the level is
+// paused, the line's state and position, its song's state, and the stored records.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
   static std::string text;
   nlohmann::json state = {{"running", gWorld != nullptr}};
   if (gWorld) {
     state["frame"] = gWorld->Time().frameCount;
+    if (auto* quality = gWorld->Get<vx::QualitySettings>()) state["quality"] = quality->CurrentLevel();
+    if (auto* renderer = gWorld->Get<vx::Renderer>()) state["sceneScale"] = renderer->SceneScale();
     if (auto* loader = gWorld->Get<vx::SceneLoader>()) state["scene"] = loader->ActiveSceneName();
     nlohmann::json buttons = nlohmann::json::object();
     const vx::Vec2 screen = vx::UiSystem::Of(*gWorld).ScreenSize();
@@ -89,8 +104,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
       }
     }
     state["buttons"] = std::move(buttons);
+    if (auto* pause = gWorld->FindFirst<VornexTemplate::UI::PauseMenu>()) {
+      state["paused"] = pause->Paused;
+      state["countingDown"] = pause->CountingDown;
+    }
     if (auto* line = gWorld->FindFirst<VornexTemplate::Basic::MainLine>()) {
       state["started"] = line->start;
+      if (vx::AudioSource* song = line->start_audio.Get()) {
+        state["songPlaying"] = song->IsPlaying();
+        state["songTime"] = song->Time();
+      }
       state["over"] = line->Over;
       state["percentage"] = line->mainObjects.Percentage;
       const vx::Vec3 p = line->GetTransform().Position();
@@ -102,6 +125,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
   return text.c_str();
 }
 
+// The page calls this the moment it goes to the background, loses the focus
+// or is frozen (web/pre.js): a hidden page gets no frames, so the game would
+// see the focus go only on its return, after the song had played on alone.
+// A run on pauses at once, song and all; the player resumes it from the
+// pause screen, through the count.
+extern "C" EMSCRIPTEN_KEEPALIVE void vx_web_interrupted() {
+  if (!gWorld) return;
+  if (auto* pause = gWorld->FindFirst<VornexTemplate::UI::PauseMenu>()) pause->Pause();
+}
+
+// The page tells the screen's safe-area insets (the notch, the rounded
+// corners, the home bar: CSS env(safe-area-inset-*), in canvas pixels) at the
+// start and whenever they change (web/pre.js); the interface keeps clear of them.
+extern "C" EMSCRIPTEN_KEEPALIVE void vx_web_safe_insets(float left, float right, float top, float bottom) {
+  gSafeInsets = {left, right, top, bottom};
+  if (gWorld) vx::UiSystem::Of(*gWorld).SetSafeInsets(gSafeInsets);
+}
+
 // The page passes the address's ?scene=NAME as the one argument: a scene of
 // the build list, to open a level directly; by default the first scene.
 int main(int argc, char** argv) {
@@ -111,6 +152,11 @@ int main(int argc, char** argv) {
   if (argc > 1) play.scene = argv[1];
   play.song = LevelSong;
   play.qualityFile = kStoreFolder / "quality.txt";
+  // A phone (a touch screen, no fine pointer) starts at 中 (Medium): hard
+  // shadows from a smaller map, and no multisampling, which a phone's GPU
+  // pays for with a full-size resolve; the player may pick another level.
+  if (emscripten_run_script_int("matchMedia('(pointer: coarse)').matches ? 1 : 0") != 0)
+    play.firstQualityLevel = kPhoneQualityLevel;
   // The page sizes the canvas (full screen, either orientation); the window follows it.
   play.width = 800;
   play.height = 450;

@@ -80,6 +80,56 @@
     window.addEventListener('pagehide', flush);
   });
 
+  // Interruptions: the page hidden (another app, the screen locked), the
+  // focus lost or the page frozen pause a run at once, song and all (the
+  // game gets no frames while hidden, so it cannot see this for itself); the
+  // player resumes from the pause screen. The audio stops with the page and
+  // comes back with it, so a menu's song does not play on in the background.
+  function audioContexts() {
+    if (typeof AL === 'undefined' || !AL.contexts) return [];
+    return Object.values(AL.contexts).filter(function (c) { return c && c.audioCtx; }).map(function (c) {
+      return c.audioCtx;
+    });
+  }
+  function interrupted() {
+    if (Module.calledRun) Module._vx_web_interrupted();
+  }
+  Module.postRun.push(function () {
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden') {
+        interrupted();
+        audioContexts().forEach(function (a) { a.suspend(); });
+      } else {
+        audioContexts().forEach(function (a) { a.resume(); });
+      }
+    });
+    window.addEventListener('blur', interrupted);
+    window.addEventListener('pagehide', interrupted);
+    document.addEventListener('freeze', interrupted);
+  });
+
+  // The screen's safe area (a notch, rounded corners, the home bar): CSS
+  // env(safe-area-inset-*), read from a hidden element padded by them, told
+  // to the game in canvas pixels at the start and whenever they change (the
+  // element's size follows its padding: turning the phone, or the browser's
+  // bars coming and going).
+  Module.postRun.push(function () {
+    var probe = document.createElement('div');
+    probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top,0) env(safe-area-inset-right,0) env(safe-area-inset-bottom,0) ' +
+        'env(safe-area-inset-left,0)';
+    document.body.appendChild(probe);
+    function tell() {
+      var s = getComputedStyle(probe);
+      var ratio = window.devicePixelRatio || 1;
+      Module._vx_web_safe_insets(parseFloat(s.paddingLeft) * ratio, parseFloat(s.paddingRight) * ratio,
+                                 parseFloat(s.paddingTop) * ratio, parseFloat(s.paddingBottom) * ratio);
+    }
+    tell();
+    new ResizeObserver(tell).observe(probe, {box: 'border-box'});
+    window.addEventListener('resize', tell);
+  });
+
   // Browsers start audio suspended until the user touches the page.
   function unlockAudio() {
     if (typeof AL === 'undefined' || !AL.contexts) return;

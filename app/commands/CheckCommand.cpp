@@ -157,7 +157,8 @@ void AddCheckCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan) {
   options->plan = std::move(plan);
   CLI::App* cmd = cli.add_subcommand(
       "check",
-      "Lint levels (line, walls, a kill floor, the song, trigger volumes) and play them by their guide markers");
+      "Lint levels (line, walls, a kill floor, the song, mesh files, trigger volumes) and play them by their guide "
+      "markers");
   cmd->add_option("level", options->scenes, "Scene names from the build list, or scene files");
   cmd->add_flag("--all", options->all, "Check every scene of the build list");
   cmd->add_option("--content", options->content, "Content folder (holds build.json)")->capture_default_str();

@@ -56,8 +56,9 @@ void AddEditCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan) {
   cmd->footer(
       "Keys: Ctrl+S save, Ctrl+Z undo, Ctrl+Y redo, Ctrl+D duplicate, Delete, F2 rename, F frame, W/E/R move, turn, "
       "scale handle, L world or local axes, G snapping, Num 7/1/3/5 top, front, side, perspective, Ctrl+P play and "
-      "stop, Ctrl+Q quit. Exit status: 0 closed; 1 the window, the renderer or the scene could not be opened, or the "
-      "report or screenshot could not be written; 2 bad arguments.");
+      "stop, Ctrl+Q quit. A scene that cannot be read opens empty, its error in the console, and is not written "
+      "over. Exit status: 0 closed; 1 the window or the renderer could not be opened, or the report or screenshot "
+      "could not be written; 2 bad arguments.");
   cmd->callback([o] {
     try {
       o->editor.scene = SceneToEdit(*o);

@@ -8,6 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/AssetLibrary.h"
 #include "game/Basic/GuideTap.h"
 #include "game/Basic/MainLine.h"
 
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 
@@ -165,6 +168,23 @@ void CheckSong(const MainLine& line, LevelLint& out) {
   out.songSeconds = clip->Length();
 }
 
+// A model that cannot be read loads as the placeholder cube with one error
+// line, so the level still loads; the check names the file to mend.
+void CheckMeshFiles(const World& world, LevelLint& out) {
+  const AssetLibrary* assets = world.Get<AssetLibrary>();
+  if (!assets) return;
+  for (const std::string& name : assets->Names(Mesh::kAssetKind)) {
+    const Mesh* mesh = assets->Get<Mesh>(name);
+    const AssetSource* source = mesh ? assets->SourceOf(*mesh) : nullptr;
+    if (!source || !source->file || !mesh->IsPlaceholder()) continue;
+    std::error_code ec;
+    const bool exists = source->resolvedFile && std::filesystem::exists(*source->resolvedFile, ec);
+    out.findings.push_back(
+        {true, fmt::format("the mesh \"{}\" names the file \"{}\", which {}: it draws as a cube", name, *source->file,
+                           exists ? "cannot be read (its error line is above)" : "does not exist")});
+  }
+}
+
 void CheckTriggerComponents(const World& world, LevelLint& out) {
   ForEachObject(world, [&](const SceneObject& o) {
     // A body entering a volume hears of it too: an object with a Rigidbody needs no volume of its own.
@@ -195,6 +215,7 @@ LevelLint LintLevel(const World& world) {
   CheckWalls(world, out);
   CheckKillFloor(world, line, out);
   CheckSong(line, out);
+  CheckMeshFiles(world, out);
   CheckTriggerComponents(world, out);
   out.guideMarkers = world.FindAll<GuideTap>().size();
   return out;

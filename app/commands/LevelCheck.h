@@ -26,7 +26,8 @@ struct LevelLint {
 
 // Checks the line (a rigid body and a solid collider), every "Wall" (a solid
 // collider), a "Wall" below the whole course to end a fall, the line's song
-// (read, not of length 0) and every component that acts on trigger entries
+// (read, not of length 0), every mesh the scene loads from a file (read,
+// not the placeholder a missing file gives) and every component that acts on trigger entries
 // (a trigger volume beside it). Objects and templates alike.
 LevelLint LintLevel(const World& world);
 

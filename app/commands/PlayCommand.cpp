@@ -156,11 +156,13 @@ int PlayHeadless(const PlayOptions& o, const std::filesystem::path& content) {
   }
   fmt::print(stderr, "no display: playing {} headless{}\n", demo.scene, o.run.scene.empty() ? " in autoplay" : "");
   demo.content = content;
+  demo.command = "play";
   if (o.run.scene.empty()) {
     demo.inputScript = content / kHeadlessDemoScript;
     demo.overrides = {"GuideTap.AutoPlay=true"};
     demo.seconds = kHeadlessDemoSeconds;
   }
+  demo.overrides.insert(demo.overrides.end(), o.run.overrides.begin(), o.run.overrides.end());
   if (o.run.inputScript) demo.inputScript = o.run.inputScript;
   if (o.run.frames || o.run.seconds) {
     demo.frames = o.run.frames;
@@ -209,13 +211,16 @@ void AddPlayCommand(CLI::App& cli) {
                   "Scene name from the build list, or a scene file (default: the first of the build list)");
   cmd->add_option("--content", options->content,
                   "Content folder (holds build.json; default: found as docs/runner.md says)");
-  auto* frames =
-      cmd->add_option("--frames", run.frames, "Stop after this many frames")->check(WholeNumber(0, kMaxFrames));
+  auto* frames = cmd->add_option("--frames", run.frames, "Stop after this many steps of game time (60 a second)")
+                     ->check(WholeNumber(0, kMaxFrames));
   cmd->add_option("--seconds", run.seconds, "Stop after this many seconds of game time")
       ->excludes(frames)
       ->check(Number(0, kMaxSeconds));
   cmd->add_option("--width", player.width, "Window width")->check(WholeNumber(1, kMaxWindowSide));
   cmd->add_option("--height", player.height, "Window height")->check(WholeNumber(1, kMaxWindowSide));
+  cmd->add_option("--display-fps", options->window.displayFps,
+                  "Draw at most this many frames a second, as a slow display would (the game's steps are unchanged)")
+      ->check(WholeNumber(1, 1000));
   cmd->add_flag("--drift", options->window.measureDrift,
                 "On exit, print how far the song and game time walked apart while the song played");
   cmd->add_flag("--watch", options->window.watch, "Reload the scene when its file or an asset it uses changes");
@@ -223,6 +228,8 @@ void AddPlayCommand(CLI::App& cli) {
       ->check(CLI::ExistingFile);
   cmd->add_option("--report", run.report, "On exit, write the run's report here (as vornex run does)")
       ->check(OutputFile());
+  cmd->add_option("--set", run.overrides,
+                  "Set Type.Field=value on every component of the type as scenes load (as vornex run does)");
   cmd->add_option("--field", run.fields, "Report Object/Type.Field");
   cmd->add_option("--object", run.objects, "Report this object in full");
   cmd->add_option("--screenshot", run.screenshots, "Write the window's frame at WHEN to FILE.png (WHEN:FILE.png)");

@@ -3,7 +3,9 @@
 #include "KeptLevels.h"
 #include "app/run/SongRun.h"
 #include "app/window/Screenshot.h"
+#include "engine/core/World.h"
 #include "engine/scene/AssetLibrary.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/world/WorldBuilder.h"
 #include "game/GameWorld.h"
 
@@ -30,7 +32,9 @@ void PlanHeadlessWorld(WorldSetup& setup) {
 void PlanWindowWorld(WorldSetup& setup) { PlanDesktopGameWorld(setup); }
 
 bool TakeHeadlessScreenshot(World& world, const std::filesystem::path& png) {
-  return RenderScreenshot(world, kHeadlessWidth, kHeadlessHeight, png);
+  const UiSystem* ui = world.Get<UiSystem>();
+  const Vec2 screen = ui ? ui->ScreenSize() : Vec2(kHeadlessWidth, kHeadlessHeight);
+  return RenderScreenshot(world, static_cast<int>(screen.x), static_cast<int>(screen.y), png);
 }
 
 }  // namespace vx::app

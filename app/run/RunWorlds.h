@@ -14,7 +14,8 @@ struct WorldSetup;
 namespace vx::app {
 
 // Headless runs lay out and hit-test the interface on a screen of the
-// screenshots' size, so a press at a pixel meets what the screenshot shows there.
+// screenshots' size, so a press at a pixel meets what the screenshot shows
+// there: this one, unless the run's --screen gives another.
 constexpr int kHeadlessWidth = 1280;
 constexpr int kHeadlessHeight = 720;
 
@@ -24,7 +25,8 @@ void PlanHeadlessWorld(WorldSetup& setup);
 // purpose and the window (vx::PlayRunInWindow).
 void PlanWindowWorld(WorldSetup& setup);
 
-// RunOptions::screenshot of headless runs: offscreen, at kHeadlessWidth x kHeadlessHeight.
+// RunOptions::screenshot of headless runs: offscreen, at the interface's screen size
+// (kHeadlessWidth x kHeadlessHeight unless the run's --screen says otherwise).
 bool TakeHeadlessScreenshot(World& world, const std::filesystem::path& png);
 
 }  // namespace vx::app

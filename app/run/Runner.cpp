@@ -2,6 +2,7 @@
 
 #include "app/commands/ArgumentChecks.h"
 #include "app/run/ContentLocation.h"
+#include "app/run/ImitatedDisplay.h"
 #include "app/run/InputScript.h"
 #include "app/run/RunScreenshots.h"
 #include "engine/core/EventList.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/FieldOverride.h"
@@ -18,6 +20,7 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Language.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/world/WorldBuilder.h"
 
 #include <fmt/format.h>
@@ -175,19 +178,49 @@ namespace {
 
 // The options, checked and read: everything the run needs before its world exists.
 struct RunPlan {
-  uint64_t frameLimit = 0;
-  double feedSeconds = -1.0;  // a feed's limit of game time; below 0: none
+  uint64_t frameLimit = 0;          // in steps
+  std::shared_ptr<FrameFeed> feed;  // the options' feed, or an imitated display; null: one step a frame
+  double feedSeconds = -1.0;        // a feed's limit of game time; below 0: none
   InputScript script;
   std::vector<FieldOverride> overrides;
   std::vector<Probe> fieldProbes, traceProbes;
   std::optional<RunScreenshots> shots;
+  std::optional<Vec2> screen;  // the headless screen, when the options give one
 };
+
+// "WxH" (720x1280): each side a whole number of pixels, 16 to 16384.
+Vec2 ParseScreen(const std::string& text) {
+  int width = 0, height = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' || width < 16 || height < 16 ||
+      width > 16384 || height > 16384)
+    throw RunError(2, fmt::format("--screen {}: give WIDTHxHEIGHT in pixels, each 16 to 16384 (720x1280)", text));
+  return Vec2(static_cast<float>(width), static_cast<float>(height));
+}
+
+// The imitated display the --display-* options ask for. Throws RunError(2).
+std::shared_ptr<FrameFeed> PlanDisplay(const RunOptions& options) {
+  if (options.feed) throw RunError(2, "--display-fps imitates a display: not for a window run or a replay");
+  DisplayPattern pattern;
+  pattern.fps = options.displayFps != 0 ? options.displayFps : options.fps;
+  if (pattern.fps < 1 || pattern.fps > 1000)
+    throw RunError(2, fmt::format("--display-fps {} is out of range (1 to 1000)", pattern.fps));
+  if (!(options.displayJitter >= 0.0 && options.displayJitter <= 90.0))
+    throw RunError(2, fmt::format("--display-jitter {} is out of range (0 to 90 percent)", options.displayJitter));
+  pattern.jitter = options.displayJitter;
+  if (!options.displayStall.empty()) pattern.ParseStall(options.displayStall);
+  pattern.seed = options.seed;
+  return std::make_shared<ImitatedDisplay>(pattern, options.fps);
+}
 
 // Throws RunError(2) naming the first option that is wrong.
 RunPlan PlanRun(const RunOptions& options) {
   if (options.fps < 1 || options.fps > 1000)
     throw RunError(2, fmt::format("--fps {} is out of range (1 to 1000)", options.fps));
   RunPlan plan;
+  plan.feed = options.feed;
+  if (options.displayFps != 0 || options.displayJitter != 0 || !options.displayStall.empty())
+    plan.feed = PlanDisplay(options);
   // A feed's frames are not 1/fps long: its time limit is one of game time.
   plan.frameLimit = options.feed && !options.frames ? UINT64_MAX : FrameLimit(options);
   if (options.feed && options.seconds) FrameLimit(options);  // checks the value
@@ -213,6 +246,7 @@ RunPlan PlanRun(const RunOptions& options) {
                                   options.store->string()));
   for (const auto& f : options.fields) plan.fieldProbes.push_back(ParseProbe(f, "--field"));
   for (const auto& t : options.trace) plan.traceProbes.push_back(ParseProbe(t, "--trace"));
+  if (!options.screen.empty()) plan.screen = ParseScreen(options.screen);
   plan.shots.emplace(options.screenshots, static_cast<bool>(options.screenshot),
                      options.feed && !options.frames ? std::nullopt : std::optional<uint64_t>(plan.frameLimit));
   if (options.recordGuides && (!options.guideRecorder.arm || !options.guideRecorder.write))
@@ -244,6 +278,7 @@ void BuildRunWorld(World& world, const RunOptions& options, RunPlan& plan, const
   setup.inputReaders.push_back(std::make_unique<ScriptedCalls>(plan.script.Calls()));
   setup.screenshots = !plan.shots->Empty();
   if (options.plan) options.plan(setup);
+  if (plan.screen) setup.screenSize = plan.screen;
   try {
     BuildWorld(world, std::move(setup));
   } catch (const std::exception& e) {
@@ -253,7 +288,7 @@ void BuildRunWorld(World& world, const RunOptions& options, RunPlan& plan, const
   loader.SetOverrides(plan.overrides);
   loader.SetWaitForBackgroundLoads(true);
   if (options.setup) options.setup(world);
-  if (options.feed) options.feed->Attach(world, options);
+  if (plan.feed) plan.feed->Attach(world, options);
   Language& language = Language::Of(world);
   if (!options.language.empty() && !language.Choose(options.language))
     throw RunError(2, fmt::format("--language {}: no such language (there are {})", options.language,
@@ -281,37 +316,59 @@ std::filesystem::path LoadRunScene(World& world, const RunOptions& options) {
 
 // What the frame loop gathers besides the world's own state.
 struct FrameRecord {
-  uint64_t frames = 0;
+  uint64_t frames = 0;           // steps run
+  uint64_t displayedFrames = 0;  // frames drawn
   Json trace = Json::array();
 };
 
-// Runs frames until the limit, the feed's end or a quit; screenshots and the
-// trace are taken after each frame.
+// Nothing draws a headless run's frames, and drawing is what gives a camera
+// its screen's shape: without it, what follows the shape (a widened view, the
+// anchored crown icons) would play as on a 16:9 screen whatever --screen says.
+void ShapeCamerasToScreen(World& world) {
+  const UiSystem* ui = world.Get<UiSystem>();
+  if (!ui || !(ui->ScreenSize().y > 0.0f)) return;
+  for (Camera* c : world.FindAll<Camera>()) c->aspect = ui->ScreenSize().x / ui->ScreenSize().y;
+}
+
+// Runs displayed frames, each of the steps its feed asks for (one without a
+// feed), until the step limit, the feed's end or a quit. The trace is taken
+// after each step, screenshots after each displayed frame.
 FrameRecord RunFrames(World& world, const RunOptions& options, RunPlan& plan, const ErrorCapture& errors) {
   const auto& application = world.Require<Application>();
   const float dt = 1.0f / static_cast<float>(options.fps);
   const uint64_t limit = plan.frameLimit;
   FrameRecord record;
-  uint64_t& frames = record.frames;
-  for (; frames < limit && !application.QuitRequested(); ++frames) {
-    if (plan.feedSeconds >= 0.0 && world.Time().time + 1e-9 >= plan.feedSeconds) break;
-    if (options.feed) {
-      const std::optional<float> next = options.feed->NextFrame(world);
+  uint64_t& steps = record.frames;
+  const auto ended = [&] {
+    return steps >= limit || application.QuitRequested() ||
+           (plan.feedSeconds >= 0.0 && world.Time().time + 1e-9 >= plan.feedSeconds);
+  };
+  while (!ended()) {
+    FrameSteps frame{1, dt};
+    if (plan.feed) {
+      const std::optional<FrameSteps> next = plan.feed->NextFrame(world);
       if (!next) break;
-      world.Frame(*next);
-      options.feed->FrameDone(world);
-    } else {
-      world.Frame(dt);
+      frame = *next;
     }
+    if (!options.feed) ShapeCamerasToScreen(world);
+    for (uint64_t i = 0; i < frame.steps && !ended(); ++i) {
+      if (plan.feed) plan.feed->StepBegins(world, frame.delta);
+      world.Frame(frame.delta);
+      if (plan.feed) plan.feed->StepDone(world);
+      ++steps;
+      if (!plan.traceProbes.empty()) {
+        Json values = Json::object();
+        for (const Probe& p : plan.traceProbes) values[p.text] = Read(world, p);
+        record.trace.push_back({{"frame", world.Time().frameCount - 1}, {"values", std::move(values)}});
+      }
+      if (options.progress && (steps % 30 == 0 || steps == limit))
+        std::fprintf(stderr, "\r%s: step %llu of %llu", options.scene.c_str(), static_cast<unsigned long long>(steps),
+                     static_cast<unsigned long long>(limit));
+    }
+    if (plan.feed) plan.feed->FrameDone(world);
+    world.Draw();
+    ++record.displayedFrames;
     plan.shots->TakeDue(world, options.screenshot, errors);
-    if (!plan.traceProbes.empty()) {
-      Json values = Json::object();
-      for (const Probe& p : plan.traceProbes) values[p.text] = Read(world, p);
-      record.trace.push_back({{"frame", world.Time().frameCount - 1}, {"values", std::move(values)}});
-    }
-    if (options.progress && (frames % 30 == 0 || frames + 1 == limit))
-      std::fprintf(stderr, "\r%s: frame %llu of %llu", options.scene.c_str(),
-                   static_cast<unsigned long long>(frames + 1), static_cast<unsigned long long>(limit));
   }
   if (options.progress) std::fprintf(stderr, "\n");
   return record;
@@ -348,6 +405,10 @@ Json MakeReport(World& world, const RunOptions& options, const RunPlan& plan, Fr
   report["seed"] = options.seed;
   report["frames"] = record.frames;
   report["seconds"] = world.Time().time;
+  // Displayed frames, where they are not the steps: their count, rate and irregularity.
+  Json display = plan.feed ? plan.feed->Describe() : Json(nullptr);
+  if (!display.is_null()) display["frames"] = record.displayedFrames;
+  report["display"] = std::move(display);
   report["quit"] = world.Require<Application>().QuitRequested();
   report["language"] = world.Require<Language>().Current();
   report["objects"] = ReportObjects(world, options, plan);
@@ -398,9 +459,11 @@ Json RunHeadless(const RunOptions& options) {
     report["guides"] = {{"file", options.recordGuides->string()}, {"markers", markers}};
   }
   report["errors"] = errors.Lines();
-  if (options.feed) options.feed->RunEnded(world, report);
+  if (plan.feed) plan.feed->RunEnded(world, report);
   return report;
 }
+
+Json FrameFeed::Describe() const { return Json::object(); }
 
 int RunAndReport(const RunOptions& options) {
   Json report;
@@ -442,10 +505,18 @@ void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan,
     run->add_option("--replay", *replay, "Play a replay kept by the window player (its scene, seed, frames and input)")
         ->check(CLI::ExistingFile);
   run->add_option("--content", options->content, "Content folder (holds build.json)")->capture_default_str();
-  run->add_option("--fps", options->fps, "Frames per second of game time")
+  run->add_option("--fps", options->fps, "Steps of game time per second (a frame of the game's logic is a step)")
       ->capture_default_str()
       ->check(WholeNumber(1, 1000));
-  auto* frames = run->add_option("--frames", options->frames, "Frames to run")->check(WholeNumber(0, kMaxFrames));
+  run->add_option("--display-fps", options->displayFps,
+                  "Imitate a display of this many frames a second: each runs the steps its time needs")
+      ->check(WholeNumber(1, 1000));
+  run->add_option("--display-jitter", options->displayJitter,
+                  "Make the imitated display's frame times irregular by up to this many percent (seeded by --seed)")
+      ->check(Number(0, 90));
+  run->add_option("--display-stall", options->displayStall,
+                  "Stall the imitated display: one frame of LENGTH seconds every EVERY seconds (LENGTH/EVERY)");
+  auto* frames = run->add_option("--frames", options->frames, "Steps to run")->check(WholeNumber(0, kMaxFrames));
   run->add_option("--seconds", options->seconds, "Seconds of game time to run (default 10)")
       ->excludes(frames)
       ->check(Number(0, kMaxSeconds));
@@ -461,7 +532,7 @@ void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan,
   run->add_option("--set", options->overrides, "Set Type.Field=value on every component of the type as scenes load");
   run->add_option("--object", options->objects, "Report this object in full (pose, active, every component)");
   run->add_option("--field", options->fields, "Report Object/Type.Field");
-  run->add_option("--trace", options->trace, "Record Object/Type.Field (or Object/position) every frame");
+  run->add_option("--trace", options->trace, "Record Object/Type.Field (or Object/position) after every step");
   run->add_option("--report", options->report, "Write the report here instead of standard output")->check(OutputFile());
   run->add_option("--language", options->language,
                   "Show texts in this language (a file of content/strings: zh, en; default: the system's)");
@@ -470,6 +541,9 @@ void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan,
       ->check(OutputFile());
   run->add_option("--screenshot", options->screenshots,
                   "Draw the frame at WHEN offscreen into FILE.png (WHEN:FILE.png)");
+  run->add_option("--screen", options->screen,
+                  "The screen's size, WIDTHxHEIGHT (720x1280: a phone held upright; default 1280x720): the interface "
+                  "is laid out, pressed and drawn on it");
   if (addSceneSources) addSceneSources(*run, *options);
   run->footer(
       "Exit status: 0 the run completed; 1 the scene, the build list or a --set value could not be loaded, or an "

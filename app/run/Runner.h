@@ -1,9 +1,11 @@
-// The headless runner, `vornex run SCENE`: plays a scene at a fixed frame
-// rate with scripted input and writes a JSON report of the run (docs/runner.md).
+// The headless runner, `vornex run SCENE`: plays a scene in fixed steps of game time
+// with scripted input and writes a JSON report of the run (docs/runner.md).
 // Depends on engine/world (its world is built by vx::BuildWorld), engine/scene,
 // engine/input and engine/store. Knows nothing of the game: the program fills
 // in its part of the world (RunOptions::plan).
 #pragma once
+
+#include "engine/core/StepClock.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -40,30 +42,43 @@ struct GuideRecorder {
   std::function<size_t(const World&, const std::filesystem::path& scene, const std::filesystem::path& out)> write;
 };
 
-// Drives a run frame by frame in place of the fixed step: the window's clock
-// and events, or a recorded run played again (app/Replay.h). The world is
-// built and the report made as for any run, so a window run and its replay
-// report the same things.
+// Drives a run by displayed frames in place of the runner's steps alone: the
+// window's clock and events, a display imitated headless (--display-fps), or
+// a recorded run played again (app/Replay.h). Each displayed frame runs the
+// steps its feed asks for, then is drawn. The world is built and the report
+// made as for any run, so a window run and its replay report the same things.
 class FrameFeed {
  public:
   virtual ~FrameFeed() = default;
   // After the world is built, before the scene loads: may replace the world's
   // input source, or wrap the one the options' script made.
   virtual void Attach(World& world, const RunOptions& options) = 0;
-  // Before each frame: that frame's delta, or none to end the run.
-  virtual std::optional<float> NextFrame(World& world) = 0;
-  // After each frame.
+  // Before each displayed frame: the steps it runs (perhaps none), or none to end the run.
+  virtual std::optional<FrameSteps> NextFrame(World& world) = 0;
+  // Around each step of the frame.
+  virtual void StepBegins(World&, float /*delta*/) {}
+  virtual void StepDone(World&) {}
+  // After the frame's steps, before it is drawn.
   virtual void FrameDone(World& world) = 0;
   // After the report is made, with the world as the run left it.
   virtual void RunEnded(World& world, const nlohmann::json& report) = 0;
+  // For the report: the displayed frames' rate asked for and their irregularity;
+  // null where there are none (a replay plays steps alone).
+  virtual nlohmann::json Describe() const;
 };
 
 struct RunOptions {
   std::string scene;                          // a build-list name or a scene file
   std::filesystem::path content = "content";  // holds build.json and every asset
-  int fps = 60;
-  std::optional<uint64_t> frames;  // frame limit
-  std::optional<double> seconds;   // or a time limit; default 10 s
+  int fps = 60;                               // steps of game time per second (StepClock::kStepsPerSecond)
+  std::optional<uint64_t> frames;             // step limit
+  std::optional<double> seconds;              // or a time limit; default 10 s
+  // An imitated display (--display-fps, --display-jitter, --display-stall):
+  // displayed frames of their own rate, each running the steps its time
+  // needs, the script's input arriving with them stamped with its moment.
+  int displayFps = 0;        // 0: one step per frame, no display
+  double displayJitter = 0;  // each frame's length varies by up to this many percent (seeded)
+  std::string displayStall;  // LENGTH/EVERY in seconds: one frame that long every so often
   uint64_t seed = 0;
   std::optional<std::filesystem::path> store;  // default: a store of the run's own, thrown away
   std::optional<std::filesystem::path> inputScript;
@@ -71,11 +86,12 @@ struct RunOptions {
   std::vector<std::string> overrides;                 // Type.Field=value
   std::vector<std::string> objects;                   // report these objects in full
   std::vector<std::string> fields;                    // report Object/Type.Field
-  std::vector<std::string> trace;                     // per frame: Object/Type.Field, Object/position, ...
+  std::vector<std::string> trace;                     // per step: Object/Type.Field, Object/position, ...
   std::optional<std::filesystem::path> report;        // default: standard output
   std::string language;                               // the language texts show in; default: as the world has it
   bool progress = false;                              // a progress line on standard error
   std::vector<std::string> screenshots;               // WHEN:FILE.png, the frame drawn offscreen
+  std::string screen;  // WxH: the screen a headless run lays out, hit-tests and draws on; default 1280x720
   // Draws the world and writes a PNG (the player's offscreen renderer); false when it could not.
   std::function<bool(World&, const std::filesystem::path&)> screenshot;
   std::optional<std::filesystem::path> recordGuides;  // --record-guides OUT

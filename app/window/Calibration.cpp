@@ -175,7 +175,9 @@ int Calibrate(const CalibrateOptions& options) {
     }
     const bool playing = track->IsPlaying();
     const double dt = clock.Step(wall, playing, playing ? track->Time() : 0.0);
+    // The click track's own world: a frame a step, its taps read as the frame sees them.
     world.Frame(static_cast<float>(dt));
+    world.Draw();
     const Input& input = world.Require<Input>();
     if (!done && clock.Locked() && (input.PointerPressed() || input.KeyPressed(Key::Space)) &&
         clock.GameSongTime() >= firstBeat + (countIn - 0.5) * period)

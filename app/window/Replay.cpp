@@ -434,7 +434,8 @@ class ReplayFeed final : public FrameFeed {
       });
   }
 
-  std::optional<float> NextFrame(World& world) override {
+  // Each recorded step is a frame of its own: nothing is drawn headless.
+  std::optional<FrameSteps> NextFrame(World& world) override {
     Playback& p = *p_;
     if (p.frame >= p.replay.deltas.size()) return std::nullopt;
     const auto& screens = p.replay.screens;
@@ -442,9 +443,11 @@ class ReplayFeed final : public FrameFeed {
       UiSystem::Of(world).SetScreenSize(screens[p.screen].second);
       ++p.screen;
     }
-    return p.replay.deltas[p.frame];
+    return FrameSteps{1, p.replay.deltas[p.frame]};
   }
-  void FrameDone(World&) override { p_->EndFrame(); }
+  void StepDone(World&) override { p_->EndFrame(); }
+  void FrameDone(World&) override {}
+  Json Describe() const override { return nullptr; }
   void RunEnded(World&, const Json&) override {}
 
  private:

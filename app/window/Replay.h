@@ -1,8 +1,10 @@
 // Replays: every run played in the window is kept so it can be watched again.
 // A replay holds what a run does not decide for itself: the scene, the seed,
-// the quality level and the store's records at the start, and for each frame
-// its delta, its input, the screen size the interface was laid out on and the
-// song positions the game read from the sound device. `vornex run --replay
+// the quality level and the store's records at the start, and for each step
+// of the game's logic its delta, its input, the screen size the interface was
+// laid out on and the song positions the game read from the sound device.
+// ("frames" in the file count steps; how they fell into displayed frames
+// does not change the run, so it is not kept.) `vornex run --replay
 // FILE` plays it headless through the runner, which then reports the same
 // positions, events and records as the window run did (docs/runner.md).
 // Depends on the runner, engine/input, engine/audio, engine/ui and
@@ -31,7 +33,7 @@ struct Replay {
   uint64_t seed = 0;
   int quality = 0;                   // the quality level at the start
   std::map<std::string, int> store;  // the store's records at the start
-  std::vector<float> deltas;         // one per frame, exactly as given to World::Frame
+  std::vector<float> deltas;         // one per step, exactly as given to World::Frame
   // The input of each frame, kept where it differs from the frame before.
   std::vector<std::pair<uint64_t, InputFrame>> input;
   // The interface's screen size, kept where it changed.
@@ -57,7 +59,7 @@ class ReplayRecorder {
   ~ReplayRecorder();
   // After the world's modules are added, before the scene loads.
   void Attach(World& world, const RunOptions& options);
-  // Around each World::Frame: only what the game reads inside a frame is kept
+  // Around each step (World::Frame): only what the game reads inside a step is kept
   // (the window's own look at the song, to steer its clock, is not the game's).
   void BeginFrame(World& world, float delta);
   void EndFrame();

@@ -9,6 +9,7 @@ bool WindowEvents::Pump() {
   QueuedInput& in = input_ ? *input_ : dropped;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    const double at = stamp_ ? stamp_(e.common.timestamp) : QueuedInput::kNow;
     switch (e.type) {
       case SDL_QUIT:
         return false;
@@ -16,36 +17,36 @@ bool WindowEvents::Pump() {
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         if (e.type == SDL_MOUSEBUTTONDOWN)
-          in.PointerDown(FromWindow(e.button.x, e.button.y));
+          in.PointerDown(FromWindow(e.button.x, e.button.y), at);
         else
-          in.PointerUp(FromWindow(e.button.x, e.button.y));
+          in.PointerUp(FromWindow(e.button.x, e.button.y), at);
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_) in.PointerMove(FromWindow(e.motion.x, e.motion.y));
+        if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_) in.PointerMove(FromWindow(e.motion.x, e.motion.y), at);
         break;
       case SDL_FINGERDOWN:
         if (!fingerDown_) {
           fingerDown_ = true;
           finger_ = e.tfinger.fingerId;
-          in.PointerDown(FromTouch(e.tfinger.x, e.tfinger.y));
+          in.PointerDown(FromTouch(e.tfinger.x, e.tfinger.y), at);
         }
         break;
       case SDL_FINGERMOTION:
-        if (fingerDown_ && finger_ == e.tfinger.fingerId) in.PointerMove(FromTouch(e.tfinger.x, e.tfinger.y));
+        if (fingerDown_ && finger_ == e.tfinger.fingerId) in.PointerMove(FromTouch(e.tfinger.x, e.tfinger.y), at);
         break;
       case SDL_FINGERUP:
         if (fingerDown_ && finger_ == e.tfinger.fingerId) {
-          in.PointerUp(FromTouch(e.tfinger.x, e.tfinger.y));
+          in.PointerUp(FromTouch(e.tfinger.x, e.tfinger.y), at);
           fingerDown_ = false;
         }
         break;
       case SDL_KEYDOWN:
         if (!e.key.repeat) {
-          if (auto k = KeyCode(e.key.keysym.sym)) in.KeyDown(*k);
+          if (auto k = KeyCode(e.key.keysym.sym)) in.KeyDown(*k, at);
         }
         break;
       case SDL_KEYUP:
-        if (auto k = KeyCode(e.key.keysym.sym)) in.KeyUp(*k);
+        if (auto k = KeyCode(e.key.keysym.sym)) in.KeyUp(*k, at);
         break;
       case SDL_DROPFILE:
         if (e.drop.file) {

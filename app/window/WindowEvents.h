@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,6 +23,9 @@ class WindowEvents {
 
   // Where pointer and key events go; none while a script plays the run (they are dropped).
   void SetInput(QueuedInput* input) { input_ = input; }
+  // The game time of an event SDL stamped at these milliseconds (WindowClock);
+  // without it, events count in the next step.
+  void SetStamp(std::function<double(uint32_t ticks)> stamp) { stamp_ = std::move(stamp); }
 
   // False when the window was asked to close.
   bool Pump();
@@ -38,6 +42,7 @@ class WindowEvents {
 
   const GlContext& window_;
   QueuedInput* input_ = nullptr;
+  std::function<double(uint32_t)> stamp_;
   bool fingerDown_ = false;
   bool focused_ = true;
   SDL_FingerID finger_ = 0;  // the finger driving the pointer, while fingerDown_

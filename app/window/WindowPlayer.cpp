@@ -1,9 +1,9 @@
 #include "app/window/WindowPlayer.h"
 
+#include "app/window/WindowClock.h"
 #include "app/window/WindowEvents.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SongClock.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
@@ -49,7 +49,7 @@ std::filesystem::path DefaultQualityFile() {
 
 namespace {
 
-// One running game: its window, world and clocks. Each Step plays one frame.
+// One running game: its window, world and clocks. Each Step plays one displayed frame.
 struct Session {
   PlayerOptions options;
   std::unique_ptr<GlContext> window;
@@ -57,31 +57,27 @@ struct Session {
   std::unique_ptr<CanvasRenderer> canvases;
   std::unique_ptr<WindowEvents> events;
   QueuedInput* queued = nullptr;
-  double ticksPerSecond = 1.0;
-  uint64_t last = 0;
-  uint64_t frame = 0;
+  uint64_t steps = 0;
   // Caps stalls (a dragged window, a breakpoint) and keeps the line on the beat.
-  SongClock songClock;
+  WindowClock clock;
 
-  // False when the game is over: the window closed, the frame limit reached, or a quit asked for.
+  // False when the game is over: the window closed, the step limit reached, or a quit asked for.
   bool Step() {
-    if (options.frameLimit != 0 && frame >= options.frameLimit) return false;
-    if (!events->Pump()) return false;
-    if (auto* application = world->Get<Application>()) application->SetFocused(events->Focused());
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const double wall = static_cast<double>(now - last) / ticksPerSecond;
-    last = now;
+    if (options.frameLimit != 0 && steps >= options.frameLimit) return false;
     AudioSource* song = options.song ? options.song(*world) : nullptr;
     const bool playing = song && song->IsPlaying();
-    const double dt = songClock.Step(wall, playing, playing ? song->Time() : 0.0);
-    world->Frame(frame == 0 ? 1.0f / 60.0f : static_cast<float>(dt));  // the swap in Present waits for the display
-    ++frame;
-    // The listener hears from the main camera, as it stood when the frame was drawn.
+    const FrameSteps frame = clock.BeginFrame(clock.WallNow(), playing, playing ? song->Time() : 0.0);
+    if (!events->Pump()) return false;
+    if (auto* application = world->Get<Application>()) application->SetFocused(events->Focused());
+    auto* application = world->Get<Application>();
+    for (uint64_t i = 0; i < frame.steps && !(application && application->QuitRequested()); ++i, ++steps)
+      world->Frame(frame.delta);
+    // The listener hears from the main camera, as it stands when the frame is drawn.
     if (auto* audio = world->Get<Audio>())
       if (Camera* camera = Camera::Main(*world))
         audio->SetListenerPose(camera->GetTransform().Position(), camera->GetTransform().Rotation());
-    if (auto* application = world->Get<Application>(); application && application->QuitRequested()) return false;
-    return true;
+    world->Draw();  // the swap waits for the display
+    return !(application && application->QuitRequested());
   }
 
   ~Session() {
@@ -113,6 +109,7 @@ std::unique_ptr<Session> StartSession(const PlayerOptions& options, const LoadSc
   setup.input = std::move(source);
   setup.window = session->window.get();
   setup.qualityFile = options.qualityFile.empty() ? DefaultQualityFile() : options.qualityFile;
+  setup.firstQualityLevel = options.firstQualityLevel;
   try {
     if (options.plan) options.plan(setup);
     BuildWorld(world, std::move(setup));
@@ -126,8 +123,9 @@ std::unique_ptr<Session> StartSession(const PlayerOptions& options, const LoadSc
 
   session->events = std::make_unique<WindowEvents>(*session->window);
   session->events->SetInput(session->queued);
-  session->ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-  session->last = SDL_GetPerformanceCounter();
+  Session& running = *session;
+  session->events->SetStamp(
+      [&running](uint32_t ticks) { return running.clock.StampOf(running.clock.WallOfEvent(ticks)); });
   return session;
 }
 

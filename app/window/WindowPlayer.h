@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/QualitySettings.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,7 +24,8 @@ struct PlayerOptions {
   int height = 720;
   std::string title = "Vornex";
   std::filesystem::path qualityFile;  // where the quality level is kept; empty: the user's data folder
-  uint64_t frameLimit = 0;            // stop after this many frames; 0 plays until the window closes
+  int firstQualityLevel = QualitySettings::kDefaultLevel;  // until the player picks one
+  uint64_t frameLimit = 0;  // stop after this many steps; 0 plays until the window closes
   // The level's song, if any: game time is steered to follow it (SongClock).
   std::function<AudioSource*(World&)> song;
   // The rest of the world's setup (vx::BuildWorld): its purpose when not a

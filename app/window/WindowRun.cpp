@@ -2,6 +2,7 @@
 
 #include "app/window/MessageOverlay.h"
 #include "app/window/Replay.h"
+#include "app/window/WindowClock.h"
 #include "app/window/WindowEvents.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -138,14 +139,24 @@ class SongDrift {
   std::vector<Second> seconds_;
 };
 
-// The window's side of a run: measures each frame against the wall clock,
-// steered to the song, feeds window events into Input, and records the run.
+// The window's side of a run: times each displayed frame on the wall clock,
+// turns it into steps steered to the song (WindowClock), feeds window events
+// into Input stamped with their moment, records the run and draws each frame.
 class WindowFeed final : public app::FrameFeed {
  public:
   WindowFeed(GlContext& window, const WindowRunOptions& options, MessageOverlay& messages, FileWatch* watch,
-             bool reloaded)
-      : options_(options), messages_(messages), watch_(watch), events_(window), reloaded_(reloaded) {
-    songClock_.SetAudioOffset(options.audioOffset);
+             bool reloaded, int stepsPerSecond)
+      : options_(options),
+        messages_(messages),
+        watch_(watch),
+        events_(window),
+        clock_(stepsPerSecond),
+        reloaded_(reloaded) {
+    clock_.SetAudioOffset(options.audioOffset);
+    events_.SetStamp([this](uint32_t ticks) { return clock_.StampOf(clock_.WallOfEvent(ticks)); });
+    // SDL's offscreen driver draws without a display, so nothing paces the swap.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    pace_ = options.displayFps != 0 ? options.displayFps : driver && std::string_view(driver) == "offscreen" ? 60 : 0;
   }
 
   bool ReloadWanted() const { return reload_; }
@@ -161,12 +172,8 @@ class WindowFeed final : public app::FrameFeed {
     recorder_.Attach(world, run);
   }
 
-  std::optional<float> NextFrame(World& world) override {
-    if (!events_.Pump()) return std::nullopt;
-    if (auto* application = world.Get<Application>()) application->SetFocused(events_.Focused());
-    for (const std::string& file : events_.TakeDroppedFiles())
-      if (options_.dropped) options_.dropped(world, file);
-    if (reloaded_ && frame_ == 0) std::fprintf(stderr, "vornex play: reloaded %s\n", run_->scene.c_str());
+  std::optional<FrameSteps> NextFrame(World& world) override {
+    if (reloaded_ && frames_ == 0) std::fprintf(stderr, "vornex play: reloaded %s\n", run_->scene.c_str());
     if (watch_ && watch_->Changed()) {
       const std::string error = options_.tryScene ? options_.tryScene(*run_) : std::string();
       if (error.empty()) {
@@ -178,30 +185,27 @@ class WindowFeed final : public app::FrameFeed {
       std::fprintf(stderr, "vornex play: not reloaded: %s\n", error.c_str());
       messages_.Show("not reloaded: " + error);
     }
-    if (paced_) {
-      // No display to wait for: hold the loop to a display's 60 frames a second.
-      const auto due = last_ + static_cast<uint64_t>(ticksPerSecond_ / 60.0);
-      for (uint64_t t = SDL_GetPerformanceCounter(); t < due; t = SDL_GetPerformanceCounter())
-        if (due - t > static_cast<uint64_t>(ticksPerSecond_ / 500.0)) SDL_Delay(1);
-    }
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const double wall = static_cast<double>(now - last_) / ticksPerSecond_;
-    last_ = now;
+    if (pace_ != 0) Pace();
     AudioSource* song = options_.player.song ? options_.player.song(world) : nullptr;
     const bool playing = song && song->IsPlaying();
     const double reading = playing ? song->Time() : 0.0;
-    const double dt = songClock_.Step(wall, playing, reading);
-    if (options_.measureDrift) drift_.Frame(wall, playing && songClock_.Locked(), reading, songClock_.GameSongTime());
-    // The swap in Present waits for the display.
-    const float delta = frame_ == 0 ? 1.0f / 60.0f : static_cast<float>(dt);
-    recorder_.BeginFrame(world, delta);
-    return delta;
+    const FrameSteps frame = clock_.BeginFrame(clock_.WallNow(), playing, reading);
+    if (options_.measureDrift)
+      drift_.Frame(clock_.LastWallDelta(), playing && clock_.Song().Locked(), reading, clock_.Song().GameSongTime());
+    // After the clock: an event is stamped against the frame it came in.
+    if (!events_.Pump()) return std::nullopt;
+    if (auto* application = world.Get<Application>()) application->SetFocused(events_.Focused());
+    for (const std::string& file : events_.TakeDroppedFiles())
+      if (options_.dropped) options_.dropped(world, file);
+    return frame;
   }
 
+  void StepBegins(World& world, float delta) override { recorder_.BeginFrame(world, delta); }
+  void StepDone(World&) override { recorder_.EndFrame(); }
+
   void FrameDone(World& world) override {
-    recorder_.EndFrame();
-    ++frame_;
-    // The listener hears from the main camera, as it stood when the frame was drawn.
+    ++frames_;
+    // The listener hears from the main camera, as it stands when the frame is drawn.
     if (auto* audio = world.Get<Audio>())
       if (Camera* camera = Camera::Main(world))
         audio->SetListenerPose(camera->GetTransform().Position(), camera->GetTransform().Rotation());
@@ -215,7 +219,23 @@ class WindowFeed final : public app::FrameFeed {
     app::KeepReplay(recorder_.Recording(), folder, options_.keptReplays);
   }
 
+  nlohmann::json Describe() const override { return {{"fps", pace_ != 0 ? nlohmann::json(pace_) : nullptr}}; }
+
  private:
+  // Holds the loop to `pace_` frames a second. SDL 2 stamps an event when it
+  // takes it from the system, so events are taken all through the wait: their
+  // stamps stay within a millisecond of the press.
+  void Pace() {
+    const double due = lastPaced_ + 1.0 / pace_;
+    for (double now = clock_.WallNow(); now < due; now = clock_.WallNow()) {
+      SDL_PumpEvents();
+      if (due - now > 0.002) SDL_Delay(1);
+    }
+    // Frames keep to the rate on average; one far late (a stall) does not make the next ones early.
+    const double now = clock_.WallNow();
+    lastPaced_ = now - due > 1.0 / pace_ ? now : due;
+  }
+
   const WindowRunOptions& options_;
   MessageOverlay& messages_;
   FileWatch* watch_;
@@ -223,13 +243,11 @@ class WindowFeed final : public app::FrameFeed {
   app::ReplayRecorder recorder_;
   const app::RunOptions* run_ = nullptr;
   // Caps stalls (a dragged window, a breakpoint) and keeps the line on the beat.
-  SongClock songClock_;
+  WindowClock clock_;
   SongDrift drift_;
-  const double ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
-  uint64_t last_ = SDL_GetPerformanceCounter();
-  uint64_t frame_ = 0;
-  // SDL's offscreen driver draws without a display, so nothing paces the swap.
-  const bool paced_ = SDL_GetCurrentVideoDriver() && std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen";
+  uint64_t frames_ = 0;  // displayed
+  int pace_ = 0;         // frames a second the loop is held to; 0: the display's swap paces it
+  double lastPaced_ = 0.0;
   bool reloaded_;        // this run is a live reload's
   bool reload_ = false;  // the run ended for a reload
 };
@@ -306,7 +324,8 @@ int PlayRunInWindow(const WindowRunOptions& options, app::RunOptions run) {
       renderer.AddOverlay(messages);
       if (gameSetup) gameSetup(world);
     };
-    auto feed = std::make_shared<WindowFeed>(*window, options, messages, options.watch ? &watch : nullptr, reloading);
+    auto feed =
+        std::make_shared<WindowFeed>(*window, options, messages, options.watch ? &watch : nullptr, reloading, run.fps);
     segment.feed = feed;
     const int status = app::RunAndReport(segment);
     if (status != 0 && reloading) {

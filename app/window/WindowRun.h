@@ -23,6 +23,9 @@ struct WindowRunOptions {
   // Heard minus drawn, in seconds: game time follows the song this much late (SongClock).
   double audioOffset = 0.0;
   bool measureDrift = false;  // print how far song and game time walked apart (docs/audio.md)
+  // Holds the loop to this many displayed frames a second (a slow display);
+  // 0: the display's own rate (60 under SDL's offscreen driver, which has none).
+  int displayFps = 0;
   // Live reload (--watch): the files the scene of `run` is made of, and a
   // trial load of it away from the running world ("" when it loads, else the
   // one-line reason). Both come from the program, which knows scene files.
@@ -34,7 +37,8 @@ struct WindowRunOptions {
 };
 
 // Opens a window and plays `run` in it: the frame loop runs at the display's
-// rate, feeding mouse, touch and keys (or `run`'s input script) into the
+// rate, each frame running the steps of game time (`run.fps` a second) its
+// time needs, feeding mouse, touch and keys (or `run`'s input script) into the
 // world's Input, and ends when the window is closed, the game quits or `run`'s
 // frame or time limit is reached. `run.plan` gives the game's part of the
 // world, which is built for a window. Returns the exit code: 0 when the run ended, 1 when the window

@@ -1,11 +1,13 @@
 // audio_song_drift: plays a song through OpenAL Soft's wave-file device in
 // real time under a window-player-like frame loop (60 fps with jitter and a
 // stall every 20 s) and reports how far game time and the song's reported
-// position walk apart, with and without SongClock.
+// position walk apart, with and without SongClock, and with SongClock as the
+// game takes it: in fixed steps (StepClock), the state shown being the last step.
 //   audio_song_drift [SONG.ogg] [SECONDS, default 180] [STALL EVERY SECONDS, default 20; 0 for none]
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"
+#include "engine/core/StepClock.h"
 #include "engine/core/World.h"
 
 #include <fmt/format.h>
@@ -39,7 +41,7 @@ int main(int argc, char** argv) {
                seconds);
     return 1;
   }
-  double rawStart = 0, rawEnd = 0, fixedStart = 0, fixedEnd = 0;
+  double rawStart = 0, rawEnd = 0, fixedStart = 0, fixedEnd = 0, stepStart = 0, stepEnd = 0;
   int startFrames = 0, endFrames = 0;
   double worstFixed = 0.0;
   {
@@ -52,7 +54,9 @@ int main(int argc, char** argv) {
     std::mt19937 rng(11);
     std::uniform_int_distribution<int> jitterUs(0, 4000);
     vx::SongClock songClock;
+    vx::StepClock steps;
     double raw = 0.0, fixed = 0.0;  // the game's song position, per way of keeping time
+    double stepOrigin = 0.0;        // the song position of game time 0 in steps
     bool started = false;
     auto last = Clock::now();
     auto nextFrame = last;
@@ -71,31 +75,40 @@ int main(int argc, char** argv) {
       const bool playing = source->IsPlaying();
       const double songTime = source->Time();
       const double fixedDelta = songClock.Step(dt, playing, songTime);
+      const uint64_t due = steps.Advance(fixedDelta);
+      for (uint64_t i = 0; i < due; ++i) {
+        world.Frame(steps.StepSeconds());
+        steps.Stepped();
+      }
       if (playing) {
-        if (!started) fixed = songClock.GameSongTime() - fixedDelta;
+        if (!started) {
+          fixed = songClock.GameSongTime() - fixedDelta;
+          stepOrigin = fixed - (steps.Reached() - fixedDelta);
+        }
         started = true;
+        const double stepOffset = songTime - (stepOrigin + steps.SteppedTime());
         raw += std::min(dt, vx::SongClock::kMaxDelta);
         fixed += fixedDelta;
         wall += dt;
         sinceStall += dt;
         const double rawOffset = songTime - raw, fixedOffset = songTime - fixed;
         if (wall > 2.0 && wall <= 3.0) {
-          rawStart += rawOffset, fixedStart += fixedOffset, ++startFrames;
+          rawStart += rawOffset, fixedStart += fixedOffset, stepStart += stepOffset, ++startFrames;
         } else if (wall > seconds - 1.0) {
-          rawEnd += rawOffset, fixedEnd += fixedOffset, ++endFrames;
+          rawEnd += rawOffset, fixedEnd += fixedOffset, stepEnd += stepOffset, ++endFrames;
         }
         // Off the start offset more than half a second after any stall: what a player could feel.
         if (wall > 3.0 && sinceStall > 0.5)
           worstFixed = std::max(worstFixed, std::abs(fixedOffset - fixedStart / startFrames));
       }
-      world.Frame(static_cast<float>(fixedDelta));
-      if (world.Time().frameCount == 1) source->Play();
+      if (!source->IsPlaying() && world.Time().frameCount >= 1 && !started) source->Play();
     }
   }
   fs::remove(conf);
   fs::remove(wave);
   const double rawDrift = rawEnd / endFrames - rawStart / startFrames;
   const double fixedDrift = fixedEnd / endFrames - fixedStart / startFrames;
+  const double stepDrift = stepEnd / endFrames - stepStart / startFrames;
   fmt::print("{:.0f} s of {} on OpenAL's wave device, 60 fps with 0-4 ms jitter, {}:\n", seconds,
              song.filename().string(),
              stallEvery > 0.0 ? fmt::format("a 350 ms stall every {:.0f} s", stallEvery) : "no stalls");
@@ -105,5 +118,10 @@ int main(int argc, char** argv) {
       "  drift with SongClock: {:+.2f} ms (worst single reading, 0.5 s or more after a stall: {:.1f} ms off the start "
       "offset)\n",
       fixedDrift * 1000.0, worstFixed * 1000.0);
+  fmt::print(
+      "  drift with SongClock in fixed steps of {:.1f} ms: {:+.2f} ms (the last step shown: {:.1f} ms behind on "
+      "average)\n",
+      1000.0 / vx::StepClock::kStepsPerSecond, stepDrift * 1000.0,
+      (stepEnd / endFrames - fixedEnd / endFrames) * 1000.0);
   return 0;
 }

@@ -15,6 +15,18 @@
 
 namespace vx {
 
+namespace {
+// Emscripten's OpenAL (over WebAudio) restarts a source at 0 on every
+// alSourcePlay, the offset a pause left or AL_SAMPLE_OFFSET set lost (its
+// scheduler clamps the start to now and drops the offset): there a play
+// from a later frame plays a buffer of the clip's rest instead.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kOffsetAppliesOnPlay = false;
+#else
+constexpr bool kOffsetAppliesOnPlay = true;
+#endif
+}  // namespace
+
 struct OpenAlBackend::Device {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
@@ -199,7 +211,9 @@ VoiceId OpenAlBackend::CreateVoice() {
   alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
   alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
   alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
-  return voices_.Add(Voice{source, nullptr, 0});
+  Voice v;
+  v.source = source;
+  return voices_.Add(std::move(v));
 }
 
 void OpenAlBackend::DestroyVoice(VoiceId voice) {
@@ -207,6 +221,7 @@ void OpenAlBackend::DestroyVoice(VoiceId voice) {
   if (!v) return;
   alDeleteSources(1, &v->source);
   alGetError();
+  DropRestBuffer(*v);
   voices_.Remove(voice);
 }
 
@@ -218,8 +233,46 @@ void OpenAlBackend::SetClip(VoiceId voice, std::shared_ptr<const ClipSamples> cl
   const ALuint buffer = clip && clip->Frames() > 0 ? BufferFor(clip, false) : 0;
   alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
   Check("attaching a clip to a source");
+  DropRestBuffer(*v);
   v->clip = buffer ? std::move(clip) : nullptr;
   v->heldFrame = 0;
+}
+
+void OpenAlBackend::DropRestBuffer(Voice& v) {
+  v.baseFrame = 0;
+  if (v.restBuffer == 0) return;
+  alDeleteBuffers(1, &v.restBuffer);
+  alGetError();
+  v.restBuffer = 0;
+}
+
+void OpenAlBackend::PlayRestFrom(Voice& v, int64_t frame) {
+  const ClipSamples& clip = *v.clip;
+  alSourceStop(v.source);
+  alSourcei(v.source, AL_BUFFER, 0);
+  DropRestBuffer(v);
+  // A looping source loops the whole clip: it starts at 0 (there is no rest to loop).
+  ALuint buffer = BufferFor(v.clip, false);
+  if (frame > 0 && frame < clip.Frames() && !v.looping) {
+    ALuint rest = 0;
+    alGenBuffers(1, &rest);
+    const int16_t* from = clip.pcm.data() + frame * clip.channels;
+    alBufferData(rest, clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, from,
+                 static_cast<ALsizei>((clip.Frames() - frame) * clip.channels * static_cast<int64_t>(sizeof(int16_t))),
+                 clip.sampleRate);
+    if (Check("uploading the rest of a clip")) {
+      buffer = rest;
+      v.restBuffer = rest;
+      v.baseFrame = frame;
+    } else {
+      alDeleteBuffers(1, &rest);
+      alGetError();
+    }
+  }
+  alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
+  alSourcePlay(v.source);
+  v.heldFrame = 0;
+  Check("starting a source");
 }
 
 void OpenAlBackend::Play(VoiceId voice) {
@@ -227,6 +280,15 @@ void OpenAlBackend::Play(VoiceId voice) {
   if (!v || !v->clip) return;
   const int state = SourceState(v->source);
   if (state == AL_PLAYING) return;
+  if (!kOffsetAppliesOnPlay) {
+    ALint playedFrame = 0;
+    if (state == AL_PAUSED) alGetSourcei(v->source, AL_SAMPLE_OFFSET, &playedFrame);
+    const int64_t frame = state == AL_PAUSED ? v->baseFrame + playedFrame : v->heldFrame;
+    if (frame > 0 || v->restBuffer != 0) {
+      PlayRestFrom(*v, frame);
+      return;
+    }
+  }
   if (state != AL_PAUSED) {
     // Stopped and initial sources take a pending offset that applies on play.
     alSourceRewind(v->source);
@@ -264,7 +326,7 @@ double OpenAlBackend::Time(VoiceId voice) {
   if (state == AL_INITIAL) return static_cast<double>(v->heldFrame) / v->clip->sampleRate;
   ALint frame = 0;
   alGetSourcei(v->source, AL_SAMPLE_OFFSET, &frame);
-  return static_cast<double>(frame) / v->clip->sampleRate;
+  return static_cast<double>(v->baseFrame + frame) / v->clip->sampleRate;
 }
 
 void OpenAlBackend::SetTime(VoiceId voice, double seconds) {
@@ -272,6 +334,17 @@ void OpenAlBackend::SetTime(VoiceId voice, double seconds) {
   if (!v || !v->clip) return;
   const int64_t frame = FrameAt(*v->clip, seconds);
   const int state = SourceState(v->source);
+  if (!kOffsetAppliesOnPlay && state == AL_PLAYING) {
+    PlayRestFrom(*v, frame);
+    return;
+  }
+  if (!kOffsetAppliesOnPlay && state == AL_PAUSED) {
+    // Held as a stopped source's position: the next play starts there.
+    alSourceStop(v->source);
+    alSourceRewind(v->source);
+    v->heldFrame = frame;
+    return;
+  }
   if (state == AL_PLAYING || state == AL_PAUSED) {
     alSourcei(v->source, AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
     Check("setting a source's position");
@@ -284,7 +357,10 @@ void OpenAlBackend::SetTime(VoiceId voice, double seconds) {
 }
 
 void OpenAlBackend::SetLoop(VoiceId voice, bool loop) {
-  if (Voice* v = Find(voice)) alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  if (Voice* v = Find(voice)) {
+    alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    v->looping = loop;
+  }
 }
 
 void OpenAlBackend::SetVolume(VoiceId voice, float volume) {

@@ -63,6 +63,12 @@ class OpenAlBackend final : public AudioBackend {
     uint32_t source = 0;                      // AL source name
     std::shared_ptr<const ClipSamples> clip;  // attached as the source's buffer
     int64_t heldFrame = 0;                    // position to start from while stopped
+    bool looping = false;
+    // Where the attached buffer starts in the clip: the browser's OpenAL
+    // starts every play at 0 whatever offset was set, so there a play from a
+    // later frame attaches a buffer of the clip's rest (restBuffer, owned).
+    int64_t baseFrame = 0;
+    uint32_t restBuffer = 0;
   };
   struct OneShot {
     uint32_t source;
@@ -78,6 +84,9 @@ class OpenAlBackend final : public AudioBackend {
   // The AL buffer for a clip as it is, or mixed to mono; 0 if it cannot be made.
   uint32_t BufferFor(const std::shared_ptr<const ClipSamples>& clip, bool mono);
   void DeleteStaleBuffers();
+  // Plays from `frame` through a buffer of the clip's rest, where offsets are not applied on play.
+  void PlayRestFrom(Voice& v, int64_t frame);
+  void DropRestBuffer(Voice& v);
   uint32_t TakeOneShotSource();
 
   std::unique_ptr<Device> device_;

@@ -34,6 +34,8 @@ class SongClock {
 
   // Where the game stands in the song (meaningful while locked).
   double GameSongTime() const { return game_; }
+  // How far the song as heard is ahead of the game (behind: negative); 0 unlocked.
+  double Lead() const { return locked_ ? song_ - game_ : 0.0; }
   bool Locked() const { return locked_; }
 
  private:

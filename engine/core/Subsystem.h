@@ -5,8 +5,9 @@ namespace vx {
 class World;
 
 // An engine module that takes part in the frame loop (scene loading, input,
-// physics, tweens, rendering, audio). The world calls each phase on every
-// subsystem in the order they were added; see docs/frame.md.
+// physics, tweens, rendering, audio). The world calls each phase of a step on
+// every subsystem in the order they were added, and Draw once per displayed
+// frame, after its steps; see docs/frame.md.
 class Subsystem {
  public:
   virtual ~Subsystem() = default;
@@ -14,7 +15,8 @@ class Subsystem {
   virtual void ReadInput(World&) {}                         // 2. input for this frame
   virtual void StepPhysics(World&, float /*deltaTime*/) {}  // 4. fixed steps and contacts
   virtual void StepTweens(World&, float /*deltaTime*/) {}   // 7. tweens advance
-  virtual void Present(World&) {}                           // 9. render, audio listener
+  virtual void Present(World&) {}                           // 9. audio listener
+  virtual void Draw(World&) {}                              // once per displayed frame, after its steps
 };
 
 }  // namespace vx

@@ -576,4 +576,8 @@ void World::Frame(float unscaledDeltaTime) {
   inFrame_ = false;
 }
 
+void World::Draw() {
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Draw(*this);
+}
+
 }  // namespace vx

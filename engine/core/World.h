@@ -116,8 +116,12 @@ class World {
   };
 
   // ---- frame loop ------------------------------------------------------------
-  // Runs one frame of `unscaledDeltaTime` seconds in the fixed order of docs/frame.md.
+  // Runs one step of the game's logic, `unscaledDeltaTime` seconds long, in
+  // the fixed order of docs/frame.md. A displayed frame runs the steps its
+  // time needs (StepClock), then Draw().
   void Frame(float unscaledDeltaTime);
+  // Shows the state the last step left (the renderer's Draw), once per displayed frame.
+  void Draw();
   const FrameTime& Time() const { return time_; }
   // True while Frame() runs; between frames Time().frameCount is the next frame's index.
   bool InFrame() const { return inFrame_; }

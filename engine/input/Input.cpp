@@ -24,27 +24,45 @@ bool Input::KeyHeld(int32_t key) const {
 
 // ---- QueuedInput ------------------------------------------------------------
 
-void QueuedInput::PointerDown(Vec2 position) {
-  position_ = position;
-  if (!down_) pressedSinceLastPoll_ = true;
-  down_ = true;
+void QueuedInput::Queue(Event e) {
+  // A platform's stamps come in order; one that does not (two clocks read a
+  // moment apart) still must not overtake an event before it.
+  if (!pending_.empty()) e.at = std::max(e.at, pending_.back().at);
+  pending_.push_back(e);
 }
 
-void QueuedInput::PointerUp(Vec2 position) {
-  position_ = position;
-  if (down_) releasedSinceLastPoll_ = true;
-  down_ = false;
+void QueuedInput::Apply(const Event& e) {
+  switch (e.kind) {
+    case Kind::Down:
+      position_ = e.position;
+      if (!down_) pressedSinceLastPoll_ = true;
+      down_ = true;
+      break;
+    case Kind::Up:
+      position_ = e.position;
+      if (down_) releasedSinceLastPoll_ = true;
+      down_ = false;
+      break;
+    case Kind::Move:
+      position_ = e.position;
+      break;
+    case Kind::KeyDown:
+      if (std::find(keysDown_.begin(), keysDown_.end(), e.key) != keysDown_.end()) break;  // key repeat
+      keysDown_.push_back(e.key);
+      keysPressed_.push_back(e.key);
+      break;
+    case Kind::KeyUp:
+      std::erase(keysDown_, e.key);
+      break;
+  }
 }
 
-void QueuedInput::KeyDown(int32_t key) {
-  if (std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end()) return;  // key repeat
-  keysDown_.push_back(key);
-  keysPressed_.push_back(key);
-}
-
-void QueuedInput::KeyUp(int32_t key) { std::erase(keysDown_, key); }
-
-void QueuedInput::Poll(const FrameTime&, InputFrame& out) {
+void QueuedInput::Poll(const FrameTime& time, InputFrame& out) {
+  // Stamps are in unscaled game time, which a pause does not stop (the
+  // resume click must come in); the slack absorbs the rounding of a sum of step deltas.
+  size_t taken = 0;
+  for (; taken < pending_.size() && pending_[taken].at <= time.unscaledTime + 1e-9; ++taken) Apply(pending_[taken]);
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
   out.pointerPressed = pressedSinceLastPoll_;
   out.pointerReleased = releasedSinceLastPoll_;
   out.pointerHeld = down_ || pressedSinceLastPoll_;

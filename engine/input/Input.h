@@ -72,18 +72,37 @@ class Input final : public Subsystem {
   InputFrame frame_;
 };
 
-// Events as they arrive (from the window); each frame takes what came since the last.
-// A press and release inside one frame still count as a press that frame.
+// Events as they arrive (from the window), each stamped with the unscaled game
+// time at which it happened: a step takes the events of its own time span (up
+// to its unscaled game time), so a press counts in the step that contains its moment however
+// late the displayed frame brought it in. Events stamped later than the step
+// wait for their own. A press and release inside one step still count as a
+// press that step. Unstamped events count in the next step.
 class QueuedInput final : public InputSource {
  public:
-  void PointerDown(Vec2 position);
-  void PointerUp(Vec2 position);
-  void PointerMove(Vec2 position) { position_ = position; }
-  void KeyDown(int32_t key);
-  void KeyUp(int32_t key);
+  static constexpr double kNow = -1e300;  // a stamp that is due in the next step
+
+  void PointerDown(Vec2 position, double at = kNow) { Queue({Kind::Down, position, 0, at}); }
+  void PointerUp(Vec2 position, double at = kNow) { Queue({Kind::Up, position, 0, at}); }
+  void PointerMove(Vec2 position, double at = kNow) { Queue({Kind::Move, position, 0, at}); }
+  void KeyDown(int32_t key, double at = kNow) { Queue({Kind::KeyDown, Vec2(0.0f), key, at}); }
+  void KeyUp(int32_t key, double at = kNow) { Queue({Kind::KeyUp, Vec2(0.0f), key, at}); }
   void Poll(const FrameTime& time, InputFrame& out) override;
+  // Events not yet taken by a step.
+  size_t Waiting() const { return pending_.size(); }
 
  private:
+  enum class Kind { Down, Up, Move, KeyDown, KeyUp };
+  struct Event {
+    Kind kind;
+    Vec2 position;
+    int32_t key;
+    double at;  // unscaled game seconds; never earlier than the event queued before it
+  };
+  void Queue(Event e);
+  void Apply(const Event& e);
+
+  std::vector<Event> pending_;  // not yet taken by a step, in order
   bool down_ = false;
   bool pressedSinceLastPoll_ = false;
   bool releasedSinceLastPoll_ = false;

@@ -8,6 +8,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SeamFilter.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -38,9 +40,7 @@ uint64_t PoseStamp(const SceneObject& object) {
 PhysicsScene::PhysicsScene() : gravity_(0.0f, -9.81f, 0.0f), grid_(kCellSize) {
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
-  pairLimit_ = std::make_unique<PairLimit>(*broadphase_->getOverlappingPairCache());
-  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairLimit_.get());
+  broadphase_ = std::make_unique<PairLimitedBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
 
   // The seam filter runs between collision detection and the solver.
@@ -97,7 +97,10 @@ uint32_t PhysicsScene::NewBodySlot() {
 }
 
 const ColliderRecord* PhysicsScene::RecordOf(const btCollisionObject& object) const {
-  const int index = object.getUserIndex();
+  return RecordAt(object.getUserIndex());
+}
+
+const ColliderRecord* PhysicsScene::RecordAt(int index) const {
   if (index <= 0 || static_cast<size_t>(index) > colliders_.size()) return nullptr;
   const ColliderRecord& r = colliders_[static_cast<size_t>(index - 1)];
   return r.collider ? &r : nullptr;
@@ -206,12 +209,12 @@ void PhysicsScene::Detach(Rigidbody& rigidbody) {
   BodyRecord& b = bodies_[id];
   *rigidbody.velocity_ = FromBullet(b.body->getLinearVelocity());
   if (b.body->isInWorld()) world_->removeRigidBody(b.body.get());
-  // Its colliders stay where they are, as static colliders.
-  for (uint32_t c = 0; c < colliders_.size(); ++c) {
-    ColliderRecord& r = colliders_[c];
-    if (!r.collider || r.body != id + 1) continue;
-    tracker_.Forget(r.collider->Serial());
-    MakeStatic(c);
+  // Its colliders stay where they are, as static colliders. They are all on
+  // its own object: looking only there keeps removing many bodies linear.
+  for (Collider* c : rigidbody.Object().GetComponents<Collider>()) {
+    if (*c->slot_ == 0 || colliders_[*c->slot_ - 1].body != id + 1) continue;
+    tracker_.Forget(c->Serial());
+    MakeStatic(*c->slot_ - 1);
   }
   b = BodyRecord{};
   freeBodies_.push_back(id);
@@ -390,17 +393,18 @@ void PhysicsScene::Step(float seconds) {
 }
 
 void PhysicsScene::ReportPairLimit() {
-  const PairLimit::Refused refused = pairLimit_->TakeRefused();
-  if (!refused.a || reportedPairLimit_) return;
+  const PairLimitedBroadphase::Refused refused = broadphase_->TakeRefused();
+  if (!refused.any || reportedPairLimit_) return;
   reportedPairLimit_ = true;
-  const auto name = [this](const btCollisionObject* o) -> std::string {
-    const ColliderRecord* r = RecordOf(*o);
-    return r ? r->collider->Object().Name() : "?";
+  const auto name = [this](int userIndex) -> std::string {
+    const ColliderRecord* r = RecordAt(userIndex);
+    return fmt::format("\"{}\"", r ? r->collider->Object().Name() : "?");
   };
+  const std::string among = refused.b ? fmt::format("{} and {}", name(refused.a), name(refused.b)) : name(refused.a);
   LogError(
-      "physics: more than {} pairs of colliders overlap at once (\"{}\" and \"{}\" among them: colliders "
-      "heaped at one point?); further pairs pass through each other",
-      PairLimit::kMaxPairs, name(refused.a), name(refused.b));
+      "physics: more than {} pairs of colliders overlap at once ({} among them: colliders heaped at one point?); "
+      "further pairs pass through each other",
+      PairLimitedBroadphase::kMaxPairs, among);
 }
 
 }  // namespace vx

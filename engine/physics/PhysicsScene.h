@@ -18,7 +18,7 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
-#include "engine/physics/PairLimit.h"
+#include "engine/physics/PairLimitedBroadphase.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/StaticGrid.h"
 
@@ -109,6 +109,8 @@ class PhysicsScene final : public PoseListener {
 
   // For the seam filter: the record behind a Bullet object, or null.
   const ColliderRecord* RecordOf(const btCollisionObject& object) const;
+  // The same by a Bullet object's user index (its collider's slot + 1), or null.
+  const ColliderRecord* RecordAt(int userIndex) const;
   bool IsMovingSolid(const ColliderRecord& record) const;
   // Whether `point` lies inside a static solid collider other than `except`.
   bool InsideStaticSolid(const Vec3& point, const ColliderRecord& except) const;
@@ -142,10 +144,9 @@ class PhysicsScene final : public PoseListener {
   Vec3 gravity_;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<PairLimitedBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
-  std::unique_ptr<PairLimit> pairLimit_;
   bool reportedPairLimit_ = false;
   btEmptyShape emptyShape_;
 

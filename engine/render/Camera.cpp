@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 namespace vx {
 
 VX_DEFINE_COMPONENT(Camera)
@@ -19,16 +21,20 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
       .Field("nearClipPlane", &Camera::nearClipPlane)
       .Field("farClipPlane", &Camera::farClipPlane)
       .Field("aspect", &Camera::aspect)
+      .Field("keepWidthOfAspect", &Camera::keepWidthOfAspect)
       .Field("depth", &Camera::depth);
 }
 
 Mat4 Camera::ImplicitProjectionMatrix() const {
+  const float widen = aspect > 0.0f && keepWidthOfAspect > aspect ? keepWidthOfAspect / aspect : 1.0f;
   if (orthographic) {
-    const float h = orthographicSize;
+    const float h = orthographicSize * widen;
     const float w = h * aspect;
     return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
   }
-  return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+  const float fov =
+      widen == 1.0f ? glm::radians(fieldOfView) : 2.0f * std::atan(std::tan(glm::radians(fieldOfView) * 0.5f) * widen);
+  return glm::perspective(fov, aspect, nearClipPlane, farClipPlane);
 }
 
 Mat4 Camera::ProjectionMatrix() const {

@@ -36,6 +36,12 @@ class Camera : public Component {
   float farClipPlane = 1000.0f;
   // Width over height. The renderer sets it from the target before drawing.
   float aspect = 16.0f / 9.0f;
+  // On a screen narrower than this shape (width over height: a phone held
+  // upright, against a view authored for 16:9), the view widens to the width
+  // it has at this shape, its height growing by keepWidthOfAspect / aspect,
+  // so what lies ahead to the sides stays in sight. 0: the vertical field of
+  // view and the orthographic size always hold, whatever the shape.
+  float keepWidthOfAspect = 0.0f;
   float depth = 0.0f;  // cameras draw in increasing depth order
 
   // Clip-space projection (OpenGL conventions) from the current mode and parameters.

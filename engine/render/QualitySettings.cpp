@@ -34,20 +34,21 @@ const std::array<QualityLevel, QualitySettings::kLevelCount>& QualitySettings::L
   return levels;
 }
 
-QualitySettings::QualitySettings(std::filesystem::path storeFile) : storeFile_(std::move(storeFile)) {
+QualitySettings::QualitySettings(std::filesystem::path storeFile, int firstLevel)
+    : storeFile_(std::move(storeFile)), current_(std::clamp(firstLevel, 0, kLevelCount - 1)) {
   std::error_code ec;
   if (storeFile_.empty() || !std::filesystem::exists(std::filesystem::symlink_status(storeFile_, ec))) return;
   std::string why;
   const std::optional<std::string> text = ReadRegularFile(storeFile_, kMaxFileBytes, &why);
   if (!text) {
-    LogError("cannot read quality setting file {}: {}; using level {}", storeFile_.string(), why, kDefaultLevel);
+    LogError("cannot read quality setting file {}: {}; using level {}", storeFile_.string(), why, current_);
     return;
   }
   std::istringstream in(*text);
   int level = -1;
   if (!(in >> level) || level < 0 || level >= kLevelCount) {
     LogError("quality setting file {} does not hold a level 0..{}; using level {}", storeFile_.string(),
-             kLevelCount - 1, kDefaultLevel);
+             kLevelCount - 1, current_);
     return;
   }
   current_ = level;

@@ -31,7 +31,9 @@ class QualitySettings final : public Subsystem {
   static constexpr int kLevelCount = 6;
 
   QualitySettings() = default;
-  explicit QualitySettings(std::filesystem::path storeFile);
+  // `firstLevel` is the level until the player picks one (no file yet, or
+  // one that cannot be read): what fits the device, where it is known.
+  explicit QualitySettings(std::filesystem::path storeFile, int firstLevel = kDefaultLevel);
 
   static const std::array<QualityLevel, kLevelCount>& Levels();
 

@@ -4,6 +4,7 @@
 #include "engine/render/AntiAliasing.h"
 #include "engine/render/BuiltinMeshes.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DynamicResolution.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Light.h"
@@ -24,6 +25,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace vx {
@@ -199,6 +201,7 @@ Mat4 ShadowViewProj(const Camera& camera, const Vec3& lightDirection, float shad
 
 struct Renderer::Impl {
   GlContext* window = nullptr;
+  std::optional<DynamicResolution> dynamicResolution;
   gl::GpuResources resources;
   gl::Shader lit{"lit", gl::kLitVertex, gl::kLitFragment};
   gl::Shader depth{"depth", gl::kDepthVertex, gl::kDepthFragment};
@@ -598,8 +601,9 @@ void Renderer::Render(World& world, int width, int height) {
   const QualityLevel& quality =
       QualitySettings::Levels()[static_cast<size_t>(qs ? qs->CurrentLevel() : QualitySettings::kDefaultLevel)];
   const AntiAliasing aa = AntiAliasing::For(quality, r.maxSamples);
-  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * quality.renderScale)));
-  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * quality.renderScale)));
+  const float scale = quality.renderScale * (r.dynamicResolution ? r.dynamicResolution->Scale() : 1.0f);
+  const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  const int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
 
   r.output.Ensure(width, height, 0);
   const bool direct = aa.samples == 0 && !aa.smoothEdges && sw == width && sh == height;
@@ -636,11 +640,12 @@ void Renderer::Render(World& world, int width, int height) {
   glBindVertexArray(0);
 }
 
-void Renderer::Present(World& world) {
+void Renderer::Draw(World& world) {
   if (!impl_->window) return;
   int w = 0, h = 0;
   impl_->window->DrawableSize(w, h);
   if (w <= 0 || h <= 0) return;  // minimised
+  if (impl_->dynamicResolution) impl_->dynamicResolution->Frame(world.Time().unscaledDeltaTime);
   Render(world, w, h);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->output.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -672,6 +677,11 @@ unsigned Renderer::OutputTexture() const { return impl_->output.color; }
 int Renderer::Width() const { return impl_->output.width; }
 int Renderer::Height() const { return impl_->output.height; }
 const RenderStats& Renderer::Stats() const { return impl_->stats; }
+void Renderer::HoldFrameRate(float pixelRatio) {
+  if (!impl_->dynamicResolution) impl_->dynamicResolution.emplace();
+  impl_->dynamicResolution->SetCeiling(DynamicResolution::CeilingFor(pixelRatio));
+}
+float Renderer::SceneScale() const { return impl_->dynamicResolution ? impl_->dynamicResolution->Scale() : 1.0f; }
 void Renderer::AddOverlay(RenderOverlay& overlay) { impl_->overlays.push_back(&overlay); }
 void Renderer::RemoveOverlay(RenderOverlay& overlay) { std::erase(impl_->overlays, &overlay); }
 gl::GpuResources& Renderer::Resources() { return impl_->resources; }

@@ -40,7 +40,7 @@ class RenderOverlay {
 // Needs a current GL context for its whole life.
 class Renderer final : public Subsystem {
  public:
-  // With a window, Present() draws at the window's drawable size and shows the
+  // With a window, Draw() draws at the window's drawable size and shows the
   // frame; without one, call Render() and read the pixels back.
   explicit Renderer(GlContext* window = nullptr);
   ~Renderer() override;
@@ -48,7 +48,7 @@ class Renderer final : public Subsystem {
   Renderer& operator=(const Renderer&) = delete;
 
   void Render(World& world, int width, int height);
-  void Present(World& world) override;
+  void Draw(World& world) override;
 
   // The last frame, RGBA, rows from the top.
   std::vector<uint8_t> ReadPixels() const;
@@ -65,6 +65,14 @@ class Renderer final : public Subsystem {
   // For overlays drawing with the same GPU copies of meshes and textures.
   gl::GpuResources& Resources();
   void CountDrawCall();
+
+  // From now on Present() draws the 3D pass at the scale that holds the
+  // frame rate (DynamicResolution, judged on the world's frame times), never
+  // above the pixel-ratio cap for a screen of `pixelRatio`; the interface
+  // stays at the screen's resolution. The web build's: a phone's screen.
+  void HoldFrameRate(float pixelRatio);
+  // The share of the quality level's 3D resolution drawn: 1 unless held.
+  float SceneScale() const;
 
   // How far from the camera the directional shadow reaches, world units.
   float shadowDistance = 60.0f;

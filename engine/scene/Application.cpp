@@ -22,6 +22,14 @@ EM_JS(void, vx_open_in_new_tab, (const char* url), { window.open(UTF8ToString(ur
 
 namespace vx {
 
+bool Application::CanQuit() {
+#if defined(__EMSCRIPTEN__)
+  return false;
+#else
+  return true;
+#endif
+}
+
 namespace {
 
 std::string Lower(std::string_view text) {

@@ -12,8 +12,12 @@ namespace vx {
 // and end after the current frame.
 class Application final : public Subsystem {
  public:
-  void Quit() { quitRequested_ = true; }
+  // Ignored where the game cannot quit (CanQuit).
+  void Quit() { quitRequested_ = CanQuit(); }
   bool QuitRequested() const { return quitRequested_; }
+  // False in the browser: a page cannot close its tab, and a game that ended
+  // its frame loop would leave the player on a black page.
+  static bool CanQuit();
   // False while the window has lost the focus or the page is in the
   // background (told by the window player); a game pauses then.
   void SetFocused(bool focused) { focused_ = focused; }

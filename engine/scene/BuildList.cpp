@@ -36,6 +36,7 @@ BuildList BuildList::FromText(const std::filesystem::path& contentRoot, std::str
   for (const auto& [key, value] : doc.items())
     if (key != "scenes") throw std::runtime_error(fmt::format("{}: unknown key \"{}\"", label, key));
   BuildList list;
+  const ContentFolder folder(contentRoot);
   const Json& scenes = doc["scenes"];
   for (size_t i = 0; i < scenes.size(); ++i) {
     if (!scenes[i].is_string())
@@ -43,7 +44,7 @@ BuildList BuildList::FromText(const std::filesystem::path& contentRoot, std::str
     Scene s;
     s.file = scenes[i].get<std::string>();
     try {
-      s.path = ResolveContentPath(contentRoot, s.file);
+      s.path = folder.Resolve(s.file);
     } catch (const std::exception& e) {
       throw std::runtime_error(fmt::format("{}: scenes[{}]: {}", label, i, e.what()));
     }

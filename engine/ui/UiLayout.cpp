@@ -1,8 +1,12 @@
 #include "engine/ui/UiLayout.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
 
 namespace vx {
 
@@ -33,7 +37,15 @@ Canvas* CanvasOf(const SceneObject& object) {
 std::optional<LayoutFrame> ScreenFrameOf(const SceneObject& object, Vec2 screenSize) {
   if (Canvas* canvas = object.GetComponent<Canvas>()) {
     const float s = canvas->ScaleFactor(screenSize);
-    return LayoutFrame{{{0.0f, 0.0f}, screenSize}, {s, s}};
+    LayoutFrame frame{{{0.0f, 0.0f}, screenSize}, {s, s}};
+    if (const UiSystem* ui = object.GetWorld().Get<UiSystem>()) {
+      // Screen y runs up from the bottom; insets larger than the screen leave an empty area, not a negative one.
+      const UiSystem::Insets in = ui->SafeInsets();
+      frame.rect.min = {std::max(0.0f, in.left), std::max(0.0f, in.bottom)};
+      frame.rect.max = {std::max(frame.rect.min.x, screenSize.x - std::max(0.0f, in.right)),
+                        std::max(frame.rect.min.y, screenSize.y - std::max(0.0f, in.top))};
+    }
+    return frame;
   }
   const SceneObject* parent = object.Parent();
   if (!parent) return std::nullopt;

@@ -39,8 +39,9 @@ struct RectPlacement {
 // One step of layout: the frame of a rect placed in `parent`, given its own local scale.
 LayoutFrame PlaceRect(const RectPlacement& rect, Vec2 localScale, const LayoutFrame& parent);
 
-// The screen frame of a widget object: walks up to its canvas. Objects without
-// a UiRect fill their parent. None when the object is under no canvas.
+// The screen frame of a widget object: walks up to its canvas, which covers
+// the screen less the world's safe insets (UiSystem). Objects without a
+// UiRect fill their parent. None when the object is under no canvas.
 std::optional<LayoutFrame> ScreenFrameOf(const SceneObject& object, Vec2 screenSize);
 
 // The canvas an object belongs to (itself or the nearest ancestor with one).

@@ -28,6 +28,14 @@ class UiSystem final : public Subsystem {
   // The screen (or render target) the canvases cover, in pixels.
   void SetScreenSize(Vec2 size) { screenSize_ = size; }
   Vec2 ScreenSize() const { return screenSize_; }
+  // The edges of the screen the interface keeps clear of (a phone's notch,
+  // rounded corners, the home bar), in pixels: every canvas lays out in the
+  // screen less these, while the 3D scene still fills the whole screen.
+  struct Insets {
+    float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+  };
+  void SetSafeInsets(Insets insets) { insets_ = insets; }
+  Insets SafeInsets() const { return insets_; }
 
   void ReadInput(World& world) override;
 
@@ -39,6 +47,7 @@ class UiSystem final : public Subsystem {
 
  private:
   Vec2 screenSize_{800.0f, 600.0f};
+  Insets insets_;
   Weak<Button> pressed_;
 };
 

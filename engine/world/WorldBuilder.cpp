@@ -64,7 +64,7 @@ void BuildWorld(World& world, WorldSetup setup) {
   if (setup.screenSize) ui.SetScreenSize(*setup.screenSize);
   world.AddSubsystem<Physics>();  // 4
   world.AddSubsystem<Tweens>();   // 7
-  world.AddSubsystem<QualitySettings>(setup.qualityFile);
+  world.AddSubsystem<QualitySettings>(setup.qualityFile, setup.firstQualityLevel);
   world.AddSubsystem<RenderSettings>();
   world.AddSubsystem<Language>(setup.content.empty() ? std::filesystem::path() : setup.content / "strings",
                                std::move(setup.languageFile),

@@ -8,6 +8,7 @@
 #include "engine/core/Subsystem.h"
 #include "engine/input/Input.h"
 #include "engine/math/Vector.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/scene/BuildList.h"
 
 #include <filesystem>
@@ -52,7 +53,8 @@ struct WorldSetup {
   // A renderer with no window of its own, drawn into framebuffers by its
   // owner (the editor's play view); needs a current OpenGL context.
   bool offscreenRenderer = false;
-  std::filesystem::path qualityFile;  // where the quality level is kept; empty: in memory only
+  std::filesystem::path qualityFile;                       // where the quality level is kept; empty: in memory only
+  int firstQualityLevel = QualitySettings::kDefaultLevel;  // until the player picks one
   // The language texts are shown in: the player's choice kept in `languageFile`
   // (empty: in memory only), else `locale` (the system's or the page's; empty:
   // the system's), from the tables in `content`/strings.

@@ -46,9 +46,14 @@ void ScreenAnchor::LateTick() {
   const float w = p[2][3] * z + p[3][3];
   if (!(std::abs(p[0][0]) > 0.0f) || !(std::abs(p[1][1]) > 0.0f) || !(w > 0.0f)) return;
   const float aspect = camera->aspect > 0.0f ? camera->aspect : kAuthoredAspect;
-  // A screen narrower than the authored one (a phone held upright) shrinks the
-  // corner layout with its width, so the icons stay on it.
-  const float fit = std::min(1.0f, aspect / kAuthoredAspect);
+  // A screen narrower than the authored one (a phone held upright) scales the
+  // corner layout between two rules, in the mean of their logarithms: shrunk
+  // with the width (the icons tiny on a phone held upright) and kept at its
+  // size in pixels, as the levels' canvas keeps its texts (the icons then run
+  // into the percentage at the top centre). On a 720 x 1280 screen they show
+  // at three quarters of their size in pixels on a 1280 x 720 one.
+  const float narrow = std::min(1.0f, aspect / kAuthoredAspect);
+  const float fit = std::pow(narrow, 0.75f);
   const float ndcX = screen_.x * fit / aspect - 1.0f;
   const float ndcY = 1.0f - screen_.y * fit;
   vx::Transform& t = GetTransform();

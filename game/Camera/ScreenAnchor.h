@@ -3,7 +3,8 @@
 // does: a field-of-view change or a blend to orthographic would otherwise
 // slide it towards the middle of the screen and shrink it. The look it keeps
 // is the one it has under its camera's perspective projection when it starts,
-// on a screen of the authored shape; on a narrower one it keeps its corner.
+// on a screen of the authored shape; on a narrower one it keeps its corner and
+// its size in pixels, as the level's canvas keeps its texts'.
 #pragma once
 
 #include "engine/core/Component.h"

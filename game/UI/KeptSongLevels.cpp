@@ -98,7 +98,8 @@ LevelInformation* KeptSongLevels::AddEntry(const Level& kept) {
     vx::LogError("kept level \"{}\" ({}) left out: its song {} is gone", kept.name, kept.sceneFile, kept.songFile);
     return nullptr;
   }
-  const LevelInformation* last = entries_.empty() ? nullptr : entries_.back().Get();
+  // One step after the carousel's last level, whichever levels the menu has.
+  const LevelInformation* last = menu->LevelInfos.empty() ? nullptr : menu->LevelInfos.back().Get();
   vx::Vec3 at = (last ? last->GetTransform() : model->GetTransform()).LocalPosition();
   at.x += Spacing;
   vx::SceneObject* entry = GetWorld().Copy(*model, model->Parent());

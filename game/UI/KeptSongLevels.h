@@ -68,7 +68,7 @@ class KeptSongLevels : public vx::Component {
   // The build going on (class-wide: it goes on across scene loads); none when idle.
   static std::shared_ptr<Building> Current;
 
-  vx::Weak<vx::SceneObject> LevelTemplate;  // the carousel entry each kept level is a copy of
+  vx::Weak<vx::SceneObject> LevelTemplate;  // the carousel entry each kept level is a copy of (placed after the last)
   vx::Weak<UI::MenuSettings> Menu;
   vx::Weak<vx::SceneObject> RemoveButton;   // shown while a kept level is selected
   vx::Weak<vx::Text> StatusText;            // how to add a song, the build's progress, or why it made no level

@@ -11,6 +11,10 @@ VX_DEFINE_COMPONENT(Quit)
 
 void Quit::Describe(vx::TypeBuilder<Quit>& t) { t.Operation("click", &Quit::click); }
 
+void Quit::OnStart() {
+  if (!vx::Application::CanQuit()) Object().SetActive(false);
+}
+
 void Quit::click() {
   if (auto* store = GetWorld().Get<vx::Store>()) store->Flush();
   if (auto* application = GetWorld().Get<vx::Application>()) application->Quit();

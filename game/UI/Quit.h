@@ -1,5 +1,6 @@
 // A button action: writes the key-value store to permanent storage, then
-// asks the application to quit.
+// asks the application to quit. Where the game cannot quit (the web), the
+// button it sits on hides itself.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -9,6 +10,7 @@ namespace VornexTemplate::UI {
 class Quit : public vx::Component {
   VX_COMPONENT(Quit)
  public:
+  void OnStart() override;
   // Bound to a button.
   void click();
 };

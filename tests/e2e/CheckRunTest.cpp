@@ -103,6 +103,17 @@ TEST_F(CheckRunTest, AGoodLevelPassesAndEachFaultFailsNamingWhatToMend) {
        "2 lines (MainLine): a level has one"},
       {"a song that cannot be read", [](Json& s) { s["assets"][3]["file"] = "songs/missing.ogg"; },
        "the song \"Song\" cannot be read"},
+      {"a mesh whose file does not exist",
+       [](Json& s) {
+         s["assets"].push_back({{"kind", "mesh"}, {"name", "Rock"}, {"file", "scenery/no-such-rock.glb"}});
+         Object(s, "wall")["components"][0]["fields"]["mesh"] = "Rock";
+       },
+       "the mesh \"Rock\" names the file \"scenery/no-such-rock.glb\", which does not exist"},
+      {"a mesh whose file is not a model",
+       [](Json& s) {
+         s["assets"].push_back({{"kind", "mesh"}, {"name", "Rock"}, {"file", "songs/neon-steps.ogg"}});
+       },
+       "the mesh \"Rock\" names the file \"songs/neon-steps.ogg\", which cannot be read"},
       {"a turn trigger without a trigger volume",
        [](Json& s) {
          s["objects"].push_back({{"id", "turn"},

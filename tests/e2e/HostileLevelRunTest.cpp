@@ -69,6 +69,39 @@ TEST_F(HostileLevelRunTest, EachEndsSoonWithAtMostOneClearLine) {
   }
 }
 
+// The heap of bodies, grown from 300 to 10,000: each step cost 2.2 s (the
+// broadphase met 50 million overlapping bounds) and loading and leaving the
+// level 12 s; the level plays half a second (30 steps) in about two now.
+TEST_F(HostileLevelRunTest, TenThousandBodiesAtOnePointPlayInSeconds) {
+  Json level = ReadJson(root / "fuzz" / "seeds" / "level" / "hostile-heap-of-bodies.json");
+  Json& objects = level["objects"];
+  Json body;
+  for (size_t i = objects.size(); i-- > 0;)
+    if (objects[i]["name"] == "Body") {
+      body = objects[i];
+      objects.erase(i);
+    }
+  ASSERT_FALSE(body.is_null());
+  for (int i = 0; i < 10000; ++i) {
+    body["id"] = "body-" + std::to_string(i);
+    objects.push_back(body);
+  }
+  const fs::path file = dir / "heap-of-10000-bodies.json";
+  std::ofstream(file) << level.dump();
+
+  const auto start = std::chrono::steady_clock::now();
+  const Result r = RunScene(file.string(), {"--seconds", "0.5", "--tap", "0.2s"});
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), kSecondsAllowed);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json report = ReadJson(ReportFile());
+  EXPECT_EQ(report["frames"], 30);
+  ASSERT_EQ(report["errors"].size(), 1u) << report["errors"].dump();
+  EXPECT_NE(report["errors"][0].get<std::string>().find(
+                "physics: more than 20000 pairs of colliders overlap at once (\"Body\" and \"Body\" among them"),
+            std::string::npos)
+      << report["errors"][0];
+}
+
 // A download that stopped half way: libsndfile finds no end to the OGG. The
 // level plays on without its song, and the one line says what is wrong.
 TEST_F(HostileLevelRunTest, ASongCutShortIsReportedAsTruncated) {

@@ -15,12 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using vx::test::Tap;
 
 // Where the menu scene draws its buttons (1280×720, origin bottom left).
 constexpr int kSettingTab[] = {765, 74};
 constexpr int kLanguage[] = {640, 180};
-
-Json Tap(int frame, const int (&at)[2]) { return {{"frame", frame}, {"tap", true}, {"at", {at[0], at[1]}}}; }
 
 class LanguageRunTest : public vx::test::VornexTest {
  protected:

@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using vx::test::Tap;
 
 // Where the menu scene draws its buttons.
 constexpr int kRightArrow[] = {1160, 360};
@@ -27,12 +28,10 @@ constexpr int kTripTab[] = {515, 74};
 constexpr int kSettingTab[] = {765, 74};
 constexpr int kQuality[] = {640, 450};
 constexpr int kQuit[] = {640, 270};
+constexpr int kPlayArea[] = {640, 420};         // clear of every button
 constexpr int kCourseMenuButton[] = {480, 90};  // a level's result screen: back to the menu
 // The frame at which the second level's line, never turned, dies on the first corner wall.
 constexpr int kCornerDeath = 679;
-
-Json Tap(int frame, const int (&at)[2]) { return {{"frame", frame}, {"tap", true}, {"at", {at[0], at[1]}}}; }
-Json Tap(int frame) { return {{"frame", frame}, {"tap", true}, {"at", {640, 420}}}; }
 
 class MenuRunTest : public vx::test::VornexTest {
  protected:
@@ -129,13 +128,13 @@ TEST_F(MenuRunTest, RecordsShowThePreviewPlaysIntoTheLevelUntilLaunchAndTheMenuC
   // 100 frames later and never turn: the line runs into the wall past the
   // first corner, with no crown yet, so the result screen shows; go back to
   // the menu from it, then quit from the settings.
-  const Json r =
-      Play({Tap(10, kRightArrow), Tap(50, kPlay), Tap(60), Tap(160), Tap(kCornerDeath + 130, kCourseMenuButton),
-            Tap(kCornerDeath + 170, kSettingTab), Tap(kCornerDeath + 210, kQuit)},
-           kCornerDeath + 330,
-           {"--trace", "Menu/MenuSettings.SceneName", "--trace", "Percentage/Text.text", "--trace",
-            "Diamonds/Text.text", "--trace", "Crown 1#2/active", "--trace", "Crown 3#2/active", "--trace",
-            "Preview Song/active", "--trace", "Line/MainLine.Over", "--trace", "Level Models/position"});
+  const Json r = Play({Tap(10, kRightArrow), Tap(50, kPlay), Tap(60, kPlayArea), Tap(160, kPlayArea),
+                       Tap(kCornerDeath + 130, kCourseMenuButton), Tap(kCornerDeath + 170, kSettingTab),
+                       Tap(kCornerDeath + 210, kQuit)},
+                      kCornerDeath + 330,
+                      {"--trace", "Menu/MenuSettings.SceneName", "--trace", "Percentage/Text.text", "--trace",
+                       "Diamonds/Text.text", "--trace", "Crown 1#2/active", "--trace", "Crown 3#2/active", "--trace",
+                       "Preview Song/active", "--trace", "Line/MainLine.Over", "--trace", "Level Models/position"});
   EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
   const Json& trace = r["trace"];
   const auto at = [&](int frame, const char* key) -> const Json& { return trace[frame]["values"][key]; };

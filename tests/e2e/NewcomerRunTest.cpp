@@ -111,6 +111,35 @@ TEST_F(NewcomerRunTest, PlaysASceneFileByPathAndSumsTheRunUp) {
   EXPECT_EQ(Json::parse(ReadText(out))["objects"]["Line"]["fields"]["MainLine.Win"], true);
 }
 
+// `vornex play --set` sets fields as `vornex run --set` does: the course,
+// which its two launch taps alone lose, plays itself in autoplay; a value of
+// the wrong kind is refused, naming the field.
+TEST_F(NewcomerRunTest, PlaySetsFieldsAsARunDoes) {
+  const ScopedEnv display("DISPLAY", nullptr);
+  const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  const ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+  const fs::path out = dir / "out.json";
+  const std::vector<std::string> course = {
+      "course",    "--content", content.string(), "--input", (content / "scripts" / "course-autoplay.json").string(),
+      "--seconds", "9"};
+  std::vector<std::string> autoplay = course;
+  autoplay.insert(autoplay.end(), {"--set", "GuideTap.AutoPlay=true"});
+  const Result won = RunVornexCommand("play", autoplay, dir, out);
+  ASSERT_EQ(won.status, 0) << won.err;
+  EXPECT_NE(won.err.find("course: won, 100%"), std::string::npos) << won.err;
+  const Result alone = RunVornexCommand("play", course, dir, out);
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  EXPECT_NE(alone.err.find("course: lost"), std::string::npos) << alone.err;
+
+  std::vector<std::string> wrong = course;
+  wrong.insert(wrong.end(), {"--set", "GuideTap.AutoPlay=yes"});
+  const Result refused = RunVornexCommand("play", wrong, dir, out);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("vornex play: "), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("GuideTap.AutoPlay=yes: field AutoPlay: expected a boolean"), std::string::npos)
+      << refused.err;
+}
+
 // `vornex types` lists every type in name order; a type it does not have is
 // an error (exit 2) that names the nearest one.
 TEST_F(NewcomerRunTest, TypesListsEveryTypeInOrderAndRefusesAnUnknownOne) {

@@ -15,6 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using vx::test::Key;
+using vx::test::Tap;
 
 // Where the test course draws its pause buttons (1280×720, origin bottom left).
 constexpr int kPauseButton[] = {1215, 655};
@@ -28,10 +30,6 @@ constexpr int kTryAgain[] = {800, 90};  // the result screen's
 constexpr int kDeath = 385;
 // The course's count: three beats of 0.5 s, 30 frames each at 60 fps.
 constexpr int kCountFrames = 90;
-
-Json Tap(int frame) { return {{"frame", frame}, {"tap", true}}; }
-Json Tap(int frame, const int (&at)[2]) { return {{"frame", frame}, {"tap", true}, {"at", {at[0], at[1]}}}; }
-Json Key(int frame, const char* key) { return {{"frame", frame}, {"key", key}}; }
 
 class PauseRunTest : public vx::test::VornexTest {
  protected:

@@ -36,6 +36,14 @@ inline std::filesystem::path FreshDir(std::string name) {
 
 inline nlohmann::json ReadJson(const std::filesystem::path& p) { return nlohmann::json::parse(ReadText(p)); }
 
+// Input-script events as the runner reads them (docs/runner.md): a tap (at a
+// window point, origin bottom left, when given) and a key, at a step.
+inline nlohmann::json Tap(int frame) { return {{"frame", frame}, {"tap", true}}; }
+inline nlohmann::json Tap(int frame, const int (&at)[2]) {
+  return {{"frame", frame}, {"tap", true}, {"at", {at[0], at[1]}}};
+}
+inline nlohmann::json Key(int frame, const char* key) { return {{"frame", frame}, {"key", key}}; }
+
 class VornexTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -40,5 +40,44 @@ TEST(EditorCameraTest, AxisViewsLookAlongTheirAxisAtThePivotUntilAnOrbit) {
   }
 }
 
+// Flying: looking turns the view where the camera stands; the keys move
+// camera and pivot together along the view's own axes, farther for a view
+// that stands farther back.
+TEST(EditorCameraTest, FlyingTurnsInPlaceAndMovesAlongTheViewsAxes) {
+  EditorCamera camera;
+  camera.pivot = {3, 1, -2};
+  camera.distance = 10.0f;
+  camera.LookAlong(AxisView::Front);
+  const Vec3 standing = camera.Position();
+  camera.Look({100, -40});
+  EXPECT_THAT(camera.Position(), VecNear(standing, 1e-4f));
+  EXPECT_FALSE(camera.orthographic);
+  EXPECT_NEAR(glm::distance(camera.pivot, standing), 10.0f, 1e-4f);
+  const struct {
+    const char* name;
+    Vec3 keys;
+    Vec3 along;  // in the view's own axes
+  } cases[] = {
+      {"ahead (W)", {0, 0, 1}, kForward},
+      {"back (S)", {0, 0, -1}, -kForward},
+      {"right (D)", {1, 0, 0}, kRight},
+      {"up (E)", {0, 1, 0}, kUp},
+      {"ahead and right, no faster", {1, 0, 1}, glm::normalize(kForward + kRight)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vec3 before = camera.Position();
+    const Vec3 pivot = camera.pivot;
+    camera.Fly(c.keys, 0.5f);
+    const Vec3 moved = camera.Rotation() * c.along * 5.0f;  // at 10 units a second, half a second
+    EXPECT_THAT(camera.Position() - before, VecNear(moved, 1e-4f));
+    EXPECT_THAT(camera.pivot - pivot, VecNear(moved, 1e-4f));
+  }
+  camera.distance = 1.0f;
+  const Vec3 before = camera.Position();
+  camera.Fly({0, 0, 1}, 1.0f);
+  EXPECT_NEAR(glm::distance(camera.Position(), before), 5.0f, 1e-4f) << "close up, still a useful speed";
+}
+
 }  // namespace
 }  // namespace vx::editor

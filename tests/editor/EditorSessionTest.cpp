@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/AssetLibrary.h"
 #include "game/Animations/AuthoringCaptures.h"
 #include "game/GameWorld.h"
@@ -18,6 +19,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 
 namespace vx::editor {
 namespace {
@@ -146,6 +149,106 @@ TEST_F(EditorSessionTest, SavesOnlyTheTouchedFieldsAndNeverOverAnotherEdit) {
   EXPECT_TRUE(Doc().Modified());
   for (const auto& entry : fs::directory_iterator(dir))
     EXPECT_EQ(entry.path().filename().string().find(".edit-"), std::string::npos) << entry.path();
+}
+
+// A file someone else changed while the editor held unsaved edits: reloaded,
+// the file's text is the document's, unmodified, and one undo brings the
+// edits back; or saved over, when the maker says so. A text the reader
+// refuses is not taken.
+TEST_F(EditorSessionTest, AFileChangedOnDiskIsReloadedAsOneStepOrSavedOverWhenAsked) {
+  EXPECT_FALSE(Doc().ChangedOnDisk());
+  EXPECT_FALSE(session_->Reload()) << "nothing changed";
+  ASSERT_TRUE(Do([](auto& d) { return SetObjectKey(d, 9, "name", "Mine"); }).applied);
+  const std::string mine = Doc().Text();
+  const std::string theirs = Replaced(kScene, "\"name\": \"Other\"", "\"name\": \"Theirs\"");
+  std::ofstream(file_, std::ios::trunc) << theirs;
+  EXPECT_EQ(Doc().ChangedOnDisk(), theirs);
+  ASSERT_TRUE(session_->Reload());
+  EXPECT_EQ(Doc().Text(), theirs);
+  EXPECT_FALSE(Doc().Modified());
+  EXPECT_FALSE(Doc().ChangedOnDisk());
+  EXPECT_EQ(session_->Live().Find(7)->Name(), "Theirs");
+  EXPECT_EQ(session_->History().UndoDescription(), "reload from disk");
+  ASSERT_TRUE(session_->Undo());
+  EXPECT_EQ(Doc().Text(), mine);
+  EXPECT_TRUE(Doc().Modified());
+  ASSERT_TRUE(session_->Save()) << "the file is as last read: ours may go over it";
+  EXPECT_EQ(test::ReadText(file_), mine);
+
+  // Changed again: a save is refused until asked to go over it.
+  std::ofstream(file_, std::ios::trunc) << theirs;
+  ASSERT_TRUE(Do([](auto& d) { return SetObjectKey(d, 9, "name", "Mine again"); }).applied);
+  EXPECT_FALSE(session_->Save());
+  EXPECT_EQ(test::ReadText(file_), theirs);
+  ASSERT_TRUE(session_->Save(true));
+  EXPECT_EQ(test::ReadText(file_), Doc().Text());
+  EXPECT_FALSE(Doc().Modified());
+
+  // What the reader refuses stays out, and the document as it was.
+  const std::string before = Doc().Text();
+  std::ofstream(file_, std::ios::trunc) << R"({"objects": [{"id": 1, "components": [{"type": "NoSuchType"}]}]})";
+  EXPECT_FALSE(session_->Reload());
+  EXPECT_EQ(Doc().Text(), before);
+  EXPECT_NE(session_->Log().back().find("NoSuchType"), std::string::npos) << session_->Log().back();
+  std::ofstream(file_, std::ios::trunc) << "{ half a file";
+  EXPECT_FALSE(session_->Reload());
+  EXPECT_EQ(Doc().Text(), before);
+}
+
+// The inspector sets a list or a record whole (an event list with one
+// listener's target changed, a list with one number moved); only what
+// changed in it is written, the rest of the file as it stood.
+TEST_F(EditorSessionTest, AListOrRecordSetWholeWritesOnlyWhatChangedInIt) {
+  const struct {
+    const char* name;
+    int object;
+    const char* field;
+    Json value;
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"a listener's target", 6, "onTriggerEnter",
+       Json::parse(R"([{"target": 5, "component": "QualitySetting", "operation": "click"},
+                       {"operation": "click", "component": "QualitySetting", "target": 5}])"),
+       "\"target\": 7", "\"target\": 5"},
+      {"one of a list's ids", 4, "Objects", Json::array({5, 9}), "[5, 3]", "[5, 9]"},
+      {"a list grown: written whole", 4, "Objects", Json::array({5, 3, 9}), "[5, 3]", "[5, 3, 9]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Do([&](auto& d) { return SetField(d, c.object, 0, {std::string(c.field)}, c.value); }).applied);
+    EXPECT_EQ(Doc().Text(), Replaced(kScene, c.from, c.to));
+    ASSERT_TRUE(session_->Undo());
+  }
+}
+
+// A scene file that cannot be read: the editor works on an empty stand-in
+// that is never written over the file, whatever is asked; once the file is
+// fixed it is reloaded as any change on disk, and saves go to it again.
+TEST_F(EditorSessionTest, AStandInForAFileThatCannotBeReadIsNeverWrittenOverIt) {
+  const fs::path broken = dir / "broken.json";
+  const std::string text = "{\"objects\": [{\"id\": 1, \"components\": [{\"type\": \"NoSuchType\"}]}]}\n";
+  std::ofstream(broken) << text;
+  auto world = MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
+  EditorSession standIn(SceneDocument::StandIn(broken), *world->world, world->assets);
+  EXPECT_TRUE(standIn.Document().StandsIn());
+  EXPECT_FALSE(standIn.Document().Modified());
+  ASSERT_TRUE(standIn.Apply([&] { return CreateObject(standIn.Document(), nullptr, "Mine"); }).applied);
+  EXPECT_FALSE(standIn.Save());
+  EXPECT_NE(standIn.Log().back().find("nothing is written over it"), std::string::npos) << standIn.Log().back();
+  EXPECT_FALSE(standIn.Save(true)) << "not even when asked to save over a change";
+  EXPECT_FALSE(standIn.SaveAs(broken, true));
+  EXPECT_EQ(test::ReadText(broken), text);
+  EXPECT_FALSE(standIn.Reload()) << "the reader still refuses it";
+  EXPECT_TRUE(standIn.Document().StandsIn());
+
+  std::ofstream(broken, std::ios::trunc) << R"({"objects": [{"id": 1, "name": "Fixed"}]})";
+  ASSERT_TRUE(standIn.Reload());
+  EXPECT_FALSE(standIn.Document().StandsIn());
+  EXPECT_NE(standIn.Live().Find(1), nullptr);
+  ASSERT_TRUE(standIn.Apply([&] { return SetObjectKey(standIn.Document(), 1, "name", "Saved"); }).applied);
+  ASSERT_TRUE(standIn.Save());
+  EXPECT_EQ(test::ReadText(broken), standIn.Document().Text());
 }
 
 // What the reader refuses, and edits that make no sense, leave the document,
@@ -356,6 +459,194 @@ TEST_F(EditorSessionTest, SeveralObjectsDeleteAndDuplicateAsOneStep) {
   EXPECT_FALSE(Do([](auto& d) { return SetObjectKeys(d, {3}, "name", "x", 0); }).applied) << "a name has no elements";
 }
 
+// A component's field set on several objects is one step, each object's own
+// entry changed; a vector's element moved on all keeps each one's others.
+TEST_F(EditorSessionTest, AComponentFieldSetOnSeveralObjectsIsOneStep) {
+  const std::string before = Doc().Text();
+  ASSERT_TRUE(Do([](auto& d) { return AddComponent(d, 9, *ComponentType::Find("Camera")); }).applied);
+  const size_t steps = session_->History().Size();
+  ASSERT_TRUE(Do([](auto& d) { return SetFields(d, {{1, 0, 75}, {9, 0, 75}}, {std::string("fieldOfView")}); }).applied);
+  EXPECT_EQ(session_->History().Size(), steps + 1);
+  EXPECT_EQ(session_->History().UndoDescription(), "set Camera.fieldOfView of 2 objects");
+  EXPECT_EQ(Entry(1)["components"][0]["fields"]["fieldOfView"], 75);
+  EXPECT_EQ(Entry(9)["components"][0]["fields"]["fieldOfView"], 75) << "a field the file lacked is added";
+  EXPECT_FLOAT_EQ(session_->Live().Find(9)->GetComponent<Camera>()->fieldOfView, 75.0f);
+  // One of them refused: none is changed.
+  EXPECT_FALSE(Do([](auto& d) {
+                 return SetFields(d, {{1, 0, 10}, {9, 3, 10}}, {std::string("fieldOfView")});
+               }).applied);
+  EXPECT_EQ(Entry(1)["components"][0]["fields"]["fieldOfView"], 75);
+  EXPECT_FALSE(Do([](auto& d) { return SetFields(d, {}, {std::string("fieldOfView")}); }).applied);
+  ASSERT_TRUE(session_->Undo());
+
+  // Which component of each other selected object is edited with the one shown: the same n-th of its type.
+  ASSERT_TRUE(Do([](auto& d) { return AddComponent(d, 9, *ComponentType::Find("QualitySetting")); }).applied);
+  ASSERT_TRUE(Do([](auto& d) { return AddComponent(d, 9, *ComponentType::Find("QualitySetting")); }).applied);
+  const struct {
+    const char* name;
+    int shown;
+    size_t component;
+    std::vector<Json> others;
+    std::optional<std::vector<size_t>> places;
+  } shared[] = {
+      {"the first of a type", 5, 0, {9, 7}, std::vector<size_t>{1, 0}},
+      {"the second of a type", 9, 2, {5}, std::nullopt},
+      {"one of them lacks it", 1, 0, {9, 7}, std::nullopt},
+      {"a camera on both", 9, 0, {1}, std::vector<size_t>{0}},
+      {"no such component", 9, 5, {1}, std::nullopt},
+  };
+  for (const auto& c : shared) EXPECT_EQ(SameComponentOn(Doc(), c.shown, c.component, c.others), c.places) << c.name;
+  ASSERT_TRUE(session_->Undo());
+  ASSERT_TRUE(session_->Undo());
+  ASSERT_TRUE(session_->Undo());
+  EXPECT_EQ(Doc().Text(), before);
+
+  // What another selected object gets when the shown one changed.
+  const struct {
+    const char* name;
+    Json other, shown, changed, expected;
+  } cases[] = {
+      {"a vector's moved element", Json::parse("[1, 2, 3]"), Json::parse("[0, 0, 0]"), Json::parse("[0, 5, 0]"),
+       Json::parse("[1, 5, 3]")},
+      {"a colour's two elements", Json::parse("[0.1, 0.2, 0.3, 1]"), Json::parse("[1, 1, 1, 1]"),
+       Json::parse("[0.5, 1, 1, 0.5]"), Json::parse("[0.5, 0.2, 0.3, 0.5]")},
+      {"a number", 4, 2, 3, 3},
+      {"a list of other length", Json::parse("[7]"), Json::parse("[1, 2]"), Json::parse("[1, 2, 3]"),
+       Json::parse("[1, 2, 3]")},
+      {"an other with no value", nullptr, Json::parse("[0, 0]"), Json::parse("[1, 0]"), Json::parse("[1, 0]")},
+      {"a list of ids", Json::parse("[5, 3]"), Json::parse("[5, 4]"), Json::parse("[5, 9]"), Json::parse("[5, 9]")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithChangedElements(c.other, c.shown, c.changed), c.expected) << c.name;
+}
+
+// Objects copied together (duplicated, or copied and pasted) keep their
+// references to one another inside the copy; a reference outward stays on
+// the original, unless the copy goes into a scene that lacks it.
+TEST_F(EditorSessionTest, ObjectsCopiedTogetherPointAtEachOthersCopies) {
+  const std::string before = Doc().Text();
+  const auto byName = [&](const std::string& name) {
+    const Json& objects = Doc().Section("objects");
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+      if (it->value("name", "") == name) return *it;
+    ADD_FAILURE() << "no " << name;
+    return Json();
+  };
+  const auto targets = [](const Json& pad) {
+    Json out = Json::array();
+    for (const Json& l : pad["components"][0]["fields"]["onTriggerEnter"]) out.push_back(l["target"]);
+    return out;
+  };
+  // The pad listens to the button (under the group) and to Other: both copied with it.
+  ASSERT_TRUE(Do([](auto& d) { return DuplicateObjects(d, {6, 7, 3}); }).applied);
+  EXPECT_EQ(session_->History().UndoDescription(), "duplicate 3 objects");
+  const Json padCopy = byName("Pad (copy)");
+  const Json buttonCopy = byName("Button");
+  EXPECT_EQ(targets(padCopy), Json::array({buttonCopy["id"], byName("Other (copy)")["id"]}));
+  EXPECT_EQ(byName("Switch")["components"][0]["fields"]["Objects"],
+            Json::array({buttonCopy["id"], byName("Group (copy)")["id"]}));
+  EXPECT_EQ(targets(Entry(6)), Json::array({5, 7})) << "the original pad is untouched";
+  // The copies stand right after their originals, the ids fresh and distinct.
+  const Json& objects = Doc().Section("objects");
+  ASSERT_EQ(objects.size(), 14u);
+  EXPECT_EQ(objects[5]["name"], "Group (copy)");
+  EXPECT_EQ(objects[9]["name"], "Pad (copy)");
+  EXPECT_EQ(objects[11]["name"], "Other (copy)");
+  std::set<Json> ids;
+  for (const Json& e : objects) ids.insert(e["id"]);
+  EXPECT_EQ(ids.size(), objects.size());
+  ASSERT_TRUE(session_->Undo());
+  EXPECT_EQ(Doc().Text(), before);
+
+  // Copied, then the button deleted, then pasted: the copy of the switch (under the group, which stays)
+  // keeps its reference to the group it was copied with and loses the one to the button, gone meanwhile.
+  const Json copied = CopyObjects(Doc(), {4, 6});
+  ASSERT_TRUE(Do([](auto& d) { return DeleteObject(d, 5); }).applied);
+  const size_t logged = session_->Log().size();
+  ASSERT_TRUE(Do([&](auto& d) { return PasteObjects(d, copied); }).applied);
+  EXPECT_EQ(session_->History().UndoDescription(), "paste 2 objects");
+  const Json switchCopy = Doc().Section("objects")[Doc().Section("objects").size() - 3];
+  EXPECT_EQ(switchCopy["name"], "Switch");
+  EXPECT_EQ(switchCopy["parent"], 3) << "its parent is still there";
+  const Json pastedButton = Doc().Section("objects")[Doc().Section("objects").size() - 2];
+  EXPECT_EQ(pastedButton["parent"], switchCopy["id"]);
+  EXPECT_EQ(switchCopy["components"][0]["fields"]["Objects"], Json::array({pastedButton["id"], 3}))
+      << "the button copied with it";
+  EXPECT_EQ(targets(Doc().Section("objects").back()), Json::array({pastedButton["id"], 7}));
+  EXPECT_EQ(session_->Log().size(), logged) << "nothing cleared";
+  ASSERT_TRUE(session_->Undo());
+  ASSERT_TRUE(session_->Undo());
+  EXPECT_EQ(Doc().Text(), before);
+
+  // Pasted into another scene: references outward name that scene's objects, so they are cleared and said.
+  const fs::path other = dir / "other.json";
+  std::ofstream(other) << R"({"objects": [{"id": 7, "name": "Stranger"}]})";
+  auto otherWorld = MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
+  EditorSession elsewhere(SceneDocument::Open(other), *otherWorld->world, otherWorld->assets);
+  ASSERT_TRUE(elsewhere.Apply([&] { return PasteObjects(elsewhere.Document(), CopyObjects(Doc(), {6})); }).applied);
+  const Json pad = elsewhere.Document().Section("objects").back();
+  EXPECT_EQ(pad["id"], 8);
+  EXPECT_EQ(targets(pad), Json::array()) << pad.dump();
+  EXPECT_NE(elsewhere.Log().back().find("onTriggerEnter"), std::string::npos) << elsewhere.Log().back();
+  // What the clipboard held is no copy of objects: refused, nothing pasted.
+  for (const char* clip : {R"({})", R"({"objects": [{"id": 1}], "scene": 5})", R"({"objects": [{"name": "no id"}]})",
+                           R"({"objects": [{"id": 1, "name": 7, "components": [{"type": "SetActive",
+                                "fields": {"Objects": [99]}}]}]})"}) {
+    const std::string before = elsewhere.Document().Text();
+    const Outcome pasted = elsewhere.Apply([&] { return PasteObjects(elsewhere.Document(), Json::parse(clip)); });
+    EXPECT_FALSE(pasted.applied) << clip;
+    EXPECT_EQ(elsewhere.Document().Text(), before) << clip;
+  }
+}
+
+// Save As writes the text to the new file as Save writes it and goes on with
+// that file; a path it cannot or should not write is refused with the reason,
+// and the document, its file and every file on disk are as they were.
+TEST_F(EditorSessionTest, SaveAsWritesANewFileAndRefusesBadPathsLosingNothing) {
+  ASSERT_TRUE(Do([](auto& d) { return SetObjectKey(d, 9, "name", "Spare"); }).applied);
+  const std::string edited = Doc().Text();
+  std::ofstream(dir / "taken.json") << "someone's level\n";
+  fs::create_directories(dir / "folder.json");
+  fs::create_symlink(dir / "taken.json", dir / "link.json");
+  const struct {
+    const char* name;
+    fs::path file;
+    const char* reason;
+  } refused[] = {
+      {"a folder", dir / "folder.json", "folder"},
+      {"a missing folder", dir / "missing" / "level.json", "No such file"},
+      {"another file", dir / "taken.json", "exists; not replaced"},
+      {"a link", dir / "link.json", "symbolic link"},
+      {"no name", fs::path(), "no file named"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(session_->SaveAs(c.file, false));
+    EXPECT_NE(session_->Log().back().find(c.reason), std::string::npos) << session_->Log().back();
+    EXPECT_EQ(Doc().File(), file_);
+    EXPECT_TRUE(Doc().Modified());
+    EXPECT_EQ(Doc().Text(), edited);
+  }
+  EXPECT_EQ(test::ReadText(dir / "taken.json"), "someone's level\n");
+  EXPECT_TRUE(fs::is_directory(dir / "folder.json"));
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+  EXPECT_EQ(test::ReadText(file_), kScene);
+
+  ASSERT_TRUE(session_->SaveAs(dir / "copy.json", false));
+  EXPECT_EQ(Doc().File(), dir / "copy.json");
+  EXPECT_FALSE(Doc().Modified());
+  EXPECT_EQ(test::ReadText(dir / "copy.json"), edited);
+  EXPECT_EQ(test::ReadText(file_), kScene) << "the file it came from is kept as it was";
+  // Saves go on to the new file; one over the other file only when asked to replace it.
+  ASSERT_TRUE(Do([](auto& d) { return SetObjectKey(d, 9, "name", "Later"); }).applied);
+  ASSERT_TRUE(session_->Save());
+  EXPECT_EQ(test::ReadText(dir / "copy.json"), Doc().Text());
+  EXPECT_EQ(test::ReadText(file_), kScene);
+  ASSERT_TRUE(session_->SaveAs(dir / "taken.json", true));
+  EXPECT_EQ(test::ReadText(dir / "taken.json"), Doc().Text());
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find(".edit-"), std::string::npos) << entry.path();
+}
+
 // Primitives come with their mesh renderer; an object made a template and the template made an object again
 // are copies with fresh ids whose inner references point into the copy; each is one step back to the bytes.
 TEST_F(EditorSessionTest, PrimitivesAndTemplatesMadeAndInstantiated) {
@@ -420,6 +711,36 @@ TEST_F(EditorSessionTest, PlayRunsTheSceneApartAndStopLeavesTheEditedSceneAsItWa
   EXPECT_FLOAT_EQ(editing.Live().Find(1)->GetTransform().Position().y, 5.0f);
   EXPECT_EQ(editing.History().Size(), 1u);
   EXPECT_EQ(world->world->Time().frameCount, 0u) << "the edited world is never stepped";
+}
+
+// Paused, a run stands still however long the window goes on; a step runs
+// exactly one frame of a sixtieth of a second; going on runs again.
+TEST_F(EditorSessionTest, APausedRunStandsStillAndAStepRunsOneFrame) {
+  const fs::path file = dir / "faller.json";
+  std::ofstream(file) << R"({"objects": [{"id": 1, "name": "Faller", "position": [0, 3, 0],
+    "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]}]})";
+  const SceneDocument doc = SceneDocument::Open(file);
+  PlaySession play(doc, content, VornexTemplate::PlanGameWorld);
+  const auto frames = [&] { return play.GetWorld().Time().frameCount; };
+  const auto height = [&] { return play.GetWorld().FindObjectByName("Faller")->GetTransform().Position().y; };
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(play.Advance(1.0f / 60.0f).has_value());
+  EXPECT_EQ(frames(), 5u);
+  play.SetPaused(true);
+  const float stopped = height();
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(play.Advance(1.0f / 60.0f).has_value());
+  EXPECT_EQ(frames(), 5u);
+  EXPECT_FLOAT_EQ(height(), stopped);
+  play.StepOnce();
+  const double time = play.GetWorld().Time().time;
+  EXPECT_TRUE(play.Advance(0.25f).has_value()) << "the step's frame";
+  EXPECT_FALSE(play.Advance(0.25f).has_value()) << "one frame per step";
+  EXPECT_EQ(frames(), 6u);
+  EXPECT_NEAR(play.GetWorld().Time().time - time, PlaySession::kStepSeconds, 1e-6);
+  EXPECT_LT(height(), stopped);
+  EXPECT_TRUE(play.Paused());
+  play.SetPaused(false);
+  EXPECT_TRUE(play.Advance(1.0f / 60.0f).has_value());
+  EXPECT_EQ(frames(), 7u);
 }
 
 }  // namespace

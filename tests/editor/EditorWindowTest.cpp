@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <set>
 #include <thread>
@@ -46,6 +47,14 @@ constexpr int kViewportCentreY = 300;
 constexpr int kRowX = 60;
 constexpr int kSunRowY = 158;
 constexpr int kFarCrateRowY = 198;
+// With the crate and the far crate selected, the inspector's box of the shared mesh renderer's castShadows.
+constexpr int kCastShadowsX = 879;
+constexpr int kCastShadowsY = 511;
+
+// A place in the window, in its pixels.
+struct Point {
+  double x, y;
+};
 
 // The editor in a display of the test's own, its data folder in the test's folder.
 class EditorWindowTest : public test::VornexTest {
@@ -101,6 +110,59 @@ class EditorWindowTest : public test::VornexTest {
     std::this_thread::sleep_for(300ms);
   }
 
+  // A drag as a hand makes it: to the path's first point, `held` pressed (a
+  // modifier: "ctrl", "shift"; empty for none), the button pressed, through
+  // the rest of the path a step at a time, released at its end, `held` let go.
+  // (The window fills the screen, so its pixels are the screen's.)
+  void Drag(const std::vector<Point>& path, int button = 1, const std::string& held = "") {
+    ASSERT_FALSE(path.empty());
+    const auto move = [&](const Point& p) {
+      ASSERT_EQ(Xdo({"mousemove", std::to_string(static_cast<int>(std::lround(p.x))),
+                     std::to_string(static_cast<int>(std::lround(p.y)))}),
+                0);
+      std::this_thread::sleep_for(60ms);
+    };
+    move(path.front());
+    if (!held.empty()) {
+      ASSERT_EQ(Xdo({"keydown", held}), 0);
+    }
+    ASSERT_EQ(Xdo({"mousedown", std::to_string(button)}), 0);
+    for (size_t i = 1; i < path.size(); ++i) move(path[i]);
+    ASSERT_EQ(Xdo({"mouseup", std::to_string(button)}), 0);
+    if (!held.empty()) {
+      ASSERT_EQ(Xdo({"keyup", held}), 0);
+    }
+    std::this_thread::sleep_for(300ms);
+  }
+  // A click at `at`, with `held` pressed ("shift" adds to the selection; empty for none).
+  void Click(Point at, const std::string& held = "") {
+    ASSERT_EQ(Xdo({"mousemove", std::to_string(std::lround(at.x)), std::to_string(std::lround(at.y))}), 0);
+    std::this_thread::sleep_for(150ms);
+    if (!held.empty()) {
+      ASSERT_EQ(Xdo({"keydown", held}), 0);
+    }
+    ASSERT_EQ(Xdo({"click", "1"}), 0);
+    std::this_thread::sleep_for(250ms);
+    if (!held.empty()) {
+      ASSERT_EQ(Xdo({"keyup", held}), 0);
+    }
+    std::this_thread::sleep_for(150ms);
+  }
+  // Keys as xdotool names them ("ctrl+c"), one after another, each given time to land.
+  void Keys(std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+      ASSERT_EQ(Xdo({"key", key}), 0);
+      std::this_thread::sleep_for(300ms);
+    }
+  }
+  // `steps` even steps from `from` to `to`, `from` first.
+  static std::vector<Point> Line(Point from, Point to, int steps) {
+    std::vector<Point> path;
+    for (int i = 0; i <= steps; ++i)
+      path.push_back({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+    return path;
+  }
+
   fs::path xdotool_;
   std::unique_ptr<test::VirtualDisplay> display_;
   std::vector<std::string> env_;
@@ -113,15 +175,8 @@ TEST_F(EditorWindowTest, ClickSelectsTypeRenamesSaveWritesAndTheSceneReopensChan
   auto editor = Open(scene, {"--report", (dir / "report.json").string(), "--screenshot", (dir / "shot.png").string()});
   ASSERT_FALSE(HasFailure());
   RenameTheCrate("Red Crate");
-  const std::string y = std::to_string(kViewportCentreY);
-  // An orbit with the right button: the viewport draws the scene again each frame it moves. (The window
-  // fills the screen, so its pixels are the screen's: moves during the grab go by screen position.)
-  ASSERT_EQ(Xdo({"mousedown", "3"}), 0);
-  for (int step = 1; step <= 10; ++step) {
-    ASSERT_EQ(Xdo({"mousemove", std::to_string(kViewportCentreX + step * 12), y}), 0);
-    std::this_thread::sleep_for(50ms);
-  }
-  ASSERT_EQ(Xdo({"mouseup", "3"}), 0);
+  // An orbit with the right button: the viewport draws the scene again each frame it moves.
+  Drag(Line({kViewportCentreX, kViewportCentreY}, {kViewportCentreX + 120, kViewportCentreY}, 10), 3);
   ASSERT_EQ(Xdo({"key", "ctrl+s"}), 0);
   std::this_thread::sleep_for(500ms);
   // Play runs the scene a while; stop returns to the edited one, the file as saved.
@@ -187,41 +242,24 @@ TEST_F(EditorWindowTest, TurnAndScaleHandlesDragOneStepEach) {
   // The handles are 0.15 of the view's distance long, here seen from straight ahead.
   const double reach = 0.15 / std::tan(probed["viewFieldOfView"].get<double>() * M_PI / 360.0) * area[3].get<double>() /
                        2 * distance / distance;
-  const auto move = [&](double x, double y) {
-    ASSERT_EQ(Xdo({"mousemove", std::to_string(static_cast<int>(std::lround(x))),
-                   std::to_string(static_cast<int>(std::lround(y)))}),
-              0);
-    std::this_thread::sleep_for(60ms);
-  };
 
   auto editor = Open(scene, {"--report", (dir / "report.json").string()});
   ASSERT_FALSE(HasFailure());
-  move(cx, cy);
-  ASSERT_EQ(Xdo({"click", "1"}), 0);
+  ASSERT_EQ(Xdo({"mousemove", std::to_string(std::lround(cx)), std::to_string(std::lround(cy)), "click", "1"}), 0);
   std::this_thread::sleep_for(400ms);
   ASSERT_EQ(Xdo({"key", "e"}), 0);
   std::this_thread::sleep_for(300ms);
   // A quarter round clockwise as seen, from up right (where no other ring, seen edge on, crosses it).
-  move(cx + reach * std::sin(M_PI / 4), cy - reach * std::cos(M_PI / 4));
-  ASSERT_EQ(Xdo({"keydown", "ctrl"}), 0);
-  ASSERT_EQ(Xdo({"mousedown", "1"}), 0);
-  for (int step = 1; step <= 9; ++step) {
+  std::vector<Point> arc;
+  for (int step = 0; step <= 9; ++step) {
     const double a = M_PI / 4 + M_PI / 2 * step / 9;
-    move(cx + reach * std::sin(a), cy - reach * std::cos(a));
+    arc.push_back({cx + reach * std::sin(a), cy - reach * std::cos(a)});
   }
-  ASSERT_EQ(Xdo({"mouseup", "1"}), 0);
-  ASSERT_EQ(Xdo({"keyup", "ctrl"}), 0);
-  std::this_thread::sleep_for(300ms);
+  Drag(arc, 1, "ctrl");
   // Turned so, the crate's own x points down the screen: its scale arrow's tip is below the centre.
   ASSERT_EQ(Xdo({"key", "r"}), 0);
   std::this_thread::sleep_for(300ms);
-  move(cx, cy + reach);
-  ASSERT_EQ(Xdo({"keydown", "ctrl"}), 0);
-  ASSERT_EQ(Xdo({"mousedown", "1"}), 0);
-  for (int step = 1; step <= 6; ++step) move(cx, cy + reach + reach * step / 6);
-  ASSERT_EQ(Xdo({"mouseup", "1"}), 0);
-  ASSERT_EQ(Xdo({"keyup", "ctrl"}), 0);
-  std::this_thread::sleep_for(300ms);
+  Drag(Line({cx, cy + reach}, {cx, cy + 2 * reach}, 6), 1, "ctrl");
   ASSERT_EQ(Xdo({"key", "ctrl+s"}), 0);
   std::this_thread::sleep_for(400ms);
   ASSERT_EQ(Xdo({"key", "ctrl+q"}), 0);
@@ -245,23 +283,10 @@ TEST_F(EditorWindowTest, ShiftClicksMakeASelectionThatDeletesAsOneStep) {
   std::ofstream(scene) << kScene;
   auto editor = Open(scene, {"--report", (dir / "report.json").string()});
   ASSERT_FALSE(HasFailure());
-  const auto click = [&](int x, int y, bool shift) {
-    ASSERT_EQ(Xdo({"mousemove", std::to_string(x), std::to_string(y)}), 0);
-    std::this_thread::sleep_for(150ms);
-    if (shift) {
-      ASSERT_EQ(Xdo({"keydown", "shift"}), 0);
-    }
-    ASSERT_EQ(Xdo({"click", "1"}), 0);
-    std::this_thread::sleep_for(250ms);
-    if (shift) {
-      ASSERT_EQ(Xdo({"keyup", "shift"}), 0);
-    }
-    std::this_thread::sleep_for(150ms);
-  };
-  click(kViewportCentreX, kViewportCentreY, false);  // the crate
-  click(kRowX, kFarCrateRowY, true);
-  click(kRowX, kSunRowY, true);
-  click(kViewportCentreX, kViewportCentreY, true);  // the crate again: out
+  Click({kViewportCentreX, kViewportCentreY});  // the crate
+  Click({kRowX, kFarCrateRowY}, "shift");
+  Click({kRowX, kSunRowY}, "shift");
+  Click({kViewportCentreX, kViewportCentreY}, "shift");  // the crate again: out
   ASSERT_EQ(Xdo({"key", "Delete"}), 0);
   std::this_thread::sleep_for(300ms);
   ASSERT_EQ(Xdo({"key", "ctrl+s"}), 0);
@@ -274,6 +299,37 @@ TEST_F(EditorWindowTest, ShiftClicksMakeASelectionThatDeletesAsOneStep) {
   EXPECT_EQ(report["selection"], Json::array());
 }
 
+// Two crates selected: their mesh renderers' shared box unticked on both, one step; copied and pasted, the
+// copies become the selection; saved as another file, which the editor then goes on with; played and paused
+// (a step is tested without a window: EditorSessionTest).
+TEST_F(EditorWindowTest, SeveralEditedTogetherCopiedPastedSavedAsAndPlayPaused) {
+  const fs::path scene = dir / "crate.json";
+  std::ofstream(scene) << kScene;
+  auto editor = Open(scene, {"--report", (dir / "report.json").string()});
+  ASSERT_FALSE(HasFailure());
+  Click({kViewportCentreX, kViewportCentreY});
+  Click({kRowX, kFarCrateRowY}, "shift");
+  Click({kCastShadowsX, kCastShadowsY});
+  Keys({"ctrl+c", "ctrl+v", "ctrl+shift+s", "ctrl+a"});
+  const fs::path saved = dir / "level two.json";
+  ASSERT_EQ(Xdo({"type", "--delay", "20", saved.string()}), 0);
+  Keys({"Return", "ctrl+p", "ctrl+shift+p", "ctrl+q"});
+  ASSERT_EQ(editor->Wait(30s), 0) << test::ReadText(dir / "stderr.txt");
+
+  const Json report = test::ReadJson(dir / "report.json");
+  EXPECT_EQ(report["title"], "level two.json - vornex edit") << report.dump(2);
+  EXPECT_EQ(report["scene"], saved.string());
+  EXPECT_EQ(report["objects"], Json::parse(R"(["Main Camera", "Sun", "Crate", "Far Crate", "Crate", "Far Crate"])"));
+  EXPECT_EQ(report["selection"], Json::parse("[5, 6]")) << "the copies";
+  EXPECT_EQ(report["undoSteps"], 2) << "the box on both, the paste";
+  EXPECT_TRUE(report["playing"].get<bool>());
+  EXPECT_TRUE(report["paused"].get<bool>());
+  EXPECT_EQ(test::ReadText(scene), kScene) << "the file it came from is as it was";
+  const Json objects = test::ReadJson(saved)["objects"];
+  for (size_t i : {2u, 3u, 4u, 5u})
+    EXPECT_EQ(objects[i]["components"][0]["fields"]["castShadows"], false) << objects[i].dump();
+}
+
 // A box dragged over the viewport selects what lies in it; with shift it adds to the selection. The camera
 // and the light have no box and stay out; the far crate is off to the side. Then the top view.
 TEST_F(EditorWindowTest, ABoxDraggedInTheViewportSelectsWhatIsInIt) {
@@ -283,19 +339,8 @@ TEST_F(EditorWindowTest, ABoxDraggedInTheViewportSelectsWhatIsInIt) {
   ASSERT_FALSE(HasFailure());
   ASSERT_EQ(Xdo({"mousemove", std::to_string(kRowX), std::to_string(kSunRowY), "click", "1"}), 0);
   std::this_thread::sleep_for(300ms);
-  ASSERT_EQ(Xdo({"mousemove", std::to_string(kViewportCentreX - 150), std::to_string(kViewportCentreY - 150)}), 0);
-  std::this_thread::sleep_for(150ms);
-  ASSERT_EQ(Xdo({"keydown", "shift"}), 0);
-  ASSERT_EQ(Xdo({"mousedown", "1"}), 0);
-  for (int step = 1; step <= 6; ++step) {
-    ASSERT_EQ(Xdo({"mousemove", std::to_string(kViewportCentreX - 150 + step * 50),
-                   std::to_string(kViewportCentreY - 150 + step * 40)}),
-              0);
-    std::this_thread::sleep_for(60ms);
-  }
-  ASSERT_EQ(Xdo({"mouseup", "1"}), 0);
-  ASSERT_EQ(Xdo({"keyup", "shift"}), 0);
-  std::this_thread::sleep_for(300ms);
+  Drag(Line({kViewportCentreX - 150, kViewportCentreY - 150}, {kViewportCentreX + 150, kViewportCentreY + 90}, 6), 1,
+       "shift");
   // The numpad's 7: seen from above, orthographic.
   ASSERT_EQ(Xdo({"key", "KP_7"}), 0);
   std::this_thread::sleep_for(300ms);
@@ -305,6 +350,85 @@ TEST_F(EditorWindowTest, ABoxDraggedInTheViewportSelectsWhatIsInIt) {
   EXPECT_EQ(report["selection"], Json::parse("[2, 3]")) << report.dump(2);
   EXPECT_EQ(report["view"]["pitch"], 90.0) << report["view"];
   EXPECT_TRUE(report["view"]["orthographic"].get<bool>()) << report["view"];
+}
+
+// A listener's argument typed in: the pad's event list opened, its listener opened, the shake's second
+// argument Ctrl+clicked (a drag becomes a text field) and typed; saved, the file holds it, one step.
+TEST_F(EditorWindowTest, AListenersArgumentIsTypedIn) {
+  const fs::path scene = dir / "pad.json";
+  const std::string pad = R"({
+  "objects": [
+    {"id": 1, "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+     "components": [{"type": "Camera"}, {"type": "CameraShake"}]},
+    {"id": 2, "name": "Pad", "components": [{"type": "AnimationLauncher", "fields": {"onTriggerEnter": [
+      {"target": 1, "component": "CameraShake", "operation": "ShakeFor", "args": [0.5, 2]}]}},
+      {"type": "BoxCollider", "fields": {"IsTrigger": true}}]}
+  ]
+}
+)";
+  std::ofstream(scene) << pad;
+  auto editor = Open(scene, {"--report", (dir / "report.json").string()});
+  ASSERT_FALSE(HasFailure());
+  // The pad's row, then in the inspector: the event list, its listener, the second argument.
+  Click({kRowX, kSunRowY});
+  Click({930, 262});
+  Click({930, 288});
+  Click({1020, 383}, "ctrl");
+  Keys({"ctrl+a"});
+  ASSERT_EQ(Xdo({"type", "--delay", "30", "4.5"}), 0);
+  Keys({"Return", "ctrl+s", "ctrl+q"});
+  ASSERT_EQ(editor->Wait(30s), 0) << test::ReadText(dir / "stderr.txt");
+  const Json report = test::ReadJson(dir / "report.json");
+  EXPECT_EQ(report["undoSteps"], 1) << report.dump(2);
+  std::string expected = pad;
+  expected.replace(expected.find("[0.5, 2]"), 8, "[0.5, 4.5]");
+  EXPECT_EQ(test::ReadText(scene), expected);
+}
+
+// Flying: the right button held over the view and W held flies ahead, camera and pivot together, along the
+// view (which opens as the main camera looks: along +z).
+TEST_F(EditorWindowTest, TheRightButtonAndWFlyTheViewAhead) {
+  const fs::path scene = dir / "crate.json";
+  std::ofstream(scene) << kScene;
+  auto editor = Open(scene, {"--report", (dir / "report.json").string()});
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(Xdo({"mousemove", std::to_string(kViewportCentreX), std::to_string(kViewportCentreY)}), 0);
+  std::this_thread::sleep_for(150ms);
+  ASSERT_EQ(Xdo({"mousedown", "3"}), 0);
+  ASSERT_EQ(Xdo({"keydown", "w"}), 0);
+  std::this_thread::sleep_for(600ms);
+  ASSERT_EQ(Xdo({"keyup", "w"}), 0);
+  ASSERT_EQ(Xdo({"mouseup", "3"}), 0);
+  std::this_thread::sleep_for(300ms);
+  Keys({"ctrl+q"});
+  ASSERT_EQ(editor->Wait(30s), 0) << test::ReadText(dir / "stderr.txt");
+  const Json view = test::ReadJson(dir / "report.json")["view"];
+  EXPECT_GT(view["pivot"][2].get<double>(), 1.0) << view;
+  EXPECT_NEAR(view["pivot"][0].get<double>(), 0.0, 1e-3) << view;
+  EXPECT_NEAR(view["yaw"].get<double>(), 0.0, 1e-3) << "the pointer stood still: no turn" << view;
+  EXPECT_EQ(view["distance"], 10.0) << view;
+}
+
+// The file changed on disk by someone else while the editor holds nothing unsaved: it is picked up, as one
+// undo step, and the editor is unmodified.
+TEST_F(EditorWindowTest, AFileChangedOnDiskIsPickedUpWhenNothingIsUnsaved) {
+  const fs::path scene = dir / "crate.json";
+  std::ofstream(scene) << kScene;
+  auto editor = Open(scene, {"--report", (dir / "report.json").string()});
+  ASSERT_FALSE(HasFailure());
+  std::string theirs = kScene;
+  theirs.replace(theirs.find("Far Crate"), 9, "Their Crate");
+  std::ofstream(dir / "theirs.tmp") << theirs;
+  fs::rename(dir / "theirs.tmp", scene);
+  // The editor looks at the file about once a second, waking at least twice a second.
+  std::this_thread::sleep_for(2500ms);
+  Keys({"ctrl+q"});
+  ASSERT_EQ(editor->Wait(30s), 0) << test::ReadText(dir / "stderr.txt");
+  const Json report = test::ReadJson(dir / "report.json");
+  EXPECT_EQ(report["objects"], Json::parse(R"(["Main Camera", "Sun", "Crate", "Their Crate"])")) << report.dump(2);
+  EXPECT_FALSE(report["modified"].get<bool>());
+  EXPECT_EQ(report["undoSteps"], 1);
+  EXPECT_EQ(test::ReadText(scene), theirs);
 }
 
 // An editor killed with unsaved changes leaves a copy of them in the data folder; the scene opened again
@@ -383,6 +507,24 @@ TEST_F(EditorOffscreenTest, TriggersTheLineAndCamerasAreDrawnOverTheScene) {
     EXPECT_EQ(drawn["lines"], c.lines) << drawn;
     EXPECT_EQ(drawn["triggers"], c.triggers) << drawn;
   }
+}
+
+// A scene the reader refuses opens as its error in the console, over an empty stand-in, and the file is
+// left as it was.
+TEST_F(EditorOffscreenTest, AFileThatCannotBeReadOpensAsAnErrorAndIsNotWritten) {
+  const fs::path broken = dir / "broken.json";
+  const std::string text = R"({"objects": [{"id": 1, "name": "Crate", "scale": "big"}]})";
+  std::ofstream(broken) << text;
+  test::Child editor(
+      {VX_VORNEX_BINARY, "edit", broken.string(), "--frames", "3", "--report", (dir / "report.json").string()},
+      {"SDL_VIDEODRIVER=offscreen", "XDG_DATA_HOME=" + (dir / "data").string()}, dir / "out.txt", dir / "err.txt");
+  ASSERT_EQ(editor.Wait(60s), 0) << test::ReadText(dir / "err.txt");
+  const Json report = test::ReadJson(dir / "report.json");
+  EXPECT_EQ(report["title"], "broken.json (not read) - vornex edit");
+  EXPECT_EQ(report["objects"], Json::array());
+  EXPECT_NE(report["console"].dump().find("scale"), std::string::npos) << report["console"];
+  EXPECT_NE(report["console"].dump().find("nothing is written over it"), std::string::npos) << report["console"];
+  EXPECT_EQ(test::ReadText(broken), text);
 }
 
 // A course of 20,000 pieces opens, and a frame of the editor's own work (events, panels, the tree, the

@@ -22,7 +22,7 @@ using Json = nlohmann::json;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const std::string kScene = R"({
+const std::string kRecoveredScene = R"({
   "objects": [
     {"id": 1, "name": "Crate", "position": [0, 1, 0]},
     {"id": 2, "name": "Lamp", "components": [{"type": "Light"}]}
@@ -37,7 +37,7 @@ class RecoveryCopyTest : public test::VornexTest {
     if (HasFatalFailure()) return;
     VornexTemplate::RegisterGameTypes();
     scene_ = dir / "level.json";
-    std::ofstream(scene_) << kScene;
+    std::ofstream(scene_) << kRecoveredScene;
     folder_ = dir / "data" / "recovery";
     world_ = MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
     session_ = std::make_unique<EditorSession>(SceneDocument::Open(scene_), *world_->world, world_->assets);
@@ -120,7 +120,7 @@ TEST_F(RecoveryCopyTest, ACopyLeftBehindIsOfferedToTheNextSessionOnThatScene) {
 
   // Another scene is offered nothing; the same one however its path is spelled is.
   const fs::path other = dir / "other.json";
-  std::ofstream(other) << kScene;
+  std::ofstream(other) << kRecoveredScene;
   EXPECT_FALSE(RecoveryCopy(folder_, other).Offered());
   RecoveryCopy offered(folder_, dir / "." / "level.json");
   offered.Check(Doc());
@@ -145,7 +145,7 @@ TEST_F(RecoveryCopyTest, ACopyLeftBehindIsOfferedToTheNextSessionOnThatScene) {
   EXPECT_EQ(test::ReadText(offered.File()), Doc().Text());
   ASSERT_TRUE(session_->Undo());
   ASSERT_TRUE(session_->Undo());
-  EXPECT_EQ(Doc().Text(), kScene) << "the recovery is one undo step";
+  EXPECT_EQ(Doc().Text(), kRecoveredScene) << "the recovery is one undo step";
 }
 
 TEST_F(RecoveryCopyTest, DiscardRemovesTheCopyAndACopyThatWasSavedAfterAllIsNotOffered) {
@@ -187,7 +187,7 @@ TEST_F(RecoveryCopyTest, ACopyTheReaderRefusesIsKeptAsideAndChangesNothing) {
   copy.Check(Doc());
   ASSERT_TRUE(copy.Offered());
   EXPECT_FALSE(copy.Recover(*session_));
-  EXPECT_EQ(Doc().Text(), kScene);
+  EXPECT_EQ(Doc().Text(), kRecoveredScene);
   EXPECT_FALSE(session_->History().CanUndo());
   fs::path aside = copy.File();
   aside += ".not-recovered";

@@ -280,6 +280,7 @@ CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options) {
   for (Jump& j : plan.jumps) j.at = PositionAt(plan, j.seconds);
   PlanPickups(plan);
   plan.beats = song.beats;
+  if (song.tempo > 0) plan.beatSeconds = 60.0 / song.tempo;
   return plan;
 }
 
@@ -306,6 +307,11 @@ constexpr Palette kPalettes[] = {
 // The looks of the level: its theme's, or the builder's own.
 std::span<const Palette> LevelPalettes(Theme theme) {
   return theme == Theme::None ? std::span<const Palette>(kPalettes) : ThemePalettes(theme);
+}
+
+// Which of the looks the level opens with.
+size_t OpeningLook(std::span<const Palette> palettes, const CourseOptions& options) {
+  return static_cast<size_t>(options.seed % palettes.size());
 }
 
 // The kit's objects that `keep` picks, in the kit's order.
@@ -362,6 +368,8 @@ void AddCamera(Json& objects, const Palette& opening) {
   cam["backgroundTop"] = Json::array({1, 1, 1, 0.35});
   cam["fieldOfView"] = 55;
   cam["farClipPlane"] = 200;
+  // On a phone held upright the view keeps the width of a 16:9 one, so the turns ahead stay in sight.
+  cam["keepWidthOfAspect"] = 1.7777778;
   Json camera = Object("camera", "Main Camera", "rig", V(0, 0, -view.distance),
                        Json::array({Component("Camera", cam), Component("CameraShake")}));
   camera["tag"] = "MainCamera";
@@ -697,6 +705,14 @@ void AddGuides(Json& objects, const CoursePlan& plan) {
   }
 }
 
+// The pause's count in (3, 2, 1) goes at the song's beat.
+void SetCountInBeat(Json& objects, const CoursePlan& plan) {
+  for (Json& o : objects)
+    if (o["id"] == "pause")
+      for (Json& c : o["components"])
+        if (c["type"] == "PauseMenu") c["fields"]["Beat"] = std::round(plan.beatSeconds * 1000.0) / 1000.0;
+}
+
 bool IsSun(const Json& o) { return o["id"] == "sun"; }
 bool IsCrownIcon(const Json& o) { return o.value("id", "").starts_with("icon"); }
 
@@ -710,7 +726,7 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
 
   Json objects = Json::array();
   const std::span<const Palette> palettes = LevelPalettes(options.theme);
-  const size_t paletteStart = static_cast<size_t>(options.seed % palettes.size());
+  const size_t paletteStart = OpeningLook(palettes, options);
   AddEnvironment(objects, palettes[paletteStart]);
   AddKitObjects(objects, kit, IsSun);
   AddCamera(objects, palettes[paletteStart]);
@@ -728,11 +744,17 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
   AddFinish(objects, plan);
   // The rest of the kit: the screens and the effects of the line and its pickups.
   AddKitObjects(objects, kit, [](const Json& o) { return !IsSun(o) && !IsCrownIcon(o); });
+  SetCountInBeat(objects, plan);
   AddGuides(objects, plan);
 
   scene["objects"] = objects;
   scene["templates"] = kit["templates"];
   return scene;
+}
+
+Palette OpeningPalette(const CourseOptions& options) {
+  const std::span<const Palette> palettes = LevelPalettes(options.theme);
+  return palettes[OpeningLook(palettes, options)];
 }
 
 std::string SceneText(const Json& scene) {

@@ -6,6 +6,8 @@
 // the same plan and the same file, byte for byte.
 #pragma once
 
+#include "engine/core/StepClock.h"
+
 #include "SongAnalysis.h"
 
 #include <nlohmann/json.hpp>
@@ -28,7 +30,7 @@ enum class Style {
 enum class Theme {
   None,
   Morning,   // a landscape at dawn: hills, trees, houses, clouds
-  Lanterns,  // a festival at night over water: paper lanterns, posts, arches, roofs
+  Lanterns,  // a festival at night: paper lanterns, posts, arches, roofs
   Machine,   // the inside of an engine: gears, pistons, pipes, cranes, chimneys
 };
 
@@ -76,12 +78,14 @@ struct CoursePlan {
   double finishSeconds = 0;              // song time the line enters the win zone
   double seconds = 0;                    // song length
   std::vector<double> beats;             // the song's beats, for scenery that moves with them
+  double beatSeconds = 0.5;              // one beat at the song's tempo (60 / BPM); 0.5 when none was found
 };
 
-// The game moves the line once a frame, 60 frames a second (how far each
-// time: game/Basic/LineMotion.h), and meets a trigger in the physics step of
-// the frame after the move that brought the line to it.
-inline constexpr double kStepsPerSecond = 60.0;
+// The game moves the line once a step of its fixed clock, whatever the
+// display's frame rate (how far each time: game/Basic/LineMotion.h), and
+// meets a trigger in the physics step of the step after the move that brought
+// the line to it.
+inline constexpr double kStepsPerSecond = vx::StepClock::kStepsPerSecond;
 
 CoursePlan PlanCourse(const SongAnalysis& song, const CourseOptions& options);
 

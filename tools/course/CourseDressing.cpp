@@ -23,9 +23,11 @@ enum class Layer { Ground, Beside, Air };
 // How a piece moves with the song.
 enum class Motion {
   Still,
-  Rise,  // sunk at the start, rises over one beat as the line comes near
-  Spin,  // turns a tenth of a turn about its axle on every beat
-  Sway,  // swings to either side on every beat, about its foot or its hook
+  Rise,   // sunk at the start, rises over one beat as the line comes near
+  Spin,   // turns a tenth of a turn about its axle on every beat
+  Sway,   // swings to either side on every beat, about its foot or its hook
+  Pulse,  // swells on every beat, its fullest right on it, and settles between
+  Pump,   // stretches up on every beat, its tallest right on it (a piston's stroke)
 };
 
 struct Slot {
@@ -63,7 +65,7 @@ const std::vector<ThemeLook>& Looks() {
         {"round-tree", Layer::Ground, Motion::Sway, 3, 1.0, 1.5},
         {"house", Layer::Ground, Motion::Rise, 1.5, 1.0, 1.3},
         {"rock", Layer::Beside, Motion::Still, 1.5, 0.8, 1.2},
-        {"cloud", Layer::Air, Motion::Still, 2, 0.9, 1.6}},
+        {"cloud", Layer::Air, Motion::Pulse, 2, 0.9, 1.6}},
        0.7},
       {Theme::Lanterns,
        "Lanterns",
@@ -74,7 +76,8 @@ const std::vector<ThemeLook>& Looks() {
        {0.85, 0.12, 0.1},
        "paper-lantern",
        {1.0, 0.82, 0.35},
-       {{"paper-lantern", Layer::Air, Motion::Sway, 4, 1.3, 2.0},
+       {{"paper-lantern", Layer::Air, Motion::Sway, 3, 1.3, 2.0},
+        {"paper-lantern", Layer::Air, Motion::Pulse, 1.5, 1.2, 1.8},
         {"lantern-post", Layer::Beside, Motion::Still, 2, 1.0, 1.0},
         {"arch", Layer::Ground, Motion::Rise, 1.5, 1.0, 1.4},
         {"pagoda-roof", Layer::Ground, Motion::Rise, 1.5, 1.0, 1.5}},
@@ -89,7 +92,7 @@ const std::vector<ThemeLook>& Looks() {
        "gear",
        {1.0, 0.45, 0.15},
        {{"gear", Layer::Beside, Motion::Spin, 3, 0.8, 1.4},
-        {"piston", Layer::Ground, Motion::Rise, 2, 1.0, 1.6},
+        {"piston", Layer::Ground, Motion::Pump, 2, 1.0, 1.6},
         {"pipe", Layer::Beside, Motion::Still, 2, 1.0, 1.0},
         {"crane", Layer::Ground, Motion::Rise, 1, 1.0, 1.2},
         {"chimney", Layer::Ground, Motion::Rise, 2, 1.0, 1.5}},
@@ -115,6 +118,9 @@ const Json& PieceOf(const std::string& name) {
   throw std::logic_error("the scenery kit has no piece " + name);
 }
 
+// The finish burst's own material: unlit, so it glows in its colour whatever the light.
+constexpr const char* kCelebrationMaterial = "Celebration";
+
 std::string MeshName(const std::string& piece) { return "scenery/" + piece; }
 std::string MaterialName(const ThemeLook& look, const std::string& piece) {
   return std::string(look.name) + " " + piece;
@@ -131,8 +137,10 @@ double BeatSeconds(const CoursePlan& plan) {
   return gaps[gaps.size() / 2];
 }
 
-constexpr double kRiseDepth = 6.0;  // how far a riser is sunk at the start
-constexpr int kBeatSteps = 16;      // beats a spinning or swaying piece moves for
+constexpr double kRiseDepth = 6.0;    // how far a riser is sunk at the start
+constexpr int kBeatSteps = 16;        // beats a spinning, swaying or pulsing piece moves for
+constexpr double kPulseSwell = 1.25;  // a pulsing piece's size on the beat, against its own
+constexpr double kPumpStretch = 1.4;  // a pumping piece's height on the beat, against its own
 
 // The room a piece takes at `foot`, turned by `yaw` and scaled by `scale`,
 // in every pose its motion takes it through.
@@ -150,9 +158,13 @@ PieceRoom RoomOf(const Json& piece, const Vec3& foot, double scale, Motion motio
     room.bottom = foot[1] - r;
     room.top = foot[1] + r;
   } else {
-    room.radius = std::hypot(fx, fz) * scale;  // any yaw
-    room.bottom = foot[1] + lo[1].get<double>() * scale - (motion == Motion::Rise ? kRiseDepth : 0.0);
-    room.top = foot[1] + hi[1].get<double>() * scale;
+    // The largest it grows to on a beat.
+    const double across = scale * (motion == Motion::Pulse ? kPulseSwell : 1.0);
+    const double up = across * (motion == Motion::Pump ? kPumpStretch : 1.0);
+    room.radius = std::hypot(fx, fz) * across;  // any yaw
+    room.bottom = foot[1] + std::min(lo[1].get<double>() * up, lo[1].get<double>() * scale) -
+                  (motion == Motion::Rise ? kRiseDepth : 0.0);
+    room.top = foot[1] + hi[1].get<double>() * up;
   }
   return room;
 }
@@ -298,6 +310,117 @@ Json BeatSteps(const Placed& p, double beat) {
   return steps;
 }
 
+// The game's steps (60 a second, CourseBuilder.h): the step whose end is
+// nearest song time t, and the song time half a step before step n ends. The
+// line's front crosses a volume placed there in step n and no other, whatever
+// the float arithmetic, and the volume acts in the physics step of frame n + 1;
+// a keyframe chain it starts is then advanced by that frame's whole step, so
+// the chain's own time runs from the end of step n.
+long NearestStep(double t) { return std::lround(t * kStepsPerSecond); }
+double HalfStepBefore(long n) { return (static_cast<double>(n) - 0.5) / kStepsPerSecond; }
+
+// A keyframe chain of local scales with its fullest on each of the beats
+// after the chain's start at the end of step `zero` (the song's own beats,
+// not a steady tempo, so a long chain does not drift off them), each in the
+// frame nearest its beat: it swells over the quarter beat before each and
+// settles over the half after. Every step's time is the difference of two
+// moments rounded alike, so the rounding never adds up along the chain.
+Json PulseSteps(const Placed& p, const CoursePlan& plan, long zero, double beat) {
+  const double s = p.scale;
+  const Vec3 rest{s, s, s};
+  const Vec3 full = p.slot->motion == Motion::Pump ? Vec3{s, s * kPumpStretch, s}
+                                                   : Vec3{s * kPulseSwell, s * kPulseSwell, s * kPulseSwell};
+  const double swell = beat * 0.25, settle = beat * 0.5;
+  Json steps = Json::array();
+  double at = 0;  // the chain's time so far, as written
+  auto step = [&](const Vec3& scale, double until, const char* ease, double waitUntil) {
+    Json st;
+    st["Scale"] = V(scale);
+    st["PosTime"] = R(R(until) - at);
+    st["Ease"] = ease;
+    st["WaitTime"] = R(R(waitUntil) - R(until));
+    steps.push_back(st);
+    at = R(waitUntil);
+  };
+  std::vector<double> peaks;  // in the chain's time, on the game's frames
+  for (double b : plan.beats) {
+    const double peak = static_cast<double>(NearestStep(b) - zero) / kStepsPerSecond;
+    if (peak > swell && peaks.size() < kBeatSteps) peaks.push_back(peak);
+  }
+  for (size_t k = 0; k < peaks.size(); ++k) {
+    const double b = peaks[k];
+    const double next = k + 1 < peaks.size() ? peaks[k + 1] - swell : b + settle;
+    // Waiting at rest until the swell is due (the first one from the start).
+    if (k == 0) step(rest, b - swell, "Linear", b - swell);
+    step(full, b, "InQuad", b);
+    step(rest, std::min(b + settle, next), "OutQuad", next);
+  }
+  return steps;
+}
+
+// The finish's celebration, on the last beat as the line reaches the gate: a
+// burst of the theme's lit colour over the gate and a light flaring up there
+// as the line's front reaches that beat, and the camera, pulled back over the
+// two beats before, arriving on it.
+void AddCelebration(Json& objects, const CoursePlan& plan, const CourseOptions& options, const ThemeLook& look,
+                    double beat) {
+  const double last = CelebrationBeat(plan);
+  Vec3 over = Along(plan, plan.finishSeconds, -4.0);
+  over[1] += 3.0;
+  Json light;
+  light["type"] = 2;  // point
+  light["color"] = C(look.accentLit);
+  light["intensity"] = 0;
+  light["range"] = 18;
+  objects.push_back(
+      Object("finish-light", "Finish Light", "scenery", V(over), Json::array({Component("Light", light)})));
+  Json burst;
+  burst["burstCount"] = 320;
+  burst["lifetime"] = 1.6;
+  burst["speed"] = 11;
+  burst["size"] = 0.45;
+  burst["startColor"] = C(look.accentLit);
+  Json fade = C(look.accentLit);
+  fade[3] = 0;
+  burst["endColor"] = fade;
+  burst["gravity"] = 4;
+  burst["playOnCreate"] = false;
+  burst["mesh"] = "Cube";
+  burst["material"] = kCelebrationMaterial;
+  objects.push_back(
+      Object("finish-burst", "Finish Burst", "scenery", V(over), Json::array({Component("ParticleSystem", burst)})));
+
+  Json play;
+  play["target"] = "finish-burst";
+  play["component"] = "ParticleSystem";
+  play["operation"] = "Play";
+  Json launcher;
+  launcher["onTriggerEnter"] = Json::array({play});
+  Json flare;
+  flare["Light"] = "finish-light";
+  flare["Type"] = 1;  // the changer's point
+  flare["LightRange"] = 18;
+  flare["LightColor"] = C(look.accentLit);
+  flare["Intensity"] = 3;
+  flare["shadowType"] = 0;
+  flare["Ease"] = "OutQuad";
+  flare["Time"] = R(beat / 2);
+  // Acting in the frame nearest the beat: crossed in the step before it.
+  Json celebrate = Volume(plan, "finish-beat", "Celebration", HalfStepBefore(NearestStep(last) - 1), 1.0,
+                          Component("AnimationLauncher", launcher));
+  celebrate["components"].push_back(Component("LightChanger", flare));
+  objects.push_back(celebrate);
+
+  const RigView view = CelebrationRig(plan, options);
+  Json rig;
+  rig["SetCamera"] = "rig";
+  rig["NewRotate"] = V(view.pitch, view.yaw, 0);
+  rig["NewDistance"] = view.distance;
+  rig["NeedTime"] = R(2 * beat);
+  objects.push_back(
+      Volume(plan, "finish-camera", "Camera Trigger", last - 2 * beat, 0.0, Component("CameraTrigger", rig)));
+}
+
 }  // namespace
 
 std::span<const Palette> ThemePalettes(Theme theme) { return LookOf(theme).palettes; }
@@ -312,15 +435,34 @@ Vec3 EyeOf(const Vec3& line, const RigView& rig) {
   return eye;
 }
 
+double CelebrationBeat(const CoursePlan& plan) {
+  // At the win zone the camera stops following (and the rig with it), and a
+  // second later the result screen comes up: the celebration is the last
+  // beat the line still runs up to the gate on.
+  double last = plan.finishSeconds;
+  for (double b : plan.beats)
+    if (b > plan.finishSeconds - 1.5 && b <= plan.finishSeconds) last = b;
+  return last;
+}
+
+RigView CelebrationRig(const CoursePlan& plan, const CourseOptions& options) {
+  RigView rig = plan.sections.empty() ? OpeningRig() : SectionRig(plan.sections.size() - 1, options);
+  rig.pitch += 8;
+  rig.yaw += 20;
+  rig.distance += 5;
+  return rig;
+}
+
 std::vector<RigView> RigViews(const CoursePlan& plan, const CourseOptions& options) {
   std::vector<RigView> views = {OpeningRig()};
-  for (size_t i = 0; i < plan.sections.size(); ++i) {
-    const RigView v = SectionRig(i, options);
+  auto add = [&](const RigView& v) {
     if (std::none_of(views.begin(), views.end(), [&](const RigView& w) {
           return w.pitch == v.pitch && w.yaw == v.yaw && w.distance == v.distance;
         }))
       views.push_back(v);
-  }
+  };
+  for (size_t i = 0; i < plan.sections.size(); ++i) add(SectionRig(i, options));
+  if (options.theme != Theme::None) add(CelebrationRig(plan, options));
   return views;
 }
 
@@ -362,9 +504,9 @@ void AddDressingAssets(Json& assets, Theme theme) {
   const ThemeLook& look = LookOf(theme);
   for (Json& asset : assets)
     if (asset["kind"] == "material" && asset["name"] == "Wall") asset["params"]["color"] = C(look.wall);
-  std::vector<std::string> pieces;
-  for (const Slot& s : look.slots) pieces.push_back(s.piece);
-  if (theme == Theme::Lanterns) pieces.push_back("water");
+  std::vector<std::string> pieces;  // each once, though it may move in more than one way
+  for (const Slot& s : look.slots)
+    if (std::find(pieces.begin(), pieces.end(), s.piece) == pieces.end()) pieces.push_back(s.piece);
   for (const std::string& name : pieces) {
     const Json& piece = PieceOf(name);
     Json mesh;
@@ -379,28 +521,17 @@ void AddDressingAssets(Json& assets, Theme theme) {
     material["params"] = Json::object({{"color", C({c[0], c[1], c[2]})}});
     assets.push_back(material);
   }
+  Json celebration;
+  celebration["kind"] = "material";
+  celebration["name"] = kCelebrationMaterial;
+  celebration["params"] = Json::object({{"color", C(look.accentLit)}, {"unlit", true}});
+  assets.push_back(celebration);
 }
 
 void AddDressing(Json& objects, const CoursePlan& plan, const CourseOptions& options) {
   const ThemeLook& look = LookOf(options.theme);
   const double beat = BeatSeconds(plan);
   objects.push_back(Object("scenery", "Scenery", std::nullopt, V(0, 0, 0)));
-
-  if (options.theme == Theme::Lanterns) {
-    // A pool under the whole course, far below it.
-    double minX = 0, maxX = 0, minZ = 0, maxZ = 0, minY = 0;
-    for (const Leg& leg : plan.legs)
-      for (const Vec3& p : {leg.from, leg.to}) {
-        minX = std::min(minX, p[0]), maxX = std::max(maxX, p[0]);
-        minZ = std::min(minZ, p[2]), maxZ = std::max(maxZ, p[2]);
-        minY = std::min(minY, p[1]);
-      }
-    Json water =
-        Object("dress-water", "Water", "scenery", V((minX + maxX) / 2, minY - 16, (minZ + maxZ) / 2),
-               Json::array({Component("MeshRenderer", MeshOf(MeshName("water"), MaterialName(look, "water")))}));
-    water["scale"] = V((maxX - minX + 120) / 16, 1, (maxZ - minZ + 120) / 16);
-    objects.push_back(water);
-  }
 
   const std::vector<Placed> placed = PlacePieces(plan, options, look);
   for (size_t i = 0; i < placed.size(); ++i) {
@@ -429,7 +560,18 @@ void AddDressing(Json& objects, const CoursePlan& plan, const CourseOptions& opt
       chain["Rotate"] = BeatSteps(p, beat);
       objects.push_back(Volume(plan, id + "-beat", "Beat", at, 1.0, Component("RatateMax", chain)));
     }
+    if (p.slot->motion == Motion::Pulse || p.slot->motion == Motion::Pump) {
+      const double at = TriggerBeat(plan, std::max(0.5, p.passSeconds - 2.0));
+      if (at < 0) continue;
+      const long zero = NearestStep(at);
+      Json chain;
+      chain["AnimationObject"] = id;
+      chain["Sca"] = PulseSteps(p, plan, zero, beat);
+      objects.push_back(Volume(plan, id + "-beat", "Beat", HalfStepBefore(zero), 1.0, Component("ScaleMax", chain)));
+    }
   }
+
+  AddCelebration(objects, plan, options, look, beat);
 
   // The accent piece glows and fades at the section changes, in turn.
   const Json& accent = PieceOf(look.accent);

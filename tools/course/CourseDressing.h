@@ -22,6 +22,10 @@ struct Palette {
 // change moving to the next, round.
 std::span<const Palette> ThemePalettes(Theme theme);
 
+// The look a level opens with (its theme's or the builder's own, by its seed):
+// the camera's background, and the menu's colour for the level.
+Palette OpeningPalette(const CourseOptions& options);
+
 // How far every piece keeps from the line's path (its centre, all along), and
 // from each line of sight from the camera to the path ahead of the line.
 inline constexpr double kPathClearance = 3.0;
@@ -32,8 +36,16 @@ inline constexpr double kSightSeconds = 3.0;
 // Where the camera stands while the rig, set to `rig`, follows a line at `line`.
 Vec3 EyeOf(const Vec3& line, const RigView& rig);
 
-// Every setting the level's camera rig takes (the opening one and the
-// section changes'): the camera is cleared for each of them all along.
+// The song's last beat as the line reaches the finish gate, which the level
+// celebrates: a burst over the gate, a light flaring up and the camera
+// pulling back onto it.
+double CelebrationBeat(const CoursePlan& plan);
+// Where the camera rig pulls back to for it, from the level's last setting.
+RigView CelebrationRig(const CoursePlan& plan, const CourseOptions& options);
+
+// Every setting the level's camera rig takes (the opening one, the section
+// changes' and a dressed level's celebration): the camera is cleared for each
+// of them all along.
 std::vector<RigView> RigViews(const CoursePlan& plan, const CourseOptions& options);
 
 // The room a placed piece takes in any pose it moves through: a vertical

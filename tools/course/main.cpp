@@ -1,14 +1,17 @@
 // vornex-course: builds a playable level scene from a song.
 //   vornex-course content/songs/my-song.ogg > content/scenes/my-song.json
 // See docs/course-builder.md.
+#include "MenuEntry.h"
 #include "SongLevel.h"
 #include "engine/core/FileWrite.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -48,7 +51,7 @@ int main(int argc, char** argv) {
       "vornex-course"};
   std::string song, clip, output, content = "content";
   vx::course::CourseOptions options;
-  bool noRush = false;
+  bool noRush = false, toMenu = false;
   app.add_option("SONG", song, "the song: OGG Vorbis, WAV, FLAC or MP3, at least 10 s long")->required();
   app.add_option("--density", options.density, "turns per bar of four beats, on average")
       ->check(CLI::Range(0.25, 4.0))
@@ -65,13 +68,19 @@ int main(int argc, char** argv) {
                  "machine (an engine's inside); its pieces beside the path, its sky, fog and colours")
       ->transform(CLI::CheckedTransformer(vx::course::ThemeNames(), CLI::ignore_case));
   app.add_option("--name", options.name, "level name on the result screen")->capture_default_str();
-  app.add_option("--record-id", options.recordId, "record id of the level's progress records (the menu's RecordId)")
-      ->capture_default_str();
+  CLI::Option* recordId =
+      app.add_option("--record-id", options.recordId, "record id of the level's progress records (the menu's RecordId)")
+          ->capture_default_str();
   app.add_option("--content", content, "the content folder the song lies in")->capture_default_str();
   app.add_option("--clip", clip,
                  "the song as the scene names it, a path inside the content folder "
                  "(default: SONG's path inside --content)");
-  app.add_option("-o,--output", output, "write the level here (only when it is built) instead of standard output");
+  CLI::Option* out =
+      app.add_option("-o,--output", output, "write the level here (only when it is built) instead of standard output");
+  app.add_flag("--menu", toMenu,
+               "add the level to the build list and the menu's carousel (its model made from its course, its colour, "
+               "its song; a record id no other level uses unless --record-id gives one); needs -o inside --content")
+      ->needs(out);
   CLI11_PARSE(app, argc, argv);
   options.rush = !noRush;
 
@@ -85,6 +94,27 @@ int main(int argc, char** argv) {
   }
   options.clip = clip;
 
+  std::optional<vx::course::ContentLevels> levels;
+  if (toMenu) {
+    if (PathInside(content, output).empty()) {
+      std::fprintf(stderr, "vornex-course: --menu: the level %s is not inside the content folder %s\n", output.c_str(),
+                   content.c_str());
+      return 2;
+    }
+    try {
+      levels = vx::course::ReadContentLevels(content, output);
+      options.recordId = vx::course::ChooseRecordId(
+          *levels, recordId->count() ? std::optional<int>(options.recordId) : std::nullopt, options.recordId);
+    } catch (const vx::course::MenuError& e) {
+      std::fprintf(stderr, "vornex-course: --menu: %s\n", e.what());
+      return 2;
+    } catch (const nlohmann::json::exception& e) {
+      std::fprintf(stderr, "vornex-course: --menu: a scene of the build list is not as a level or menu has it (%s)\n",
+                   e.what());
+      return 2;
+    }
+  }
+
   try {
     const vx::course::SongLevel level = vx::course::BuildSongLevel(song, options);
     const std::string& text = level.sceneText;
@@ -96,15 +126,29 @@ int main(int argc, char** argv) {
         return 1;
       }
     } else {
+      // The level first: a build list or menu naming a level that is not there would not load.
+      const std::optional<vx::course::ContentEdit> edit =
+          levels ? std::optional(vx::course::AddLevelToMenu(*levels, content, output, level.plan, options))
+                 : std::nullopt;
       std::string error;
-      if (!WriteFile(output, text, &error)) {
+      if (!WriteFile(output, text, &error) || (edit && (!WriteFile(levels->buildFile, edit->buildText, &error) ||
+                                                        !WriteFile(levels->menuFile, edit->menuText, &error)))) {
         std::fprintf(stderr, "vornex-course: %s\n", error.c_str());
         return 1;
       }
+      if (edit)
+        std::fprintf(stderr, "vornex-course: %s is on the menu (%s) as %s, record id %d\n", output.c_str(),
+                     levels->menuFile.string().c_str(), options.name.c_str(), options.recordId);
     }
     std::fprintf(stderr, "vornex-course: %s: %.1f s at %.0f BPM, %zu turns, %zu jumps, %zu scenery changes\n",
                  song.c_str(), level.analysis.seconds, level.analysis.tempo, level.plan.turns.size(),
                  level.plan.jumps.size(), level.plan.sections.size());
+  } catch (const vx::course::MenuError& e) {
+    std::fprintf(stderr, "vornex-course: --menu: %s\n", e.what());
+    return 1;
+  } catch (const nlohmann::json::exception& e) {
+    std::fprintf(stderr, "vornex-course: --menu: the menu is not as the game's has it (%s)\n", e.what());
+    return 1;
   } catch (const vx::course::SongError& e) {
     std::fprintf(stderr, "vornex-course: %s\n", e.what());
     return 1;

@@ -6,12 +6,11 @@
 // that cannot be read back are never written over. Talks to Chromium over its DevTools pipe
 // (no other packages) and serves the site itself on the loopback address.
 //
-//   node web/test/play.mjs SITE_FOLDER [--chromium PATH] [--shots FOLDER]
+//   node web/test/play.mjs SITE_FOLDER [--test-content FOLDER] [--chromium PATH] [--shots FOLDER]
 //
 // Prints one line per check and "N passed, N failed" at the end; exits 1 on a failure.
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -24,28 +23,37 @@ const option = (name, fallback) => {
 };
 const chromiumPath = option('--chromium', '/usr/bin/chromium');
 const shots = option('--shots', '');
+const testContent = option('--test-content', '') && path.resolve(option('--test-content', ''));
 if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
-  console.error('usage: node web/test/play.mjs SITE_FOLDER [--chromium PATH] [--shots FOLDER]');
+  console.error('usage: node web/test/play.mjs SITE_FOLDER [--test-content FOLDER] [--chromium PATH] [--shots FOLDER]');
   process.exit(2);
 }
 const phone = {width: 390, height: 844};
 
-// ------------------------------------------------------------ a static server
-const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream'};
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-  const file = path.join(site, path.normalize(name === '/' ? '/index.html' : name));
-  if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-    'Cache-Control': 'no-store'});
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
+// ------------------------------------------------------------ the site, served as a host should
+// Two servers of web/serve.py on the loopback address: the players' site as
+// it is built (the first load, installing, the offline start, the menu), and
+// the same site with the test's content package, which has the test scenes,
+// in place of the players' one (the course). Two addresses are two origins:
+// each keeps its own store, service worker and cache.
+const here = path.dirname(new URL(import.meta.url).pathname);
+const serve = async (...extra) => {
+  const child = spawn('/usr/bin/python3', [path.join(here, '..', 'serve.py'), site, '--port', '0', '--bind', '127.0.0.1',
+    ...extra], {stdio: ['ignore', 'pipe', 'inherit']});
+  const port = await new Promise((resolve, reject) => {
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/serving on (\d+)/);
+      if (m) resolve(Number(m[1]));
+    });
+    child.once('exit', (code) => reject(new Error(`web/serve.py ended (${code}) before serving`)));
+  });
+  return {child, url: `http://127.0.0.1:${port}/`};
+};
+const players = await serve();
+const testing = await serve(...(testContent ? ['--first', testContent] : []));
+const url = testing.url;
 
 // ------------------------------------------------------------ Chromium over its DevTools pipe
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vornex-web-test-'));
@@ -214,12 +222,73 @@ try {
   };
   if (shots) fs.mkdirSync(shots, {recursive: true});
 
-  // 1. The page loads and the menu draws.
+  // The menu can be tapped: the game draws and the loading bar is gone.
+  const tappable = (s) => s.running && s.frame > 0;
+  const barGone = `(document.getElementById('loading') || {style: {}}).style.display === 'none'`;
+  const waitTappable = async (what, seconds) => {
+    const until = Date.now() + seconds * 1000;
+    while (Date.now() < until) {
+      if (tappable(await state()) && await evaluate(barGone)) return;
+      await sleep(50);
+    }
+    throw new Error(`${what} within ${seconds} s`);
+  };
+
+  // 1. The players' site loads on a slow phone link with the cache off, as a
+  // first visit does: what it downloads, how long until the menu can be
+  // tapped, and that each file comes compressed.
+  const responses = new Map();
+  listeners.push((m) => {
+    if (m.sessionId !== sessionId) return;
+    if (m.method === 'Network.responseReceived')
+      responses.set(m.params.requestId, {url: m.params.response.url, status: m.params.response.status, bytes: 0,
+        encoding: (m.params.response.headers['Content-Encoding'] || m.params.response.headers['content-encoding'] || '')});
+    if (m.method === 'Network.loadingFinished' && responses.has(m.params.requestId))
+      responses.get(m.params.requestId).bytes = m.params.encodedDataLength;
+  });
+  await page('Network.enable');
+  await page('Network.setCacheDisabled', {cacheDisabled: true});
+  const slow4g = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8};
+  await page('Network.emulateNetworkConditions', slow4g);
   const loadStart = Date.now();
-  const navigated = await page('Page.navigate', {url});
-  if (navigated.errorText) throw new Error(`cannot open ${url}: ${navigated.errorText}`);
+  const navigated = await page('Page.navigate', {url: players.url});
+  if (navigated.errorText) throw new Error(`cannot open ${players.url}: ${navigated.errorText}`);
+  await waitTappable('the menu can be tapped on the slow link', 90);
+  const firstLoad = (Date.now() - loadStart) / 1000;
+  const loaded = [...responses.values()];
+  const firstBytes = loaded.reduce((n, r) => n + r.bytes, 0);
+  const kb = (n) => `${Math.round(n / 1024)} KB`;
+  console.log(`note: first load on the slow link: ${kb(firstBytes)} in ${firstLoad.toFixed(1)} s (${loaded.map((r) =>
+    `${r.url.slice(players.url.length) || '/'} ${kb(r.bytes)}${r.encoding ? ' ' + r.encoding : ''}`).join(', ')})`);
+  const big = loaded.filter((r) => /\.(wasm|data|js)$/.test(r.url));
+  check(big.length >= 4 && big.every((r) => r.encoding === 'br'), 'the game\'s files come brotli-compressed',
+        big.map((r) => `${path.basename(r.url)}: ${r.encoding || 'none'}`).join(', '));
   const first = await waitFor('the game starts', (s) => s.running && s.frame > 30, 60);
   check(true, 'the game starts', `frame ${first.frame} after ${((Date.now() - loadStart) / 1000).toFixed(1)} s`);
+  check(first.quality === 2, 'a phone starts at the Medium quality level', `level ${first.quality}`);
+  await page('Network.emulateNetworkConditions', {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+  await page('Network.setCacheDisabled', {cacheDisabled: false});
+
+  // Installable: the service worker keeps the site, and Chromium finds nothing missing.
+  const worker = await evaluate(`Promise.race([navigator.serviceWorker.ready.then((r) => r.active.state),
+    new Promise((r) => setTimeout(() => r('no service worker within 60 s'), 60000))])`);
+  check(worker === 'activated', 'the service worker keeps the site', worker);
+  const {installabilityErrors} = await page('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0, 'Chromium reports the page installable',
+        JSON.stringify(installabilityErrors));
+  const missing = [...responses.values()].filter((r) => r.status >= 400);
+  check(missing.length === 0, 'every file the page asks for is there (icons, manifest)',
+        missing.map((r) => `${r.url} ${r.status}`).join(', '));
+
+  // 1b. The server gone, the game starts again from the service worker's cache.
+  players.child.kill();
+  await new Promise((r) => players.child.once('exit', r));
+  const offlineStart = Date.now();
+  const offline = await page('Page.navigate', {url: players.url});
+  if (offline.errorText) throw new Error(`cannot open ${players.url} offline: ${offline.errorText}`);
+  await waitTappable('the menu can be tapped offline', 60);
+  check(true, 'the game starts offline, from the cache',
+        `the menu could be tapped after ${((Date.now() - offlineStart) / 1000).toFixed(2)} s`);
   const size = await evaluate(`[document.getElementById('canvas').width, document.getElementById('canvas').height]`);
   check(size[0] === phone.width && size[1] === phone.height, 'the canvas fills the phone screen',
         `${size[0]}x${size[1]}`);
@@ -255,8 +324,13 @@ try {
       canvas.dispatchEvent(new TouchEvent(type, {touches: list, targetTouches: list, changedTouches: [t],
                                                  bubbles: true, cancelable: true}));
     };
+    // Early in the first leg the test sends the page to the background, as
+    // when the player switches apps, and brings it back five seconds later.
+    window.vornexHidden = null;
+    const hideAt = 4;
     const step = () => {
       const s = JSON.parse(Module.ccall('vx_web_state', 'string', [], []));
+      if (!window.vornexHidden && s.started && s.position && s.position[0] >= hideAt) window.vornexHidden = s;
       const next = corners[window.vornexTurns.length];
       if (next && s.started && s.position && before) {
         const ahead = s.position[next.axis] + Math.max(0, s.position[next.axis] - before[next.axis]);
@@ -328,7 +402,42 @@ try {
         if (taps === 6) throw new Error(`six taps did not start the run: ${e.message}`);
       }
     }
-    await sleep(1000);
+    // Hidden for five seconds behind another tab (the frames stop, as in a
+    // phone's background): the run waits on the pause screen, its song
+    // stopped where it was, and goes on when the player resumes, through the count.
+    const early = await evaluate('new Promise((r) => { const i = setInterval(() => { if (window.vornexHidden) {' +
+        ' clearInterval(i); r(true); } }, 10); setTimeout(() => r(false), 20000); })');
+    if (!early) throw new Error('the line never reached the place the page is hidden at');
+    const other = await send('Target.createTarget', {url: 'about:blank'});
+    await send('Target.activateTarget', {targetId: other.targetId});
+    const hidden = await waitFor('hidden behind another tab, the run pauses', (s) => s.paused === true, 10);
+    const hiddenFor = Date.now();
+    check(await evaluate('document.visibilityState') === 'hidden', 'behind another tab the page is hidden');
+    await sleep(5000);
+    const asleep = await state();
+    await send('Target.activateTarget', {targetId});
+    await send('Target.closeTarget', {targetId: other.targetId});
+    await waitFor('the page comes back', () => true, 1);
+    await sleep(500);
+    const back = await state();
+    const moved = Math.hypot(...back.position.map((v, i) => v - hidden.position[i]));
+    if (attempt === 1) {
+      check(back.paused === true && back.songPlaying === false && moved < 1e-3 &&
+                Math.abs(back.songTime - hidden.songTime) < 0.05,
+            `hidden mid-run for ${((Date.now() - hiddenFor) / 1000).toFixed(1)} s, the run waits on the pause screen, song stopped`,
+            `paused ${back.paused}, song playing ${back.songPlaying}, song at ${hidden.songTime.toFixed(2)} s then ` +
+                `${back.songTime.toFixed(2)} s, line moved ${moved.toFixed(4)}, frames ${hidden.frame} hidden, ` +
+                `${asleep.frame} 5 s on, ${back.frame} back`);
+      await screenshot('4-paused.png');
+    }
+    await tapButton('Resume Button');
+    await waitFor('the count after resuming', (s) => s.countingDown === true || s.paused === false, 5);
+    const resumed = await waitFor('the run goes on after the count', (s) => s.paused === false &&
+        s.countingDown === false && s.songPlaying === true, 10);
+    if (attempt === 1)
+      check(resumed.songTime >= hidden.songTime - 0.02, 'resumed, the run goes on after the count, the song from where it stopped',
+            `song stopped at ${hidden.songTime.toFixed(2)} s, plays on at ${resumed.songTime.toFixed(2)} s`);
+    await sleep(300);
     const running = picture(await screenshot('4-running.png'));
     check(running.drawn > 0.05, 'the run draws', `${(100 * running.drawn).toFixed(0)}% drawn`);
 
@@ -399,6 +508,92 @@ try {
   check(JSON.stringify(kept.records) === JSON.stringify(over.records),
         'records that could not be read back are not written over', JSON.stringify(kept.records));
 
+  // The settings offer no quit on the web: a page cannot close itself.
+  await page('Page.navigate', {url});
+  await waitFor('the menu is back', (s) => s.scene === 'menu' && s.buttons && s.buttons['Setting Tab'], 30);
+  await tapButton('Setting Tab');
+  const settings = await waitFor('the settings open', (s) => s.buttons && s.buttons['Quality Button'], 10);
+  check(!('Quit Button' in settings.buttons), 'the settings have no quit button on the web',
+        Object.keys(settings.buttons).join(', '));
+
+  // Frame times of a level waiting for its start tap, the CPU slowed four
+  // times, at pixel ratios 1, 2 and 3: the canvas has the screen's every
+  // pixel (the interface is drawn at it), the 3D pass at most a ratio of 2's.
+  const frameTimes = (seconds) => evaluate(`new Promise((r) => {
+    const t = [];
+    let last = 0;
+    const end = performance.now() + ${seconds * 1000};
+    const step = (now) => {
+      if (last) t.push(now - last);
+      last = now;
+      if (now < end) return requestAnimationFrame(step);
+      t.sort((a, b) => a - b);
+      r({median: t[Math.floor(t.length / 2)], p99: t[Math.min(t.length - 1, Math.floor(t.length * 0.99))], frames: t.length});
+    };
+    requestAnimationFrame(step);
+  })`);
+  for (const ratio of [1, 2, 3]) {
+    await page('Emulation.setDeviceMetricsOverride', {width: phone.width, height: phone.height, deviceScaleFactor: ratio,
+      mobile: true});
+    await page('Page.navigate', {url: url + '?scene=morning-light'});
+    await waitFor('the level is ready', (s) => s.scene === 'morning-light' && s.started === false, 30);
+    await page('Emulation.setCPUThrottlingRate', {rate: 4});
+    await sleep(6000);  // the render scale settles
+    const times = await frameTimes(4);
+    const s = await state();
+    const canvas = await evaluate(`[document.getElementById('canvas').width, document.getElementById('canvas').height]`);
+    console.log(`note: pixel ratio ${ratio}, CPU slowed 4x: canvas ${canvas[0]}x${canvas[1]}, 3D pass at ` +
+                `${(100 * s.sceneScale).toFixed(0)}%: median frame ${times.median.toFixed(1)} ms, p99 ` +
+                `${times.p99.toFixed(1)} ms over ${times.frames} frames`);
+    // The floor under that: a bare WebGL 2 canvas of the same size, cleared
+    // and shown each frame, on the same software renderer and slowed CPU.
+    await page('Page.navigate', {url: 'about:blank'});
+    await sleep(300);
+    await evaluate(`(() => {
+      const c = document.createElement('canvas');
+      c.style.cssText = 'position:fixed;inset:0;width:100%;height:100%';
+      c.width = innerWidth * devicePixelRatio;
+      c.height = innerHeight * devicePixelRatio;
+      document.body.appendChild(c);
+      const gl = c.getContext('webgl2', {antialias: false});
+      const draw = (t) => { gl.clearColor((t / 1000) % 1, 0.3, 0.5, 1); gl.clear(gl.COLOR_BUFFER_BIT); requestAnimationFrame(draw); };
+      requestAnimationFrame(draw);
+      return true;
+    })()`);
+    await sleep(1000);
+    const bare = await frameTimes(3);
+    console.log(`note: pixel ratio ${ratio}, CPU slowed 4x: a bare WebGL canvas of that size, cleared each frame: ` +
+                `median frame ${bare.median.toFixed(1)} ms, p99 ${bare.p99.toFixed(1)} ms`);
+    if (ratio === 3)
+      check(canvas[0] === 3 * phone.width && s.sceneScale <= 2 / 3 + 1e-3,
+            'at a pixel ratio of 3 the canvas has every screen pixel and the 3D pass at most a ratio of 2\'s',
+            `canvas ${canvas[0]}x${canvas[1]}, 3D pass at ${(100 * s.sceneScale).toFixed(0)}%`);
+    await page('Emulation.setCPUThrottlingRate', {rate: 1});
+  }
+  await page('Emulation.setDeviceMetricsOverride', {width: phone.width, height: phone.height, deviceScaleFactor: 1,
+    mobile: true});
+
+  // A notch and a home bar: the level's corner button keeps clear of them by the insets.
+  await page('Page.navigate', {url: url + '?scene=morning-light'});
+  const plain = await waitFor('the level is ready', (s) => s.scene === 'morning-light' && s.started === false &&
+      s.buttons && s.buttons['Pause Button'], 30);
+  const notch = {top: 47, right: 30, bottom: 34, left: 0};
+  await page('Emulation.setSafeAreaInsetsOverride', {insets: {top: notch.top, topMax: notch.top, right: notch.right,
+    rightMax: notch.right, bottom: notch.bottom, bottomMax: notch.bottom, left: 0, leftMax: 0}});
+  const was = plain.buttons['Pause Button'];
+  const inset = await waitFor('the corner button moves clear of the notch', (s) => s.buttons && s.buttons['Pause Button'] &&
+      Math.abs(s.buttons['Pause Button'][1] - was[1]) > 1e-4, 10).catch(() => null);
+  const now = inset ? inset.buttons['Pause Button'] : was;
+  const moved = [(was[0] - now[0]) * phone.width, (now[1] - was[1]) * phone.height];
+  check(Math.abs(moved[0] - notch.right) < 1 && Math.abs(moved[1] - notch.top) < 1,
+        'with safe-area insets the corner button keeps clear of the notch',
+        `moved ${moved[0].toFixed(1)} px left, ${moved[1].toFixed(1)} px down for insets of ${notch.right} and ${notch.top}`);
+  await screenshot('7-insets.png');
+  await page('Emulation.setSafeAreaInsetsOverride', {insets: {}});
+
+  await page('Page.navigate', {url});
+  await waitFor('the game starts again', (s) => s.running && s.frame > 5, 60);
+
   // 7. Turned to landscape, the game follows the screen.
   await page('Emulation.setDeviceMetricsOverride', {width: phone.height, height: phone.width, deviceScaleFactor: 1,
     mobile: true, screenOrientation: {type: 'landscapePrimary', angle: 90}});
@@ -409,7 +604,7 @@ try {
     turned = await canvasSize();
   }
   await sleep(500);
-  const landscape = picture(await screenshot('7-landscape.png'));
+  const landscape = picture(await screenshot('8-landscape.png'));
   check(turned[0] === phone.height && turned[1] === phone.width && landscape.drawn > 0.01 && landscape.colours > 8,
         'turned to landscape, the game fills the screen', `${turned[0]}x${turned[1]}, ${(100 * landscape.drawn).toFixed(0)}% drawn`);
 } catch (e) {
@@ -432,7 +627,7 @@ try {
   if (await Promise.race([exited.then(() => true), sleep(5000).then(() => false)]) === false) stop('SIGKILL');
   await Promise.race([exited, sleep(2000)]);
   stop('SIGKILL');
-  server.close();
+  for (const server of [players, testing]) server.child.kill();
   try {
     fs.rmSync(profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 200});
   } catch (e) {

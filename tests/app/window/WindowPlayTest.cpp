@@ -166,6 +166,10 @@ TEST_F(WindowPlayTest, AReplayOfAWindowRunReportsWhatTheWindowRunReported) {
     // Each run has its own store file; what is in it is compared.
     EXPECT_NE(replay["storeFile"], window["storeFile"]);
     replay["storeFile"] = window["storeFile"];
+    // A replay plays the steps; how they fell into displayed frames does not change the run, and is not kept.
+    EXPECT_GT(window["display"]["frames"].get<uint64_t>(), 0u);
+    EXPECT_TRUE(replay["display"].is_null());
+    replay["display"] = window["display"];
     EXPECT_EQ(replay.dump(1), window.dump(1));
   }
 }
@@ -538,6 +542,76 @@ TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) 
   EXPECT_EQ(spacePresses, 2u) << recorded["input"].dump();
 }
 
+// A window drawing 30 frames a second (two steps a frame) on a busy machine,
+// and one drawing 15: the presses, sent by xdotool on the course's beats,
+// count at their moments, so the line turns where it would at 60 and the
+// course is won. (The course, not a demo level: a demo level's corners leave
+// less than a step, so even machine-timed taps 4 ms off its beats lose it
+// headless; the course takes taps from on to 50 ms after each beat, as
+// content/scripts/course-win.json has them. The presses come 25 ms after,
+// so that a press counted only with the frame after it, up to 67 ms late at
+// 15 fps, would lose.)
+TEST_F(WindowPlayTest, InAnX11WindowAtThirtyFramesASecondPressesOnTheBeatsWinTheCourse) {
+  const fs::path xdotool = Which("xdotool");
+  if (Which("Xvfb").empty() || xdotool.empty()) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh)";
+  for (const int fps : {30, 15}) {
+    SCOPED_TRACE(fps);
+    const fs::path run = dir_ / std::to_string(fps);
+    fs::create_directories(run);
+    VirtualDisplay display(run);
+    ASSERT_FALSE(display.Display().empty()) << ReadText(run / "xvfb.err");
+    std::vector<std::string> env = Env(false, run);
+    env.push_back("DISPLAY=" + display.Display());
+    env.push_back("SDL_VIDEODRIVER=x11");
+    std::ofstream(run / "lsan.supp") << "leak:libdbus-1.so\n";
+    env.push_back("LSAN_OPTIONS=suppressions=" + (run / "lsan.supp").string());
+    Child player(
+        {VX_VORNEX_BINARY, "play", "course", "--display-fps", std::to_string(fps), "--width", "320", "--height", "180",
+         "--report", (run / "window.json").string(), "--screenshot", "20:" + (run / "shot.png").string(), "--replays",
+         (run / "replays").string(), "--field", "Line/MainLine.Win"},
+        env, dir_ / "stdout.txt", dir_ / "stderr.txt");
+    ASSERT_TRUE(player.Started());
+    auto xdo = [&](std::vector<std::string> args) {
+      args.insert(args.begin(), xdotool.string());
+      Child c(std::move(args), env, dir_ / "xdo.out", dir_ / "xdo.err");
+      return c.Wait(30s);
+    };
+    ASSERT_EQ(xdo({"search", "--sync", "--name", "^Vornex$"}), 0) << Err();
+    const std::string window = ReadText(dir_ / "xdo.out").substr(0, ReadText(dir_ / "xdo.out").find('\n'));
+    ASSERT_EQ(xdo({"windowfocus", "--sync", window}), 0) << ReadText(dir_ / "xdo.err");
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(run / "shot.png"); }, 60s)) << "frame 20 was never drawn: " << Err();
+    // One xdotool keeps the times between presses: launch (held, as its key
+    // repeats are no presses), start the run, then the three turns 50, 100 and
+    // 230 steps after the start (without --delay 0 each key waits 12 ms after itself).
+    std::vector<std::string> presses = {"keydown", "space", "sleep", "0.8", "keyup", "space", "sleep", "1.7"};
+    for (const char* wait : {"0.858", "0.833", "2.167", ""}) {
+      presses.insert(presses.end(), {"keydown", "--delay", "0", "space", "keyup", "--delay", "0", "space"});
+      if (*wait) presses.insert(presses.end(), {"sleep", wait});
+    }
+    ASSERT_EQ(xdo(presses), 0) << ReadText(dir_ / "xdo.err");
+    std::this_thread::sleep_for(3s);  // the finish is 1.4 s of game time past the last turn
+    player.Signal(SIGTERM);
+    ASSERT_EQ(player.Wait(), 0) << Err();
+    const Json report = ReadJson(run / "window.json");
+    EXPECT_EQ(report["objects"]["Line"]["fields"]["MainLine.Win"], true) << report["events"].dump();
+    EXPECT_FALSE(HasEvent(report, "Line/MainLine.gameEvents.OnGameOver")) << report["events"].dump();
+    EXPECT_EQ(report["display"]["fps"], fps);
+    // The turns keep the presses' spacing to a step, not to a frame (of two or four): each counted at its moment.
+    std::vector<int64_t> turns;
+    int64_t start = -1;
+    for (const Json& e : report["events"]) {
+      if (e["event"] == "Line/MainLine.gameEvents.OnGameStart") start = e["frame"].get<int64_t>();
+      if (e["event"] == "Line/MainLine.gameEvents.OnChangeDirection")
+        turns.push_back(e["frame"].get<int64_t>() - start);
+    }
+    ASSERT_EQ(turns.size(), 3u) << report["events"].dump();
+    EXPECT_NEAR(turns[1] - turns[0], 50, 1);
+    EXPECT_NEAR(turns[2] - turns[1], 130, 1);
+    // Each displayed frame runs the steps of its time: 60 / fps on average.
+    EXPECT_NEAR(report["display"]["frames"].get<double>() / report["frames"].get<double>(), fps / 60.0, 0.1);
+  }
+}
+
 // The language and the music volume chosen on the settings screen of a
 // window run are kept in the player's data folder: the next start has them,
 // whatever the system's language.
@@ -571,6 +645,23 @@ TEST_F(WindowPlayTest, TheSettingsChoicesSurviveARestart) {
   EXPECT_NEAR(restarted["objects"]["Music Fill"]["fields"]["Image.fillAmount"].get<double>(), 0.25, 1e-3);
   EXPECT_EQ(ReadText(dir_ / "xdg" / "vornex" / "language.txt"), "en\n");
   EXPECT_EQ(ReadText(dir_ / "xdg" / "vornex" / "volume.txt"), "0.25 1\n");
+}
+
+// `vornex play --set` sets fields in a window run as `vornex run --set` does
+// headless: the course's guide markers turn the line by themselves, watched
+// in the window; without it the line, never tapped after the start, does not turn.
+TEST_F(WindowPlayTest, SetFieldsLetAWindowRunPlayItself) {
+  std::ofstream(dir_ / "start.input.json")
+      << R"({"events": [{"seconds": 0.2, "tap": true}, {"seconds": 1.9, "tap": true}]})";
+  const std::vector<std::string> play = {
+      "play",    "course", "--seconds", "3.5", "--input",  (dir_ / "start.input.json").string(),
+      "--width", "320",    "--height",  "180", "--report", (dir_ / "window.json").string()};
+  std::vector<std::string> autoplay = play;
+  autoplay.insert(autoplay.end(), {"--set", "GuideTap.AutoPlay=true"});
+  ASSERT_EQ(Vornex(autoplay, Env()), 0) << Err();
+  EXPECT_TRUE(HasEvent(ReadJson(dir_ / "window.json"), "Line/MainLine.gameEvents.OnChangeDirection"));
+  ASSERT_EQ(Vornex(play, Env()), 0) << Err();
+  EXPECT_FALSE(HasEvent(ReadJson(dir_ / "window.json"), "Line/MainLine.gameEvents.OnChangeDirection"));
 }
 
 }  // namespace

@@ -45,14 +45,14 @@ struct WaveDeviceConfig {
 // Before main, so before the first OpenAL call reads its configuration.
 const WaveDeviceConfig kWaveDevice;
 
-constexpr int kRate = 44100;
+constexpr int kLoopbackRate = 44100;
 
 // A loopback device needs no sound hardware; only an OpenAL without loopback
 // support lacks one, and then these tests say so and skip.
-std::unique_ptr<OpenAlBackend> Loopback(std::string& why) { return OpenAlBackend::OpenLoopback(kRate, why); }
+std::unique_ptr<OpenAlBackend> Loopback(std::string& why) { return OpenAlBackend::OpenLoopback(kLoopbackRate, why); }
 
 std::vector<int16_t> Render(OpenAlBackend& backend, double seconds) {
-  const auto frames = static_cast<int>(std::llround(seconds * kRate));
+  const auto frames = static_cast<int>(std::llround(seconds * kLoopbackRate));
   std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
   backend.Render(out.data(), frames);
   backend.Advance(seconds);
@@ -67,7 +67,7 @@ TEST(OpenAlLoopback, ATonePlaysAtTheSampleItWasStartedAndForItsLength) {
   World world;
   world.AddSubsystem<Audio>(std::move(owned));
   // 0.1 s of silence, then 0.2 s of tone: a clip whose sound starts inside it.
-  ClipSamples samples = test::Tone(1000.0, 0.3, kRate);
+  ClipSamples samples = test::Tone(1000.0, 0.3, kLoopbackRate);
   std::fill(samples.pcm.begin(), samples.pcm.begin() + 4410, int16_t{0});
   AudioClip clip{"tone", std::move(samples)};
   auto* source = world.CreateObject("S")->AddComponent<AudioSource>();
@@ -95,7 +95,7 @@ TEST(OpenAlLoopback, VolumeAndLoopFieldsTakeEffectWithinTheFrame) {
   OpenAlBackend& backend = *owned;
   World world;
   world.AddSubsystem<Audio>(std::move(owned));
-  AudioClip clip{"tone", test::Tone(1000.0, 0.25, kRate)};
+  AudioClip clip{"tone", test::Tone(1000.0, 0.25, kLoopbackRate)};
   auto* source = world.CreateObject("S")->AddComponent<AudioSource>();
   source->Clip = &clip;
   source->Play();
@@ -120,7 +120,7 @@ TEST(OpenAlLoopback, ThePlayersMusicAndEffectsVolumesScaleWhatIsHeard) {
   World world;
   Audio& audio = world.AddSubsystem<Audio>(std::move(owned));
   Volumes& volumes = world.AddSubsystem<Volumes>();
-  AudioClip clip{"tone", test::Tone(1000.0, 1.0, kRate)};
+  AudioClip clip{"tone", test::Tone(1000.0, 1.0, kLoopbackRate)};
   auto* source = world.CreateObject("S")->AddComponent<AudioSource>();
   source->Clip = &clip;
   source->Play();
@@ -133,7 +133,7 @@ TEST(OpenAlLoopback, ThePlayersMusicAndEffectsVolumesScaleWhatIsHeard) {
   source->Stop();
   world.Frame(1.0f / 60.0f);
 
-  AudioClip blip{"blip", test::Tone(500.0, 0.4, kRate)};
+  AudioClip blip{"blip", test::Tone(500.0, 0.4, kLoopbackRate)};
   audio.PlayClipAtPoint(&blip, Vec3(0.0f, 0.0f, 1.0f));
   const double shot = test::Rms(Render(backend, 0.5), 2, 0, 4410, 4410);
   volumes.Set(Volumes::Channel::Effects, 0.25f);
@@ -149,7 +149,7 @@ TEST(OpenAlLoopback, OneShotsArePlacedForTheListener) {
   OpenAlBackend& backend = *owned;
   Audio audio(std::move(owned));
   // A stereo clip: one-shots play its mono mix, which OpenAL can place.
-  AudioClip blip{"blip", test::Tone(500.0, 0.1, kRate, 2)};
+  AudioClip blip{"blip", test::Tone(500.0, 0.1, kLoopbackRate, 2)};
 
   struct Case {
     const char* what;
@@ -190,7 +190,7 @@ TEST(OpenAlLoopback, OneShotsArePlacedForTheListener) {
   EXPECT_NEAR(ratio, 1.0 / 20.0, 0.02);
 
   // The mono mix takes both channels: a clip heard only on the right is half as loud, not silent.
-  ClipSamples rightOnly = test::Tone(500.0, 0.1, kRate, 2);
+  ClipSamples rightOnly = test::Tone(500.0, 0.1, kLoopbackRate, 2);
   for (size_t i = 0; i < rightOnly.pcm.size(); i += 2) rightOnly.pcm[i] = 0;
   AudioClip half{"half", std::move(rightOnly)};
   audio.PlayClipAtPoint(&half, Vec3(0.0f, 0.0f, 1.0f));
@@ -200,7 +200,7 @@ TEST(OpenAlLoopback, OneShotsArePlacedForTheListener) {
   // A voice (an audio source) of a mono clip sounds at the listener, wherever it stands and looks.
   audio.SetListenerPose(Vec3(10.0f, 0.0f, 0.0f), FromEuler(Vec3(0.0f, 30.0f, 0.0f)));
   const VoiceId voice = backend.CreateVoice();
-  backend.SetClip(voice, std::make_shared<const ClipSamples>(test::Tone(500.0, 0.1, kRate)));
+  backend.SetClip(voice, std::make_shared<const ClipSamples>(test::Tone(500.0, 0.1, kLoopbackRate)));
   backend.Play(voice);
   const std::vector<int16_t> centred = Render(backend, 0.15);
   const double left = test::Rms(centred, 2, 0, 0, 4000), right = test::Rms(centred, 2, 1, 0, 4000);
@@ -211,7 +211,7 @@ TEST(OpenAlLoopback, OneShotsArePlacedForTheListener) {
 
 TEST(OpenAlWaveFile, APlayedToneIsWrittenAtTheTimeItWasPlayed) {
   using Clock = std::chrono::steady_clock;
-  AudioClip tone{"tone", test::Tone(1000.0, 0.2, kRate)};
+  AudioClip tone{"tone", test::Tone(1000.0, 0.2, kLoopbackRate)};
   double expectedOnset = 0.0;
   {
     World world;
@@ -236,7 +236,7 @@ TEST(OpenAlWaveFile, APlayedToneIsWrittenAtTheTimeItWasPlayed) {
   SF_INFO info{};
   SNDFILE* f = sf_open(kWaveDevice.wave.c_str(), SFM_READ, &info);
   ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
-  ASSERT_EQ(info.samplerate, kRate);
+  ASSERT_EQ(info.samplerate, kLoopbackRate);
   // The writer stores floats; read normalised floats and bring them to 16 bits.
   std::vector<float> floats(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
   sf_readf_float(f, floats.data(), info.frames);
@@ -250,8 +250,8 @@ TEST(OpenAlWaveFile, APlayedToneIsWrittenAtTheTimeItWasPlayed) {
   ASSERT_GE(first, 0) << "no tone in the written file";
   // The tone is there whole, and starts when it was played, give or take the
   // device's start-up and one mixing period.
-  EXPECT_NEAR(static_cast<double>(last - first + 1) / kRate, 0.2, 8.0 / kRate);
-  EXPECT_NEAR(static_cast<double>(first) / kRate, expectedOnset, 0.06);
+  EXPECT_NEAR(static_cast<double>(last - first + 1) / kLoopbackRate, 0.2, 8.0 / kLoopbackRate);
+  EXPECT_NEAR(static_cast<double>(first) / kLoopbackRate, expectedOnset, 0.06);
 }
 
 TEST(AudioDeviceFallback, NoDeviceMeansOneWarningAndTheNullBackend) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace vx {
 namespace {
 
@@ -113,6 +116,43 @@ TEST(QueuedInputTest, PressAndReleaseInsideOneFrameStillCount) {
   events.PointerUp({3, 4});
   world.Frame(1.0f / 60);
   EXPECT_FALSE(input.PointerReleased());
+}
+
+// Events brought in together by one late displayed frame count each in the
+// step that contains its stamp, and a pause (time scale 0) does not hold them back.
+TEST(QueuedInputTest, StampedEventsCountInTheStepThatContainsTheirMoment) {
+  World world;
+  Input& input = world.AddSubsystem<Input>();
+  auto queued = std::make_unique<QueuedInput>();
+  QueuedInput& events = *queued;
+  input.SetSource(std::move(queued));
+  const float step = 1.0f / 60;
+  // Step k spans (k/60, (k+1)/60]; all of this arrives before step 0.
+  events.PointerDown({5, 6}, 1.5 / 60);  // step 1
+  events.PointerUp({5, 6}, 1.7 / 60);    // step 1 too: a press that step
+  events.KeyDown(Key::Space, 3.0 / 60);  // the end of step 2 belongs to step 2
+  events.KeyUp(Key::Space, 4.2 / 60);    // step 4
+  events.PointerDown({7, 8}, 3.9 / 60);  // overtakes nothing: counts with the key's up, step 4
+  world.SetTimeScale(0.0f);
+  std::vector<std::string> seen;
+  for (int k = 0; k < 6; ++k) {
+    world.Frame(step);
+    std::string what;
+    if (input.PointerPressed()) what += "pressed ";
+    if (input.PointerReleased()) what += "released ";
+    if (input.KeyPressed(Key::Space)) what += "space ";
+    if (input.KeyHeld(Key::Space)) what += "held ";
+    seen.push_back(what);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"", "pressed released ", "space held ", "held ", "pressed ", ""}));
+  EXPECT_EQ(events.Waiting(), 0u);
+  // A pointer moving all the while keeps an event a step ahead: the queue holds that one, not the past.
+  for (int k = 0; k < 100; ++k) {
+    events.PointerMove({static_cast<float>(k), 0}, world.Time().unscaledTime + 1.5 * step);
+    world.Frame(step);
+    ASSERT_EQ(events.Waiting(), 1u);
+  }
+  EXPECT_EQ(input.PointerPosition(), Vec2(98, 0));
 }
 
 // Whatever a source reports, a press this frame reads as held this frame.

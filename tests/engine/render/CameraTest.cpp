@@ -62,6 +62,37 @@ TEST_F(CameraFixture, PerspectiveShrinksWithDistanceOrthographicDoesNot) {
   EXPECT_NEAR(camera->WorldToViewportPoint({0, 3, 5}).y, 1.0f, 1e-5f);
 }
 
+// A camera that keeps the width of a 16:9 view shows, on a screen held
+// upright, as far to the sides as that view does (its height grows instead);
+// on a screen as wide or wider it is the plain camera.
+TEST_F(CameraFixture, KeepsTheWidthOfItsShapeOnANarrowerScreenOnly) {
+  const struct {
+    const char* name;
+    float aspect;
+    bool sameWidthAsWide;  // else: the same height as the camera not keeping a width
+  } cases[] = {
+      {"upright phone", 9.0f / 16.0f, true}, {"16:9", 16.0f / 9.0f, false}, {"wide monitor", 21.0f / 9.0f, false}};
+  for (const auto& c : cases)
+    for (bool ortho : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (ortho ? ", orthographic" : ", perspective"));
+      camera->orthographic = ortho;
+      camera->keepWidthOfAspect = 0.0f;
+      camera->aspect = 16.0f / 9.0f;
+      // The point on the right edge of the 16:9 view, and one on its top edge.
+      const Vec3 right = camera->ViewportToWorldPoint({1, 0.5f, 10});
+      const Vec3 top = camera->ViewportToWorldPoint({0.5f, 1, 10});
+      camera->aspect = c.aspect;
+      const float plainTop = camera->WorldToViewportPoint(top).y;
+      camera->keepWidthOfAspect = 16.0f / 9.0f;
+      if (c.sameWidthAsWide) {
+        EXPECT_NEAR(camera->WorldToViewportPoint(right).x, 1.0f, 1e-4f);
+        EXPECT_LT(camera->WorldToViewportPoint(top).y, plainTop);
+      } else {
+        EXPECT_NEAR(camera->WorldToViewportPoint(top).y, plainTop, 1e-5f);
+      }
+    }
+}
+
 TEST_F(CameraFixture, ViewportPointsRoundTrip) {
   camera->GetTransform().SetPosition({2, 3, -4});
   camera->GetTransform().SetEuler({30, 45, 0});

@@ -77,6 +77,18 @@ TEST_F(QualityFile, CurrentLevelSurvivesARestart) {
   EXPECT_EQ(QualitySettings(file).CurrentLevel(), 0);
 }
 
+// A device's first level (a phone's) holds until the player picks one; once picked, the pick wins.
+TEST_F(QualityFile, TheFirstLevelHoldsUntilThePlayerPicks) {
+  EXPECT_EQ(QualitySettings(file, 1).CurrentLevel(), 1);
+  EXPECT_FALSE(std::filesystem::exists(file)) << "nothing picked, nothing written";
+  EXPECT_EQ(QualitySettings(file, 99).CurrentLevel(), QualitySettings::kLevelCount - 1);
+  QualitySettings(file, 1).SetLevel(4);
+  EXPECT_EQ(QualitySettings(file, 1).CurrentLevel(), 4);
+  std::ofstream(file) << "not a level";
+  ErrorCapture errors;
+  EXPECT_EQ(QualitySettings(file, 2).CurrentLevel(), 2);
+}
+
 TEST_F(QualityFile, UnreadableFileGivesTheDefaultAndOneError) {
   // Words, and levels there are none of (a file edited by hand, or from a later version).
   for (const std::string text : {"ultra please", "6", "-1"}) {

@@ -47,7 +47,7 @@ TEST(BuildListTest, BadListsAreRefusedWithTheEntryNamed) {
 
 // A list as long as a generated game may ship: reading it and looking a name up
 // must not grow with the square of its length (that took 12 to 23 s for this
-// one; resolving the paths takes about 2 s of what is left).
+// one; it takes under a second now, bench_scene's BM_ReadBuildList).
 TEST(BuildListTest, ALongListIsReadAndSearchedQuickly) {
   testing::TempContent content;
   constexpr int kScenes = 100000;

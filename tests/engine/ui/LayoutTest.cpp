@@ -3,6 +3,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,32 @@ TEST(UiLayout, NestedWidgetsFollowTheCanvasScaleAndParentScale) {
   ASSERT_TRUE(filled);
   EXPECT_EQ(filled->rect.min, Vec2(0, 0));
   EXPECT_EQ(filled->rect.max, Vec2(800, 600));
+}
+
+// A phone's notch and home bar: widgets anchored to an edge keep clear of
+// it by the inset; the canvas's scale stays the screen's.
+TEST(UiLayout, CanvasesKeepClearOfTheSafeInsets) {
+  World world;
+  auto& ui = world.AddSubsystem<UiSystem>();
+  SceneObject* canvasObject = world.CreateObject("canvas");
+  canvasObject->AddComponent<Canvas>()->referenceResolution = {400, 300};
+  SceneObject* corner = world.CreateObject("corner", canvasObject);
+  auto* rect = corner->AddComponent<UiRect>();
+  rect->anchorMin = rect->anchorMax = rect->pivot = {1, 1};  // the top right corner
+  rect->sizeDelta = {10, 10};
+  const Vec2 screen{800, 600};
+  ui.SetSafeInsets({.left = 30, .right = 20, .top = 50, .bottom = 40});
+  const auto placed = ScreenFrameOf(*corner, screen);
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->rect.max, Vec2(800 - 20, 600 - 50));
+  EXPECT_EQ(placed->unitScale, Vec2(2, 2));
+  const auto area = ScreenFrameOf(*canvasObject, screen);
+  EXPECT_EQ(area->rect.min, Vec2(30, 40));
+  ui.SetSafeInsets({.left = 900, .top = 700});
+  const auto none = ScreenFrameOf(*canvasObject, screen);
+  EXPECT_EQ(none->rect.Size(), Vec2(0, 0)) << "insets past the screen leave no area, not a negative one";
+  ui.SetSafeInsets({});
+  EXPECT_EQ(ScreenFrameOf(*corner, screen)->rect.max, screen);
 }
 
 TEST(CanvasGroup, AlphaMultipliesDownTheTree) {

@@ -3,6 +3,8 @@
 #include "game/Camera/CameraProjectionDynamicChanging.h"
 #include "game/Camera/ScreenAnchor.h"
 
+#include <cmath>
+
 namespace VornexTemplate::test {
 namespace {
 
@@ -80,13 +82,18 @@ TEST(ScreenAnchorTest, BackToTheStartingProjectionRestoresTheAuthoredPose) {
 }
 
 TEST(ScreenAnchorTest, OnAnotherScreenShapeItKeepsItsCornerAndShrinksOnlyWithANarrowerWidth) {
+  // 720 x 1280: three quarters of its size in pixels on 1280 x 720, in units of the screen's height.
+  const float upright = std::pow((9.0f / 16.0f) / (16.0f / 9.0f), 0.75f);
   const struct {
     const char* name;
     float aspect;
-    float fit;  // the layout's scale: below 1 only on a screen narrower than the authored one
+    float fit;                       // the layout's scale: below 1 only on a screen narrower than the authored one
+    float keepWidthOfAspect = 0.0f;  // the camera's
   } cases[] = {
-      // 720 x 1280: without the anchor the icon sits far off the left edge.
-      {"upright phone", 9.0f / 16.0f, (9.0f / 16.0f) / (16.0f / 9.0f)},
+      // Without the anchor the icon sits far off the left edge.
+      {"upright phone", 9.0f / 16.0f, upright},
+      // The same place and size under a view widened to keep a 16:9 width.
+      {"upright phone, the view widened", 9.0f / 16.0f, upright, 16.0f / 9.0f},
       // A wider screen keeps the authored look, measured in screen heights.
       {"wide monitor", 21.0f / 9.0f, 1.0f},
   };
@@ -96,6 +103,7 @@ TEST(ScreenAnchorTest, OnAnotherScreenShapeItKeepsItsCornerAndShrinksOnlyWithANa
     const vx::Vec3 authored = w.Viewport({0, 0, 0});
     const float authoredHeight = w.Height();
     w.camera->aspect = c.aspect;
+    w.camera->keepWidthOfAspect = c.keepWidthOfAspect;
     w.Frames(1);
     const vx::Vec3 now = w.Viewport({0, 0, 0});
     // Its distances from the left edge and from the top, in screen heights, and its size.

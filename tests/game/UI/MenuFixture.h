@@ -6,6 +6,7 @@
 // own object comes first, so the descriptors' creation order is what counts.
 #pragma once
 
+#include "UiTesting.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
@@ -29,8 +30,6 @@
 #include <vector>
 
 namespace VornexTemplate::UI::test {
-
-inline constexpr float kFrame = 1.0f / 60.0f;
 
 class MenuFixture {
  public:

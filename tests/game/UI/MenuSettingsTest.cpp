@@ -16,10 +16,6 @@ using vx::test::VecNear;
 const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
 const Color kWhite{1, 1, 1, 1}, kGrey{150.0f / 255, 150.0f / 255, 150.0f / 255, 1};
 
-void ExpectColor(const Color& actual, const Color& expected) {
-  EXPECT_TRUE(vx::Approximately(actual, expected)) << actual.r << " " << actual.g << " " << actual.b << " " << actual.a;
-}
-
 TEST(MenuSettingsTest, OpensOnTheSelectedLevelWithItsCarouselPlaceColourAndSong) {
   // The menu reopens on the level last selected; the descriptors work out their
   // positions first although the menu's object comes first in the scene.

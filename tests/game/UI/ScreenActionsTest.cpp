@@ -1,5 +1,6 @@
 // The small button actions (quit, scene loading, opening an address) and the
 // pulsing and mirrored widgets.
+#include "UiTesting.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/Application.h"
@@ -27,8 +28,6 @@
 
 namespace VornexTemplate::UI::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 TEST(ScreenActionsTest, QuitFoldsTheStoreIntoItsFileAndAsksToQuit) {
   vx::testing::TempContent dir;
@@ -144,13 +143,6 @@ TEST(ScreenActionsTest, TheHomePageButtonOpensTheBuildsProjectPageOrIsNotShown) 
     EXPECT_EQ(link->url, page);
     EXPECT_TRUE(vx::Application::IsOpenableUrl(link->url)) << link->url;
   }
-}
-
-void ExpectColor(const vx::Color& actual, const vx::Color& expected) {
-  EXPECT_NEAR(actual.r, expected.r, 1e-4f);
-  EXPECT_NEAR(actual.g, expected.g, 1e-4f);
-  EXPECT_NEAR(actual.b, expected.b, 1e-4f);
-  EXPECT_NEAR(actual.a, expected.a, 1e-4f);
 }
 
 struct Block {

@@ -1,4 +1,5 @@
 // The menu's two tabs with their coordinator, and the cross-fade of the two screens.
+#include "UiTesting.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -21,8 +22,6 @@ namespace {
 
 using vx::Vec2;
 using vx::Vec3;
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // Authored positions and scales differ from both looks, so a tween shows.
 struct Tabs {

@@ -3,6 +3,7 @@
 // autoplay, where the guide markers make the turns.
 #include "CourseBuilder.h"
 #include "CourseTesting.h"
+#include "SceneJson.h"
 #include "VornexProcess.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Json = nlohmann::json;
 using testing::SourceDir;
 
 std::vector<int> Frames(const Json& report, const std::string& label) {

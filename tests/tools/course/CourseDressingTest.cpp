@@ -5,7 +5,9 @@
 // fog take the theme's colours. The geometry here is the pieces' true boxes
 // from the kit's catalogue, not the builder's own rooms.
 #include "CourseBuilder.h"
+#include "CourseDressing.h"
 #include "CourseTesting.h"
+#include "SceneJson.h"
 #include "VornexProcess.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +21,6 @@ namespace vx::course {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
 using testing::SourceDir;
 
 constexpr double kPi = 3.14159265358979323846;
@@ -33,6 +34,7 @@ struct Piece {
   Vec3 lo, hi, at;
   double yaw = 0, scale = 1, sink = 0;
   bool turns = false;
+  Vec3 swell{1, 1, 1};  // the most a pulse grows it by, along each of its axes
 };
 
 // The point p in the piece's frame (undoing position, yaw and scale).
@@ -48,6 +50,7 @@ Vec3 Local(const Piece& piece, const Vec3& p) {
 void Box(const Piece& piece, Vec3& lo, Vec3& hi) {
   lo = piece.lo;
   hi = piece.hi;
+  for (int k = 0; k < 3; ++k) lo[k] *= piece.swell[k], hi[k] *= piece.swell[k];
   if (piece.turns) {
     const double reach =
         std::hypot(std::max(std::abs(lo[0]), std::abs(hi[0])), std::max(std::abs(lo[1]), std::abs(hi[1])));
@@ -114,9 +117,15 @@ Dressed Read(const Json& scene) {
   Dressed d;
   d.scene = scene;
   std::map<std::string, bool> turning;
+  std::map<std::string, Vec3> largest;  // the largest scale a pulse gives each piece
   for (const auto& o : scene["objects"])
     for (const auto& c : o.value("components", Json::array())) {
       if (c["type"] == "RatateMax") turning[c["fields"]["AnimationObject"]] = true;
+      if (c["type"] == "ScaleMax")
+        for (const auto& step : c["fields"]["Sca"]) {
+          Vec3& l = largest[c["fields"]["AnimationObject"]];
+          for (int k = 0; k < 3; ++k) l[k] = std::max(l[k], step["Scale"][k].get<double>());
+        }
       if (c["type"] == "CameraFollower") d.rigs.push_back({c["fields"]["Rotate"][0], c["fields"]["Rotate"][1], 0});
       if (c["type"] == "CameraTrigger")
         d.rigs.push_back({c["fields"]["NewRotate"][0], c["fields"]["NewRotate"][1], c["fields"]["NewDistance"]});
@@ -138,6 +147,8 @@ Dressed Read(const Json& scene) {
       p.yaw = o.value("rotation", Json::array({0, 0, 0}))[1];
       p.scale = o.value("scale", Json::array({1, 1, 1}))[0];
       p.turns = turning.count(p.id) > 0;
+      if (const auto grown = largest.find(p.id); grown != largest.end())
+        for (int k = 0; k < 3; ++k) p.swell[k] = std::max(1.0, grown->second[k] / p.scale);
       for (const auto& cc : o["components"])
         if (cc["type"] == "DistanceUp") p.sink = cc["fields"]["DownValue"];
       d.pieces.push_back(p);
@@ -286,6 +297,129 @@ TEST(CourseDressingTest, ThemesColourTheSkyFogAndWallsAndLeaveUnthemedLevelsBare
       if (o["id"] == "camera") {
         EXPECT_EQ(o["components"][0]["fields"]["backgroundColor"], fog(dressed));
       }
+  }
+}
+
+// The played level, traced: pulsing pieces are at their fullest in the frame
+// of a beat, every time; the finish celebrates its beat with the burst, the
+// light and the camera; and the level still wins.
+TEST(CourseDressingTest, PulsesPeakOnTheBeatsAndTheFinishCelebratesItsBeat) {
+  testing::TempDir dir;
+  const fs::path content = SourceDir() / "content";
+  struct Case {
+    const char* song;
+    uint64_t seed;
+    Style style;
+    Theme theme;
+    const char* pulsing;  // the piece traced
+  };
+  for (const Case& c : {Case{"morning-light", 9, Style::Stairs, Theme::Morning, "cloud"},
+                        Case{"paper-lanterns", 10, Style::Winding, Theme::Lanterns, "paper-lantern"},
+                        Case{"red-engine", 12, Style::Winding, Theme::Machine, "piston"}}) {
+    SCOPED_TRACE(c.song);
+    const SongAnalysis song = AnalyseSong(content / "songs" / (std::string(c.song) + ".ogg"));
+    CourseOptions options;
+    options.seed = c.seed;
+    options.style = c.style;
+    options.theme = c.theme;
+    options.density = 2;
+    options.clip = "songs/" + std::string(c.song) + ".ogg";
+    const CoursePlan plan = PlanCourse(song, options);
+    const Json scene = Json::parse(SceneText(LevelScene(plan, options)));
+    const fs::path level = dir.path / "level.json";
+    {
+      std::ofstream out(level);
+      out << scene.dump();
+    }
+
+    // The first three pieces with a pulse, by the name the runner finds them by.
+    std::map<std::string, int> nth;
+    std::vector<std::string> traced;
+    std::map<std::string, std::string> nameOf;
+    std::vector<std::string> chains;
+    for (const auto& o : scene["objects"]) {
+      nameOf[o["id"]] = o["name"].get<std::string>() + "#" + std::to_string(++nth[o["name"].get<std::string>()]);
+      for (const auto& comp : o.value("components", Json::array()))
+        if (comp["type"] == "ScaleMax") chains.push_back(comp["fields"]["AnimationObject"]);
+    }
+    for (const std::string& id : chains)
+      if (nameOf[id].starts_with(c.pulsing) && traced.size() < 3) traced.push_back(nameOf[id]);
+    ASSERT_EQ(traced.size(), 3u);
+
+    std::vector<std::string> args = {level.string(),
+                                     "--content",
+                                     content.string(),
+                                     "--input",
+                                     (content / "scripts/course-autoplay.json").string(),
+                                     "--seconds",
+                                     std::to_string(static_cast<int>(song.seconds) + 3),
+                                     "--set",
+                                     "GuideTap.AutoPlay=true",
+                                     "--field",
+                                     "Line/MainLine.Win",
+                                     "--trace",
+                                     "Finish Light/Light.intensity",
+                                     "--trace",
+                                     "Camera Rig/rotation",
+                                     "--report",
+                                     (dir.path / "report.json").string()};
+    for (const std::string& name : traced) args.insert(args.end(), {"--trace", name + "/scale"});
+    const vx::test::Result run = vx::test::RunVornex(args, dir.path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json report = Json::parse(testing::Slurp(dir.path / "report.json"));
+    EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
+    EXPECT_EQ(report["objects"]["Line"]["fields"]["MainLine.Win"], true);
+    int start = -1, celebrated = -1;
+    for (const auto& e : report["events"]) {
+      if (e["event"] == "Line/MainLine.gameEvents.OnGameStart") start = e["frame"];
+      if (e["event"] == "Celebration/AnimationLauncher.onTriggerEnter") celebrated = e["frame"];
+    }
+    ASSERT_GE(start, 0);
+    const Json& trace = report["trace"];
+    // Song time of a frame: the song starts with the run.
+    auto songTime = [&](int frame) { return (frame - start) / 60.0; };
+    auto nearestBeat = [&](double t) {
+      double off = 1e9;
+      for (double b : plan.beats) off = std::min(off, std::abs(b - t));
+      return off;
+    };
+
+    for (const std::string& name : traced) {
+      SCOPED_TRACE(name);
+      const std::string key = name + "/scale";
+      // Peaks: frames whose height stands above both neighbours by more than
+      // float noise (a chain's still steps hold the rest scale).
+      const double rest = trace[0]["values"][key][1];
+      std::vector<int> peaks;
+      for (size_t i = 1; i + 1 < trace.size(); ++i) {
+        const double y = trace[i]["values"][key][1];
+        if (y > rest * 1.05 && y > trace[i - 1]["values"][key][1].get<double>() + 1e-4 &&
+            y >= trace[i + 1]["values"][key][1].get<double>())
+          peaks.push_back(trace[i]["frame"]);
+      }
+      EXPECT_GE(peaks.size(), 8u);
+      for (int frame : peaks) EXPECT_LE(nearestBeat(songTime(frame)), 1.0 / 60 + 1e-9) << "peak at frame " << frame;
+    }
+
+    // The celebration: on its beat (within a frame), the light flaring up after it, the camera there by then.
+    const double beat = CelebrationBeat(plan);
+    ASSERT_GE(celebrated, 0);
+    EXPECT_LE(std::abs(songTime(celebrated) - beat), 1.0 / 60 + 1e-9);
+    EXPECT_LE(nearestBeat(beat), 1e-9);
+    double before = -1, after = -1;
+    Json rig;
+    for (const auto& t : trace) {
+      const int f = t["frame"];
+      if (f == celebrated - 1) before = t["values"]["Finish Light/Light.intensity"];
+      if (f == celebrated + 30) after = t["values"]["Finish Light/Light.intensity"];
+      if (f == celebrated) rig = t["values"]["Camera Rig/rotation"];
+    }
+    EXPECT_EQ(before, 0.0);
+    EXPECT_GT(after, 2.5);
+    const RigView want = CelebrationRig(plan, options);
+    ASSERT_TRUE(rig.is_array());
+    EXPECT_NEAR(rig[0].get<double>(), want.pitch, 0.5);
+    EXPECT_NEAR(rig[1].get<double>(), want.yaw, 0.5);
   }
 }
 
