@@ -45,6 +45,7 @@ using Json = nlohmann::json;
 constexpr float kHierarchyWidth = 300.0f;
 constexpr float kInspectorWidth = 420.0f;
 constexpr float kConsoleHeight = 150.0f;
+constexpr float kTimelineHeight = 170.0f;
 constexpr int kViewportQuality = 2;
 constexpr int kSettleFrames = 3;  // ImGui's hover and focus states take a frame or two after an input  // "Medium":
                                   // hard shadows, no multisampling
@@ -349,6 +350,8 @@ int RunEditor(const EditorOptions& options) {
 
   EditorState state;
   state.session = session.get();
+  state.timeline.player = std::make_unique<SongPlayer>(AudioOutput::Device);
+  state.timeline.simulate = options.simulate;
   state.assets = world->assets;
   state.renderer = renderer;
   SceneObject* eye = world->world->CreateObject("Editor camera");
@@ -421,7 +424,7 @@ int RunEditor(const EditorOptions& options) {
     Shortcuts keys;
     SDL_Event polled;
     ++quietFrames;
-    if (state.play) quietFrames = 0;  // a run moves by itself
+    if (state.play || state.timeline.Busy()) quietFrames = 0;  // a run, the song and a ghost run move by themselves
     const auto handle = [&](SDL_Event& e) {
       quietFrames = 0;
       ImGui_ImplSDL2_ProcessEvent(&e);
@@ -458,16 +461,21 @@ int RunEditor(const EditorOptions& options) {
     io.KeyCtrl = (modifiers & KMOD_CTRL) != 0;
     io.KeyAlt = (modifiers & KMOD_ALT) != 0;
     io.KeySuper = (modifiers & KMOD_GUI) != 0;
+    state.timeline.Update(
+        session->Document(), options.content, *world->assets, io.DeltaTime,
+        [&](std::string line) { session->Note(std::move(line)); }, TimelineState::Clock::now());
     ImGui::NewFrame();
     MenuBar(state, keys, quitAsked);
     const float top = ImGui::GetFrameHeight();
     const ImVec2 screen = io.DisplaySize;
     const float middle = std::max(1.0f, screen.x - kHierarchyWidth - kInspectorWidth);
-    const float viewHeight = std::max(1.0f, screen.y - top - kConsoleHeight);
-    DrawHierarchy(state, {0, top, kHierarchyWidth, screen.y - top});
+    const float sides = std::max(1.0f, screen.y - top - kTimelineHeight);
+    const float viewHeight = std::max(1.0f, sides - kConsoleHeight);
+    DrawHierarchy(state, {0, top, kHierarchyWidth, sides});
     DrawViewport(state, {kHierarchyWidth, top, middle, viewHeight});
     DrawConsole(state, {kHierarchyWidth, top + viewHeight, middle, kConsoleHeight});
-    DrawInspector(state, {kHierarchyWidth + middle, top, kInspectorWidth, screen.y - top});
+    DrawInspector(state, {kHierarchyWidth + middle, top, kInspectorWidth, sides});
+    DrawTimeline(state, {0, top + sides, screen.x, kTimelineHeight});
     QuitPrompt(state, quitAsked, running);
     RecoveryPrompt(state, recovery, askRecovery);
     ImGui::Render();
@@ -544,6 +552,7 @@ int RunEditor(const EditorOptions& options) {
         {"viewFieldOfView", state.viewCamera->fieldOfView},
         {"playedFrames", state.playedFrames},
         {"recoveryOffered", recovery.Offered()},
+        {"timeline", TimelineReport(state.timeline)},
         {"console", session->Log()}};
     if (const std::string why = WriteFileAtomically(options.report, report.dump(2) + "\n"); !why.empty()) {
       std::fprintf(stderr, "vornex edit: cannot write the report to %s: %s\n", options.report.c_str(), why.c_str());

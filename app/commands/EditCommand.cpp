@@ -1,6 +1,7 @@
 #include "app/commands/EditCommand.h"
 
 #include "app/commands/ArgumentChecks.h"
+#include "app/run/AutoplayPath.h"
 #include "app/run/ContentLocation.h"
 #include "editor/EditorWindow.h"
 #include "engine/scene/BuildList.h"
@@ -40,6 +41,8 @@ void AddEditCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan) {
   auto o = std::make_shared<EditCommandOptions>();
   o->editor.content = FindContentFolder();
   o->editor.plan = std::move(plan);
+  // The timeline's ghost path: the edited text played as `vornex run` plays it in autoplay.
+  o->editor.simulate = [o](const std::string& text) { return TraceAutoplay(text, o->editor.content, o->editor.plan); };
   CLI::App* cmd = cli.add_subcommand("edit", "Edit a scene in the scene editor (docs/editor.md)");
   cmd->add_option("scene", o->scene,
                   "Scene name from the build list, or a scene file (default: the first of the list)");

@@ -186,20 +186,29 @@ std::vector<double> FindSections(const std::vector<double>& beats, const std::ve
 
 }  // namespace
 
-SongAnalysis AnalyseSong(const std::filesystem::path& file) {
+SongSamples DecodeSong(const std::filesystem::path& file) {
+  SongSamples song;
+  song.mono = ReadMono(file, &song.sampleRate);
+  return song;
+}
+
+SongAnalysis AnalyseSong(const std::filesystem::path& file) { return AnalyseSong(DecodeSong(file), file.string()); }
+
+SongAnalysis AnalyseSong(const SongSamples& decoded, const std::string& name) {
   SongAnalysis song;
-  const std::vector<float> samples = ReadMono(file, &song.sampleRate);
+  song.sampleRate = decoded.sampleRate;
+  const std::vector<float>& samples = decoded.mono;
   const int rate = song.sampleRate;
   song.seconds = static_cast<double>(samples.size()) / rate;
   if (song.seconds < kShortestSongSeconds) {
     char text[160];
     std::snprintf(text, sizeof text, ": %.1f s long; a level needs a song of at least %.0f s", song.seconds,
                   kShortestSongSeconds);
-    throw SongError(file.string() + text);
+    throw SongError(name + text);
   }
   float peak = 0;
   for (float s : samples) peak = std::max(peak, std::abs(s));
-  if (peak < 1e-4f) throw SongError(file.string() + ": silent (no sound above -80 dBFS)");
+  if (peak < 1e-4f) throw SongError(name + ": silent (no sound above -80 dBFS)");
 
   const unsigned hop = HopFor(rate);
   const unsigned window = hop * 4;
@@ -209,7 +218,7 @@ SongAnalysis AnalyseSong(const std::filesystem::path& file) {
   AubioPtr<fvec_t, del_fvec> beatOut(new_fvec(1));
   AubioPtr<fvec_t, del_fvec> onsetOut(new_fvec(1));
   if (!tempo.ptr || !onset.ptr || !in.ptr || !beatOut.ptr || !onsetOut.ptr)
-    throw SongError(file.string() + ": the beat tracker cannot work at " + std::to_string(rate) + " Hz");
+    throw SongError(name + ": the beat tracker cannot work at " + std::to_string(rate) + " Hz");
 
   std::vector<Onset> onsets;
   std::vector<float> odf;
@@ -232,7 +241,7 @@ SongAnalysis AnalyseSong(const std::filesystem::path& file) {
   // Turns go only on beats an onset marks: a song with hardly any (a drone,
   // noise) would make a level without turns.
   if (std::count(song.heard.begin(), song.heard.end(), true) < 8)
-    throw SongError(file.string() + ": no steady beat to build a level on");
+    throw SongError(name + ": no steady beat to build a level on");
   song.sections = FindSections(song.beats, samples, rate, song.onsets);
   std::vector<double> intervals;
   for (size_t i = 1; i < song.beats.size(); ++i) intervals.push_back(song.beats[i] - song.beats[i - 1]);

@@ -1,0 +1,182 @@
+// The timeline along the bottom of the editor: the song's waveform under its
+// beat grid (downbeats and section changes marked), the playhead with its time
+// and beat, and the ghost run's end; and the ghost path over the viewport.
+#include "editor/EditorState.h"
+#include "editor/timeline/TimelineState.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx::editor {
+
+namespace {
+
+constexpr ImU32 kWave = IM_COL32(90, 150, 200, 255);
+constexpr ImU32 kBeat = IM_COL32(255, 255, 255, 45);
+constexpr ImU32 kDownbeat = IM_COL32(255, 255, 255, 120);
+constexpr ImU32 kSection = IM_COL32(255, 170, 40, 255);
+constexpr ImU32 kPlayhead = IM_COL32(255, 80, 80, 255);
+constexpr ImU32 kGhost = IM_COL32(200, 230, 255, 150);
+constexpr ImU32 kGhostEnd = IM_COL32(255, 60, 60, 255);
+constexpr ImU32 kMarker = IM_COL32(255, 255, 120, 255);
+constexpr size_t kRedFrames = 60;  // a run that did not win: its last second drawn red
+constexpr float kBeatHitPixels = 4.0f;  // a click this close to a beat's line plays the beat
+constexpr float kFewestBeatPixels = 5.0f;  // beats closer than this: only the downbeats are drawn
+
+std::string BeatLabel(const BeatGrid& grid, double seconds) {
+  if (grid.Empty()) return "no beats";
+  const double beat = grid.BeatAt(seconds);
+  const auto whole = static_cast<long>(std::floor(beat));
+  const long bar = whole >= 0 ? whole / BeatGrid::kBeatsPerBar : (whole + 1) / BeatGrid::kBeatsPerBar - 1;
+  return fmt::format("beat {:.2f}  bar {}.{}", beat, bar + 1, whole - bar * BeatGrid::kBeatsPerBar + 1);
+}
+
+void Header(EditorState& state, TimelineState& t) {
+  const bool playing = t.player && t.player->Playing();
+  if (ImGui::Button(playing ? "Stop" : "Play song")) {
+    if (playing)
+      t.player->Stop();
+    else if (t.player)
+      t.player->Play(t.view.playhead);
+  }
+  ImGui::SameLine();
+  ImGui::Text("%.2f s  %s", t.view.playhead, BeatLabel(t.song.grid, t.view.playhead).c_str());
+  if (t.song.tempo > 0) {
+    ImGui::SameLine();
+    ImGui::TextDisabled("%.1f bpm, analysed in %.0f ms", t.song.tempo, t.song.loadSeconds * 1000.0);
+  }
+  if (t.ghost) {
+    ImGui::SameLine();
+    const ImVec4 colour = t.ghost->end == GhostPath::End::Won ? ImVec4(0.5f, 0.9f, 0.5f, 1) : ImVec4(1, 0.35f, 0.3f, 1);
+    ImGui::TextColored(colour, "ghost: %s (%.0f ms)", t.ghost->reason.c_str(), t.ghost->runSeconds * 1000.0);
+  }
+  (void)state;
+}
+
+void Track(TimelineState& t, ImDrawList& draw, ImVec2 at, ImVec2 size) {
+  draw.AddRectFilled(at, {at.x + size.x, at.y + size.y}, IM_COL32(25, 25, 30, 255));
+  const TimelineView& v = t.view;
+  const float middle = at.y + size.y * 0.5f;
+  // One column a pixel, from the buckets it spans.
+  if (!t.song.waveform.Empty())
+    for (float x = 0; x < size.x; x += 1.0f) {
+      const auto [lo, hi] = t.song.waveform.Range(v.SecondsAt(x, size.x), v.SecondsAt(x + 1.0f, size.x));
+      if (hi <= lo) continue;
+      draw.AddLine({at.x + x, middle - hi * size.y * 0.45f}, {at.x + x, middle - lo * size.y * 0.45f + 1.0f}, kWave);
+    }
+  const BeatGrid& grid = t.song.grid;
+  if (!grid.Empty()) {
+    const auto& beats = grid.Beats();
+    const double spacing = v.XAt(beats.back(), size.x) - v.XAt(beats.front(), size.x);
+    const bool every = spacing / static_cast<double>(beats.size()) >= kFewestBeatPixels;
+    const auto first = std::lower_bound(beats.begin(), beats.end(), v.start);
+    for (auto it = first; it != beats.end() && *it <= v.start + v.span; ++it) {
+      const auto index = static_cast<size_t>(it - beats.begin());
+      const bool down = BeatGrid::IsDownbeat(index);
+      if (!down && !every) continue;
+      const float x = at.x + v.XAt(*it, size.x);
+      draw.AddLine({x, at.y + (down ? 0.0f : size.y * 0.3f)}, {x, at.y + size.y}, down ? kDownbeat : kBeat);
+      if (down) draw.AddText({x + 2, at.y}, kDownbeat, std::to_string(index / BeatGrid::kBeatsPerBar + 1).c_str());
+    }
+    for (double s : grid.Sections())
+      if (s >= v.start && s <= v.start + v.span) {
+        const float x = at.x + v.XAt(s, size.x);
+        draw.AddLine({x, at.y}, {x, at.y + size.y}, kSection, 2.0f);
+        draw.AddText({x + 3, at.y + 14}, kSection, "section");
+      }
+  }
+  if (t.ghost && t.ghost->end != GhostPath::End::Won && t.ghost->endFrame < t.ghost->songTimes.size()) {
+    const float x = at.x + v.XAt(t.ghost->songTimes[t.ghost->endFrame], size.x);
+    draw.AddLine({x, at.y}, {x, at.y + size.y}, kGhostEnd, 3.0f);
+  }
+  const float x = at.x + v.XAt(v.playhead, size.x);
+  draw.AddLine({x, at.y}, {x, at.y + size.y}, kPlayhead, 2.0f);
+  if (t.song.clip.empty() || !t.song.error.empty()) {
+    const std::string& why = t.song.error.empty() ? t.song.note : t.song.error;
+    draw.AddText({at.x + 10, middle - 8}, t.song.error.empty() ? IM_COL32(200, 200, 200, 255) : kGhostEnd,
+                 why.c_str());
+  }
+}
+
+// Clicks, drags and the wheel over the track: seek, scrub, play a beat, scroll and zoom.
+void TrackInput(TimelineState& t, ImVec2 at, ImVec2 size) {
+  const ImGuiIO& io = ImGui::GetIO();
+  TimelineView& v = t.view;
+  const float x = io.MousePos.x - at.x;
+  if (ImGui::IsItemHovered() && io.MouseWheel != 0) {
+    if (io.KeyCtrl)
+      v.Zoom(std::pow(0.8, io.MouseWheel), v.SecondsAt(x, size.x));
+    else
+      v.Scroll(-io.MouseWheel * v.span * 0.1);
+  }
+  if (ImGui::IsItemHovered() && io.MouseWheelH != 0) v.Scroll(io.MouseWheelH * v.span * 0.1);
+  if (ImGui::IsItemClicked(ImGuiMouseButton_Left)) {
+    const auto& beats = t.song.grid.Beats();
+    const double seconds = v.SecondsAt(x, size.x);
+    const auto near = std::lower_bound(beats.begin(), beats.end(), seconds);
+    for (auto it : {near, near == beats.begin() ? near : near - 1}) {
+      if (it == beats.end() || it + 1 == beats.end()) continue;
+      if (std::abs(v.XAt(*it, size.x) - x) <= kBeatHitPixels) {
+        v.playhead = *it;
+        if (t.player) t.player->Play(*it, *(it + 1) - *it);
+        return;
+      }
+    }
+    v.playhead = std::clamp(seconds, 0.0, v.songSeconds);
+  } else if (ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
+    v.playhead = std::clamp(v.SecondsAt(x, size.x), 0.0, v.songSeconds);
+  }
+}
+
+}  // namespace
+
+void DrawTimeline(EditorState& state, const PanelArea& area) {
+  TimelineState& t = state.timeline;
+  ImGui::SetNextWindowPos({area.x, area.y});
+  ImGui::SetNextWindowSize({area.width, area.height});
+  ImGui::Begin("Timeline", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
+  Header(state, t);
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  const ImVec2 size(std::max(1.0f, ImGui::GetContentRegionAvail().x), std::max(1.0f, ImGui::GetContentRegionAvail().y));
+  ImGui::InvisibleButton("track", size);
+  TrackInput(t, at, size);
+  Track(t, *ImGui::GetWindowDrawList(), at, size);
+  // Space plays the song from the playhead and stops it, while no run plays and no field takes the keys.
+  if (t.player && !state.play && !ImGui::GetIO().WantTextInput &&
+      ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Space), false)) {
+    if (t.player->Playing())
+      t.player->Stop();
+    else
+      t.player->Play(t.view.playhead);
+  }
+  ImGui::End();
+}
+
+void DrawGhostPath(const EditorState& state, ImDrawList& draw, const Projector& project) {
+  const TimelineState& t = state.timeline;
+  if (!t.ghost || t.ghost->Empty()) return;
+  const GhostPath& ghost = *t.ghost;
+  const size_t end = std::min(ghost.endFrame + 1, ghost.positions.size());
+  // Points closer than a tenth of a unit add nothing a thin line shows.
+  Vec3 from = ghost.positions.front();
+  for (size_t f = 1; f < ghost.positions.size(); ++f) {
+    const Vec3& to = ghost.positions[f];
+    if (f + 1 < ghost.positions.size() && glm::distance(from, to) < 0.1f) continue;
+    const bool last = f + kRedFrames >= end && ghost.end != GhostPath::End::Won;
+    project.Line(draw, from, to, last ? kGhostEnd : kGhost, 1.5f);
+    from = to;
+  }
+  if (ghost.end != GhostPath::End::Won) {
+    const Vec3 where = ghost.positions[end - 1];
+    if (const auto p = project(where)) {
+      draw.AddCircleFilled(*p, 6.0f, kGhostEnd);
+      draw.AddText({p->x + 8, p->y - 8}, kGhostEnd, ghost.reason.c_str());
+    }
+  }
+  if (const auto p = project(ghost.At(t.view.playhead))) draw.AddCircleFilled(*p, 5.0f, kMarker);
+}
+
+}  // namespace vx::editor
