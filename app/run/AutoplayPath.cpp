@@ -8,8 +8,8 @@
 #include "game/Basic/MainLine.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -21,8 +21,8 @@ namespace vx::app {
 
 namespace {
 
-using VornexTemplate::Basic::MainLine;
 using editor::GhostPath;
+using VornexTemplate::Basic::MainLine;
 
 constexpr int kFps = 60;
 constexpr size_t kStillFrames = kFps;          // a second without moving: the line stopped

@@ -18,8 +18,8 @@ struct GhostPath {
   std::vector<Vec3> positions;    // the line's, after each frame from the first
   std::vector<double> songTimes;  // the song's position after each frame (0 until the run starts)
   End end = End::OutOfTime;
-  size_t endFrame = 0;  // the frame the run ended in (won, lost, stopped)
-  std::string reason;   // how it ended, for the viewport: "hit a wall at 12.40 s"
+  size_t endFrame = 0;    // the frame the run ended in (won, lost, stopped)
+  std::string reason;     // how it ended, for the viewport: "hit a wall at 12.40 s"
   double runSeconds = 0;  // what the simulation took
 
   bool Empty() const { return positions.empty(); }

@@ -22,8 +22,8 @@ constexpr ImU32 kPlayhead = IM_COL32(255, 80, 80, 255);
 constexpr ImU32 kGhost = IM_COL32(200, 230, 255, 150);
 constexpr ImU32 kGhostEnd = IM_COL32(255, 60, 60, 255);
 constexpr ImU32 kMarker = IM_COL32(255, 255, 120, 255);
-constexpr size_t kRedFrames = 60;  // a run that did not win: its last second drawn red
-constexpr float kBeatHitPixels = 4.0f;  // a click this close to a beat's line plays the beat
+constexpr size_t kRedFrames = 60;          // a run that did not win: its last second drawn red
+constexpr float kBeatHitPixels = 4.0f;     // a click this close to a beat's line plays the beat
 constexpr float kFewestBeatPixels = 5.0f;  // beats closer than this: only the downbeats are drawn
 
 std::string BeatLabel(const BeatGrid& grid, double seconds) {
@@ -96,8 +96,7 @@ void Track(TimelineState& t, ImDrawList& draw, ImVec2 at, ImVec2 size) {
   draw.AddLine({x, at.y}, {x, at.y + size.y}, kPlayhead, 2.0f);
   if (t.song.clip.empty() || !t.song.error.empty()) {
     const std::string& why = t.song.error.empty() ? t.song.note : t.song.error;
-    draw.AddText({at.x + 10, middle - 8}, t.song.error.empty() ? IM_COL32(200, 200, 200, 255) : kGhostEnd,
-                 why.c_str());
+    draw.AddText({at.x + 10, middle - 8}, t.song.error.empty() ? IM_COL32(200, 200, 200, 255) : kGhostEnd, why.c_str());
   }
 }
 

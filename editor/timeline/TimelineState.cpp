@@ -76,8 +76,7 @@ nlohmann::json TimelineReport(const TimelineState& t) {
 }
 
 bool TimelineState::Busy() {
-  return (player && player->Playing()) ||
-         (simulate && (!ghostMade || ghostRevision != seenRevision));
+  return (player && player->Playing()) || (simulate && (!ghostMade || ghostRevision != seenRevision));
 }
 
 }  // namespace vx::editor

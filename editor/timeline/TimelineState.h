@@ -37,10 +37,10 @@ struct TimelineState {
   TimelineView view;
   std::unique_ptr<SongPlayer> player;
 
-  GhostSimulation simulate;       // empty: no ghost path
+  GhostSimulation simulate;  // empty: no ghost path
   std::optional<GhostPath> ghost;
-  std::string ghostError;         // why the last run could not be made
-  uint64_t ghostRevision = 0;     // the document revision the ghost was made from
+  std::string ghostError;      // why the last run could not be made
+  uint64_t ghostRevision = 0;  // the document revision the ghost was made from
   bool ghostMade = false;
   uint64_t seenRevision = 0;
   Clock::time_point changedAt{};  // when the document last changed

@@ -8,10 +8,10 @@ struct TimelineView {
   static constexpr double kNarrowestSeconds = 0.25;  // a quarter second across the panel
   static constexpr double kWidestSeconds = 600;
 
-  double start = 0;          // the moment at the panel's left edge
-  double span = 16;          // seconds across the panel
-  double playhead = 0;       // seconds into the song
-  double songSeconds = 0;    // the song's length; 0: none
+  double start = 0;        // the moment at the panel's left edge
+  double span = 16;        // seconds across the panel
+  double playhead = 0;     // seconds into the song
+  double songSeconds = 0;  // the song's length; 0: none
 
   // Scales the span by `factor` (below 1 zooms in), keeping `anchor` where it is on the panel.
   void Zoom(double factor, double anchor);

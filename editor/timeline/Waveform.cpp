@@ -14,8 +14,9 @@ Waveform::Waveform(const std::vector<float>& mono, int sampleRate) {
   low_.reserve(buckets);
   high_.reserve(buckets);
   for (size_t at = 0; at < mono.size(); at += perBucket) {
-    const auto [lo, hi] = std::minmax_element(mono.begin() + static_cast<std::ptrdiff_t>(at),
-                                              mono.begin() + static_cast<std::ptrdiff_t>(std::min(mono.size(), at + perBucket)));
+    const auto [lo, hi] =
+        std::minmax_element(mono.begin() + static_cast<std::ptrdiff_t>(at),
+                            mono.begin() + static_cast<std::ptrdiff_t>(std::min(mono.size(), at + perBucket)));
     low_.push_back(*lo);
     high_.push_back(*hi);
   }
@@ -24,7 +25,8 @@ Waveform::Waveform(const std::vector<float>& mono, int sampleRate) {
 std::pair<float, float> Waveform::Range(double from, double to) const {
   if (Empty() || to < 0 || from >= seconds_) return {0.0f, 0.0f};
   const auto first = static_cast<size_t>(std::max(0.0, std::floor(from / bucketSeconds_)));
-  const size_t last = std::min(low_.size() - 1, std::max(first, static_cast<size_t>(std::max(0.0, to / bucketSeconds_))));
+  const size_t last =
+      std::min(low_.size() - 1, std::max(first, static_cast<size_t>(std::max(0.0, to / bucketSeconds_))));
   float lo = low_[first], hi = high_[first];
   for (size_t b = first + 1; b <= last; ++b) {
     lo = std::min(lo, low_[b]);
