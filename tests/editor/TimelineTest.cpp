@@ -13,9 +13,9 @@
 #include "editor/timeline/Waveform.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sndfile.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdlib>
@@ -72,7 +72,7 @@ TEST(BeatGridTest, NumbersMomentsBetweenBeatsAndFollowsATempoChange) {
     double seconds, beat;
   };
   for (const Case& c : {Case{0.0, 0.0}, Case{0.25, 0.5}, Case{1.0, 2.0}, Case{1.5, 2.5}, Case{2.5, 3.5},
-                        Case{-0.5, -1.0},  // before the first beat the first interval goes on
+                        Case{-0.5, -1.0},   // before the first beat the first interval goes on
                         Case{4.0, 5.0}}) {  // after the last, the last one
     SCOPED_TRACE(c.seconds);
     EXPECT_NEAR(kGrid.BeatAt(c.seconds), c.beat, 1e-12);
@@ -127,8 +127,8 @@ TEST(TimelineViewTest, ZoomKeepsTheMomentUnderThePointerAndScrollStaysInTheSong)
   v.Scroll(-100);
   EXPECT_DOUBLE_EQ(v.start, -10);  // half a panel before the start
   v.Scroll(1000);
-  EXPECT_DOUBLE_EQ(v.start, 50);   // half a panel before the end
-  v.Seek(5);                       // out of view: scrolled to it
+  EXPECT_DOUBLE_EQ(v.start, 50);  // half a panel before the end
+  v.Seek(5);                      // out of view: scrolled to it
   EXPECT_DOUBLE_EQ(v.playhead, 5);
   EXPECT_TRUE(v.start <= 5 && 5 <= v.start + v.span);
   v.Seek(90);
@@ -208,8 +208,7 @@ TEST(TimelineSongTest, NoSongGivesANoteAndASongTheAnalysisCannotReadGivesOneErro
   const Case cases[] = {
       {"no line", Json::object(), "no song", ""},
       {"a line without an AudioSource", noSource, "no song", ""},
-      {"a clip the scene does not list", unlisted,
-       "", "lists no clip of that name"},
+      {"a clip the scene does not list", unlisted, "", "lists no clip of that name"},
       {"a missing file", LevelWithSong("Song", "songs/missing.ogg"), "", "missing.ogg: no such file"},
       {"a file that is not audio", LevelWithSong("Song", "songs/not-audio.ogg"), "", "not a song libsndfile can read"},
       {"a song too short to analyse", LevelWithSong("Song", "songs/short.wav"), "", "1.0 s long"},

@@ -1,0 +1,200 @@
+// The editor's ghost path is the path `vornex run` takes in autoplay, frame
+// for frame, on every demo level; the built levels turn on the timeline's
+// beats; a level whose line misses a turn ends its path there, with the reason.
+#include "VornexTest.h"
+#include "app/run/AutoplayPath.h"
+#include "app/run/RunWorlds.h"
+#include "editor/SceneDocument.h"
+#include "editor/timeline/TimelineSong.h"
+#include "editor/timeline/TimelineState.h"
+#include "engine/scene/AssetLibrary.h"
+#include "game/GameWorld.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using vx::editor::GhostPath;
+
+class GhostPathTest : public vx::test::VornexTest {
+ protected:
+  static void SetUpTestSuite() { VornexTemplate::RegisterGameTypes(); }
+  GhostPath Trace(const std::string& text) const {
+    return vx::app::TraceAutoplay(text, content, vx::app::PlanHeadlessWorld);
+  }
+};
+
+bool HasComponent(const Json& object, const std::string& type) {
+  for (const Json& c : object.value("components", Json::array()))
+    if (c.value("type", "") == type) return true;
+  return false;
+}
+
+// The levels of the build list (a finish and guide markers), by file.
+std::vector<fs::path> DemoLevels(const fs::path& content) {
+  std::vector<fs::path> levels;
+  const Json build = vx::test::ReadJson(content / "build.json");
+  for (const Json& entry : build["scenes"]) {
+    const fs::path file = content / entry.get<std::string>();
+    const Json scene = vx::test::ReadJson(file);
+    bool ending = false, guides = false;
+    for (const Json& o : scene["objects"]) {
+      ending |= HasComponent(o, "EndingInvokeTrigger");
+      guides |= HasComponent(o, "GuideTap");
+    }
+    if (ending && guides) levels.push_back(file);
+  }
+  return levels;
+}
+
+// Frames in which the line's heading on the ground changed: the frames a turn was made in.
+std::vector<size_t> TurnFrames(const GhostPath& path) {
+  std::vector<size_t> turns;
+  for (size_t f = 2; f < path.positions.size(); ++f) {
+    const vx::Vec3 a = path.positions[f - 1] - path.positions[f - 2], b = path.positions[f] - path.positions[f - 1];
+    const vx::Vec2 ga(a.x, a.z), gb(b.x, b.z);
+    // A teleport's leap is no turn; a step is under a unit.
+    if (glm::length(ga) < 1e-3f || glm::length(gb) < 1e-3f || glm::length(gb) > 1.0f || glm::length(ga) > 1.0f)
+      continue;
+    if (glm::dot(glm::normalize(ga), glm::normalize(gb)) < 0.5f) turns.push_back(f);
+  }
+  return turns;
+}
+
+TEST_F(GhostPathTest, IsThePathOfTheRunnersAutoplayFrameForFrameOnEveryDemoLevel) {
+  const std::vector<fs::path> levels = DemoLevels(content);
+  ASSERT_GE(levels.size(), 4u);
+  for (const fs::path& level : levels) {
+    SCOPED_TRACE(level.filename().string());
+    const GhostPath ghost = Trace(vx::test::ReadText(level));
+    EXPECT_EQ(ghost.end, GhostPath::End::Won) << ghost.reason;
+    EXPECT_EQ(ghost.endFrame + 1, ghost.positions.size());
+    ASSERT_EQ(ghost.songTimes.size(), ghost.positions.size());
+    const Json run = PlayScene(level.string(), {"--input", Script("course-autoplay.json"), "--set",
+                                                "GuideTap.AutoPlay=true", "--frames",
+                                                std::to_string(ghost.positions.size()), "--trace", "Line/position"});
+    const Json& trace = run["trace"];
+    ASSERT_EQ(trace.size(), ghost.positions.size());
+    size_t differ = 0;
+    for (size_t f = 0; f < trace.size(); ++f) {
+      const Json& p = trace[f]["values"]["Line/position"];
+      const vx::Vec3 ran(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+      if (ran != ghost.positions[f] && differ++ < 3)
+        ADD_FAILURE() << "frame " << f << ": the run has the line at " << p.dump() << ", the ghost at ("
+                      << ghost.positions[f].x << ", " << ghost.positions[f].y << ", " << ghost.positions[f].z << ")";
+    }
+    EXPECT_EQ(differ, 0u);
+  }
+}
+
+TEST_F(GhostPathTest, TheBuiltLevelsTurnOnTheTimelinesBeats) {
+  for (const char* name : {"morning-light", "paper-lanterns", "red-engine"}) {
+    SCOPED_TRACE(name);
+    const fs::path level = content / "scenes" / (std::string(name) + ".json");
+    const GhostPath ghost = Trace(vx::test::ReadText(level));
+    const vx::editor::TimelineSong song = vx::editor::LoadTimelineSong(vx::test::ReadJson(level), content);
+    ASSERT_FALSE(song.grid.Empty()) << song.error;
+    const std::vector<size_t> turns = TurnFrames(ghost);
+    EXPECT_GT(turns.size(), 10u);
+    for (size_t f : turns) {
+      // The turn is made as the frame nearest its beat begins, the song where the frame before left it:
+      // within half a frame of the beat, and a little for the clock.
+      const double at = ghost.songTimes[f - 1];
+      const double beat = song.grid.SecondsAt(std::round(song.grid.BeatAt(at)));
+      EXPECT_LE(std::abs(at - beat), 0.5 / 60 + 1e-3) << "the turn in frame " << f << " at " << at << " s";
+    }
+  }
+}
+
+TEST_F(GhostPathTest, ALineThatMissesATurnEndsThePathWhereItWasLostWithTheReason) {
+  Json scene = vx::test::ReadJson(content / "scenes/morning-light.json");
+  // Without its guide markers the level does not turn itself: the line runs
+  // on past the first corner into its wall.
+  std::set<Json> guides;
+  for (const Json& o : scene["objects"])
+    if (HasComponent(o, "GuideTap")) guides.insert(o["id"]);
+  Json kept = Json::array();
+  for (const Json& o : scene["objects"])
+    if (!guides.count(o["id"]) && !(o.contains("parent") && guides.count(o["parent"]))) kept.push_back(o);
+  scene["objects"] = kept;
+  const GhostPath ghost = Trace(scene.dump());
+  EXPECT_EQ(ghost.end, GhostPath::End::Lost);
+  EXPECT_EQ(ghost.endFrame + 1, ghost.positions.size());
+  EXPECT_NE(ghost.reason.find("hit a wall at"), std::string::npos) << ghost.reason;
+  // Lost at the first corner's wall, a few seconds in: the first turn of the full run comes before it.
+  const GhostPath full = Trace(vx::test::ReadText(content / "scenes/morning-light.json"));
+  const std::vector<size_t> turns = TurnFrames(full);
+  ASSERT_FALSE(turns.empty());
+  EXPECT_GT(ghost.endFrame, turns.front());
+  EXPECT_LT(ghost.endFrame, turns.front() + 60);
+}
+
+TEST_F(GhostPathTest, ASceneTheReaderRefusesIsAnErrorNamingWhy) {
+  try {
+    Trace(R"({"objects": [{"id": 1, "name": "Line", "components": [{"type": "NoSuchType"}]}]})");
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("NoSuchType"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The timeline plays the level again once an edit has settled, not while it
+// goes on; the largest demo level's run takes well under the half second a
+// level maker waits for the ghost; a song that cannot be read is said once.
+TEST_F(GhostPathTest, TheTimelineMakesTheGhostAgainOnceAnEditSettled) {
+  using Clock = vx::editor::TimelineState::Clock;
+  const fs::path file = content / "scenes/red-engine.json";
+  vx::editor::SceneDocument doc(file, vx::test::ReadText(file));
+  vx::AssetLibrary assets(content);
+  vx::editor::TimelineState timeline;
+  timeline.simulate = [this](const std::string& text) { return Trace(text); };
+  std::vector<std::string> console;
+  const auto note = [&](std::string line) { console.push_back(std::move(line)); };
+  const Clock::time_point t0 = Clock::now();
+  const auto settled = t0 + vx::editor::TimelineState::kSettle;
+
+  timeline.Update(doc, content, assets, 0.016, note, t0);
+  EXPECT_EQ(timeline.song.clip, "Song");
+  EXPECT_FALSE(timeline.ghost);  // not before the level settled
+  EXPECT_TRUE(timeline.Busy());
+  timeline.Update(doc, content, assets, 0.016, note, settled);
+  ASSERT_TRUE(timeline.ghost);
+  EXPECT_EQ(timeline.ghost->end, GhostPath::End::Won) << timeline.ghost->reason;
+  EXPECT_LT(timeline.ghost->runSeconds, 0.5);
+  EXPECT_FALSE(timeline.Busy());
+
+  // An edit: the line's song is a clip whose file is not there (the scene
+  // reader takes it, as a silent clip).
+  Json scene = doc.Json();
+  scene["assets"].push_back({{"kind", "clip"}, {"name", "Missing"}, {"file", "songs/not-there.ogg"}});
+  for (Json& o : scene["objects"])
+    if (o["name"] == "Line")
+      for (Json& c : o["components"])
+        if (c["type"] == "AudioSource") c["fields"]["Clip"] = "Missing";
+  doc.SetText(scene.dump());
+  const auto edited = settled + std::chrono::seconds(1);
+  timeline.Update(doc, content, assets, 0.016, note, edited);
+  EXPECT_EQ(timeline.song.clip, "Missing");
+  ASSERT_EQ(console.size(), 1u);
+  EXPECT_NE(console[0].find("not-there.ogg: no such file"), std::string::npos) << console[0];
+  EXPECT_EQ(timeline.ghostRevision + 1, doc.Revision());  // the old ghost stays until the edit settles
+  timeline.Update(doc, content, assets, 0.016, note, edited + vx::editor::TimelineState::kSettle / 2);
+  EXPECT_NE(timeline.ghostRevision, doc.Revision());
+  timeline.Update(doc, content, assets, 0.016, note, edited + vx::editor::TimelineState::kSettle);
+  EXPECT_EQ(timeline.ghostRevision, doc.Revision());
+  EXPECT_TRUE(timeline.ghost);
+  EXPECT_EQ(console.size(), 1u) << console.back();  // said once
+}
+
+}  // namespace
