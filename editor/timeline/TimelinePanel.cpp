@@ -26,15 +26,17 @@ constexpr size_t kRedFrames = 60;          // a run that did not win: its last s
 constexpr float kBeatHitPixels = 4.0f;     // a click this close to a beat's line plays the beat
 constexpr float kFewestBeatPixels = 5.0f;  // beats closer than this: only the downbeats are drawn
 
+// Beats and bars counted from 1, as a musician counts them: "beat 37.50  bar 10.1".
 std::string BeatLabel(const BeatGrid& grid, double seconds) {
   if (grid.Empty()) return "no beats";
+  if (seconds < grid.Beats().front()) return "before the first beat";
   const double beat = grid.BeatAt(seconds);
   const auto whole = static_cast<long>(std::floor(beat));
-  const long bar = whole >= 0 ? whole / BeatGrid::kBeatsPerBar : (whole + 1) / BeatGrid::kBeatsPerBar - 1;
-  return fmt::format("beat {:.2f}  bar {}.{}", beat, bar + 1, whole - bar * BeatGrid::kBeatsPerBar + 1);
+  return fmt::format("beat {:.2f}  bar {}.{}", beat + 1, whole / BeatGrid::kBeatsPerBar + 1,
+                     whole % BeatGrid::kBeatsPerBar + 1);
 }
 
-void Header(EditorState& state, TimelineState& t) {
+void Header(TimelineState& t) {
   const bool playing = t.player && t.player->Playing();
   if (ImGui::Button(playing ? "Stop" : "Play song")) {
     if (playing)
@@ -53,7 +55,6 @@ void Header(EditorState& state, TimelineState& t) {
     const ImVec4 colour = t.ghost->end == GhostPath::End::Won ? ImVec4(0.5f, 0.9f, 0.5f, 1) : ImVec4(1, 0.35f, 0.3f, 1);
     ImGui::TextColored(colour, "ghost: %s (%.0f ms)", t.ghost->reason.c_str(), t.ghost->runSeconds * 1000.0);
   }
-  (void)state;
 }
 
 void Track(TimelineState& t, ImDrawList& draw, ImVec2 at, ImVec2 size) {
@@ -137,10 +138,11 @@ void DrawTimeline(EditorState& state, const PanelArea& area) {
   ImGui::SetNextWindowPos({area.x, area.y});
   ImGui::SetNextWindowSize({area.width, area.height});
   ImGui::Begin("Timeline", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
-  Header(state, t);
+  Header(t);
   const ImVec2 at = ImGui::GetCursorScreenPos();
   const ImVec2 size(std::max(1.0f, ImGui::GetContentRegionAvail().x), std::max(1.0f, ImGui::GetContentRegionAvail().y));
   ImGui::InvisibleButton("track", size);
+  t.track = {at.x, at.y, size.x, size.y};
   TrackInput(t, at, size);
   Track(t, *ImGui::GetWindowDrawList(), at, size);
   // Space plays the song from the playhead and stops it, while no run plays and no field takes the keys.

@@ -47,7 +47,7 @@ void TimelineState::Update(const SceneDocument& document, const std::filesystem:
   }
 }
 
-nlohmann::json TimelineReport(const TimelineState& t) {
+nlohmann::json TimelineReport(TimelineState& t) {
   using Json = nlohmann::json;
   const TimelineSong& s = t.song;
   Json report = {{"clip", s.clip},
@@ -61,6 +61,9 @@ nlohmann::json TimelineReport(const TimelineState& t) {
                  {"error", s.error},
                  {"playhead", t.view.playhead},
                  {"shown", {t.view.start, t.view.start + t.view.span}},
+                 {"track", t.track},
+                 {"songPlaying", t.player && t.player->Playing()},
+                 {"songTime", t.player ? t.player->Time() : 0.0},
                  {"ghost", nullptr}};
   if (t.ghost) {
     static constexpr const char* kEnds[] = {"won", "lost", "stopped", "out of time"};

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -35,6 +36,7 @@ struct TimelineState {
   TimelineSong song;
   bool songLoaded = false;
   TimelineView view;
+  std::array<float, 4> track{};  // where the panel last drew its track: x, y, width, height in window pixels
   std::unique_ptr<SongPlayer> player;
 
   GhostSimulation simulate;  // empty: no ghost path
@@ -55,7 +57,7 @@ struct TimelineState {
 };
 
 // What the timeline showed, for the editor's report: the song and its grid,
-// the playhead, the ghost run.
-nlohmann::json TimelineReport(const TimelineState& timeline);
+// the playhead, the song's player, the ghost run.
+nlohmann::json TimelineReport(TimelineState& timeline);
 
 }  // namespace vx::editor

@@ -77,9 +77,9 @@ TEST_F(GhostPathTest, IsThePathOfTheRunnersAutoplayFrameForFrameOnEveryDemoLevel
     EXPECT_EQ(ghost.end, GhostPath::End::Won) << ghost.reason;
     EXPECT_EQ(ghost.endFrame + 1, ghost.positions.size());
     ASSERT_EQ(ghost.songTimes.size(), ghost.positions.size());
-    const Json run = PlayScene(level.string(), {"--input", Script("course-autoplay.json"), "--set",
-                                                "GuideTap.AutoPlay=true", "--frames",
-                                                std::to_string(ghost.positions.size()), "--trace", "Line/position"});
+    const Json run =
+        PlayScene(level.string(), {"--input", Script("course-autoplay.json"), "--set", "GuideTap.AutoPlay=true",
+                                   "--frames", std::to_string(ghost.positions.size()), "--trace", "Line/position"});
     const Json& trace = run["trace"];
     ASSERT_EQ(trace.size(), ghost.positions.size());
     size_t differ = 0;
