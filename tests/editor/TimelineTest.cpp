@@ -102,10 +102,12 @@ TEST(WaveformTest, AColumnShowsTheLowestAndHighestSampleItSpans) {
   const int rate = 1000;  // five samples a bucket
   std::vector<float> mono(1000, 0.1f);
   mono[3] = 0.9f;     // in the first bucket
+  mono[7] = -0.5f;    // in the second
   mono[502] = -0.7f;  // half way
   const Waveform wave(mono, rate);
   EXPECT_DOUBLE_EQ(wave.Seconds(), 1.0);
   EXPECT_EQ(wave.Range(0.0, 0.001), std::make_pair(0.1f, 0.9f));  // narrower than a bucket: the bucket
+  EXPECT_EQ(wave.Range(0.0, 0.006), std::make_pair(-0.5f, 0.9f));
   EXPECT_EQ(wave.Range(0.1, 0.4), std::make_pair(0.1f, 0.1f));
   EXPECT_EQ(wave.Range(0.0, 1.0), std::make_pair(-0.7f, 0.9f));
   EXPECT_EQ(wave.Range(0.45, 0.55), std::make_pair(-0.7f, 0.1f));
