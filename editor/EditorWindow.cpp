@@ -462,7 +462,7 @@ int RunEditor(const EditorOptions& options) {
     io.KeyAlt = (modifiers & KMOD_ALT) != 0;
     io.KeySuper = (modifiers & KMOD_GUI) != 0;
     state.timeline.Update(
-        session->Document(), options.content, *world->assets, io.DeltaTime,
+        session->Document(), &session->Live(), options.content, *world->assets, io.DeltaTime,
         [&](std::string line) { session->Note(std::move(line)); }, TimelineState::Clock::now());
     ImGui::NewFrame();
     MenuBar(state, keys, quitAsked);

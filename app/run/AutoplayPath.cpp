@@ -24,7 +24,7 @@ namespace {
 using editor::GhostPath;
 using VornexTemplate::Basic::MainLine;
 
-constexpr int kFps = 60;
+constexpr int kFps = GhostPath::kFps;
 constexpr size_t kStillFrames = kFps;          // a second without moving: the line stopped
 constexpr size_t kAfterSongFrames = 2 * kFps;  // the song over this long and no finish: out of time
 constexpr size_t kMostFrames = 600 * kFps;

@@ -13,6 +13,7 @@
 namespace vx::editor {
 
 struct GhostPath {
+  static constexpr int kFps = 60;  // the runner's headless frame rate, which the ghost is run at
   enum class End { Won, Lost, Stopped, OutOfTime };
 
   std::vector<Vec3> positions;    // the line's, after each frame from the first
@@ -29,6 +30,10 @@ struct GhostPath {
   // The frame at song time `seconds` (the last one at or before it).
   size_t FrameAt(double seconds) const;
 };
+
+// The frames in which the line's heading on the ground changed: where it
+// turned (a teleport's leap and a standing line are no turn).
+std::vector<size_t> TurnFrames(const GhostPath& path);
 
 // Plays a scene's text headless in autoplay and records its line's path;
 // throws std::runtime_error with the reason when the scene cannot run.

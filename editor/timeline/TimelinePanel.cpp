@@ -22,6 +22,13 @@ constexpr ImU32 kPlayhead = IM_COL32(255, 80, 80, 255);
 constexpr ImU32 kGhost = IM_COL32(200, 230, 255, 150);
 constexpr ImU32 kGhostEnd = IM_COL32(255, 60, 60, 255);
 constexpr ImU32 kMarker = IM_COL32(255, 255, 120, 255);
+constexpr ImU32 kTurnMark = IM_COL32(255, 110, 200, 255);
+constexpr ImU32 kDiamondMark = IM_COL32(90, 230, 255, 255);
+constexpr ImU32 kCrownMark = IM_COL32(255, 210, 60, 255);
+constexpr ImU32 kFinishMark = IM_COL32(120, 230, 120, 255);
+constexpr ImU32 kOtherMark = IM_COL32(190, 190, 190, 255);
+constexpr ImU32 kSelectedMark = IM_COL32(255, 255, 255, 255);
+constexpr float kMarkBand = 0.3f;  // the marks stand in the lowest part of the track
 constexpr size_t kRedFrames = 60;          // a run that did not win: its last second drawn red
 constexpr float kBeatHitPixels = 4.0f;     // a click this close to a beat's line plays the beat
 constexpr float kFewestBeatPixels = 5.0f;  // beats closer than this: only the downbeats are drawn
@@ -57,7 +64,41 @@ void Header(TimelineState& t) {
   }
 }
 
-void Track(TimelineState& t, ImDrawList& draw, ImVec2 at, ImVec2 size) {
+ImU32 MarkColour(const TimelineMark& m) {
+  if (m.flagged) return kGhostEnd;
+  if (m.turn) return kTurnMark;
+  if (m.kind == "Diamond") return kDiamondMark;
+  if (m.kind == "CrownTrigger") return kCrownMark;
+  if (m.kind.rfind("Ending", 0) == 0) return kFinishMark;
+  return kOtherMark;
+}
+
+// The mark whose tick is within a few pixels of `x` in the marks' band; null for none.
+const TimelineMark* MarkAt(const TimelineState& t, float x, float y, ImVec2 size) {
+  if (y < size.y * (1.0f - kMarkBand)) return nullptr;
+  const TimelineMark* nearest = nullptr;
+  float best = kBeatHitPixels;
+  for (const TimelineMark& m : t.marks)
+    if (const float d = std::abs(t.view.XAt(m.seconds, size.x) - x); d <= best) {
+      best = d;
+      nearest = &m;
+    }
+  return nearest;
+}
+
+void Marks(const EditorState& state, const TimelineState& t, ImDrawList& draw, ImVec2 at, ImVec2 size) {
+  const float top = at.y + size.y * (1.0f - kMarkBand), bottom = at.y + size.y;
+  for (const TimelineMark& m : t.marks) {
+    if (m.seconds < t.view.start || m.seconds > t.view.start + t.view.span) continue;
+    const float x = at.x + t.view.XAt(m.seconds, size.x);
+    const bool selected = state.selection.count(m.id) != 0;
+    draw.AddLine({x, selected ? at.y : top}, {x, bottom}, selected ? kSelectedMark : MarkColour(m), 2.0f);
+    draw.AddTriangleFilled({x - 4, top}, {x + 4, top}, {x, top + 6}, MarkColour(m));
+    if (m.flagged) draw.AddText({x + 3, top - 14}, kGhostEnd, "!");
+  }
+}
+
+void Track(const EditorState& state, TimelineState& t, ImDrawList& draw, ImVec2 at, ImVec2 size) {
   draw.AddRectFilled(at, {at.x + size.x, at.y + size.y}, IM_COL32(25, 25, 30, 255));
   const TimelineView& v = t.view;
   const float middle = at.y + size.y * 0.5f;
@@ -93,6 +134,7 @@ void Track(TimelineState& t, ImDrawList& draw, ImVec2 at, ImVec2 size) {
     const float x = at.x + v.XAt(t.ghost->songTimes[t.ghost->endFrame], size.x);
     draw.AddLine({x, at.y}, {x, at.y + size.y}, kGhostEnd, 3.0f);
   }
+  Marks(state, t, draw, at, size);
   const float x = at.x + v.XAt(v.playhead, size.x);
   draw.AddLine({x, at.y}, {x, at.y + size.y}, kPlayhead, 2.0f);
   if (t.song.clip.empty() || !t.song.error.empty()) {
@@ -101,11 +143,24 @@ void Track(TimelineState& t, ImDrawList& draw, ImVec2 at, ImVec2 size) {
   }
 }
 
-// Clicks, drags and the wheel over the track: seek, scrub, play a beat, scroll and zoom.
-void TrackInput(TimelineState& t, ImVec2 at, ImVec2 size) {
+// Clicks, drags and the wheel over the track: select a mark, seek, scrub, play a beat, scroll and zoom.
+void TrackInput(EditorState& state, TimelineState& t, ImVec2 at, ImVec2 size) {
   const ImGuiIO& io = ImGui::GetIO();
   TimelineView& v = t.view;
   const float x = io.MousePos.x - at.x;
+  const TimelineMark* mark = ImGui::IsItemHovered() ? MarkAt(t, x, io.MousePos.y - at.y, size) : nullptr;
+  if (mark)
+    ImGui::SetTooltip("%s (%s) at %.2f s%s", mark->name.c_str(), mark->kind.c_str(), mark->seconds,
+                      mark->turn ? fmt::format(", {:+.0f} ms from the beat{}", mark->offBeat * 1000.0,
+                                               mark->flagged ? ": off the beat" : "")
+                                       .c_str()
+                                 : "");
+  if (mark && ImGui::IsItemClicked(ImGuiMouseButton_Left)) {
+    Select(state, mark->id);
+    t.shownSelection = mark->id;
+    v.playhead = mark->seconds;
+    return;
+  }
   if (ImGui::IsItemHovered() && io.MouseWheel != 0) {
     if (io.KeyCtrl)
       v.Zoom(std::pow(0.8, io.MouseWheel), v.SecondsAt(x, size.x));
@@ -143,8 +198,17 @@ void DrawTimeline(EditorState& state, const PanelArea& area) {
   const ImVec2 size(std::max(1.0f, ImGui::GetContentRegionAvail().x), std::max(1.0f, ImGui::GetContentRegionAvail().y));
   ImGui::InvisibleButton("track", size);
   t.track = {at.x, at.y, size.x, size.y};
-  TrackInput(t, at, size);
-  Track(t, *ImGui::GetWindowDrawList(), at, size);
+  TrackInput(state, t, at, size);
+  // An object selected elsewhere (the viewport, the hierarchy): the playhead goes to its mark.
+  if (state.selected != t.shownSelection) {
+    t.shownSelection = state.selected;
+    for (const TimelineMark& m : t.marks)
+      if (m.id == state.selected) {
+        t.view.Seek(m.seconds);
+        break;
+      }
+  }
+  Track(state, t, *ImGui::GetWindowDrawList(), at, size);
   // Space plays the song from the playhead and stops it, while no run plays and no field takes the keys.
   if (t.player && !state.play && !ImGui::GetIO().WantTextInput &&
       ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Space), false)) {

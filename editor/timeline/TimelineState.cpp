@@ -9,9 +9,10 @@
 
 namespace vx::editor {
 
-void TimelineState::Update(const SceneDocument& document, const std::filesystem::path& content,
+void TimelineState::Update(const SceneDocument& document, const LiveScene* live, const std::filesystem::path& content,
                            const AssetLibrary& assets, double frameSeconds,
                            const std::function<void(std::string)>& note, Clock::time_point now) {
+  bool findMarks = false;
   const bool changed = document.Revision() != seenRevision || !songLoaded;
   if (changed) {
     seenRevision = document.Revision();
@@ -23,6 +24,7 @@ void TimelineState::Update(const SceneDocument& document, const std::filesystem:
     view = TimelineView{};
     view.songSeconds = song.waveform.Seconds();
     if (!song.error.empty()) note(song.error);
+    findMarks = true;
     if (player) {
       const AudioClip* clip = song.clip.empty() ? nullptr : assets.Get<AudioClip>(song.clip);
       player->SetSong(clip ? clip->Samples() : nullptr);
@@ -34,12 +36,16 @@ void TimelineState::Update(const SceneDocument& document, const std::filesystem:
     try {
       ghost = simulate(document.Text());
       ghostError.clear();
+      findMarks = true;
     } catch (const std::exception& e) {
       ghost.reset();
+      marks.clear();
       ghostError = fmt::format("no ghost path: {}", e.what());
       note(ghostError);
     }
   }
+  if (findMarks && ghost && live && ghostRevision == document.Revision())
+    marks = FindMarks(*live, *ghost, song.grid);
   if (player) {
     const bool wasPlaying = player->Playing();
     player->Advance(frameSeconds);
@@ -65,6 +71,10 @@ nlohmann::json TimelineReport(TimelineState& t) {
                  {"songPlaying", t.player && t.player->Playing()},
                  {"songTime", t.player ? t.player->Time() : 0.0},
                  {"ghost", nullptr}};
+  size_t flagged = 0;
+  for (const TimelineMark& m : t.marks) flagged += m.flagged;
+  report["marks"] = t.marks.size();
+  report["offBeatTurns"] = flagged;
   if (t.ghost) {
     static constexpr const char* kEnds[] = {"won", "lost", "stopped", "out of time"};
     report["ghost"] = {{"frames", t.ghost->positions.size()},

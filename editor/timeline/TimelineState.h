@@ -5,10 +5,11 @@
 
 #include "editor/timeline/GhostPath.h"
 #include "editor/timeline/SongPlayer.h"
+#include "editor/timeline/TimelineMarks.h"
 #include "editor/timeline/TimelineSong.h"
 #include "editor/timeline/TimelineView.h"
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <chrono>
@@ -25,6 +26,7 @@ class AssetLibrary;
 
 namespace vx::editor {
 
+class LiveScene;
 class SceneDocument;
 
 struct TimelineState {
@@ -42,6 +44,8 @@ struct TimelineState {
   GhostSimulation simulate;  // empty: no ghost path
   std::optional<GhostPath> ghost;
   std::string ghostError;      // why the last run could not be made
+  std::vector<TimelineMark> marks;  // on the ghost's path, of the scene the ghost was made from
+  nlohmann::json shownSelection;    // the selection the playhead last went to
   uint64_t ghostRevision = 0;  // the document revision the ghost was made from
   bool ghostMade = false;
   uint64_t seenRevision = 0;
@@ -49,9 +53,11 @@ struct TimelineState {
 
   // Once a frame, before the panels draw: loads the song when the line's clip
   // changed, plays the level again once an edit settled, and follows the
-  // song while it plays. `note` takes the console's lines.
-  void Update(const SceneDocument& document, const std::filesystem::path& content, const AssetLibrary& assets,
-              double frameSeconds, const std::function<void(std::string)>& note, Clock::time_point now);
+  // song while it plays; the marks are found on the ghost in `live` (none
+  // without it). `note` takes the console's lines.
+  void Update(const SceneDocument& document, const LiveScene* live, const std::filesystem::path& content,
+              const AssetLibrary& assets, double frameSeconds, const std::function<void(std::string)>& note,
+              Clock::time_point now);
   // Something moves by itself (the song plays, a ghost run waits): the editor draws on without input.
   bool Busy();
 };

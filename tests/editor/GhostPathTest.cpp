@@ -4,7 +4,10 @@
 #include "VornexTest.h"
 #include "app/run/AutoplayPath.h"
 #include "app/run/RunWorlds.h"
+#include "editor/EditorWorld.h"
+#include "editor/LiveScene.h"
 #include "editor/SceneDocument.h"
+#include "editor/timeline/TimelineMarks.h"
 #include "editor/timeline/TimelineSong.h"
 #include "editor/timeline/TimelineState.h"
 #include "engine/scene/AssetLibrary.h"
@@ -13,7 +16,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <cmath>
 #include <set>
 
@@ -54,19 +59,7 @@ std::vector<fs::path> DemoLevels(const fs::path& content) {
   return levels;
 }
 
-// Frames in which the line's heading on the ground changed: the frames a turn was made in.
-std::vector<size_t> TurnFrames(const GhostPath& path) {
-  std::vector<size_t> turns;
-  for (size_t f = 2; f < path.positions.size(); ++f) {
-    const vx::Vec3 a = path.positions[f - 1] - path.positions[f - 2], b = path.positions[f] - path.positions[f - 1];
-    const vx::Vec2 ga(a.x, a.z), gb(b.x, b.z);
-    // A teleport's leap is no turn; a step is under a unit.
-    if (glm::length(ga) < 1e-3f || glm::length(gb) < 1e-3f || glm::length(gb) > 1.0f || glm::length(ga) > 1.0f)
-      continue;
-    if (glm::dot(glm::normalize(ga), glm::normalize(gb)) < 0.5f) turns.push_back(f);
-  }
-  return turns;
-}
+using vx::editor::TurnFrames;
 
 TEST_F(GhostPathTest, IsThePathOfTheRunnersAutoplayFrameForFrameOnEveryDemoLevel) {
   const std::vector<fs::path> levels = DemoLevels(content);
@@ -164,11 +157,11 @@ TEST_F(GhostPathTest, TheTimelineMakesTheGhostAgainOnceAnEditSettled) {
   const Clock::time_point t0 = Clock::now();
   const auto settled = t0 + vx::editor::TimelineState::kSettle;
 
-  timeline.Update(doc, content, assets, 0.016, note, t0);
+  timeline.Update(doc, nullptr, content, assets, 0.016, note, t0);
   EXPECT_EQ(timeline.song.clip, "Song");
   EXPECT_FALSE(timeline.ghost);  // not before the level settled
   EXPECT_TRUE(timeline.Busy());
-  timeline.Update(doc, content, assets, 0.016, note, settled);
+  timeline.Update(doc, nullptr, content, assets, 0.016, note, settled);
   ASSERT_TRUE(timeline.ghost);
   EXPECT_EQ(timeline.ghost->end, GhostPath::End::Won) << timeline.ghost->reason;
   EXPECT_LT(timeline.ghost->runSeconds, 0.5);
@@ -184,17 +177,92 @@ TEST_F(GhostPathTest, TheTimelineMakesTheGhostAgainOnceAnEditSettled) {
         if (c["type"] == "AudioSource") c["fields"]["Clip"] = "Missing";
   doc.SetText(scene.dump());
   const auto edited = settled + std::chrono::seconds(1);
-  timeline.Update(doc, content, assets, 0.016, note, edited);
+  timeline.Update(doc, nullptr, content, assets, 0.016, note, edited);
   EXPECT_EQ(timeline.song.clip, "Missing");
   ASSERT_EQ(console.size(), 1u);
   EXPECT_NE(console[0].find("not-there.ogg: no such file"), std::string::npos) << console[0];
   EXPECT_EQ(timeline.ghostRevision + 1, doc.Revision());  // the old ghost stays until the edit settles
-  timeline.Update(doc, content, assets, 0.016, note, edited + vx::editor::TimelineState::kSettle / 2);
+  timeline.Update(doc, nullptr, content, assets, 0.016, note, edited + vx::editor::TimelineState::kSettle / 2);
   EXPECT_NE(timeline.ghostRevision, doc.Revision());
-  timeline.Update(doc, content, assets, 0.016, note, edited + vx::editor::TimelineState::kSettle);
+  timeline.Update(doc, nullptr, content, assets, 0.016, note, edited + vx::editor::TimelineState::kSettle);
   EXPECT_EQ(timeline.ghostRevision, doc.Revision());
   EXPECT_TRUE(timeline.ghost);
   EXPECT_EQ(console.size(), 1u) << console.back();  // said once
+}
+
+}  // namespace
+
+namespace {
+
+// The marks of a level: every diamond, crown and the finish the line passes,
+// each guide marker at its turn; a guide marker moved three frames' travel
+// two frames' travel down the path makes its turn late, flagged off the beat.
+class TimelineMarksTest : public GhostPathTest {
+ protected:
+  std::vector<vx::editor::TimelineMark> Marks(const Json& scene, GhostPath* ghost = nullptr) {
+    const std::string text = scene.dump();
+    const GhostPath path = Trace(text);
+    if (ghost) *ghost = path;
+    auto world = vx::editor::MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
+    vx::editor::LiveScene live(*world->world, world->assets);
+    live.Rebuild(vx::editor::SceneDocument(dir / "level.json", text));
+    return vx::editor::FindMarks(live, path, vx::editor::LoadTimelineSong(scene, content).grid);
+  }
+};
+
+TEST_F(TimelineMarksTest, EveryPickupCrownTurnAndTheFinishIsMarkedWhenTheLineReachesIt) {
+  const Json scene = vx::test::ReadJson(content / "scenes/red-engine.json");
+  GhostPath ghost;
+  const auto marks = Marks(scene, &ghost);
+  std::map<std::string, size_t> kinds;
+  for (const auto& m : marks) {
+    ++kinds[m.kind];
+    EXPECT_FALSE(m.flagged) << m.name << " at " << m.seconds << " s, " << m.offBeat << " s off";
+    // The builder's turns come in the frame nearest their beat.
+    if (m.turn) EXPECT_LE(std::abs(m.offBeat), 0.5 / 60 + 1e-3) << m.name << " at " << m.seconds << " s";
+    EXPECT_LE(m.frame, ghost.endFrame);
+  }
+  EXPECT_EQ(kinds["Diamond"], 10u);
+  EXPECT_EQ(kinds["CrownTrigger"], 3u);
+  EXPECT_EQ(kinds["EndingInvokeTrigger"], 1u);
+  // Each turn of the run is a guide marker's.
+  std::set<size_t> guided;
+  for (const auto& m : marks)
+    if (m.kind == "GuideTap") guided.insert(m.frame);
+  const std::vector<size_t> turns = TurnFrames(ghost);
+  EXPECT_EQ(guided, std::set<size_t>(turns.begin(), turns.end()));
+  EXPECT_TRUE(std::is_sorted(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; }));
+}
+
+TEST_F(TimelineMarksTest, AGuideMarkerMovedDownThePathTurnsLateAndIsFlagged) {
+  Json scene = vx::test::ReadJson(content / "scenes/red-engine.json");
+  GhostPath ghost;
+  const auto marks = Marks(scene, &ghost);
+  // The fourth turn's marker, moved two frames' travel the way the line comes (three would take the
+  // line into the corner's wall before it turns).
+  std::vector<vx::editor::TimelineMark> turns;
+  for (const auto& m : marks)
+    if (m.kind == "GuideTap") turns.push_back(m);
+  ASSERT_GT(turns.size(), 4u);
+  const auto& moved = turns[3];
+  const vx::Vec3 step = ghost.positions[moved.frame - 1] - ghost.positions[moved.frame - 2];
+  for (Json& o : scene["objects"])
+    if (o["id"] == moved.id)
+      for (int axis = 0; axis < 3; ++axis) o["position"][axis] = o["position"][axis].get<double>() + 2 * step[axis];
+  const auto after = Marks(scene);
+  // Before it every turn keeps its beat; it comes two frames later than it did, flagged. (The
+  // turns after it come off their beats too: the line runs on beside its old path.)
+  bool reached = false;
+  for (const auto& m : after) {
+    if (m.id == moved.id) {
+      reached = true;
+      EXPECT_TRUE(m.flagged);
+      EXPECT_NEAR(m.offBeat, moved.offBeat + 2.0 / 60, 0.002);
+      break;
+    }
+    EXPECT_FALSE(m.flagged) << m.name << " " << m.id;
+  }
+  EXPECT_TRUE(reached);
 }
 
 }  // namespace
