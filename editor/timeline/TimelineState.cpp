@@ -44,8 +44,7 @@ void TimelineState::Update(const SceneDocument& document, const LiveScene* live,
       note(ghostError);
     }
   }
-  if (findMarks && ghost && live && ghostRevision == document.Revision())
-    marks = FindMarks(*live, *ghost, song.grid);
+  if (findMarks && ghost && live && ghostRevision == document.Revision()) marks = FindMarks(*live, *ghost, song.grid);
   if (player) {
     const bool wasPlaying = player->Playing();
     player->Advance(frameSeconds);

@@ -43,10 +43,10 @@ struct TimelineState {
 
   GhostSimulation simulate;  // empty: no ghost path
   std::optional<GhostPath> ghost;
-  std::string ghostError;      // why the last run could not be made
+  std::string ghostError;           // why the last run could not be made
   std::vector<TimelineMark> marks;  // on the ghost's path, of the scene the ghost was made from
   nlohmann::json shownSelection;    // the selection the playhead last went to
-  uint64_t ghostRevision = 0;  // the document revision the ghost was made from
+  uint64_t ghostRevision = 0;       // the document revision the ghost was made from
   bool ghostMade = false;
   uint64_t seenRevision = 0;
   Clock::time_point changedAt{};  // when the document last changed

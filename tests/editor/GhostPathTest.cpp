@@ -18,8 +18,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace {
@@ -231,7 +231,8 @@ TEST_F(TimelineMarksTest, EveryPickupCrownTurnAndTheFinishIsMarkedWhenTheLineRea
     if (m.kind == "GuideTap") guided.insert(m.frame);
   const std::vector<size_t> turns = TurnFrames(ghost);
   EXPECT_EQ(guided, std::set<size_t>(turns.begin(), turns.end()));
-  EXPECT_TRUE(std::is_sorted(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; }));
+  EXPECT_TRUE(
+      std::is_sorted(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; }));
 }
 
 TEST_F(TimelineMarksTest, AGuideMarkerMovedDownThePathTurnsLateAndIsFlagged) {
