@@ -47,11 +47,10 @@ TEST_F(FromRunTest, TheLineIsWhereTheFullRunHasItAtThatMomentWithItsHeadingAndSp
   ASSERT_GE(levels.size(), 4u);
   for (const std::string& level : levels) {
     SCOPED_TRACE(level);
-    const Json full = PlayScene(level, {"--input", Script("course-autoplay.json"), "--set", "GuideTap.AutoPlay=true",
-                                        "--seconds", "120", "--trace", "Line/position", "--trace",
-                                        "Line/MainLine.mainObjects.Forward", "--trace",
-                                        "Line/MainLine.mainObjects.Speed", "--trace", "Line/MainLine.start",
-                                        "--trace", "Line/MainLine.Win"});
+    const Json full = PlayScene(
+        level, {"--input", Script("course-autoplay.json"), "--set", "GuideTap.AutoPlay=true", "--seconds", "120",
+                "--trace", "Line/position", "--trace", "Line/MainLine.mainObjects.Forward", "--trace",
+                "Line/MainLine.mainObjects.Speed", "--trace", "Line/MainLine.start", "--trace", "Line/MainLine.Win"});
     const Json& trace = full["trace"];
     // The song starts with the run (the start tap's frame) and goes a frame's time a frame.
     const auto first = [&](const char* field) {
