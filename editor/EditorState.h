@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -64,6 +65,7 @@ struct EditorState {
   std::unique_ptr<PlaySession> play;
   Renderer* playRenderer = nullptr;
   std::function<void()> startPlay;
+  std::optional<double> playFrom;  // the next Play starts at this moment of the song ("Play from here")
   void TogglePlay();
   PanelArea viewport{0, 0, 0, 0};  // where the viewport's image was last shown
   uint64_t playedFrames = 0;       // frames run in play, all runs together

@@ -35,6 +35,7 @@
 #include <ctime>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 namespace vx::editor {
 
@@ -384,9 +385,16 @@ int RunEditor(const EditorOptions& options) {
       playRenderer = &state.play->GetWorld().Require<Renderer>();
       playRenderer->AddOverlay(playCanvases);
       state.playRenderer = playRenderer;
+      if (const std::optional<double> from = std::exchange(state.playFrom, std::nullopt)) {
+        session->Note(fmt::format("playing from {:.2f} s: the level plays itself to there", *from));
+        state.play->StartFrom(*from, AutoplayTaps(options.content));
+      }
     } catch (const std::exception& e) {
       session->Note(fmt::format("cannot play: {}", e.what()));
+      state.play.reset();
+      state.playRenderer = nullptr;
     }
+    state.playFrom.reset();
   };
 
   IMGUI_CHECKVERSION();
@@ -482,6 +490,7 @@ int RunEditor(const EditorOptions& options) {
     // After the panels drew: nothing they hold points into the rebuilt world.
     state.ApplyRequested();
     Act(state, keys);
+    if (state.playFrom && !state.play) state.TogglePlay();
     PruneSelection(state);
     if (std::string failed = recovery.Keep(session->Document(), RecoveryCopy::Clock::now()); !failed.empty())
       session->Note(std::move(failed));

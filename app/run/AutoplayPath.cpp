@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "game/Basic/Autoplay.h"
 #include "game/Basic/MainLine.h"
 
 #include <fmt/format.h>
@@ -117,7 +118,8 @@ GhostPath TraceAutoplay(const std::string& sceneText, const std::filesystem::pat
   options.content = content;
   options.fps = kFps;
   options.plan = plan;
-  if (std::filesystem::is_regular_file(content / kAutoplayScript)) options.inputScript = content / kAutoplayScript;
+  const std::filesystem::path taps = content / VornexTemplate::Basic::kAutoplayScript;
+  if (std::filesystem::is_regular_file(taps)) options.inputScript = taps;
   options.overrides = {"GuideTap.AutoPlay=true"};
   options.feed = std::make_shared<PathFeed>(path);
   options.printReport = false;

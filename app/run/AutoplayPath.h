@@ -15,9 +15,6 @@ struct WorldSetup;
 
 namespace vx::app {
 
-// The taps of an autoplay (content/scripts/course-autoplay.json).
-inline constexpr const char* kAutoplayScript = "scripts/course-autoplay.json";
-
 // Runs `sceneText` (assets from `content`) until the line wins, is lost,
 // stands still for a second, or the song has been over for two seconds;
 // throws std::runtime_error naming what failed.

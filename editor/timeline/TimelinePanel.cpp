@@ -43,7 +43,13 @@ std::string BeatLabel(const BeatGrid& grid, double seconds) {
                      whole % BeatGrid::kBeatsPerBar + 1);
 }
 
-void Header(TimelineState& t) {
+void Header(EditorState& state, TimelineState& t) {
+  // The run starts at the playhead: the level plays itself there first (as the ghost does), then it is the player's.
+  if (ImGui::Button("Play from here") && !state.play) {
+    if (t.player) t.player->Stop();
+    state.playFrom = t.view.playhead;
+  }
+  ImGui::SameLine();
   const bool playing = t.player && t.player->Playing();
   if (ImGui::Button(playing ? "Stop" : "Play song")) {
     if (playing)
@@ -193,7 +199,7 @@ void DrawTimeline(EditorState& state, const PanelArea& area) {
   ImGui::SetNextWindowPos({area.x, area.y});
   ImGui::SetNextWindowSize({area.width, area.height});
   ImGui::Begin("Timeline", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
-  Header(t);
+  Header(state, t);
   const ImVec2 at = ImGui::GetCursorScreenPos();
   const ImVec2 size(std::max(1.0f, ImGui::GetContentRegionAvail().x), std::max(1.0f, ImGui::GetContentRegionAvail().y));
   ImGui::InvisibleButton("track", size);

@@ -6,11 +6,15 @@
 #include "app/run/RunWorlds.h"
 #include "editor/EditorWorld.h"
 #include "editor/LiveScene.h"
+#include "editor/PlaySession.h"
 #include "editor/SceneDocument.h"
 #include "editor/timeline/TimelineMarks.h"
 #include "editor/timeline/TimelineSong.h"
 #include "editor/timeline/TimelineState.h"
 #include "engine/scene/AssetLibrary.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "game/Basic/MainLine.h"
 #include "game/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +268,44 @@ TEST_F(TimelineMarksTest, AGuideMarkerMovedDownThePathTurnsLateAndIsFlagged) {
     EXPECT_FALSE(m.flagged) << m.name << " " << m.id;
   }
   EXPECT_TRUE(reached);
+}
+
+}  // namespace
+
+namespace {
+
+// "Play from here" puts the line where `vornex run --from` does, heading and
+// running as it does there; a moment the level does not reach says why.
+TEST_F(GhostPathTest, PlayFromHereStartsWhereTheRunnerStartsFromTheSameMoment) {
+  const std::vector<double> taps = vx::editor::AutoplayTaps(content);
+  ASSERT_EQ(taps.size(), 2u);
+  for (const char* level : {"morning-light", "red-engine"})
+    for (const double t : {5.0, 25.5}) {
+      SCOPED_TRACE(testing::Message() << level << " at " << t << " s");
+      const fs::path file = content / "scenes" / (std::string(level) + ".json");
+      vx::editor::PlaySession play(vx::editor::SceneDocument(file, vx::test::ReadText(file)), content,
+                                   VornexTemplate::PlanGameWorld);
+      play.StartFrom(t, taps);
+      const auto* line = play.GetWorld().FindFirst<VornexTemplate::Basic::MainLine>();
+      ASSERT_NE(line, nullptr);
+      const Json put = PlayScene(level, {"--from", std::to_string(t), "--frames", "0"})["from"];
+      const vx::Vec3 at = line->GetTransform().Position();
+      const vx::Vec3 ran(put["position"][0].get<float>(), put["position"][1].get<float>(),
+                         put["position"][2].get<float>());
+      EXPECT_LE(glm::distance(at, ran), line->mainObjects.Speed * 5.0f / 60.0f + 1e-3f);
+      EXPECT_EQ(Json({line->mainObjects.Forward.x, line->mainObjects.Forward.y, line->mainObjects.Forward.z}),
+                put["heading"]);
+      EXPECT_EQ(line->mainObjects.Speed, put["speed"].get<float>());
+    }
+  const fs::path file = content / "scenes/morning-light.json";
+  vx::editor::PlaySession play(vx::editor::SceneDocument(file, vx::test::ReadText(file)), content,
+                               VornexTemplate::PlanGameWorld);
+  try {
+    play.StartFrom(500, taps);
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("was won at"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace
