@@ -41,8 +41,6 @@ void AddEditCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan) {
   auto o = std::make_shared<EditCommandOptions>();
   o->editor.content = FindContentFolder();
   o->editor.plan = std::move(plan);
-  // The timeline's ghost path: the edited text played as `vornex run` plays it in autoplay.
-  o->editor.simulate = [o](const std::string& text) { return TraceAutoplay(text, o->editor.content, o->editor.plan); };
   CLI::App* cmd = cli.add_subcommand("edit", "Edit a scene in the scene editor (docs/editor.md)");
   cmd->add_option("scene", o->scene,
                   "Scene name from the build list, or a scene file (default: the first of the list)");
@@ -68,6 +66,11 @@ void AddEditCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan) {
       fmt::print(stderr, "vornex edit: {}\n", e.what());
       throw CLI::RuntimeError(2);
     }
+    // The timeline's ghost path: the edited text played as `vornex run` plays it in autoplay.
+    const editor::EditorOptions& options = o->editor;
+    o->editor.simulate = [&options](const std::string& text) {
+      return TraceAutoplay(text, options.content, options.plan);
+    };
     if (const int status = editor::RunEditor(o->editor)) throw CLI::RuntimeError(status);
   });
 }
