@@ -23,6 +23,14 @@ const Json* Component(const Json& object, const std::string& type) {
 
 }  // namespace
 
+bool LevelHasLine(const Json& scene) {
+  const auto objects = scene.find("objects");
+  if (objects == scene.end() || !objects->is_array()) return false;
+  for (const Json& object : *objects)
+    if (object.is_object() && Component(object, "MainLine")) return true;
+  return false;
+}
+
 std::string LevelSongClip(const Json& scene) {
   const auto objects = scene.find("objects");
   if (objects == scene.end() || !objects->is_array()) return {};

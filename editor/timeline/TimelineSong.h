@@ -26,6 +26,9 @@ struct TimelineSong {
   std::string note, error;
 };
 
+// Whether the scene has a line (an object with a `MainLine`): only then is there a run to follow.
+bool LevelHasLine(const nlohmann::json& scene);
+
 // The clip of the `AudioSource` on the scene's line (the object with a
 // `MainLine`), as a scene's text names it; empty when there is none.
 std::string LevelSongClip(const nlohmann::json& scene);

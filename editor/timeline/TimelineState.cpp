@@ -33,15 +33,18 @@ void TimelineState::Update(const SceneDocument& document, const LiveScene* live,
   if (simulate && (!ghostMade || ghostRevision != document.Revision()) && now - changedAt >= kSettle) {
     ghostMade = true;
     ghostRevision = document.Revision();
-    try {
-      ghost = simulate(document.Text());
-      ghostError.clear();
-      findMarks = true;
-    } catch (const std::exception& e) {
-      ghost.reset();
-      marks.clear();
-      ghostError = fmt::format("no ghost path: {}", e.what());
-      note(ghostError);
+    ghost.reset();
+    marks.clear();
+    ghostError.clear();
+    // A scene without a line (a menu, a test scene) has no run to follow.
+    if (LevelHasLine(document.Json())) {
+      try {
+        ghost = simulate(document.Text());
+        findMarks = true;
+      } catch (const std::exception& e) {
+        ghostError = fmt::format("no ghost path: {}", e.what());
+        note(ghostError);
+      }
     }
   }
   if (findMarks && ghost && live && ghostRevision == document.Revision()) marks = FindMarks(*live, *ghost, song.grid);

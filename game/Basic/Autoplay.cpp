@@ -32,8 +32,8 @@ bool ReachedSongMoment(const vx::World& world, double seconds) {
   vx::AudioSource* song = line->start_audio.Get();
   const double at = song ? song->Time() : 0.0;
   if (line->start && (line->Over || line->Win))
-    throw std::runtime_error(fmt::format("playing itself, the level {} at {:.2f} s of its song",
-                                         line->Win ? "was won" : "was lost", at));
+    throw std::runtime_error(
+        fmt::format("playing itself, the level {} at {:.2f} s of its song", line->Win ? "was won" : "was lost", at));
   return line->start && at + 1e-9 >= seconds;
 }
 

@@ -11,9 +11,9 @@
 #include "editor/timeline/TimelineMarks.h"
 #include "editor/timeline/TimelineSong.h"
 #include "editor/timeline/TimelineState.h"
-#include "engine/scene/AssetLibrary.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/scene/AssetLibrary.h"
 #include "game/Basic/MainLine.h"
 #include "game/GameWorld.h"
 

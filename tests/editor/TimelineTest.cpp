@@ -217,6 +217,8 @@ TEST(TimelineSongTest, NoSongGivesANoteAndASongTheAnalysisCannotReadGivesOneErro
       {"a file that is not audio", LevelWithSong("Song", "songs/not-audio.ogg"), "", "not a song libsndfile can read"},
       {"a song too short to analyse", LevelWithSong("Song", "songs/short.wav"), "", "1.0 s long"},
   };
+  EXPECT_FALSE(LevelHasLine(cases[0].scene));
+  EXPECT_TRUE(LevelHasLine(noSource));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TimelineSong song = LoadTimelineSong(c.scene, dir.path);
