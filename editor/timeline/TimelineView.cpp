@@ -6,8 +6,9 @@ namespace vx::editor {
 
 void TimelineView::Clamp() {
   span = std::clamp(span, kNarrowestSeconds, kWidestSeconds);
-  // Half a panel of room past the song's end, so its last beats can be centred.
-  start = std::clamp(start, -span / 2, std::max(0.0, songSeconds - span / 2));
+  // Half a panel of room before the start and past the end, so the first and
+  // last beats can be centred; no more than half the song when the whole song is in view.
+  start = std::clamp(start, -std::min(span, songSeconds) / 2, std::max(0.0, songSeconds - span / 2));
 }
 
 void TimelineView::Zoom(double factor, double anchor) {

@@ -137,7 +137,7 @@ TEST(TimelineViewTest, ZoomKeepsTheMomentUnderThePointerAndScrollStaysInTheSong)
   EXPECT_TRUE(v.start <= 5 && 5 <= v.start + v.span);
   v.Seek(90);
   EXPECT_DOUBLE_EQ(v.playhead, 60);
-  v.Zoom(1e6, 30);  // wider than the song: it stays in view
+  v.Zoom(1e6, 70);  // about the panel's right edge, wider than the song: the song stays in view
   EXPECT_DOUBLE_EQ(v.span, TimelineView::kWidestSeconds);
   EXPECT_GE(v.start, -30);
   EXPECT_LE(v.start, 0);
