@@ -36,9 +36,10 @@ class PathFeed final : public FrameFeed {
  public:
   explicit PathFeed(GhostPath& path) : path_(path) {}
   void Attach(World&, const RunOptions&) override {}
-  std::optional<float> NextFrame(World&) override {
+  // One step a frame: the path has a point per step, as a run's trace does.
+  std::optional<FrameSteps> NextFrame(World&) override {
     if (done_ || path_.positions.size() >= kMostFrames) return std::nullopt;
-    return 1.0f / static_cast<float>(kFps);
+    return FrameSteps{1, 1.0f / static_cast<float>(kFps)};
   }
   void FrameDone(World& world) override {
     const MainLine* line = world.FindFirst<MainLine>();
