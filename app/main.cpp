@@ -20,6 +20,7 @@
 #include "app/commands/SampleCommand.h"
 #include "app/commands/TypesCommand.h"
 #include "app/run/GuideRecording.h"
+#include "app/run/RunFrom.h"
 #include "app/run/RunWorlds.h"
 #include "app/run/Runner.h"
 #include "app/run/SongRun.h"
@@ -43,7 +44,7 @@ static int RunProgram(int argc, char** argv) {
   vx::sample::RegisterSampleComponents();
   vx::app::ShowKeptLevelsInTheMenu();
   vx::app::AddRunCommand(cli, vx::app::PlanHeadlessWorld, vx::app::TakeHeadlessScreenshot, vx::app::MakeGuideRecorder(),
-                         vx::app::UseReplay, vx::app::AddSongOptions);
+                         vx::app::UseReplay, vx::app::MakeRunStart(), vx::app::AddSongOptions);
   vx::app::AddCaptureCommand(cli, vx::app::PlanHeadlessWorld);
   vx::app::AddTypesCommands(cli);
   vx::app::AddCheckCommand(cli, vx::app::PlanHeadlessWorld);

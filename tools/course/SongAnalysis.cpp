@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <memory>
 
 namespace vx::course {
@@ -64,7 +65,7 @@ std::vector<float> ReadMono(const std::filesystem::path& file, int* sampleRate, 
   std::vector<float> mono;
   mono.reserve(static_cast<size_t>(info.frames));
   std::vector<float> block(4096 * static_cast<size_t>(info.channels));
-  ProgressSteps read{progress, 0.0, 0.4};
+  ProgressSteps read{progress, 0.0, 1.0};
   for (;;) {
     read.At(static_cast<double>(mono.size()) / static_cast<double>(info.frames));
     const sf_count_t n = sf_readf_float(in.get(), block.data(), 4096);
@@ -227,55 +228,78 @@ SongError::SongError(std::string reasonText, std::vector<std::string> valueTexts
       reason(std::move(reasonText)),
       values(std::move(valueTexts)) {}
 
-SongAnalysis AnalyseSong(const std::filesystem::path& file, const Progress& progress) {
-  int rate = 0;
-  std::string title;
-  const std::vector<float> samples = ReadMono(file, &rate, &title, progress);
-  SongAnalysis song = AnalyseSamples(samples, rate, file.string(), [&](double done) {
-    if (progress) progress(0.4 + 0.6 * done);
-  });
-  song.title = std::move(title);
+SongSamples DecodeSong(const std::filesystem::path& file, const Progress& progress) {
+  SongSamples song;
+  song.mono = ReadMono(file, &song.sampleRate, &song.title, progress);
   return song;
 }
 
-SongAnalysis AnalyseSamples(const std::vector<float>& samples, int rate, const std::string& label,
-                            const Progress& progress) {
+SongAnalysis AnalyseSong(const std::filesystem::path& file, const Progress& progress) {
+  const SongSamples decoded = DecodeSong(file, [&](double done) {
+    if (progress) progress(0.4 * done);
+  });
+  SongAnalysis song = AnalyseSong(decoded, file.string(), [&](double done) {
+    if (progress) progress(0.4 + 0.6 * done);
+  });
+  return song;
+}
+
+SongAnalysis AnalyseSong(const SongSamples& decoded, const std::string& name, const Progress& progress) {
   SongAnalysis song;
-  song.sampleRate = rate;
-  if (rate <= 0 || samples.empty()) throw SongError("{}: holds no sound", {label});
+  song.sampleRate = decoded.sampleRate;
+  song.title = decoded.title;
+  const std::vector<float>& samples = decoded.mono;
+  const int rate = song.sampleRate;
+  if (rate <= 0 || samples.empty()) throw SongError("{}: holds no sound", {name});
   song.seconds = static_cast<double>(samples.size()) / rate;
   if (song.seconds < kShortestSongSeconds)
     throw SongError(fmt::format("{{}}: {{}} s long; a level needs a song of at least {:.0f} s", kShortestSongSeconds),
-                    {label, Fixed(song.seconds, 1)});
-  if (song.seconds > kLongestSongSeconds) throw SongError(TooLong(), {label, Fixed(song.seconds / 60, 1)});
+                    {name, Fixed(song.seconds, 1)});
+  if (song.seconds > kLongestSongSeconds) throw SongError(TooLong(), {name, Fixed(song.seconds / 60, 1)});
   float peak = 0;
   for (float s : samples) peak = std::max(peak, std::abs(s));
-  if (peak < 1e-4f) throw SongError("{}: silent (no sound above -80 dBFS)", {label});
+  if (peak < 1e-4f) throw SongError("{}: silent (no sound above -80 dBFS)", {name});
 
   const unsigned hop = HopFor(rate);
   const unsigned window = hop * 4;
   AubioPtr<aubio_tempo_t, del_aubio_tempo> tempo(new_aubio_tempo("default", window, hop, static_cast<uint_t>(rate)));
   AubioPtr<aubio_onset_t, del_aubio_onset> onset(new_aubio_onset("energy", window, hop, static_cast<uint_t>(rate)));
   AubioPtr<fvec_t, del_fvec> in(new_fvec(hop));
+  AubioPtr<fvec_t, del_fvec> onsetIn(new_fvec(hop));
   AubioPtr<fvec_t, del_fvec> beatOut(new_fvec(1));
   AubioPtr<fvec_t, del_fvec> onsetOut(new_fvec(1));
-  if (!tempo.ptr || !onset.ptr || !in.ptr || !beatOut.ptr || !onsetOut.ptr)
-    throw SongError("{}: the beat tracker cannot work at {} Hz", {label, std::to_string(rate)});
+  if (!tempo.ptr || !onset.ptr || !in.ptr || !onsetIn.ptr || !beatOut.ptr || !onsetOut.ptr)
+    throw SongError("{}: the beat tracker cannot work at {} Hz", {name, std::to_string(rate)});
 
+  // The tempo tracker and the onset detector hear the song apart, so they run
+  // side by side: each takes about half of the analysis, most of it their
+  // spectra's phases. Both were made above, on this thread (FFTW plans are not
+  // made safely from two threads); running them is.
+  const auto frameAt = [&](fvec_t* frame, size_t at) {
+    for (unsigned i = 0; i < hop; ++i) frame->data[i] = at + i < samples.size() ? samples[at + i] : 0.0f;
+  };
+  auto tracked = std::async(std::launch::async, [&] {
+    std::vector<double> beats;
+    for (size_t at = 0; at < samples.size(); at += hop) {
+      frameAt(in.ptr, at);
+      aubio_tempo_do(tempo.ptr, in.ptr, beatOut.ptr);
+      if (beatOut.ptr->data[0] != 0) beats.push_back(aubio_tempo_get_last_s(tempo.ptr));
+    }
+    return beats;
+  });
   std::vector<Onset> onsets;
   std::vector<float> odf;
   odf.reserve(samples.size() / hop + 1);
   ProgressSteps analysed{progress, 0.0, 0.95};
   for (size_t at = 0; at < samples.size(); at += hop) {
     analysed.At(static_cast<double>(at) / static_cast<double>(samples.size()));
-    for (unsigned i = 0; i < hop; ++i) in.ptr->data[i] = at + i < samples.size() ? samples[at + i] : 0.0f;
-    aubio_tempo_do(tempo.ptr, in.ptr, beatOut.ptr);
-    if (beatOut.ptr->data[0] != 0) song.beats.push_back(aubio_tempo_get_last_s(tempo.ptr));
-    aubio_onset_do(onset.ptr, in.ptr, onsetOut.ptr);
+    frameAt(onsetIn.ptr, at);
+    aubio_onset_do(onset.ptr, onsetIn.ptr, onsetOut.ptr);
     odf.push_back(aubio_onset_get_descriptor(onset.ptr));
     if (onsetOut.ptr->data[0] != 0)
       onsets.push_back({aubio_onset_get_last_s(onset.ptr), aubio_onset_get_descriptor(onset.ptr)});
   }
+  song.beats = tracked.get();
   double strongest = 0;
   for (const Onset& o : onsets) strongest = std::max(strongest, o.strength);
   if (strongest > 0)
@@ -285,7 +309,7 @@ SongAnalysis AnalyseSamples(const std::vector<float>& samples, int rate, const s
   // Turns go only on beats an onset marks: a song with hardly any (a drone,
   // noise) would make a level without turns.
   if (std::count(song.heard.begin(), song.heard.end(), true) < 8)
-    throw SongError("{}: no steady beat to build a level on", {label});
+    throw SongError("{}: no steady beat to build a level on", {name});
   song.sections = FindSections(song.beats, samples, rate, song.onsets);
   std::vector<double> intervals;
   for (size_t i = 1; i < song.beats.size(); ++i) intervals.push_back(song.beats[i] - song.beats[i - 1]);

@@ -50,19 +50,29 @@ inline constexpr double kLongestSongSeconds = 15 * 60.0;
 // is 159 MB; compressed songs are a tenth of that.
 inline constexpr uintmax_t kLargestSongBytes = uintmax_t{160} << 20;
 
-// Reads and analyses a song. Throws SongError for a missing or unreadable
-// file, one that is not audio or larger than kLargestSongBytes, a song
-// shorter than kShortestSongSeconds or longer than kLongestSongSeconds, and
-// a silent song (or one with too few beats to follow).
 // `progress` (when given) is told how far the work is, 0 to 1, as it goes,
-// from the thread doing it: reading is the first 40 %, the analysis the rest.
+// from the thread doing it.
 using Progress = std::function<void(double done)>;
-SongAnalysis AnalyseSong(const std::filesystem::path& file, const Progress& progress = {});
 
-// Analyses a song already decoded elsewhere (the browser's decoder): its
-// samples, one channel, at `sampleRate`. `label` names it in errors. The
-// same checks as AnalyseSong's but those of the file itself.
-SongAnalysis AnalyseSamples(const std::vector<float>& mono, int sampleRate, const std::string& label,
-                            const Progress& progress = {});
+// A song decoded to one channel (the channels' mean), as the analysis hears it.
+struct SongSamples {
+  int sampleRate = 0;
+  std::vector<float> mono;
+  std::string title;  // the file's title tag; empty when it has none
+};
+
+// Decodes a song. Throws SongError for a missing or unreadable file, one that
+// is not audio or larger than kLargestSongBytes, or a song longer than
+// kLongestSongSeconds (by its header, before it is decoded).
+SongSamples DecodeSong(const std::filesystem::path& file, const Progress& progress = {});
+
+// Analyses decoded samples (the browser's decoder may give them too); `name`
+// names the song in errors. Throws SongError for a song shorter than
+// kShortestSongSeconds or longer than kLongestSongSeconds and a silent song
+// (or one with too few beats to follow).
+SongAnalysis AnalyseSong(const SongSamples& song, const std::string& name, const Progress& progress = {});
+
+// Reads and analyses a song: DecodeSong (the first 40 % of the progress), then AnalyseSong.
+SongAnalysis AnalyseSong(const std::filesystem::path& file, const Progress& progress = {});
 
 }  // namespace vx::course
