@@ -37,6 +37,9 @@ constexpr int kPhoneQualityLevel = 2;
 vx::World* gWorld = nullptr;
 // The screen's safe-area insets in canvas pixels, as the page last told them.
 vx::UiSystem::Insets gSafeInsets;
+// Whether the canvas's WebGL context is lost now, and how often it came back.
+bool gContextLost = false;
+int gContextRestores = 0;
 
 // The page's part of the world: the preloaded content, the browser's store and the game's part.
 void PlanPageWorld(vx::WorldSetup& setup) {
@@ -65,12 +68,39 @@ bool LoadIntoPage(vx::World& world, const std::string& scene) {
     if (auto* renderer = world.Get<vx::Renderer>())
       renderer->HoldFrameRate(static_cast<float>(emscripten_get_device_pixel_ratio()));
     vx::UiSystem::Of(world).SetSafeInsets(gSafeInsets);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, OnContextRestored);
     gWorld = &world;
     return true;
   } catch (const std::exception& e) {
     vx::LogError("{}", e.what());
     return false;
   }
+}
+
+// A phone's browser drops a backgrounded page's WebGL context when it needs
+// the memory. A run pauses at once (it is drawn on nothing until the context
+// returns); returning true keeps the browser willing to restore the context.
+EM_BOOL OnContextLost(int, const void*, void*) {
+  gContextLost = true;
+  if (gWorld)
+    if (auto* pause = gWorld->FindFirst<VornexTemplate::UI::PauseMenu>()) pause->Pause();
+  return EM_TRUE;
+}
+
+// The restored context is empty: its extensions are enabled again (the GL
+// layer enables them once per context) and the renderer makes every GL
+// object anew; the player goes on from the pause screen.
+EM_BOOL OnContextRestored(int, const void*, void*) {
+  gContextLost = false;
+  ++gContextRestores;
+  EM_ASM({
+    GL.currentContext.initExtensionsDone = false;
+    GL.initExtensions(GL.currentContext);
+  });
+  if (gWorld)
+    if (auto* renderer = gWorld->Get<vx::Renderer>()) renderer->RestoreGpuObjects();
+  return EM_TRUE;
 }
 
 // The level's song is the line's own audio source.
@@ -83,7 +113,7 @@ vx::AudioSource* LevelSong(vx::World& world) {
 
 // What the page (and its browser test) can see of the game, as JSON: the
 // frame count, the quality level and the share of its 3D resolution drawn, the
-// scene, where its buttons are (centres as fractions of the
+// scene, whether the WebGL context is lost and how often it was restored, where its buttons are (centres as fractions of the
 // screen, from the top left, as the page measures), whether the level is
 // paused, the line's state and position, its song's state, and the stored records.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
@@ -91,6 +121,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
   nlohmann::json state = {{"running", gWorld != nullptr}};
   if (gWorld) {
     state["frame"] = gWorld->Time().frameCount;
+    state["contextLost"] = gContextLost;
+    state["contextRestores"] = gContextRestores;
     if (auto* quality = gWorld->Get<vx::QualitySettings>()) state["quality"] = quality->CurrentLevel();
     if (auto* renderer = gWorld->Get<vx::Renderer>()) state["sceneScale"] = renderer->SceneScale();
     if (auto* loader = gWorld->Get<vx::SceneLoader>()) state["scene"] = loader->ActiveSceneName();
