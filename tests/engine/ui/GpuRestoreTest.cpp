@@ -9,12 +9,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenFixture.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/Gl.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "engine/render/gl/Gl.h"
 
 #include <SDL2/SDL.h>
 
