@@ -250,6 +250,15 @@ try {
   await page('Network.setCacheDisabled', {cacheDisabled: true});
   const slow4g = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8};
   await page('Network.emulateNetworkConditions', slow4g);
+  // The loading bar as it stood, every 50 ms from the page's start.
+  const {identifier: barWatch} = await page('Page.addScriptToEvaluateOnNewDocument', {source: `
+    window.vornexBar = [];
+    const watch = setInterval(() => {
+      const fill = document.getElementById('fill');
+      if (!fill) return;
+      window.vornexBar.push({at: performance.now(), width: parseFloat(fill.style.width) || 0});
+      if (document.getElementById('loading').style.display === 'none') clearInterval(watch);
+    }, 50);`});
   const loadStart = Date.now();
   const navigated = await page('Page.navigate', {url: players.url});
   if (navigated.errorText) throw new Error(`cannot open ${players.url}: ${navigated.errorText}`);
@@ -260,6 +269,17 @@ try {
   const kb = (n) => `${Math.round(n / 1024)} KB`;
   console.log(`note: first load on the slow link: ${kb(firstBytes)} in ${firstLoad.toFixed(1)} s (${loaded.map((r) =>
     `${r.url.slice(players.url.length) || '/'} ${kb(r.bytes)}${r.encoding ? ' ' + r.encoding : ''}`).join(', ')})`);
+  // The bar covers all of the start-up: it moves on while the wasm comes in
+  // and is full only once the wasm is all there.
+  await page('Page.removeScriptToEvaluateOnNewDocument', {identifier: barWatch});
+  const bar = await evaluate(`({samples: window.vornexBar,
+    wasmEnd: performance.getEntriesByType('resource').find((e) => e.name.endsWith('/vornex.wasm')).responseEnd})`);
+  const full = bar.samples.find((b) => b.width >= 100);
+  const steps = new Set(bar.samples.filter((b) => b.at < bar.wasmEnd).map((b) => Math.round(b.width))).size;
+  check(full && full.at >= bar.wasmEnd - 100 && steps >= 10,
+        'the loading bar covers all of the start-up, the wasm\'s download included',
+        `${steps} different widths while the wasm came in (until ${(bar.wasmEnd / 1000).toFixed(1)} s), full at ` +
+            `${full ? (full.at / 1000).toFixed(1) + ' s' : 'never'}`);
   const big = loaded.filter((r) => /\.(wasm|data|js)$/.test(r.url));
   check(big.length >= 4 && big.every((r) => r.encoding === 'br'), 'the game\'s files come brotli-compressed',
         big.map((r) => `${path.basename(r.url)}: ${r.encoding || 'none'}`).join(', '));
