@@ -14,8 +14,10 @@
 #include "engine/scene/AssetLibrary.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/core/World.h"
 #include "game/Animations/AnimationsComponents.h"
 #include "game/Basic/BasicComponents.h"
+#include "game/Basic/MainLine.h"
 #include "game/Camera/CameraComponents.h"
 #include "game/UI/UIComponents.h"
 
@@ -93,5 +95,10 @@ void RegisterAssetLoaders(vx::AssetLibrary& assets) {
 }
 
 void PlanGameWorld(WorldSetup& setup) { setup.assetLoaders = RegisterAssetLoaders; }
+
+vx::AudioSource* LevelSong(vx::World& world) {
+  auto* line = world.FindFirst<Basic::MainLine>();
+  return line ? line->start_audio.Get() : nullptr;
+}
 
 }  // namespace VornexTemplate

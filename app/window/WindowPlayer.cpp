@@ -1,6 +1,6 @@
 #include "app/window/WindowPlayer.h"
 
-#include "app/window/WindowClock.h"
+#include "engine/audio/WindowClock.h"
 #include "app/window/WindowEvents.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"

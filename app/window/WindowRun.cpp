@@ -2,7 +2,7 @@
 
 #include "app/window/MessageOverlay.h"
 #include "app/window/Replay.h"
-#include "app/window/WindowClock.h"
+#include "engine/audio/WindowClock.h"
 #include "app/window/WindowEvents.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"

@@ -1,7 +1,7 @@
 // The window's clock: displayed frames become steps, and a press's wall time
 // becomes the game time it belongs to, so that it counts in the step of its
 // moment however late a frame brings it in, through a stall too.
-#include "app/window/WindowClock.h"
+#include "engine/audio/WindowClock.h"
 
 #include <gtest/gtest.h>
 
