@@ -26,6 +26,10 @@ namespace vx::editor {
 
 class SceneDocument;
 
+// The times of the taps of the content folder's autoplay script (its "tap"
+// events at "seconds"); throws std::runtime_error when it cannot be read.
+std::vector<double> AutoplayTaps(const std::filesystem::path& content);
+
 class PlaySession {
  public:
   // Builds the document's scene (creation hooks run, as a load does); throws
@@ -41,6 +45,12 @@ class PlaySession {
   double StampOf(double wall) const { return clock_.StampOf(wall - held_); }
   // One step of `seconds` of game time; the error lines it logged.
   std::vector<std::string> Step(float seconds);
+  // "Play from here": the level plays itself, frames of 1/60 s, to `seconds`
+  // of its song (taps at `taps` seconds of game time launch the platform and
+  // start the run, as the autoplay script has them), then the guide markers
+  // stop turning and the line is the player's. Throws std::runtime_error
+  // naming why the moment is not reached.
+  void StartFrom(double seconds, const std::vector<double>& taps);
 
   // Paused, the run stands still (its input waits) until it goes on or is
   // stepped; the window shows the frame it stopped on.
@@ -62,8 +72,8 @@ class PlaySession {
   std::unique_ptr<LiveScene> scene_;
   QueuedInput* input_ = nullptr;
   WindowClock clock_;
-  std::optional<double> lastNow_;  // the wall time of the last Advance
-  double held_ = 0.0;              // wall seconds spent paused, which the clock does not see
+  std::optional<double> lastNow_;    // the wall time of the last BeginFrame
+  double held_ = 0.0;                // wall seconds spent paused, which the clock does not see
   FrameSteps due_{0, kStepSeconds};  // what the frame begun runs
   bool paused_ = false;
   bool stepAsked_ = false;  // a single step to run while paused

@@ -10,12 +10,12 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/AssetLibrary.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Animations/AuthoringCaptures.h"
-#include "game/GameWorld.h"
 #include "game/Basic/MainLine.h"
+#include "game/GameWorld.h"
 
 #include <gtest/gtest.h>
 
