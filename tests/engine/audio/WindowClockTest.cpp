@@ -28,7 +28,9 @@ TEST(WindowClockTest, WithoutASongAPressCountsInTheStepOfItsMomentAtAnyDisplayRa
       const double now = start + frame / fps;
       clock.BeginFrame(now, false, 0.0);
       // Brought in by the frame after it; its step runs in this frame or the next.
-      if (now - 1.0 / fps < press && press <= now) EXPECT_EQ(StepOf(clock.StampOf(press)), StepOf(kStep + 0.2371));
+      if (now - 1.0 / fps < press && press <= now) {
+        EXPECT_EQ(StepOf(clock.StampOf(press)), StepOf(kStep + 0.2371));
+      }
     }
   }
 }
