@@ -20,7 +20,6 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Store.h"
 #include "engine/world/WorldBuilder.h"
-#include "game/Basic/MainLine.h"
 #include "game/GameWorld.h"
 #include "game/UI/KeptSongLevels.h"
 
@@ -113,12 +112,6 @@ std::string TryScene(const RunOptions& run) {
   }
 }
 
-// The level's song is the line's own audio source.
-AudioSource* LevelSong(World& world) {
-  auto* line = world.FindFirst<VornexTemplate::Basic::MainLine>();
-  return line ? line->start_audio.Get() : nullptr;
-}
-
 // A display, or a video driver chosen on purpose (SDL_VIDEODRIVER=offscreen draws without one).
 bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER"); }
 
@@ -203,7 +196,7 @@ int Play(PlayOptions& o) {
 
 void AddPlayCommand(CLI::App& cli) {
   auto options = std::make_shared<PlayOptions>();
-  options->window.player.song = LevelSong;
+  options->window.player.song = VornexTemplate::LevelSong;
   RunOptions& run = options->run;
   PlayerOptions& player = options->window.player;
   CLI::App* cmd = cli.add_subcommand("play", "Play in a window");

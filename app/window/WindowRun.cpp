@@ -2,11 +2,11 @@
 
 #include "app/window/MessageOverlay.h"
 #include "app/window/Replay.h"
-#include "app/window/WindowClock.h"
 #include "app/window/WindowEvents.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"
+#include "engine/audio/WindowClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
