@@ -183,6 +183,22 @@ TEST_F(MenuRunTest, RecordsShowThePreviewPlaysIntoTheLevelUntilLaunchAndTheMenuC
   EXPECT_EQ(store.GetInt("5CrownCount"), 2);  // a lost run never writes crowns
 }
 
+TEST_F(MenuRunTest, AfterOneLevelTheMenuPlaysAnother) {
+  // Each level declares its own song and wall under the same names: the second
+  // level of a session loads with its own, not refused for the first's.
+  const int back = kCornerDeath + 133;  // the menu again, as above
+  const Json r = Play({Tap(10, kRightArrow), Tap(50, kPlay), Tap(60, kPlayArea), Tap(160, kPlayArea),
+                       Tap(kCornerDeath + 130, kCourseMenuButton), Tap(back + 30, kLeftArrow), Tap(back + 70, kPlay),
+                       Tap(back + 80, kPlayArea)},
+                      back + 200, {"--trace", "Menu/MenuSettings.SceneName", "--trace", "Line/MainLine.Over"});
+  EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
+  EXPECT_EQ(r["scene"], "morning-light");
+  const Json& trace = r["trace"];
+  EXPECT_EQ(trace[back + 50]["values"]["Menu/MenuSettings.SceneName"], "morning-light");
+  // The second level's line is there, waiting on its platform.
+  EXPECT_EQ(trace.back()["values"]["Line/MainLine.Over"], true);
+}
+
 TEST_F(MenuRunTest, TabsCrossFadeAQuickReturnKeepsItsScreenAndQualityStepsWrap) {
   Json events = {Tap(10, kSettingTab), Tap(40, kTripTab), Tap(44, kSettingTab), Tap(80, kTripTab),
                  Tap(120, kSettingTab)};
