@@ -3,6 +3,7 @@
 // the browser's IndexedDB at /store before this runs (web/pre.js), so the
 // store, the quality level and the language outlive a reload.
 #include "app/window/WindowPlayer.h"
+#include "engine/audio/AudioOffset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -48,6 +49,7 @@ void PlanPageWorld(vx::WorldSetup& setup) {
   setup.languageFile = kStoreFolder / "language.txt";
   setup.locale = emscripten_run_script_string("navigator.language || ''");
   setup.volumeFile = kStoreFolder / "volume.txt";
+  setup.audioOffsetFile = kStoreFolder / vx::kAudioOffsetFile;
   VornexTemplate::PlanGameWorld(setup);
 }
 

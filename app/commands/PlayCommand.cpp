@@ -7,7 +7,6 @@
 #include "app/run/InputScript.h"
 #include "app/run/RunWorlds.h"
 #include "app/run/Runner.h"
-#include "app/window/Calibration.h"
 #include "app/window/WindowRun.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/JsonText.h"
@@ -132,7 +131,6 @@ int PlayInWindow(PlayOptions& o, const std::filesystem::path& content) {
       return 1;
     }
   }
-  o.window.audioOffset = ReadAudioOffset(Store::DataFolder() / kAudioOffsetFile).value_or(0.0);
   o.window.watchedFiles = SceneFiles;
   o.window.tryScene = TryScene;
   return PlayRunInWindow(o.window, run);
