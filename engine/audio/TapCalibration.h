@@ -83,10 +83,14 @@ class TapCalibration {
   template <class Texts>
   static std::string Explain(const Texts& language, const Result& result) {
     switch (result.refusal) {
-      case Result::Refusal::None: return language.Format(kMeasured, *result.offset * 1000.0);
-      case Result::Refusal::TooFewTaps: return language.Format(kTooFewTaps, result.counted, result.needed);
-      case Result::Refusal::Scattered: return language.Format(kScattered, result.spread * 1000.0);
-      case Result::Refusal::OffTheBeat: break;
+      case Result::Refusal::None:
+        return language.Format(kMeasured, *result.offset * 1000.0);
+      case Result::Refusal::TooFewTaps:
+        return language.Format(kTooFewTaps, result.counted, result.needed);
+      case Result::Refusal::Scattered:
+        return language.Format(kScattered, result.spread * 1000.0);
+      case Result::Refusal::OffTheBeat:
+        break;
     }
     return language.Shown(kOffTheBeat);
   }

@@ -75,8 +75,7 @@ void CalibrationScreen::Finish() {
   const vx::TapCalibration::Result result = runtime_->calibration->Measure();
   Measured = result.offset.has_value();
   OffsetMs = Measured ? static_cast<float>(*result.offset * 1000.0) : 0.0f;
-  if (vx::Text* text = Message.Get())
-    text->text = vx::TapCalibration::Explain(vx::Language::Of(GetWorld()), result);
+  if (vx::Text* text = Message.Get()) text->text = vx::TapCalibration::Explain(vx::Language::Of(GetWorld()), result);
   if (vx::SceneObject* button = KeepButton.Get()) button->SetActive(Measured);
 }
 

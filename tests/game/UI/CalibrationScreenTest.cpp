@@ -13,13 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace VornexTemplate::UI::test {
@@ -125,12 +125,14 @@ TEST(CalibrationScreenTest, TapsAtKnownOffsetsGiveThatOffsetOrAreRefusedWithWhy)
       {"late", TapSteps(16, 2), true, 2 * step, "Audio offset: 33.3 ms"},
       {"none", TapSteps(16, 0), true, 0.0, "Audio offset: 0.0 ms"},
       // A stray tap and one during the count-in change nothing.
-      {"late, one stray", [] {
+      {"late, one stray",
+       [] {
          auto t = TapSteps(15, 2);
          t.insert(t.begin(), 100);
          t.push_back(t.back() + 20);
          return t;
-       }(), true, 2 * step, "Audio offset: 33.3 ms"},
+       }(),
+       true, 2 * step, "Audio offset: 33.3 ms"},
       {"too few", TapSteps(5, 0), false, 0.0, "Too few taps to measure: 5 of at least 8. Try again."},
       {"no taps", {}, false, 0.0, "Too few taps to measure: 0 of at least 8. Try again."},
       {"scattered", TapSteps(16, 0, {-15, 14, -9, 16, -13, 8, 12, -16}), false, 0.0,
