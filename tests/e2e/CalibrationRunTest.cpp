@@ -37,12 +37,13 @@ class CalibrationRunTest : public vx::test::VornexTest {
     Json all = Json::array({Tap(10, kSettingTab), Tap(kOpenAt, kCalibrate)});
     for (const Json& e : events) all.push_back(e);
     std::ofstream(dir / "input.json") << Json{{"events", all}}.dump();
-    std::vector<std::string> args = {"--input", (dir / "input.json").string(), "--frames", std::to_string(frames),
-                                     "--language", language, "--object", "Calibration Screen", "--field",
-                                     "Calibrate Button/CalibrationScreen.Measured", "--field",
-                                     "Calibrate Button/CalibrationScreen.OffsetMs"};
-    for (const char* text : {"Calibrate Text", "Calibration Title", "Calibration Message", "Keep Text",
-                             "Discard Text"})
+    std::vector<std::string> args = {"--input",    (dir / "input.json").string(),
+                                     "--frames",   std::to_string(frames),
+                                     "--language", language,
+                                     "--object",   "Calibration Screen",
+                                     "--field",    "Calibrate Button/CalibrationScreen.Measured",
+                                     "--field",    "Calibrate Button/CalibrationScreen.OffsetMs"};
+    for (const char* text : {"Calibrate Text", "Calibration Title", "Calibration Message", "Keep Text", "Discard Text"})
       args.insert(args.end(), {"--field", std::string(text) + "/Text.text"});
     return PlayScene("menu", args);
   }
