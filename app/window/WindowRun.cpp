@@ -313,7 +313,7 @@ int PlayRunInWindow(const WindowRunOptions& options, app::RunOptions run) {
       setup.purpose = WorldPurpose::Window;
       setup.window = window.get();
       setup.qualityFile = options.player.qualityFile.empty() ? DefaultQualityFile() : options.player.qualityFile;
-      // The language and the volumes are the player's choices too, kept beside the quality level.
+      // The language, the volumes and the audio offset are the player's choices too, kept beside the quality level.
       setup.languageFile = Store::DataFolder() / "language.txt";
       setup.volumeFile = Store::DataFolder() / "volume.txt";
       setup.audioOffsetFile = Store::DataFolder() / kAudioOffsetFile;
