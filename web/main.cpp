@@ -1,8 +1,9 @@
 // The web build's entry point: plays the game in the page's canvas (web/index.html).
 // The page preloads the content at /content and the font at /fonts, and mounts
 // the browser's IndexedDB at /store before this runs (web/pre.js), so the
-// store, the quality level and the language outlive a reload.
+// store, the quality level, the language, the volumes and the audio offset outlive a reload.
 #include "app/window/WindowPlayer.h"
+#include "engine/audio/AudioOffset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -52,6 +53,7 @@ void PlanPageWorld(vx::WorldSetup& setup) {
   setup.languageFile = kStoreFolder / "language.txt";
   setup.locale = emscripten_run_script_string("navigator.language || ''");
   setup.volumeFile = kStoreFolder / "volume.txt";
+  setup.audioOffsetFile = kStoreFolder / vx::kAudioOffsetFile;
   VornexTemplate::PlanGameWorld(setup);
 }
 

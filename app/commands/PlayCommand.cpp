@@ -8,7 +8,6 @@
 #include "app/run/RunWorlds.h"
 #include "app/run/Runner.h"
 #include "app/run/SongRun.h"
-#include "app/window/Calibration.h"
 #include "app/window/WindowRun.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/JsonText.h"
@@ -128,7 +127,6 @@ int PlayInWindow(PlayOptions& o, const std::filesystem::path& content) {
       return 1;
     }
   }
-  o.window.audioOffset = ReadAudioOffset(Store::DataFolder() / kAudioOffsetFile).value_or(0.0);
   o.window.watchedFiles = SceneFiles;
   o.window.tryScene = TryScene;
   o.window.dropped = [](World& world, const std::string& file) {

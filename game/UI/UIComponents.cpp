@@ -1,6 +1,7 @@
 #include "game/UI/UIComponents.h"
 
 #include "engine/core/ComponentType.h"
+#include "game/UI/CalibrationScreen.h"
 #include "game/UI/CanvasAlpha.h"
 #include "game/UI/Continue.h"
 #include "game/UI/ExitContinue.h"
@@ -32,6 +33,7 @@ namespace VornexTemplate::UI {
 
 void RegisterUIComponents() {
   for (const vx::ComponentType* type : {&CanvasAlpha::StaticType(),
+                                        &CalibrationScreen::StaticType(),
                                         &Continue::StaticType(),
                                         &ExitContinue::StaticType(),
                                         &GameOver::StaticType(),

@@ -2,6 +2,7 @@
 // interface's hit test at screen positions (1280×720, origin bottom left) as a
 // player would: the carousel, the records, the preview song into the level and
 // back, the tabs and their cross-fade, the quality steps and quit.
+#include "MenuButtons.h"
 #include "VornexTest.h"
 #include "engine/store/Store.h"
 
@@ -25,7 +26,7 @@ constexpr int kRightArrow[] = {1160, 360};
 constexpr int kLeftArrow[] = {120, 360};
 constexpr int kPlay[] = {640, 190};
 constexpr int kTripTab[] = {515, 74};
-constexpr int kSettingTab[] = {765, 74};
+using vx::test::kSettingTab;
 constexpr int kQuality[] = {640, 450};
 constexpr int kQuit[] = {640, 270};
 constexpr int kPlayArea[] = {640, 420};         // clear of every button
