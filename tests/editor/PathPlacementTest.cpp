@@ -1,0 +1,206 @@
+// Placing by time: a new object where the ghost run's line is at a moment,
+// turned to its heading; a guide marker placed there turns the line there; an
+// object carried along the path is met at its new moment. Each is one undo step.
+#include "VornexTest.h"
+#include "app/run/AutoplayPath.h"
+#include "app/run/RunWorlds.h"
+#include "editor/EditorSession.h"
+#include "editor/EditorWorld.h"
+#include "editor/LiveScene.h"
+#include "editor/SceneDocument.h"
+#include "editor/timeline/PathPlacement.h"
+#include "editor/timeline/TimelineMarks.h"
+#include "editor/timeline/TimelineSong.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
+#include "game/Basic/GuideTapMaker.h"
+#include "game/GameWorld.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using vx::editor::GhostPath;
+using vx::editor::PathThing;
+
+// A path that stands two frames, runs along +z, turns to +x, leaps (a teleport) and runs on along +x.
+GhostPath Corner() {
+  GhostPath path;
+  const std::vector<vx::Vec3> at = {{0, 0, 0},   {0, 0, 0}, {0, 0, 0.1f}, {0, 0, 0.2f},
+                                    {0.1f, 0, 0.2f}, {0.2f, 0, 0.2f}, {5, 0, 0.2f}, {5.1f, 0, 0.2f}};
+  for (size_t f = 0; f < at.size(); ++f) {
+    path.positions.push_back(at[f]);
+    path.songTimes.push_back(static_cast<double>(f));
+  }
+  return path;
+}
+
+TEST(PathHeadingTest, IsTheLinesStepOnTheGroundAtTheMoment) {
+  const GhostPath path = Corner();
+  const struct {
+    double seconds;
+    float heading;
+  } cases[] = {
+      {0.0, 0},    // standing: the step it makes next
+      {2.5, 0},    // along +z
+      {3.5, 90},   // along +x
+      {5.5, 90},   // a leap has no heading: the next step's
+      {-1.0, 0},   // before the run
+  };
+  for (const auto& c : cases) {
+    const auto heading = path.HeadingAt(c.seconds);
+    ASSERT_TRUE(heading) << c.seconds;
+    EXPECT_NEAR(*heading, c.heading, 1e-3) << c.seconds;
+  }
+  GhostPath standing;
+  standing.positions = {{1, 0, 1}, {1, 0, 1}};
+  standing.songTimes = {0, 1};
+  EXPECT_FALSE(standing.HeadingAt(0));
+}
+
+class PathPlacementTest : public vx::test::VornexTest {
+ protected:
+  static void SetUpTestSuite() { VornexTemplate::RegisterGameTypes(); }
+  GhostPath Trace(const std::string& text) const {
+    return vx::app::TraceAutoplay(text, content, vx::app::PlanHeadlessWorld);
+  }
+  fs::path Level() const { return content / "scenes/red-engine.json"; }
+  // A moment on the beat grid halfway between the run's second and third turns, on a straight stretch.
+  double StraightBeat(const GhostPath& path, const vx::editor::BeatGrid& grid) const {
+    const auto turns = vx::editor::TurnFrames(path);
+    const double middle = (path.songTimes[turns[1]] + path.songTimes[turns[2]]) / 2;
+    return grid.Snap(middle, 2);
+  }
+};
+
+// The object at `index` of the scene's objects.
+Json ObjectAt(const std::string& text, size_t index) { return Json::parse(text)["objects"][index]; }
+
+vx::Vec3 VectorOf(const Json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
+
+TEST_F(PathPlacementTest, APlacedThingStandsWhereTheLineIsTurnedToItsHeadingInOneUndoStep) {
+  const std::string text = vx::test::ReadText(Level());
+  const GhostPath path = Trace(text);
+  const auto grid = vx::editor::LoadTimelineSong(Json::parse(text), content).grid;
+  const double at = StraightBeat(path, grid);
+  const vx::Vec3 line = path.At(at);
+  const float heading = *path.HeadingAt(at);
+  const vx::Vec3 travel = glm::normalize(path.positions[path.FrameAt(at) + 1] - path.positions[path.FrameAt(at)]);
+  const vx::Vec3 drop{0, VornexTemplate::Basic::GuideTapMaker::kDropDepth, 0};
+  const struct {
+    PathThing what;
+    vx::Vec3 position;
+    vx::Vec3 along;      // this local axis of the new object points the way the line runs
+    const char* source;  // the template it is a copy of; none for a primitive
+  } cases[] = {
+      {{PathThing::Kind::Primitive, "Cube", {}}, line, vx::kForward, nullptr},
+      {{PathThing::Kind::Template, {}, "gemBurst"}, line, vx::kForward, "Diamond Burst"},
+      // As the maker drops one: under the line, lying flat, its local +y along the way.
+      {{PathThing::Kind::GuideMarker, {}, {}}, line - drop, vx::kUp, "Guide Tap"},
+  };
+  auto world = vx::editor::MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
+  vx::editor::EditorSession session(vx::editor::SceneDocument(dir / "level.json", text), *world->world,
+                                    world->assets);
+  for (const auto& c : cases) {
+    const auto outcome = session.Apply([&] { return PlaceOnPath(session.Document(), path, at, c.what); });
+    ASSERT_TRUE(outcome.applied) << outcome.message;
+    // The new object's root comes after the scene's objects (a template's own children after it).
+    const Json placed = ObjectAt(session.Document().Text(), Json::parse(text)["objects"].size());
+    if (c.source) EXPECT_EQ(placed["name"], c.source);
+    EXPECT_FALSE(placed.contains("parent"));
+    EXPECT_TRUE(vx::Approximately(VectorOf(placed["position"]), c.position)) << placed["position"];
+    const vx::Vec3 axis = vx::FromEuler(VectorOf(placed["rotation"])) * c.along;
+    EXPECT_NEAR(glm::dot(axis, travel), 1.0f, 1e-4f) << placed["rotation"] << " heading " << heading;
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(session.Document().Text(), text);
+  }
+}
+
+TEST_F(PathPlacementTest, AGuideMarkerPlacedOnABeatTurnsTheLineThere) {
+  const std::string text = vx::test::ReadText(Level());
+  const GhostPath path = Trace(text);
+  const auto grid = vx::editor::LoadTimelineSong(Json::parse(text), content).grid;
+  const double at = StraightBeat(path, grid);
+  const vx::editor::SceneDocument doc(dir / "level.json", text);
+  const GhostPath after = Trace(PlaceOnPath(doc, path, at, {PathThing::Kind::GuideMarker, {}, {}}).text);
+  std::optional<double> turned;
+  for (size_t f : vx::editor::TurnFrames(after))
+    if (after.songTimes[f] > path.songTimes[vx::editor::TurnFrames(path)[1]] + 0.1) {
+      turned = after.songTimes[f];
+      break;
+    }
+  ASSERT_TRUE(turned);
+  // The turn is made in the frame the line reaches the moment.
+  EXPECT_NEAR(*turned, at, 1.0 / GhostPath::kFps + 1e-3);
+}
+
+TEST_F(PathPlacementTest, RefusedWithoutAHeadingOrAMarkerTemplate) {
+  const std::string text = vx::test::ReadText(Level());
+  const vx::editor::SceneDocument doc(dir / "level.json", text);
+  GhostPath standing;
+  standing.positions = {{1, 0, 1}, {1, 0, 1}};
+  standing.songTimes = {0, 1};
+  EXPECT_THROW(PlaceOnPath(doc, standing, 0.5, {PathThing::Kind::Primitive, "Cube", {}}), vx::editor::EditRefused);
+  Json scene = Json::parse(text);
+  for (Json& o : scene["objects"])
+    for (Json& c : o.value("components", Json::array()))
+      if (c["type"] == "GuideTapMaker") o["components"] = Json::array();
+  const vx::editor::SceneDocument noMaker(dir / "level.json", scene.dump());
+  try {
+    PlaceOnPath(noMaker, Corner(), 2.5, {PathThing::Kind::GuideMarker, {}, {}});
+    ADD_FAILURE() << "placed a guide marker without a maker";
+  } catch (const vx::editor::EditRefused& e) {
+    EXPECT_NE(std::string(e.what()).find("GuideTapMaker"), std::string::npos) << e.what();
+  }
+}
+
+// A diamond (under the course's object) dragged a beat later is met a beat later, still on the line's way.
+TEST_F(PathPlacementTest, AnObjectCarriedAlongThePathIsMetAtItsNewMoment) {
+  const std::string text = vx::test::ReadText(Level());
+  const GhostPath path = Trace(text);
+  const Json scene = Json::parse(text);
+  const auto grid = vx::editor::LoadTimelineSong(scene, content).grid;
+  auto world = vx::editor::MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
+  vx::editor::EditorSession session(vx::editor::SceneDocument(dir / "level.json", text), *world->world,
+                                    world->assets);
+  const auto marks = vx::editor::FindMarks(session.Live(), path, grid);
+  const auto turns = vx::editor::TurnFrames(path);
+  // The first diamond with two beats of straight run after it.
+  const vx::editor::TimelineMark* diamond = nullptr;
+  for (const auto& m : marks) {
+    if (m.kind != "Diamond") continue;
+    const double later = grid.SecondsAt(grid.BeatAt(m.seconds) + 2);
+    bool straight = true;
+    for (size_t f : turns) straight &= !(path.songTimes[f] > m.seconds - 0.1 && path.songTimes[f] < later + 0.1);
+    if (straight) {
+      diamond = &m;
+      break;
+    }
+  }
+  ASSERT_NE(diamond, nullptr);
+  const Json id = diamond->id;
+  const double from = diamond->seconds;
+  const double to = grid.Snap(grid.SecondsAt(grid.BeatAt(from) + 1), 1);
+  const auto outcome =
+      session.Apply([&] { return MoveAlongPath(session.Document(), session.Live(), path, id, from, to); });
+  ASSERT_TRUE(outcome.applied) << outcome.message;
+  const GhostPath after = Trace(session.Document().Text());
+  bool met = false;
+  for (const auto& m : vx::editor::FindMarks(session.Live(), after, grid))
+    if (m.id == id) {
+      met = true;
+      EXPECT_NEAR(m.seconds, to, 1.0 / GhostPath::kFps + 1e-3);
+    }
+  EXPECT_TRUE(met);
+  ASSERT_TRUE(session.Undo());
+  EXPECT_EQ(session.Document().Text(), text);
+}
+
+}  // namespace
