@@ -33,7 +33,7 @@ using vx::editor::PathThing;
 // A path that stands two frames, runs along +z, turns to +x, leaps (a teleport) and runs on along +x.
 GhostPath Corner() {
   GhostPath path;
-  const std::vector<vx::Vec3> at = {{0, 0, 0},   {0, 0, 0}, {0, 0, 0.1f}, {0, 0, 0.2f},
+  const std::vector<vx::Vec3> at = {{0, 0, 0},       {0, 0, 0},       {0, 0, 0.1f}, {0, 0, 0.2f},
                                     {0.1f, 0, 0.2f}, {0.2f, 0, 0.2f}, {5, 0, 0.2f}, {5.1f, 0, 0.2f}};
   for (size_t f = 0; f < at.size(); ++f) {
     path.positions.push_back(at[f]);
@@ -48,11 +48,11 @@ TEST(PathHeadingTest, IsTheLinesStepOnTheGroundAtTheMoment) {
     double seconds;
     float heading;
   } cases[] = {
-      {0.0, 0},    // standing: the step it makes next
-      {2.5, 0},    // along +z
-      {3.5, 90},   // along +x
-      {5.5, 90},   // a leap has no heading: the next step's
-      {-1.0, 0},   // before the run
+      {0.0, 0},   // standing: the step it makes next
+      {2.5, 0},   // along +z
+      {3.5, 90},  // along +x
+      {5.5, 90},  // a leap has no heading: the next step's
+      {-1.0, 0},  // before the run
   };
   for (const auto& c : cases) {
     const auto heading = path.HeadingAt(c.seconds);
@@ -106,8 +106,7 @@ TEST_F(PathPlacementTest, APlacedThingStandsWhereTheLineIsTurnedToItsHeadingInOn
       {{PathThing::Kind::GuideMarker, {}, {}}, line - drop, vx::kUp, "Guide Tap"},
   };
   auto world = vx::editor::MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
-  vx::editor::EditorSession session(vx::editor::SceneDocument(dir / "level.json", text), *world->world,
-                                    world->assets);
+  vx::editor::EditorSession session(vx::editor::SceneDocument(dir / "level.json", text), *world->world, world->assets);
   for (const auto& c : cases) {
     const auto outcome = session.Apply([&] { return PlaceOnPath(session.Document(), path, at, c.what); });
     ASSERT_TRUE(outcome.applied) << outcome.message;
@@ -168,8 +167,7 @@ TEST_F(PathPlacementTest, AnObjectCarriedAlongThePathIsMetAtItsNewMoment) {
   const Json scene = Json::parse(text);
   const auto grid = vx::editor::LoadTimelineSong(scene, content).grid;
   auto world = vx::editor::MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
-  vx::editor::EditorSession session(vx::editor::SceneDocument(dir / "level.json", text), *world->world,
-                                    world->assets);
+  vx::editor::EditorSession session(vx::editor::SceneDocument(dir / "level.json", text), *world->world, world->assets);
   const auto marks = vx::editor::FindMarks(session.Live(), path, grid);
   const auto turns = vx::editor::TurnFrames(path);
   // The first diamond with two beats of straight run after it.
@@ -201,6 +199,42 @@ TEST_F(PathPlacementTest, AnObjectCarriedAlongThePathIsMetAtItsNewMoment) {
   EXPECT_TRUE(met);
   ASSERT_TRUE(session.Undo());
   EXPECT_EQ(session.Document().Text(), text);
+}
+
+// Carried along a path under a turned parent: the object keeps its place beside the line and turns with it,
+// as the rebuilt scene shows it in the world.
+TEST_F(PathPlacementTest, AnObjectUnderATurnedParentKeepsItsPlaceBesideTheLine) {
+  // Along +z, one unit a second, then along +x.
+  GhostPath path;
+  for (int f = 0; f <= 8; ++f) {
+    path.positions.push_back(f <= 4 ? vx::Vec3(0, 0, 0.1f * f) : vx::Vec3(0.1f * (f - 4), 0, 0.4f));
+    path.songTimes.push_back(f * 0.1);
+  }
+  const Json scene = {{"objects",
+                       {{{"id", 1}, {"name", "Course"}, {"position", {10, 0, 0}}, {"rotation", {0, 90, 0}}},
+                        {{"id", 2}, {"name", "Box"}, {"parent", 1}, {"position", {0, 0, 1}}}}}};
+  const struct {
+    double from, to;
+    vx::Vec3 world;  // where the box ends up
+    vx::Vec3 forward;
+  } cases[] = {
+      // Its world place is (11, 0, 0), facing +x; the line at 0.1 s is at (0, 0, 0.1).
+      {0.1, 0.3, {11, 0, 0.2f}, {1, 0, 0}},
+      // Across the turn to +x: its offset (11, 0, -0.1) from the line turns a quarter with it.
+      {0.1, 0.65, {0.25f - 0.1f, 0, 0.4f - 11}, {0, 0, -1}},
+  };
+  for (const auto& c : cases) {
+    auto world = vx::editor::MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
+    vx::editor::EditorSession session(vx::editor::SceneDocument(dir / "level.json", scene.dump()), *world->world,
+                                      world->assets);
+    const auto outcome =
+        session.Apply([&] { return MoveAlongPath(session.Document(), session.Live(), path, 2, c.from, c.to); });
+    ASSERT_TRUE(outcome.applied) << outcome.message;
+    const vx::Transform& box = session.Live().Find(2)->GetTransform();
+    EXPECT_TRUE(vx::Approximately(box.Position(), c.world))
+        << c.to << ": " << box.Position().x << " " << box.Position().y << " " << box.Position().z;
+    EXPECT_NEAR(glm::dot(box.Forward(), c.forward), 1.0f, 1e-4f) << c.to;
+  }
 }
 
 }  // namespace
