@@ -9,7 +9,9 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace vx::editor {
 
@@ -31,13 +33,30 @@ float HeadingOrRefuse(const GhostPath& path, double seconds) {
   throw EditRefused("the ghost run's line never moves on the ground: no heading to place by");
 }
 
-// The marker template the scene's first GuideTapMaker drops.
-Json MarkerTemplate(const SceneDocument& doc) {
+bool HasComponent(const Json& entry, std::string_view type) {
+  for (const Json& c : entry.value("components", Json::array()))
+    if (c.value("type", "") == type) return true;
+  return false;
+}
+
+// The scene's first GuideTapMaker that names a marker template: the template,
+// and where the maker rides on the line (its place under the line, which
+// turns with it; none for a maker elsewhere).
+struct Maker {
+  Json templateId;
+  Vec3 onLine{0.0f};
+};
+
+Maker FindMaker(const SceneDocument& doc) {
   for (const Json& o : doc.Section("objects"))
     for (const Json& c : o.value("components", Json::array()))
       if (c.value("type", "") == GuideTapMaker::kTypeName) {
         const Json id = c.value("fields", Json::object()).value("GuideTap", Json());
-        if (!id.is_null()) return id;
+        if (id.is_null()) continue;
+        const Json parent = o.value("parent", Json());
+        const auto parentPlace = parent.is_null() ? std::nullopt : doc.Find(parent);
+        const bool onLine = parentPlace && HasComponent(doc.Entry(*parentPlace), "MainLine");
+        return {id, onLine ? VectorOf(o, "position") : Vec3(0.0f)};
       }
   throw EditRefused("no guide marker to place: the scene has no GuideTapMaker naming a marker template");
 }
@@ -59,12 +78,19 @@ Edit PlaceOnPath(const SceneDocument& doc, const GhostPath& path, double seconds
       under = FromEuler(VectorOf(doc.Entry(*doc.Find(what.templateId)), "rotation"));
       break;
     }
-    case PathThing::Kind::GuideMarker:
-      created = InstantiateTemplate(doc, MarkerTemplate(doc));
-      // Where and how the maker drops one as the player turns.
+    case PathThing::Kind::GuideMarker: {
+      const Maker maker = FindMaker(doc);
+      created = InstantiateTemplate(doc, maker.templateId);
+      // Where the maker rides as the line runs through the moment: the line
+      // meets a marker in the step that crosses it, so it stands where the
+      // maker is half a frame before, and the turn comes in the frame that
+      // ends at the moment. Dropped and lying as the maker drops one.
+      const double early = seconds - 0.5 / GhostPath::kFps;
+      at = path.At(early) + FromEuler({0.0f, path.HeadingAt(early).value_or(heading), 0.0f}) * maker.onLine;
       at.y -= GuideTapMaker::kDropDepth;
       under = FromEuler({90.0f, 0.0f, 0.0f});
       break;
+    }
   }
   SceneDocument placed(doc.File(), created.text);
   const Json id = placed.Section("objects")[root]["id"];

@@ -27,8 +27,9 @@ struct PathThing {
 // A new object at the top of the scene where the line is at song time
 // `seconds` of `path`, turned about the vertical by the line's heading there
 // (a template's root keeps its own turn under it). A guide marker is a copy
-// of the template the scene's GuideTapMaker drops, placed as the maker places
-// one when the player turns. Refused (EditRefused) on a path with no heading,
+// of the template the scene's GuideTapMaker drops, placed as the maker drops
+// one when the player turns, so that the line turns in the frame that ends at
+// the moment. Refused (EditRefused) on a path with no heading,
 // and for a guide marker in a scene with no maker naming a template.
 Edit PlaceOnPath(const SceneDocument& doc, const GhostPath& path, double seconds, const PathThing& what);
 

@@ -72,11 +72,16 @@ class PathPlacementTest : public vx::test::VornexTest {
     return vx::app::TraceAutoplay(text, content, vx::app::PlanHeadlessWorld);
   }
   fs::path Level() const { return content / "scenes/red-engine.json"; }
-  // A moment on the beat grid halfway between the run's second and third turns, on a straight stretch.
+  // A beat halfway along the run's longest straight stretch between two turns.
   double StraightBeat(const GhostPath& path, const vx::editor::BeatGrid& grid) const {
     const auto turns = vx::editor::TurnFrames(path);
-    const double middle = (path.songTimes[turns[1]] + path.songTimes[turns[2]]) / 2;
-    return grid.Snap(middle, 2);
+    double middle = 0, longest = 0;
+    for (size_t i = 0; i + 1 < turns.size(); ++i)
+      if (const double gap = path.songTimes[turns[i + 1]] - path.songTimes[turns[i]]; gap > longest) {
+        longest = gap;
+        middle = path.songTimes[turns[i]] + gap / 2;
+      }
+    return grid.Snap(middle, 1);
   }
 };
 
@@ -102,8 +107,12 @@ TEST_F(PathPlacementTest, APlacedThingStandsWhereTheLineIsTurnedToItsHeadingInOn
   } cases[] = {
       {{PathThing::Kind::Primitive, "Cube", {}}, line, vx::kForward, nullptr},
       {{PathThing::Kind::Template, {}, "gemBurst"}, line, vx::kForward, "Diamond Burst"},
-      // As the maker drops one: under the line, lying flat, its local +y along the way.
-      {{PathThing::Kind::GuideMarker, {}, {}}, line - drop, vx::kUp, "Guide Tap"},
+      // As the maker (half a unit ahead on the line) drops one half a frame before: lying flat, its local +y
+      // along the way.
+      {{PathThing::Kind::GuideMarker, {}, {}},
+       path.At(at - 0.5 / GhostPath::kFps) + travel * 0.5f - drop,
+       vx::kUp,
+       "Guide Tap"},
   };
   auto world = vx::editor::MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
   vx::editor::EditorSession session(vx::editor::SceneDocument(dir / "level.json", text), *world->world, world->assets);
@@ -128,15 +137,30 @@ TEST_F(PathPlacementTest, AGuideMarkerPlacedOnABeatTurnsTheLineThere) {
   const auto grid = vx::editor::LoadTimelineSong(Json::parse(text), content).grid;
   const double at = StraightBeat(path, grid);
   const vx::editor::SceneDocument doc(dir / "level.json", text);
-  const GhostPath after = Trace(PlaceOnPath(doc, path, at, {PathThing::Kind::GuideMarker, {}, {}}).text);
+  const std::string placed = PlaceOnPath(doc, path, at, {PathThing::Kind::GuideMarker, {}, {}}).text;
+  const GhostPath after = Trace(placed);
+  // Its mark is a turn on the beat, as close as the builder's own.
+  auto world = vx::editor::MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
+  vx::editor::LiveScene live(*world->world, world->assets);
+  live.Rebuild(vx::editor::SceneDocument(dir / "level.json", placed));
+  const Json id = ObjectAt(placed, Json::parse(text)["objects"].size())["id"];
+  bool met = false;
+  for (const auto& m : vx::editor::FindMarks(live, after, grid))
+    if (m.id == id) {
+      met = true;
+      EXPECT_TRUE(m.turn);
+      // As the builder's own turns: within half a frame of the beat.
+      EXPECT_LE(std::abs(m.offBeat), 0.5 / GhostPath::kFps + 1e-3) << m.seconds << " s, placed at " << at;
+    }
+  EXPECT_TRUE(met);
   std::optional<double> turned;
   for (size_t f : vx::editor::TurnFrames(after))
-    if (after.songTimes[f] > path.songTimes[vx::editor::TurnFrames(path)[1]] + 0.1) {
+    if (after.songTimes[f] > at - 0.2) {
       turned = after.songTimes[f];
       break;
     }
   ASSERT_TRUE(turned);
-  // The turn is made in the frame the line reaches the moment.
+  // The run's first step on the new heading ends within a frame of the moment.
   EXPECT_NEAR(*turned, at, 1.0 / GhostPath::kFps + 1e-3);
 }
 
