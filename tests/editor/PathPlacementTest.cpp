@@ -90,44 +90,59 @@ Json ObjectAt(const std::string& text, size_t index) { return Json::parse(text)[
 
 vx::Vec3 VectorOf(const Json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
 
+// The middle of the first stretch between two turns whose heading is a quarter turn off `heading`.
+double CrossStretch(const GhostPath& path, float heading) {
+  const auto turns = vx::editor::TurnFrames(path);
+  for (size_t i = 0; i + 1 < turns.size(); ++i) {
+    const double middle = (path.songTimes[turns[i]] + path.songTimes[turns[i + 1]]) / 2;
+    if (std::abs(std::remainder(*path.HeadingAt(middle) - heading, 180.0f)) > 45.0f) return middle;
+  }
+  return 0;
+}
+
 TEST_F(PathPlacementTest, APlacedThingStandsWhereTheLineIsTurnedToItsHeadingInOneUndoStep) {
   const std::string text = vx::test::ReadText(Level());
   const GhostPath path = Trace(text);
   const auto grid = vx::editor::LoadTimelineSong(Json::parse(text), content).grid;
-  const double at = StraightBeat(path, grid);
-  const vx::Vec3 line = path.At(at);
-  const float heading = *path.HeadingAt(at);
-  const vx::Vec3 travel = glm::normalize(path.positions[path.FrameAt(at) + 1] - path.positions[path.FrameAt(at)]);
-  const vx::Vec3 drop{0, VornexTemplate::Basic::GuideTapMaker::kDropDepth, 0};
-  const struct {
-    PathThing what;
-    vx::Vec3 position;
-    vx::Vec3 along;      // this local axis of the new object points the way the line runs
-    const char* source;  // the template it is a copy of; none for a primitive
-  } cases[] = {
-      {{PathThing::Kind::Primitive, "Cube", {}}, line, vx::kForward, nullptr},
-      {{PathThing::Kind::Template, {}, "gemBurst"}, line, vx::kForward, "Diamond Burst"},
-      // As the maker (half a unit ahead on the line) drops one half a frame before: lying flat, its local +y
-      // along the way.
-      {{PathThing::Kind::GuideMarker, {}, {}},
-       path.At(at - 0.5 / GhostPath::kFps) + travel * 0.5f - drop,
-       vx::kUp,
-       "Guide Tap"},
-  };
   auto world = vx::editor::MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
   vx::editor::EditorSession session(vx::editor::SceneDocument(dir / "level.json", text), *world->world, world->assets);
-  for (const auto& c : cases) {
-    const auto outcome = session.Apply([&] { return PlaceOnPath(session.Document(), path, at, c.what); });
-    ASSERT_TRUE(outcome.applied) << outcome.message;
-    // The new object's root comes after the scene's objects (a template's own children after it).
-    const Json placed = ObjectAt(session.Document().Text(), Json::parse(text)["objects"].size());
-    if (c.source) EXPECT_EQ(placed["name"], c.source);
-    EXPECT_FALSE(placed.contains("parent"));
-    EXPECT_TRUE(vx::Approximately(VectorOf(placed["position"]), c.position)) << placed["position"];
-    const vx::Vec3 axis = vx::FromEuler(VectorOf(placed["rotation"])) * c.along;
-    EXPECT_NEAR(glm::dot(axis, travel), 1.0f, 1e-4f) << placed["rotation"] << " heading " << heading;
-    ASSERT_TRUE(session.Undo());
-    EXPECT_EQ(session.Document().Text(), text);
+  // On both of the line's headings: a turn that comes out right on one alone is no turn.
+  const double straight = StraightBeat(path, grid);
+  const double across = grid.Snap(CrossStretch(path, *path.HeadingAt(straight)), 1);
+  ASSERT_GT(across, 0);
+  for (const double at : {straight, across}) {
+    const vx::Vec3 line = path.At(at);
+    const float heading = *path.HeadingAt(at);
+    const vx::Vec3 travel = glm::normalize(path.positions[path.FrameAt(at) + 1] - path.positions[path.FrameAt(at)]);
+    const vx::Vec3 drop{0, VornexTemplate::Basic::GuideTapMaker::kDropDepth, 0};
+    const struct {
+      PathThing what;
+      vx::Vec3 position;
+      vx::Vec3 along;      // this local axis of the new object points the way the line runs
+      const char* source;  // the template it is a copy of; none for a primitive
+    } cases[] = {
+        {{PathThing::Kind::Primitive, "Cube", {}}, line, vx::kForward, nullptr},
+        {{PathThing::Kind::Template, {}, "gemBurst"}, line, vx::kForward, "Diamond Burst"},
+        // As the maker (half a unit ahead on the line) drops one half a frame before: lying flat, its local
+        // +y along the way.
+        {{PathThing::Kind::GuideMarker, {}, {}},
+         path.At(at - 0.5 / GhostPath::kFps) + travel * 0.5f - drop,
+         vx::kUp,
+         "Guide Tap"},
+    };
+    for (const auto& c : cases) {
+      const auto outcome = session.Apply([&] { return PlaceOnPath(session.Document(), path, at, c.what); });
+      ASSERT_TRUE(outcome.applied) << outcome.message;
+      // The new object's root comes after the scene's objects (a template's own children after it).
+      const Json placed = ObjectAt(session.Document().Text(), Json::parse(text)["objects"].size());
+      if (c.source) EXPECT_EQ(placed["name"], c.source);
+      EXPECT_FALSE(placed.contains("parent"));
+      EXPECT_TRUE(vx::Approximately(VectorOf(placed["position"]), c.position)) << placed["position"];
+      const vx::Vec3 axis = vx::FromEuler(VectorOf(placed["rotation"])) * c.along;
+      EXPECT_NEAR(glm::dot(axis, travel), 1.0f, 1e-4f) << placed["rotation"] << " heading " << heading;
+      ASSERT_TRUE(session.Undo());
+      EXPECT_EQ(session.Document().Text(), text);
+    }
   }
 }
 
