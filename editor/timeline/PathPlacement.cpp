@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,20 @@ Maker FindMaker(const SceneDocument& doc) {
   throw EditRefused("no guide marker to place: the scene has no GuideTapMaker naming a marker template");
 }
 
+// The song time within a second of `around` at which the line is closest to `point`.
+double ClosestMoment(const GhostPath& path, const Vec3& point, double around) {
+  constexpr double kWithin = 1.0;
+  double best = around;
+  float nearest = std::numeric_limits<float>::max();
+  for (size_t f = path.FrameAt(around - kWithin); f < path.positions.size() && path.songTimes[f] <= around + kWithin;
+       ++f)
+    if (const float d = glm::distance(path.positions[f], point); d < nearest) {
+      nearest = d;
+      best = path.songTimes[f];
+    }
+  return best;
+}
+
 }  // namespace
 
 Edit PlaceOnPath(const SceneDocument& doc, const GhostPath& path, double seconds, const PathThing& what) {
@@ -106,9 +121,15 @@ Edit MoveAlongPath(const SceneDocument& doc, const LiveScene& live, const GhostP
   if (!object) throw EditRefused("the scene as built has no such object; fix the scene first");
   const auto place = doc.Find(objectId);
   if (!place || place->section != "objects") throw EditRefused("only the scene's objects are on the line's path");
-  const Quat turn = FromEuler({0.0f, HeadingOrRefuse(path, to) - HeadingOrRefuse(path, from), 0.0f});
   const Transform& t = object->GetTransform();
-  Vec3 position = path.At(to) + turn * (t.Position() - path.At(from));
+  // Carried from where the line passes closest to it, so that its offset is
+  // the one across the path: a diamond the line meets ahead of its centre,
+  // carried to a turn's moment, lands past the corner on the new leg, not
+  // straight on beyond it.
+  const double closest = ClosestMoment(path, t.Position(), from);
+  const double arrives = closest + (to - from);
+  const Quat turn = FromEuler({0.0f, HeadingOrRefuse(path, arrives) - HeadingOrRefuse(path, closest), 0.0f});
+  Vec3 position = path.At(arrives) + turn * (t.Position() - path.At(closest));
   Quat rotation = turn * t.Rotation();
   const Json parentId = doc.Entry(*place).value("parent", Json());
   if (!parentId.is_null()) {

@@ -34,9 +34,11 @@ struct PathThing {
 Edit PlaceOnPath(const SceneDocument& doc, const GhostPath& path, double seconds, const PathThing& what);
 
 // The object (as `live` built it) carried along the path from song time
-// `from` to `to`: it keeps its place beside the line, turned with the line's
-// heading between the two moments, so a marker under the line stays under it
-// and a diamond on its way stays on it. Written in its parent's frame.
+// `from` (when the line meets it) to `to`, so that the line meets it then:
+// it keeps its place beside the path where the line passes closest to it,
+// turned with the line's heading between the two places, so a marker under
+// the line stays under it and a diamond on its way stays on it. Written in
+// its parent's frame.
 // `mergeKey` makes a drag's successive moves one undo step.
 Edit MoveAlongPath(const SceneDocument& doc, const LiveScene& live, const GhostPath& path,
                    const nlohmann::json& objectId, double from, double to, const std::string& mergeKey = {});

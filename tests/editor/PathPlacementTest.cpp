@@ -222,45 +222,56 @@ TEST_F(PathPlacementTest, AnObjectCarriedAlongThePathIsMetAtItsNewMoment) {
     }
   }
   ASSERT_NE(diamond, nullptr);
+  // A beat later on the straight, and onto the beat of the next turn after it (where the line's heading changes).
+  double nextTurn = 0;
+  for (const auto& m : marks)
+    if (m.turn && m.seconds > diamond->seconds + 0.1) {
+      nextTurn = grid.Snap(m.seconds, 1);
+      break;
+    }
+  ASSERT_GT(nextTurn, 0);
   const Json id = diamond->id;
   const double from = diamond->seconds;
-  const double to = grid.Snap(grid.SecondsAt(grid.BeatAt(from) + 1), 1);
-  const auto outcome =
-      session.Apply([&] { return MoveAlongPath(session.Document(), session.Live(), path, id, from, to); });
-  ASSERT_TRUE(outcome.applied) << outcome.message;
-  const GhostPath after = Trace(session.Document().Text());
-  bool met = false;
-  for (const auto& m : vx::editor::FindMarks(session.Live(), after, grid))
-    if (m.id == id) {
-      met = true;
-      EXPECT_NEAR(m.seconds, to, 1.0 / GhostPath::kFps + 1e-3);
-    }
-  EXPECT_TRUE(met);
-  ASSERT_TRUE(session.Undo());
-  EXPECT_EQ(session.Document().Text(), text);
+  for (const double to : {grid.Snap(grid.SecondsAt(grid.BeatAt(from) + 1), 1), nextTurn}) {
+    const auto outcome =
+        session.Apply([&] { return MoveAlongPath(session.Document(), session.Live(), path, id, from, to); });
+    ASSERT_TRUE(outcome.applied) << outcome.message;
+    const GhostPath after = Trace(session.Document().Text());
+    bool met = false;
+    for (const auto& m : vx::editor::FindMarks(session.Live(), after, grid))
+      if (m.id == id) {
+        met = true;
+        EXPECT_NEAR(m.seconds, to, 1.0 / GhostPath::kFps + 1e-3);
+      }
+    EXPECT_TRUE(met) << "moved to " << to;
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(session.Document().Text(), text);
+  }
 }
 
 // Carried along a path under a turned parent: the object keeps its place beside the line and turns with it,
 // as the rebuilt scene shows it in the world.
 TEST_F(PathPlacementTest, AnObjectUnderATurnedParentKeepsItsPlaceBesideTheLine) {
-  // Along +z, one unit a second, then along +x.
+  // Along +z, one unit a second, for two seconds; then along +x.
   GhostPath path;
-  for (int f = 0; f <= 8; ++f) {
-    path.positions.push_back(f <= 4 ? vx::Vec3(0, 0, 0.1f * f) : vx::Vec3(0.1f * (f - 4), 0, 0.4f));
+  for (int f = 0; f <= 40; ++f) {
+    path.positions.push_back(f <= 20 ? vx::Vec3(0, 0, 0.1f * f) : vx::Vec3(0.1f * (f - 20), 0, 2));
     path.songTimes.push_back(f * 0.1);
   }
+  // The box stands a unit to the side of the path's first leg, at (1, 0, 0.5), facing +x; the line passes
+  // closest to it at 0.5 s.
   const Json scene = {{"objects",
-                       {{{"id", 1}, {"name", "Course"}, {"position", {10, 0, 0}}, {"rotation", {0, 90, 0}}},
-                        {{"id", 2}, {"name", "Box"}, {"parent", 1}, {"position", {0, 0, 1}}}}}};
+                       {{{"id", 1}, {"name", "Course"}, {"position", {1, 0, 0}}, {"rotation", {0, 90, 0}}},
+                        {{"id", 2}, {"name", "Box"}, {"parent", 1}, {"position", {-0.5, 0, 0}}}}}};
   const struct {
     double from, to;
     vx::Vec3 world;  // where the box ends up
     vx::Vec3 forward;
   } cases[] = {
-      // Its world place is (11, 0, 0), facing +x; the line at 0.1 s is at (0, 0, 0.1).
-      {0.1, 0.3, {11, 0, 0.2f}, {1, 0, 0}},
-      // Across the turn to +x: its offset (11, 0, -0.1) from the line turns a quarter with it.
-      {0.1, 0.65, {0.25f - 0.1f, 0, 0.4f - 11}, {0, 0, -1}},
+      // Met at 0.3 s (ahead of the line), then at 0.5 s: two tenths on.
+      {0.3, 0.5, {1, 0, 0.7f}, {1, 0, 0}},
+      // Met 2.2 s, passed closest at 2.4 s, on the leg along +x: its offset turns a quarter with the line.
+      {0.3, 2.2, {0.4f, 0, 1}, {0, 0, -1}},
   };
   for (const auto& c : cases) {
     auto world = vx::editor::MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
