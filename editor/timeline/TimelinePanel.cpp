@@ -52,8 +52,10 @@ void PlaceControls(EditorState& state, TimelineState& t) {
   int snap = t.snapDivision - 1;
   if (ImGui::Combo("snap", &snap, kSnaps, IM_ARRAYSIZE(kSnaps))) t.snapDivision = snap + 1;
   ImGui::SameLine();
-  const bool canPlace = t.ghost && !t.ghost->Empty() && !state.play;
-  if (ImGui::Button("Place at playhead") && canPlace) ImGui::OpenPopup("place");
+  // Without a ghost path there is no place to put anything.
+  ImGui::BeginDisabled(!t.ghost || t.ghost->Empty() || state.play);
+  if (ImGui::Button("Place at playhead")) ImGui::OpenPopup("place");
+  ImGui::EndDisabled();
   if (!ImGui::BeginPopup("place")) return;
   const SceneDocument& doc = state.session->Document();
   const double at = t.song.grid.Snap(t.view.playhead, t.snapDivision);
