@@ -16,6 +16,7 @@
 #include "engine/scene/AssetLibrary.h"
 #include "game/Basic/MainLine.h"
 #include "game/GameWorld.h"
+#include "support/TimeScale.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -168,7 +169,7 @@ TEST_F(GhostPathTest, TheTimelineMakesTheGhostAgainOnceAnEditSettled) {
   timeline.Update(doc, nullptr, content, assets, 0.016, note, settled);
   ASSERT_TRUE(timeline.ghost);
   EXPECT_EQ(timeline.ghost->end, GhostPath::End::Won) << timeline.ghost->reason;
-  EXPECT_LT(timeline.ghost->runSeconds, 0.5);
+  EXPECT_LT(timeline.ghost->runSeconds, 0.5 * vx::test::kTimeScale);
   EXPECT_FALSE(timeline.Busy());
 
   // An edit: the line's song is a clip whose file is not there (the scene

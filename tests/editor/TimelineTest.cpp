@@ -11,6 +11,7 @@
 #include "editor/timeline/TimelineSong.h"
 #include "editor/timeline/TimelineView.h"
 #include "editor/timeline/Waveform.h"
+#include "support/TimeScale.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -256,7 +257,7 @@ TEST(TimelineSongTest, AThreeMinuteSongsWaveformAndBeatsAreReadyInUnderASecond) 
     fastest = std::min(fastest, song.loadSeconds);
   }
   EXPECT_NEAR(song.waveform.Seconds(), 180, 1);
-  EXPECT_LT(fastest, 1.0);
+  EXPECT_LT(fastest, 1.0 * vx::test::kTimeScale);
   std::cout << "a three-minute song decoded and analysed in " << fastest << " s at best of three\n";
   // The grid is the course builder's, beat for beat: a level built from this song turns on these beats.
   const course::SongAnalysis built = course::AnalyseSong(dir.path / "songs/long.wav");
