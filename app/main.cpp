@@ -19,6 +19,7 @@
 #include "app/commands/SampleCommand.h"
 #include "app/commands/TypesCommand.h"
 #include "app/run/GuideRecording.h"
+#include "app/run/RunFrom.h"
 #include "app/run/RunWorlds.h"
 #include "app/run/Runner.h"
 #include "app/sample/SampleComponents.h"
@@ -40,7 +41,7 @@ static int RunProgram(int argc, char** argv) {
   VornexTemplate::RegisterGameTypes();
   vx::sample::RegisterSampleComponents();
   vx::app::AddRunCommand(cli, vx::app::PlanHeadlessWorld, vx::app::TakeHeadlessScreenshot, vx::app::MakeGuideRecorder(),
-                         vx::app::UseReplay);
+                         vx::app::UseReplay, vx::app::MakeRunStart());
   vx::app::AddCaptureCommand(cli, vx::app::PlanHeadlessWorld);
   vx::app::AddTypesCommands(cli);
   vx::app::AddCheckCommand(cli, vx::app::PlanHeadlessWorld);

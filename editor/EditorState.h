@@ -10,10 +10,12 @@
 #include "editor/HandleDrag.h"
 #include "editor/PlaySession.h"
 #include "editor/ViewProjector.h"
+#include "editor/timeline/TimelineState.h"
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -70,12 +72,15 @@ struct EditorState {
   std::unique_ptr<PlaySession> play;
   Renderer* playRenderer = nullptr;
   std::function<void()> startPlay;
+  std::optional<double> playFrom;  // the next Play starts at this moment of the song ("Play from here")
   void TogglePlay();
   PanelArea viewport{0, 0, 0, 0};  // where the viewport's image was last shown
   uint64_t playedFrames = 0;       // frames run in play, all runs together
   // Presses over the viewport and the space and escape keys go to the run, in
   // its pixels (origin bottom left), as the window player's events do.
   void ForwardToPlay(const SDL_Event& event, bool typing);
+
+  TimelineState timeline;  // the song, its beats, the playhead and the ghost path
 
   std::string search;                 // the hierarchy's filter: name, tag or component type
   std::set<nlohmann::json> expanded;  // hierarchy rows open
@@ -95,6 +100,9 @@ void DrawHierarchy(EditorState& state, const PanelArea& area);
 void DrawInspector(EditorState& state, const PanelArea& area);
 void DrawConsole(EditorState& state, const PanelArea& area);
 void DrawViewport(EditorState& state, const PanelArea& area);
+void DrawTimeline(EditorState& state, const PanelArea& area);
+// The ghost run's path over the scene, red where it ends short, and the line's place at the playhead.
+void DrawGhostPath(const EditorState& state, ImDrawList& draw, const Projector& project);
 
 // The object a click or a search found, alone, its ancestors opened in the hierarchy; null selects nothing.
 void Select(EditorState& state, const nlohmann::json& id);

@@ -36,6 +36,7 @@
 #include <ctime>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 namespace vx::editor {
 
@@ -46,6 +47,7 @@ using Json = nlohmann::json;
 constexpr float kHierarchyWidth = 300.0f;
 constexpr float kInspectorWidth = 420.0f;
 constexpr float kConsoleHeight = 150.0f;
+constexpr float kTimelineHeight = 170.0f;
 constexpr int kViewportQuality = 2;
 constexpr int kSettleFrames = 3;  // ImGui's hover and focus states take a frame or two after an input  // "Medium":
                                   // hard shadows, no multisampling
@@ -501,6 +503,8 @@ int RunEditor(const EditorOptions& options) {
 
   EditorState state;
   state.session = session.get();
+  state.timeline.player = std::make_unique<SongPlayer>(AudioOutput::Device);
+  state.timeline.simulate = options.simulate;
   state.assets = world->assets;
   state.renderer = renderer;
   SceneObject* eye = world->world->CreateObject("Editor camera");
@@ -533,9 +537,16 @@ int RunEditor(const EditorOptions& options) {
       playRenderer = &state.play->GetWorld().Require<Renderer>();
       playRenderer->AddOverlay(playCanvases);
       state.playRenderer = playRenderer;
+      if (const std::optional<double> from = std::exchange(state.playFrom, std::nullopt)) {
+        session->Note(fmt::format("playing from {:.2f} s: the level plays itself to there", *from));
+        state.play->StartFrom(*from, AutoplayTaps(options.content));
+      }
     } catch (const std::exception& e) {
       session->Note(fmt::format("cannot play: {}", e.what()));
+      state.play.reset();
+      state.playRenderer = nullptr;
     }
+    state.playFrom.reset();
   };
 
   IMGUI_CHECKVERSION();
@@ -564,7 +575,8 @@ int RunEditor(const EditorOptions& options) {
     const double threadStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     Shortcuts keys;
     ++quietFrames;
-    if ((state.play && !state.play->Paused()) || state.flying) quietFrames = 0;  // moving by itself, or keys held
+    if ((state.play && !state.play->Paused()) || state.flying || state.timeline.Busy())
+      quietFrames = 0;  // a run, the song or a ghost run moving by itself, or keys held
     const bool typing = io.WantTextInput;
     const bool anyEvent = input.Take([](SDL_Event& e) { return SDL_PollEvent(&e) != 0; },
                                      [&](SDL_Event& e) {
@@ -587,16 +599,21 @@ int RunEditor(const EditorOptions& options) {
     io.KeyCtrl = (modifiers & KMOD_CTRL) != 0;
     io.KeyAlt = (modifiers & KMOD_ALT) != 0;
     io.KeySuper = (modifiers & KMOD_GUI) != 0;
+    state.timeline.Update(
+        session->Document(), &session->Live(), options.content, *world->assets, io.DeltaTime,
+        [&](std::string line) { session->Note(std::move(line)); }, TimelineState::Clock::now());
     ImGui::NewFrame();
     MenuBar(state, keys, quitAsked);
     const float top = ImGui::GetFrameHeight();
     const ImVec2 screen = io.DisplaySize;
     const float middle = std::max(1.0f, screen.x - kHierarchyWidth - kInspectorWidth);
-    const float viewHeight = std::max(1.0f, screen.y - top - kConsoleHeight);
-    DrawHierarchy(state, {0, top, kHierarchyWidth, screen.y - top});
+    const float sides = std::max(1.0f, screen.y - top - kTimelineHeight);
+    const float viewHeight = std::max(1.0f, sides - kConsoleHeight);
+    DrawHierarchy(state, {0, top, kHierarchyWidth, sides});
     DrawViewport(state, {kHierarchyWidth, top, middle, viewHeight});
     DrawConsole(state, {kHierarchyWidth, top + viewHeight, middle, kConsoleHeight});
-    DrawInspector(state, {kHierarchyWidth + middle, top, kInspectorWidth, screen.y - top});
+    DrawInspector(state, {kHierarchyWidth + middle, top, kInspectorWidth, sides});
+    DrawTimeline(state, {0, top + sides, screen.x, kTimelineHeight});
     QuitPrompt(state, quitAsked, running);
     RecoveryPrompt(state, recovery, askRecovery);
     DiskChangePrompt(state);
@@ -611,6 +628,7 @@ int RunEditor(const EditorOptions& options) {
     // After the panels drew: nothing they hold points into the rebuilt world.
     state.ApplyRequested();
     Act(state, keys);
+    if (state.playFrom && !state.play) state.TogglePlay();
     PruneSelection(state);
     disk.Check(state, std::chrono::steady_clock::now());
     if (std::string failed = recovery.Keep(session->Document(), RecoveryCopy::Clock::now()); !failed.empty())
@@ -683,6 +701,7 @@ int RunEditor(const EditorOptions& options) {
         {"viewFieldOfView", state.viewCamera->fieldOfView},
         {"playedFrames", state.playedFrames},
         {"recoveryOffered", recovery.Offered()},
+        {"timeline", TimelineReport(state.timeline)},
         {"console", session->Log()}};
     if (const std::string why = WriteFileAtomically(options.report, report.dump(2) + "\n"); !why.empty()) {
       std::fprintf(stderr, "vornex edit: cannot write the report to %s: %s\n", options.report.c_str(), why.c_str());

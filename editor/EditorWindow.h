@@ -3,6 +3,8 @@
 // window only reads and asks: every change goes through the session's edits.
 #pragma once
 
+#include "editor/timeline/GhostPath.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +20,8 @@ struct EditorOptions {
   std::filesystem::path content;  // the content folder its assets are in
   // The game's part of the editor's worlds (MakeEditorWorld); the window adds its own.
   std::function<void(WorldSetup&)> plan;
+  // Plays the edited text headless in autoplay for the timeline's ghost path; empty: no ghost.
+  GhostSimulation simulate;
   int width = 1600, height = 900;
   uint64_t frameLimit = 0;  // quit after this many frames (0: when the window closes)
   // On quit: what the editor showed (selection, title, frame times, console)

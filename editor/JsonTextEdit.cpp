@@ -17,9 +17,18 @@ struct Span {
   enum class Kind { Object, Array, Scalar } kind = Kind::Scalar;
   size_t begin = 0;
   size_t end = 0;
-  std::vector<std::pair<std::string, Span>> members;
+  // An object's members as two lists, names and values: a vector may hold the
+  // type being defined, a pair of it may not.
+  std::vector<std::string> memberNames;
+  std::vector<Span> members;
   std::vector<size_t> keyBegins;  // where each member's key starts
   std::vector<Span> elements;
+
+  const Span* Member(const std::string& name) const {
+    for (size_t i = 0; i < memberNames.size(); ++i)
+      if (memberNames[i] == name) return &members[i];
+    return nullptr;
+  }
 };
 
 // Reads the spans of a text nlohmann-json has already accepted, so it only
@@ -58,7 +67,8 @@ class SpanReader {
         Skip();
         ++i_;  // ':'
         Skip();
-        span.members.emplace_back(std::move(key), Value());
+        span.memberNames.push_back(std::move(key));
+        span.members.push_back(Value());
         Skip();
         if (s_[i_] == ',') {
           ++i_;
@@ -106,9 +116,7 @@ const Span& Locate(const Span& root, const JsonPath& path) {
   for (const JsonStep& step : path) {
     if (const auto* key = std::get_if<std::string>(&step)) {
       const Span* next = nullptr;
-      if (at->kind == Span::Kind::Object)
-        for (const auto& [name, member] : at->members)
-          if (name == *key) next = &member;
+      if (at->kind == Span::Kind::Object) next = at->Member(*key);
       if (!next) throw std::invalid_argument(fmt::format("{} has no {}", where, StepText(step)));
       at = next;
     } else {
@@ -135,9 +143,7 @@ void JsonTextEditor::Set(const JsonPath& path, const nlohmann::json& value) {
   for (size_t step = 0; step < path.size(); ++step) {
     if (const auto* key = std::get_if<std::string>(&path[step])) {
       if (at->kind != Span::Kind::Object) throw std::invalid_argument(fmt::format("{} is not an object", where));
-      const Span* next = nullptr;
-      for (const auto& [name, member] : at->members)
-        if (name == *key) next = &member;
+      const Span* next = at->Member(*key);
       if (!next) {
         // Add the member, holding whatever the rest of the path leads to.
         nlohmann::json inner = value;
@@ -150,7 +156,7 @@ void JsonTextEditor::Set(const JsonPath& path, const nlohmann::json& value) {
         if (at->members.empty())
           text_.insert(at->begin + 1, member);
         else
-          text_.insert(at->members.back().second.end, ", " + member);
+          text_.insert(at->members.back().end, ", " + member);
         return;
       }
       at = next;
@@ -176,8 +182,8 @@ void JsonTextEditor::Remove(const JsonPath& path) {
     if (parent.kind != Span::Kind::Object) throw std::invalid_argument("not an object");
     index = parent.members.size();
     for (size_t i = 0; i < parent.members.size(); ++i) {
-      items.emplace_back(parent.keyBegins[i], parent.members[i].second.end);
-      if (parent.members[i].first == *key) index = i;
+      items.emplace_back(parent.keyBegins[i], parent.members[i].end);
+      if (parent.memberNames[i] == *key) index = i;
     }
   } else {
     if (parent.kind != Span::Kind::Array) throw std::invalid_argument("not an array");

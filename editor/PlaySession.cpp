@@ -5,6 +5,14 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/world/WorldBuilder.h"
+#include "game/Basic/Autoplay.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
 
 namespace vx::editor {
 
@@ -35,6 +43,44 @@ std::optional<std::vector<std::string>> PlaySession::Advance(float seconds) {
   if (!stepAsked_) return std::nullopt;
   stepAsked_ = false;
   return Step(kStepSeconds);
+}
+
+std::vector<double> AutoplayTaps(const std::filesystem::path& content) {
+  const std::filesystem::path file = content / VornexTemplate::Basic::kAutoplayScript;
+  std::ifstream in(file);
+  const nlohmann::json script = nlohmann::json::parse(in, nullptr, false);
+  if (!in || script.is_discarded() || !script.contains("events") || !script["events"].is_array())
+    throw std::runtime_error(fmt::format("{}: not an input script with events", file.string()));
+  std::vector<double> taps;
+  for (const nlohmann::json& e : script["events"])
+    if (e.is_object() && e.value("tap", false) && e.contains("seconds") && e["seconds"].is_number())
+      taps.push_back(e["seconds"].get<double>());
+  return taps;
+}
+
+void PlaySession::StartFrom(double seconds, const std::vector<double>& taps) {
+  constexpr float kFrame = 1.0f / 60.0f;
+  constexpr double kGraceSeconds = 30.0;  // past the moment by this much, the run never reaches it
+  World& world = *world_->world;
+  VornexTemplate::Basic::SetAutoplay(world, true);
+  const auto most = static_cast<uint64_t>(std::ceil((seconds + kGraceSeconds) / kFrame));
+  size_t next = 0;
+  bool down = false;
+  for (uint64_t frame = 0; !VornexTemplate::Basic::ReachedSongMoment(world, seconds); ++frame) {
+    if (frame >= most) throw std::runtime_error("the run never reached that moment of its song");
+    // A tap is the pointer down for one frame, in the first frame whose game time reaches it.
+    if (down) {
+      input_->PointerUp({0, 0});
+      down = false;
+    } else if (next < taps.size() && world.Time().time + kFrame + 1e-9 >= taps[next]) {
+      input_->PointerDown({0, 0});
+      down = true;
+      ++next;
+    }
+    world.Frame(kFrame);
+  }
+  if (down) input_->PointerUp({0, 0});
+  VornexTemplate::Basic::SetAutoplay(world, false);
 }
 
 }  // namespace vx::editor

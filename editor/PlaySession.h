@@ -22,6 +22,10 @@ namespace vx::editor {
 
 class SceneDocument;
 
+// The times of the taps of the content folder's autoplay script (its "tap"
+// events at "seconds"); throws std::runtime_error when it cannot be read.
+std::vector<double> AutoplayTaps(const std::filesystem::path& content);
+
 class PlaySession {
  public:
   // Builds the document's scene (creation hooks run, as a load does); throws
@@ -34,6 +38,12 @@ class PlaySession {
   QueuedInput& Input() const { return *input_; }
   // One frame of `seconds`; the error lines it logged.
   std::vector<std::string> Step(float seconds);
+  // "Play from here": the level plays itself, frames of 1/60 s, to `seconds`
+  // of its song (taps at `taps` seconds of game time launch the platform and
+  // start the run, as the autoplay script has them), then the guide markers
+  // stop turning and the line is the player's. Throws std::runtime_error
+  // naming why the moment is not reached.
+  void StartFrom(double seconds, const std::vector<double>& taps);
 
   // Paused, the run stands still (its input waits) until it goes on or is
   // stepped; the window shows the frame it stopped on.

@@ -339,6 +339,7 @@ void DrawViewport(EditorState& state, const PanelArea& area) {
   const Projector project{camera, origin, {static_cast<float>(width), static_cast<float>(height)}};
   bool handleInUse = false;
   state.overlays = DrawSceneOverlays(draw, project, world, state.snapping.gridStep);
+  DrawGhostPath(state, draw, project);
   // The selection outlined; an object with no mesh as a ring where it stands.
   for (const Json& id : state.selection)
     if (SceneObject* object = state.session->Live().Find(id)) {

@@ -1,6 +1,7 @@
 #include "app/commands/EditCommand.h"
 
 #include "app/commands/ArgumentChecks.h"
+#include "app/run/AutoplayPath.h"
 #include "app/run/ContentLocation.h"
 #include "editor/EditorWindow.h"
 #include "engine/scene/BuildList.h"
@@ -66,6 +67,11 @@ void AddEditCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan) {
       fmt::print(stderr, "vornex edit: {}\n", e.what());
       throw CLI::RuntimeError(2);
     }
+    // The timeline's ghost path: the edited text played as `vornex run` plays it in autoplay.
+    const editor::EditorOptions& options = o->editor;
+    o->editor.simulate = [&options](const std::string& text) {
+      return TraceAutoplay(text, options.content, options.plan);
+    };
     if (const int status = editor::RunEditor(o->editor)) throw CLI::RuntimeError(status);
   });
 }

@@ -251,6 +251,14 @@ RunPlan PlanRun(const RunOptions& options) {
                      options.feed && !options.frames ? std::nullopt : std::optional<uint64_t>(plan.frameLimit));
   if (options.recordGuides && (!options.guideRecorder.arm || !options.guideRecorder.write))
     throw RunError(2, "--record-guides: this program cannot record guide markers");
+  if (options.from) {
+    if (!options.runStart.start || !options.runStart.prepare)
+      throw RunError(2, "--from: this program cannot start a run later");
+    if (options.feed) throw RunError(2, "--from: only a headless run starts later");
+    if (!(*options.from >= 0) || *options.from > kMaxSeconds)
+      throw RunError(2, fmt::format("--from {} is not a moment of the song (seconds, 0 and up)", *options.from));
+    options.runStart.prepare(plan.script, plan.overrides, options.content);
+  }
   return plan;
 }
 
@@ -443,11 +451,14 @@ Json RunHeadless(const RunOptions& options) {
   Random::Seed(options.seed);
   const std::filesystem::path sceneFile = LoadRunScene(world, options);
   if (options.recordGuides) options.guideRecorder.arm(world);
+  const Json from =
+      options.from ? options.runStart.start(world, *options.from, 1.0f / static_cast<float>(options.fps)) : Json();
 
   FrameRecord record = RunFrames(world, options, plan, errors);
   if (options.finish) options.finish(world);
 
   Json report = MakeReport(world, options, plan, record, std::move(events), ownStore.has_value());
+  if (options.from) report["from"] = from;
   if (options.recordGuides) {
     const size_t markers = options.guideRecorder.write(world, sceneFile, *options.recordGuides);
     report["guides"] = {{"file", options.recordGuides->string()}, {"markers", markers}};
@@ -485,8 +496,9 @@ int RunAndReport(const RunOptions& options) {
 
 void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan,
                    std::function<bool(World&, const std::filesystem::path&)> screenshot, GuideRecorder guideRecorder,
-                   std::function<void(RunOptions&, const std::filesystem::path&)> useReplay) {
+                   std::function<void(RunOptions&, const std::filesystem::path&)> useReplay, RunStart runStart) {
   auto options = std::make_shared<RunOptions>();
+  options->runStart = std::move(runStart);
   options->content = FindContentFolder();
   options->plan = std::move(plan);
   options->screenshot = std::move(screenshot);
@@ -532,6 +544,10 @@ void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan,
   run->add_option("--record-guides", options->recordGuides,
                   "Write the scene file again as OUT with a guide marker at each turn of the run")
       ->check(OutputFile());
+  run->add_option("--from", options->from,
+                  "Start at SECONDS of the song: the level plays itself to that moment, then the run goes on from "
+                  "there (--frames and --seconds count from it)")
+      ->check(Number(0, kMaxSeconds));
   run->add_option("--screenshot", options->screenshots,
                   "Draw the frame at WHEN offscreen into FILE.png (WHEN:FILE.png)");
   run->add_option("--screen", options->screen,

@@ -24,12 +24,14 @@ class App;
 
 namespace vx {
 class World;
+struct FieldOverride;
 struct WorldSetup;
 }  // namespace vx
 
 namespace vx::app {
+class InputScript;
 struct RunOptions;
-}
+}  // namespace vx::app
 
 namespace vx::app {
 
@@ -40,6 +42,17 @@ struct GuideRecorder {
   // After the last frame: writes `out`, the scene file `scene` with a marker for each
   // turn the run made, and returns how many. Throws RunError.
   std::function<size_t(const World&, const std::filesystem::path& scene, const std::filesystem::path& out)> write;
+};
+
+// What `--from SECONDS` needs from the program that knows the game (app/run/RunFrom.h).
+struct RunStart {
+  // Readies the run's plan: the taps that launch the platform and start a
+  // run, added to its input, and the overrides that make the level play itself. Throws RunError.
+  std::function<void(InputScript&, std::vector<FieldOverride>&, const std::filesystem::path& content)> prepare;
+  // Once the scene has loaded: plays the level by itself, frames of
+  // `frameSeconds`, until its song reaches `seconds`, then hands the line
+  // over; says where the line was put. Throws RunError(1) when the run ends first.
+  std::function<nlohmann::json(World&, double seconds, float frameSeconds)> start;
 };
 
 // Drives a run by displayed frames in place of the runner's steps alone: the
@@ -96,6 +109,8 @@ struct RunOptions {
   std::function<bool(World&, const std::filesystem::path&)> screenshot;
   std::optional<std::filesystem::path> recordGuides;  // --record-guides OUT
   GuideRecorder guideRecorder;                        // set by the program; empty: it cannot record
+  std::optional<double> from;                         // --from SECONDS: start the run at this moment of the song
+  RunStart runStart;                                  // set by the program; empty: it cannot start later
   // The program's part of the run's world, filled into its setup before it is
   // built: the game's asset loaders, the interface's screen; for a window run
   // its purpose and window. The runner has filled in the content, the store,
@@ -133,6 +148,7 @@ int RunAndReport(const RunOptions& options);
 void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan = {},
                    std::function<bool(World&, const std::filesystem::path&)> screenshot = {},
                    GuideRecorder guideRecorder = {},
-                   std::function<void(RunOptions&, const std::filesystem::path&)> useReplay = {});
+                   std::function<void(RunOptions&, const std::filesystem::path&)> useReplay = {},
+                   RunStart runStart = {});
 
 }  // namespace vx::app

@@ -25,7 +25,7 @@ struct PlayerOptions {
   std::string title = "Vornex";
   std::filesystem::path qualityFile;  // where the quality level is kept; empty: the user's data folder
   int firstQualityLevel = QualitySettings::kDefaultLevel;  // until the player picks one
-  uint64_t frameLimit = 0;            // stop after this many steps; 0 plays until the window closes
+  uint64_t frameLimit = 0;  // stop after this many steps; 0 plays until the window closes
   // The level's song, if any: game time is steered to follow it (SongClock).
   std::function<AudioSource*(World&)> song;
   // The rest of the world's setup (vx::BuildWorld): its purpose when not a

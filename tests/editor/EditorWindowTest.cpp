@@ -4,6 +4,7 @@
 // window drew more than a blank frame, and the editor opened again shows it. And an editor
 // killed with unsaved changes: opened again, it offers them back.
 #include "VornexTest.h"
+#include "editor/timeline/TimelineSong.h"
 #include "engine/render/Texture.h"
 #include "support/ChildProcess.h"
 #include "support/VirtualDisplay.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <initializer_list>
@@ -556,6 +558,73 @@ TEST_F(EditorOffscreenTest, ATwentyThousandObjectSceneOpensAndAFrameCostsUnder16
   ASSERT_TRUE(frames.is_object()) << report["frameTimes"];
   EXPECT_LT(frames["ownCpuMeanMs"].get<double>(), 16.0) << frames;
   std::cout << "20,000 objects: opened and 60 frames in " << seconds << " s; own work per frame " << frames << "\n";
+}
+
+}  // namespace
+}  // namespace vx::editor
+
+namespace vx::editor {
+namespace {
+
+// The timeline on a demo level: a click on a beat's line puts the playhead
+// there and plays that beat, to the next; a click between beats only moves
+// the playhead; space plays from it and stops. The song's player runs on the
+// silent clock where the display has no sound device.
+TEST_F(EditorWindowTest, AClickOnABeatPlaysItAndSpacePlaysFromThePlayheadAndStops) {
+  const fs::path scene = dir / "red-engine.json";
+  fs::copy_file(content / "scenes/red-engine.json", scene);
+  const std::vector<double> beats = LoadTimelineSong(test::ReadJson(scene), content).grid.Beats();
+  ASSERT_GT(beats.size(), 20u);
+  // Where the track lies at this size, from a run without input.
+  {
+    test::Child probe({VX_VORNEX_BINARY, "edit", scene.string(), "--content", content.string(), "--width", "1280",
+                       "--height", "720", "--frames", "3", "--report", (dir / "probe.json").string()},
+                      {"SDL_VIDEODRIVER=offscreen", "XDG_DATA_HOME=" + (dir / "data").string()}, dir / "out.txt",
+                      dir / "err.txt");
+    ASSERT_EQ(probe.Wait(60s), 0) << test::ReadText(dir / "err.txt");
+  }
+  const Json probed = test::ReadJson(dir / "probe.json")["timeline"];
+  const std::vector<float> track = probed["track"];
+  const double from = probed["shown"][0], to = probed["shown"][1];
+  const auto x = [&](double seconds) {
+    return std::to_string(static_cast<int>(std::lround(track[0] + (seconds - from) / (to - from) * track[2])));
+  };
+  const std::string y = std::to_string(static_cast<int>(track[1] + track[3] / 2));
+  const size_t beat = 8;  // the third bar's downbeat
+  ASSERT_LT(beats[beat + 1], to);
+
+  auto editor = Open(scene, {"--content", content.string(), "--report", (dir / "report.json").string()});
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(Xdo({"mousemove", "--window", window_, x(beats[beat]), y, "click", "1"}), 0);
+  // The beat plays out (under a second at this tempo); the playhead follows it to the next beat.
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_EQ(Xdo({"key", "ctrl+q"}), 0);
+  ASSERT_EQ(editor->Wait(30s), 0) << test::ReadText(dir / "stderr.txt");
+  Json shown = test::ReadJson(dir / "report.json")["timeline"];
+  EXPECT_FALSE(shown["songPlaying"].get<bool>());
+  EXPECT_NEAR(shown["songTime"].get<double>(), beats[beat + 1], 1e-6) << shown;
+  EXPECT_NEAR(shown["playhead"].get<double>(), beats[beat + 1], 1e-6) << shown;
+  EXPECT_EQ(shown["ghost"]["end"], "won") << shown["ghost"];
+
+  // Between two beats: the playhead goes there and nothing plays; space plays from it, space again stops.
+  const double between = (beats[beat + 4] + beats[beat + 5]) / 2;
+  editor = Open(scene, {"--content", content.string(), "--report", (dir / "report.json").string()});
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(Xdo({"mousemove", "--window", window_, x(between), y, "click", "1"}), 0);
+  std::this_thread::sleep_for(500ms);
+  ASSERT_EQ(Xdo({"key", "space"}), 0);
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_EQ(Xdo({"key", "space"}), 0);
+  std::this_thread::sleep_for(500ms);
+  ASSERT_EQ(Xdo({"key", "ctrl+q"}), 0);
+  ASSERT_EQ(editor->Wait(30s), 0) << test::ReadText(dir / "stderr.txt");
+  shown = test::ReadJson(dir / "report.json")["timeline"];
+  EXPECT_FALSE(shown["songPlaying"].get<bool>());
+  const double pixel = (to - from) / track[2];
+  const double stopped = shown["songTime"];
+  EXPECT_GT(stopped, between + 0.5) << shown;  // it played about as long as space was down
+  EXPECT_LT(stopped, between + 10) << shown;
+  EXPECT_NEAR(shown["playhead"].get<double>(), stopped, pixel) << shown;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <memory>
 
 namespace vx::course {
@@ -186,43 +187,68 @@ std::vector<double> FindSections(const std::vector<double>& beats, const std::ve
 
 }  // namespace
 
-SongAnalysis AnalyseSong(const std::filesystem::path& file) {
+SongSamples DecodeSong(const std::filesystem::path& file) {
+  SongSamples song;
+  song.mono = ReadMono(file, &song.sampleRate);
+  return song;
+}
+
+SongAnalysis AnalyseSong(const std::filesystem::path& file) { return AnalyseSong(DecodeSong(file), file.string()); }
+
+SongAnalysis AnalyseSong(const SongSamples& decoded, const std::string& name) {
   SongAnalysis song;
-  const std::vector<float> samples = ReadMono(file, &song.sampleRate);
+  song.sampleRate = decoded.sampleRate;
+  const std::vector<float>& samples = decoded.mono;
   const int rate = song.sampleRate;
   song.seconds = static_cast<double>(samples.size()) / rate;
   if (song.seconds < kShortestSongSeconds) {
     char text[160];
     std::snprintf(text, sizeof text, ": %.1f s long; a level needs a song of at least %.0f s", song.seconds,
                   kShortestSongSeconds);
-    throw SongError(file.string() + text);
+    throw SongError(name + text);
   }
   float peak = 0;
   for (float s : samples) peak = std::max(peak, std::abs(s));
-  if (peak < 1e-4f) throw SongError(file.string() + ": silent (no sound above -80 dBFS)");
+  if (peak < 1e-4f) throw SongError(name + ": silent (no sound above -80 dBFS)");
 
   const unsigned hop = HopFor(rate);
   const unsigned window = hop * 4;
   AubioPtr<aubio_tempo_t, del_aubio_tempo> tempo(new_aubio_tempo("default", window, hop, static_cast<uint_t>(rate)));
   AubioPtr<aubio_onset_t, del_aubio_onset> onset(new_aubio_onset("energy", window, hop, static_cast<uint_t>(rate)));
   AubioPtr<fvec_t, del_fvec> in(new_fvec(hop));
+  AubioPtr<fvec_t, del_fvec> onsetIn(new_fvec(hop));
   AubioPtr<fvec_t, del_fvec> beatOut(new_fvec(1));
   AubioPtr<fvec_t, del_fvec> onsetOut(new_fvec(1));
-  if (!tempo.ptr || !onset.ptr || !in.ptr || !beatOut.ptr || !onsetOut.ptr)
-    throw SongError(file.string() + ": the beat tracker cannot work at " + std::to_string(rate) + " Hz");
+  if (!tempo.ptr || !onset.ptr || !in.ptr || !onsetIn.ptr || !beatOut.ptr || !onsetOut.ptr)
+    throw SongError(name + ": the beat tracker cannot work at " + std::to_string(rate) + " Hz");
 
+  // The tempo tracker and the onset detector hear the song apart, so they run
+  // side by side: each takes about half of the analysis, most of it their
+  // spectra's phases. Both were made above, on this thread (FFTW plans are not
+  // made safely from two threads); running them is.
+  const auto frameAt = [&](fvec_t* frame, size_t at) {
+    for (unsigned i = 0; i < hop; ++i) frame->data[i] = at + i < samples.size() ? samples[at + i] : 0.0f;
+  };
+  auto tracked = std::async(std::launch::async, [&] {
+    std::vector<double> beats;
+    for (size_t at = 0; at < samples.size(); at += hop) {
+      frameAt(in.ptr, at);
+      aubio_tempo_do(tempo.ptr, in.ptr, beatOut.ptr);
+      if (beatOut.ptr->data[0] != 0) beats.push_back(aubio_tempo_get_last_s(tempo.ptr));
+    }
+    return beats;
+  });
   std::vector<Onset> onsets;
   std::vector<float> odf;
   odf.reserve(samples.size() / hop + 1);
   for (size_t at = 0; at < samples.size(); at += hop) {
-    for (unsigned i = 0; i < hop; ++i) in.ptr->data[i] = at + i < samples.size() ? samples[at + i] : 0.0f;
-    aubio_tempo_do(tempo.ptr, in.ptr, beatOut.ptr);
-    if (beatOut.ptr->data[0] != 0) song.beats.push_back(aubio_tempo_get_last_s(tempo.ptr));
-    aubio_onset_do(onset.ptr, in.ptr, onsetOut.ptr);
+    frameAt(onsetIn.ptr, at);
+    aubio_onset_do(onset.ptr, onsetIn.ptr, onsetOut.ptr);
     odf.push_back(aubio_onset_get_descriptor(onset.ptr));
     if (onsetOut.ptr->data[0] != 0)
       onsets.push_back({aubio_onset_get_last_s(onset.ptr), aubio_onset_get_descriptor(onset.ptr)});
   }
+  song.beats = tracked.get();
   double strongest = 0;
   for (const Onset& o : onsets) strongest = std::max(strongest, o.strength);
   if (strongest > 0)
@@ -232,7 +258,7 @@ SongAnalysis AnalyseSong(const std::filesystem::path& file) {
   // Turns go only on beats an onset marks: a song with hardly any (a drone,
   // noise) would make a level without turns.
   if (std::count(song.heard.begin(), song.heard.end(), true) < 8)
-    throw SongError(file.string() + ": no steady beat to build a level on");
+    throw SongError(name + ": no steady beat to build a level on");
   song.sections = FindSections(song.beats, samples, rate, song.onsets);
   std::vector<double> intervals;
   for (size_t i = 1; i < song.beats.size(); ++i) intervals.push_back(song.beats[i] - song.beats[i - 1]);

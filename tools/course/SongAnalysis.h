@@ -35,9 +35,22 @@ struct SongError : std::runtime_error {
 // more room than that.
 inline constexpr double kShortestSongSeconds = 10.0;
 
-// Reads and analyses a song. Throws SongError for a missing or unreadable
-// file, one that is not audio, a song shorter than kShortestSongSeconds, and
-// a silent song (or one with too few beats to follow).
+// A song decoded to one channel (the channels' mean), as the analysis hears it.
+struct SongSamples {
+  int sampleRate = 0;
+  std::vector<float> mono;
+};
+
+// Decodes a song. Throws SongError for a missing or unreadable file, or one
+// that is not audio.
+SongSamples DecodeSong(const std::filesystem::path& file);
+
+// Analyses decoded samples; `name` names the song in errors. Throws SongError
+// for a song shorter than kShortestSongSeconds and a silent song (or one with
+// too few beats to follow).
+SongAnalysis AnalyseSong(const SongSamples& song, const std::string& name);
+
+// Reads and analyses a song: DecodeSong, then AnalyseSong.
 SongAnalysis AnalyseSong(const std::filesystem::path& file);
 
 }  // namespace vx::course
