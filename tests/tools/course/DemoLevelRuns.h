@@ -95,8 +95,7 @@ inline std::vector<std::string> AutoplayInput() {
 // The song starts with the run, inside the step that started it: taken as
 // that step's middle, in seconds of the run.
 inline double SongStart(const Outcome& started) {
-  return (static_cast<double>(FrameOf(started.events, "Line/MainLine.gameEvents.OnGameStart")) + 0.5) /
-         kStepsPerSecond;
+  return (static_cast<double>(FrameOf(started.events, "Line/MainLine.gameEvents.OnGameStart")) + 0.5) / kStepsPerSecond;
 }
 
 // A player's taps: the two that start the run, then one on each turn's beat,
