@@ -629,7 +629,8 @@ TEST_F(WindowPlayTest, InAnX11WindowAtThirtyFramesASecondPressesOnTheBeatsWinADe
       << Err();
   std::vector<int64_t> turns;  // steps after the start
   int64_t start = -1;
-  for (const Json& e : ReadJson(dir_ / "autoplay.json")["events"]) {
+  const Json autoplay = ReadJson(dir_ / "autoplay.json");
+  for (const Json& e : autoplay["events"]) {
     if (e["event"] == "Line/MainLine.gameEvents.OnGameStart") start = e["frame"].get<int64_t>();
     if (e["event"] == "Line/MainLine.gameEvents.OnChangeDirection") turns.push_back(e["frame"].get<int64_t>() - start);
   }
