@@ -86,6 +86,13 @@ double TurnReach(const CoursePlan& plan) {
   return fastest * kUnitsPerSpeed * (kTapSlack + 1.0 / kStepsPerSecond);
 }
 
+// The floor's width: the line's centre stays over it whichever way a turn
+// within the reach leaves it off the middle of the next leg.
+double FloorWidth(const CoursePlan& plan) { return 2 * (TurnReach(plan) + kFloorMargin); }
+
+// Half the length of the line's head and of a corner wall (unit cubes).
+constexpr double kHalfCube = 0.5;
+
 // Moves t later in small steps until `clear` holds (at most two seconds).
 template <class Test>
 double Clear(double t, Test clear) {
@@ -448,9 +455,7 @@ Extent AddFloors(Json& objects, const CoursePlan& plan) {
   const Json floorMesh = MeshOf("Cube", "CourseFloor");
   Extent extent;
   int floors = 0;
-  // The line stays on while its centre is over the floor: a turn up to a
-  // reach off its corner leaves it that far off the next leg's middle.
-  const double width = 2 * (TurnReach(plan) + kFloorMargin);
+  const double width = FloorWidth(plan);
   auto addFloor = [&](const Vec3& a, const Vec3& b) {
     Vec3 centre, size;
     for (int k = 0; k < 3; ++k) {
@@ -499,12 +504,12 @@ Extent AddFloors(Json& objects, const CoursePlan& plan) {
 // drops the line off the floor onto the void below.
 void AddWalls(Json& objects, const CoursePlan& plan, const Extent& floors) {
   const Json wallMesh = MeshOf("Cube", "Wall");
-  const double reach = TurnReach(plan);
-  const double across = 2 * (reach + kFloorMargin);
+  const double past = TurnReach(plan) + kHalfCube + kFloorMargin + kHalfCube;  // the wall's centre past the corner
+  const double across = FloorWidth(plan);
   for (size_t i = 0; i + 1 < plan.legs.size(); ++i) {
     const Leg& leg = plan.legs[i];
     Vec3 p = leg.to;
-    for (int k = 0; k < 3; ++k) p[k] += leg.heading[k] * (reach + 0.5 + kFloorMargin + 0.5);
+    for (int k = 0; k < 3; ++k) p[k] += leg.heading[k] * past;
     p[1] += 0.25;
     Json o = Object("wall-" + std::to_string(i + 1), "Corner Wall", "course", V(p),
                     Json::array({Component("MeshRenderer", wallMesh), Component("BoxCollider")}));
