@@ -4,7 +4,8 @@
 //                          replay; --watch reloads the scene as it is edited; without a
 //                          display, plays the first level headless in autoplay and prints the report
 //   vornex calibrate       measures the audio offset: tap along with a click track
-//   vornex run SCENE ...   plays a scene headless and writes a report (docs/runner.md)
+//   vornex run SCENE ...   plays a scene headless and writes a report (docs/runner.md);
+//                          --song FILE builds a song's level in memory and plays it
 //   vornex capture SCENE CAPTURE...  stores engine state in a scene's components (docs/runner.md)
 //   vornex check LEVEL...  lints levels and plays them by their guide markers (docs/first-level.md)
 //   vornex edit [SCENE]    the scene editor (docs/editor.md)
@@ -22,6 +23,7 @@
 #include "app/run/RunFrom.h"
 #include "app/run/RunWorlds.h"
 #include "app/run/Runner.h"
+#include "app/run/SongRun.h"
 #include "app/sample/SampleComponents.h"
 #include "app/window/Calibration.h"
 #include "app/window/Replay.h"
@@ -40,8 +42,9 @@ static int RunProgram(int argc, char** argv) {
   cli.set_version_flag("--version", "vornex " VX_VERSION);
   VornexTemplate::RegisterGameTypes();
   vx::sample::RegisterSampleComponents();
+  vx::app::ShowKeptLevelsInTheMenu();
   vx::app::AddRunCommand(cli, vx::app::PlanHeadlessWorld, vx::app::TakeHeadlessScreenshot, vx::app::MakeGuideRecorder(),
-                         vx::app::UseReplay, vx::app::MakeRunStart());
+                         vx::app::UseReplay, vx::app::MakeRunStart(), vx::app::AddSongOptions);
   vx::app::AddCaptureCommand(cli, vx::app::PlanHeadlessWorld);
   vx::app::AddTypesCommands(cli);
   vx::app::AddCheckCommand(cli, vx::app::PlanHeadlessWorld);

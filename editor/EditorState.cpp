@@ -1,5 +1,6 @@
 #include "editor/EditorState.h"
 
+#include "engine/audio/WindowClock.h"
 #include "engine/input/Input.h"
 
 #include <SDL2/SDL.h>
@@ -38,23 +39,25 @@ void EditorState::TogglePlay() {
 void EditorState::ForwardToPlay(const SDL_Event& event, bool typing) {
   if (!play) return;
   QueuedInput& input = play->Input();
-  const auto at = [&](int x, int y) {
+  // Each counts in the step that holds its moment, as in the game.
+  const double at = play->StampOf(WindowClock::WallOfEvent(event.common.timestamp));
+  const auto place = [&](int x, int y) {
     return Vec2(static_cast<float>(x) - viewport.x, viewport.height - (static_cast<float>(y) - viewport.y));
   };
   const auto inside = [&](int x, int y) {
-    const Vec2 p = at(x, y);
+    const Vec2 p = place(x, y);
     return p.x >= 0 && p.y >= 0 && p.x < viewport.width && p.y < viewport.height;
   };
   switch (event.type) {
     case SDL_MOUSEMOTION:
-      input.PointerMove(at(event.motion.x, event.motion.y));
+      input.PointerMove(place(event.motion.x, event.motion.y), at);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT && inside(event.button.x, event.button.y))
-        input.PointerDown(at(event.button.x, event.button.y));
+        input.PointerDown(place(event.button.x, event.button.y), at);
       break;
     case SDL_MOUSEBUTTONUP:
-      if (event.button.button == SDL_BUTTON_LEFT) input.PointerUp(at(event.button.x, event.button.y));
+      if (event.button.button == SDL_BUTTON_LEFT) input.PointerUp(place(event.button.x, event.button.y), at);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -62,9 +65,9 @@ void EditorState::ForwardToPlay(const SDL_Event& event, bool typing) {
       if (typing || event.key.repeat || (key != SDLK_SPACE && key != SDLK_ESCAPE)) break;
       const int32_t code = key == SDLK_SPACE ? 32 : 27;
       if (event.type == SDL_KEYDOWN)
-        input.KeyDown(code);
+        input.KeyDown(code, at);
       else
-        input.KeyUp(code);
+        input.KeyUp(code, at);
       break;
     }
     default:

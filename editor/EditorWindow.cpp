@@ -4,6 +4,7 @@
 #include "editor/EditorWorld.h"
 #include "editor/FrameInput.h"
 #include "editor/RecoveryCopy.h"
+#include "engine/audio/WindowClock.h"
 #include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -578,6 +579,8 @@ int RunEditor(const EditorOptions& options) {
     if ((state.play && !state.play->Paused()) || state.flying || state.timeline.Busy())
       quietFrames = 0;  // a run, the song or a ghost run moving by itself, or keys held
     const bool typing = io.WantTextInput;
+    // The run's clock first: the frame's events are stamped against it.
+    if (state.play) state.play->BeginFrame(WindowClock::WallNow());
     const bool anyEvent = input.Take([](SDL_Event& e) { return SDL_PollEvent(&e) != 0; },
                                      [&](SDL_Event& e) {
                                        ImGui_ImplSDL2_ProcessEvent(&e);

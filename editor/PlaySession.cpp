@@ -1,17 +1,20 @@
 #include "editor/PlaySession.h"
 
 #include "editor/SceneDocument.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/world/WorldBuilder.h"
 #include "game/Basic/Autoplay.h"
+#include "game/GameWorld.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace vx::editor {
@@ -38,11 +41,32 @@ void PlaySession::StepOnce() {
   stepAsked_ = true;
 }
 
-std::optional<std::vector<std::string>> PlaySession::Advance(float seconds) {
-  if (!paused_) return Step(seconds);
-  if (!stepAsked_) return std::nullopt;
-  stepAsked_ = false;
-  return Step(kStepSeconds);
+void PlaySession::BeginFrame(double now) {
+  const double since = lastNow_ ? now - *lastNow_ : 0.0;
+  lastNow_ = now;
+  due_.steps = 0;
+  if (paused_) {
+    if (!stepAsked_) {
+      held_ += since;
+      return;
+    }
+    // The clock sees one step's time pass, and so runs exactly that step.
+    stepAsked_ = false;
+    held_ += since - kStepSeconds;
+  }
+  AudioSource* song = VornexTemplate::LevelSong(GetWorld());
+  const bool playing = song && song->IsPlaying();
+  due_ = clock_.BeginFrame(now - held_, playing, playing ? song->Time() : 0.0);
+}
+
+std::optional<std::vector<std::string>> PlaySession::Advance() {
+  if (due_.steps == 0) return std::nullopt;
+  std::vector<std::string> lines;
+  for (; due_.steps != 0; --due_.steps) {
+    std::vector<std::string> more = Step(due_.delta);
+    lines.insert(lines.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  }
+  return lines;
 }
 
 std::vector<double> AutoplayTaps(const std::filesystem::path& content) {

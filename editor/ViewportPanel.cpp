@@ -259,16 +259,16 @@ Json DocumentIdOf(EditorState& state, SceneObject* object) {
   return nullptr;
 }
 
-// The run in the viewport: stepped by the display's frame time (long frames
-// capped, as the player caps stalls) and drawn by its own renderer from the
-// scene's cameras. Its input comes from the window's events (ForwardToPlay).
-// Paused, it shows the frame it stopped on, and a step runs one frame.
+// The run in the viewport: the steps its clock found due this frame (the
+// window player's clock: stalls capped, steered to the song) and drawn by its
+// own renderer from the scene's cameras. Its input comes from the window's
+// events (ForwardToPlay). Paused, it shows the step it stopped on, and a step
+// runs one.
 void DrawPlay(EditorState& state, int width, int height) {
   PlaySession& play = *state.play;
   World& world = play.GetWorld();
   UiSystem::Of(world).SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
-  const float dt = std::clamp(ImGui::GetIO().DeltaTime, 0.0f, 1.0f / 15.0f);
-  if (auto errors = play.Advance(dt)) {
+  if (auto errors = play.Advance()) {
     for (std::string& line : *errors) state.session->Note(std::move(line));
     ++state.playedFrames;
   }

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/AnimationClip.h"
 #include "engine/render/BuiltinMeshes.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/Animations/AnimationsComponents.h"
 #include "game/Basic/BasicComponents.h"
+#include "game/Basic/MainLine.h"
 #include "game/Camera/CameraComponents.h"
 #include "game/UI/UIComponents.h"
 
@@ -93,5 +95,10 @@ void RegisterAssetLoaders(vx::AssetLibrary& assets) {
 }
 
 void PlanGameWorld(WorldSetup& setup) { setup.assetLoaders = RegisterAssetLoaders; }
+
+vx::AudioSource* LevelSong(vx::World& world) {
+  auto* line = world.FindFirst<Basic::MainLine>();
+  return line ? line->start_audio.Get() : nullptr;
+}
 
 }  // namespace VornexTemplate

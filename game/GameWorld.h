@@ -12,7 +12,9 @@
 
 namespace vx {
 class AssetLibrary;
-}
+class AudioSource;
+class World;
+}  // namespace vx
 
 namespace VornexTemplate {
 
@@ -27,5 +29,9 @@ void RegisterAssetLoaders(vx::AssetLibrary& assets);
 // Fills in the game's part of a world's setup (its asset loaders); the caller
 // gives the purpose, the content folder, the store, the input and the window.
 void PlanGameWorld(vx::WorldSetup& setup);
+
+// The level's song, which a window steers game time to: the line's own audio
+// source. Null in a scene without a line (the menu).
+vx::AudioSource* LevelSong(vx::World& world);
 
 }  // namespace VornexTemplate

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Finishes the site folder once everything is in it: writes the service
+"""Finishes the site folder once everything is in it: tells the page the
+wasm's size (its loading bar counts the wasm's download), writes the service
 worker with this build's version (a hash of the site's files) and the list
 of files it caches, then precompresses the files that shrink (brotli and
 gzip beside each: NAME.br, NAME.gz), for a server that sends them as they
@@ -10,6 +11,7 @@ stand (scripts/web.sh --serve, or any static host set up as docs/web.md says).
 import gzip
 import hashlib
 import json
+import re
 import pathlib
 import sys
 
@@ -21,6 +23,19 @@ STORED = {".png", ".ogg", ".br", ".gz"}
 WORTH = 0.05
 
 
+WASM_BYTES = re.compile(r'(<meta name="vornex-wasm-bytes" content=")\d*(")')
+
+
+def write_wasm_size(page, size):
+    """The page's loading bar needs the wasm's size before compression: a
+    compressed response's length is not what its stream delivers."""
+    text = page.read_text(encoding="utf-8")
+    written, found = WASM_BYTES.subn(rf"\g<1>{size}\g<2>", text)
+    if found != 1:
+        sys.exit(f"finish_site: {page} has no vornex-wasm-bytes meta line")
+    page.write_text(written, encoding="utf-8")
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -28,6 +43,7 @@ def main():
     template = pathlib.Path(sys.argv[2]).read_text(encoding="utf-8")
     for old in list(site.rglob("*.br")) + list(site.rglob("*.gz")):
         old.unlink()
+    write_wasm_size(site / "index.html", (site / "vornex.wasm").stat().st_size)
     worker = site / "sw.js"
     files = sorted(p for p in site.rglob("*") if p.is_file() and p != worker)
     digest = hashlib.sha256()

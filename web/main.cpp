@@ -1,8 +1,9 @@
 // The web build's entry point: plays the game in the page's canvas (web/index.html).
 // The page preloads the content at /content and the font at /fonts, and mounts
 // the browser's IndexedDB at /store before this runs (web/pre.js), so the
-// store, the quality level and the language outlive a reload.
+// store, the quality level, the language, the volumes and the audio offset outlive a reload.
 #include "app/window/WindowPlayer.h"
+#include "engine/audio/AudioOffset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -26,6 +27,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,9 @@ constexpr int kPhoneQualityLevel = 2;
 vx::World* gWorld = nullptr;
 // The screen's safe-area insets in canvas pixels, as the page last told them.
 vx::UiSystem::Insets gSafeInsets;
+// Whether the canvas's WebGL context is lost now, and how often it came back.
+bool gContextLost = false;
+int gContextRestores = 0;
 
 // The page's part of the world: the preloaded content, the browser's store and the game's part.
 void PlanPageWorld(vx::WorldSetup& setup) {
@@ -48,7 +53,33 @@ void PlanPageWorld(vx::WorldSetup& setup) {
   setup.languageFile = kStoreFolder / "language.txt";
   setup.locale = emscripten_run_script_string("navigator.language || ''");
   setup.volumeFile = kStoreFolder / "volume.txt";
+  setup.audioOffsetFile = kStoreFolder / vx::kAudioOffsetFile;
   VornexTemplate::PlanGameWorld(setup);
+}
+
+// A phone's browser drops a backgrounded page's WebGL context when it needs
+// the memory. A run pauses at once (it is drawn on nothing until the context
+// returns); returning true keeps the browser willing to restore the context.
+EM_BOOL OnContextLost(int, const void*, void*) {
+  gContextLost = true;
+  if (gWorld)
+    if (auto* pause = gWorld->FindFirst<VornexTemplate::UI::PauseMenu>()) pause->Pause();
+  return EM_TRUE;
+}
+
+// The restored context is empty: its extensions are enabled again (the GL
+// layer enables them once per context) and the renderer makes every GL
+// object anew; the player goes on from the pause screen.
+EM_BOOL OnContextRestored(int, const void*, void*) {
+  gContextLost = false;
+  ++gContextRestores;
+  EM_ASM({
+    GL.currentContext.initExtensionsDone = false;
+    GL.initExtensions(GL.currentContext);
+  });
+  if (gWorld)
+    if (auto* renderer = gWorld->Get<vx::Renderer>()) renderer->RestoreGpuObjects();
+  return EM_TRUE;
 }
 
 bool LoadIntoPage(vx::World& world, const std::string& scene) {
@@ -65,12 +96,36 @@ bool LoadIntoPage(vx::World& world, const std::string& scene) {
     if (auto* renderer = world.Get<vx::Renderer>())
       renderer->HoldFrameRate(static_cast<float>(emscripten_get_device_pixel_ratio()));
     vx::UiSystem::Of(world).SetSafeInsets(gSafeInsets);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, OnContextRestored);
     gWorld = &world;
     return true;
   } catch (const std::exception& e) {
     vx::LogError("{}", e.what());
     return false;
   }
+}
+
+// Every button of the scene, on screen or on a screen not shown yet (the
+// pause, revival and end screens are hidden parts of the level): its name and
+// rect as fractions of the screen from the top left (left, top, right, bottom),
+// where it stands when its screen is shown.
+nlohmann::json ButtonRects(const vx::World& world, vx::Vec2 screen) {
+  nlohmann::json rects = nlohmann::json::array();
+  std::vector<const vx::SceneObject*> pending;
+  for (size_t i = 0; i < world.RootCount(); ++i) pending.push_back(&world.Root(i));
+  while (!pending.empty()) {
+    const vx::SceneObject* object = pending.back();
+    pending.pop_back();
+    for (size_t i = 0; i < object->ChildCount(); ++i) pending.push_back(&object->Child(i));
+    if (!object->GetComponent<vx::Button>()) continue;
+    if (const auto frame = vx::ScreenFrameOf(*object, screen))
+      rects.push_back({{"name", object->Name()},
+                       {"rect",
+                        {frame->rect.min.x / screen.x, 1.0f - frame->rect.max.y / screen.y,
+                         frame->rect.max.x / screen.x, 1.0f - frame->rect.min.y / screen.y}}});
+  }
+  return rects;
 }
 
 // The level's song is the line's own audio source.
@@ -83,14 +138,16 @@ vx::AudioSource* LevelSong(vx::World& world) {
 
 // What the page (and its browser test) can see of the game, as JSON: the
 // frame count, the quality level and the share of its 3D resolution drawn, the
-// scene, where its buttons are (centres as fractions of the
-// screen, from the top left, as the page measures), whether the level is
+// scene, whether the WebGL context is lost and how often it was restored, where its buttons are (centres as fractions
+// of the screen, from the top left, as the page measures), every button's rect (ButtonRects), whether the level is
 // paused, the line's state and position, its song's state, and the stored records.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
   static std::string text;
   nlohmann::json state = {{"running", gWorld != nullptr}};
   if (gWorld) {
     state["frame"] = gWorld->Time().frameCount;
+    state["contextLost"] = gContextLost;
+    state["contextRestores"] = gContextRestores;
     if (auto* quality = gWorld->Get<vx::QualitySettings>()) state["quality"] = quality->CurrentLevel();
     if (auto* renderer = gWorld->Get<vx::Renderer>()) state["sceneScale"] = renderer->SceneScale();
     if (auto* loader = gWorld->Get<vx::SceneLoader>()) state["scene"] = loader->ActiveSceneName();
@@ -104,6 +161,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state() {
       }
     }
     state["buttons"] = std::move(buttons);
+    if (screen.x > 0.0f && screen.y > 0.0f) state["buttonRects"] = ButtonRects(*gWorld, screen);
     if (auto* pause = gWorld->FindFirst<VornexTemplate::UI::PauseMenu>()) {
       state["paused"] = pause->Paused;
       state["countingDown"] = pause->CountingDown;

@@ -7,7 +7,7 @@
 #include "app/run/InputScript.h"
 #include "app/run/RunWorlds.h"
 #include "app/run/Runner.h"
-#include "app/window/Calibration.h"
+#include "app/run/SongRun.h"
 #include "app/window/WindowRun.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/JsonText.h"
@@ -19,8 +19,8 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/Store.h"
 #include "engine/world/WorldBuilder.h"
-#include "game/Basic/MainLine.h"
 #include "game/GameWorld.h"
+#include "game/UI/KeptSongLevels.h"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -46,6 +46,7 @@ struct PlayOptions {
   WindowRunOptions window;
   RunOptions run;
   std::filesystem::path content;  // empty: found as docs/runner.md says
+  SongChoice song;                // --song: the level of this song, kept, is the scene
 };
 
 // The first scene of the build list with a line in it (the menu comes first),
@@ -96,7 +97,7 @@ std::string TryScene(const RunOptions& run) {
     World world;
     WorldSetup setup;
     setup.content = run.content;
-    VornexTemplate::PlanGameWorld(setup);
+    PlanWindowWorld(setup);
     BuildWorld(world, std::move(setup));
     const std::filesystem::path file = SceneFileOf(run);
     World::BuildScope scope(world);
@@ -108,12 +109,6 @@ std::string TryScene(const RunOptions& run) {
     std::replace(why.begin(), why.end(), '\n', ' ');
     return why.empty() ? "the scene does not load" : why;
   }
-}
-
-// The level's song is the line's own audio source.
-AudioSource* LevelSong(World& world) {
-  auto* line = world.FindFirst<VornexTemplate::Basic::MainLine>();
-  return line ? line->start_audio.Get() : nullptr;
 }
 
 // A display, or a video driver chosen on purpose (SDL_VIDEODRIVER=offscreen draws without one).
@@ -132,9 +127,11 @@ int PlayInWindow(PlayOptions& o, const std::filesystem::path& content) {
       return 1;
     }
   }
-  o.window.audioOffset = ReadAudioOffset(Store::DataFolder() / kAudioOffsetFile).value_or(0.0);
   o.window.watchedFiles = SceneFiles;
   o.window.tryScene = TryScene;
+  o.window.dropped = [](World& world, const std::string& file) {
+    if (auto* kept = world.FindFirst<VornexTemplate::UI::KeptSongLevels>()) kept->BuildSong(file);
+  };
   return PlayRunInWindow(o.window, run);
 }
 
@@ -182,6 +179,14 @@ int PlayHeadless(const PlayOptions& o, const std::filesystem::path& content) {
 
 int Play(PlayOptions& o) {
   const std::filesystem::path content = o.content.empty() ? FindContentFolder() : o.content;
+  if (!o.song.song.empty()) {
+    try {
+      o.run.scene = KeepSongLevel(o.song, content).string();
+    } catch (const RunError& e) {
+      fmt::print(stderr, "vornex play: {}\n", e.what());
+      return e.status;
+    }
+  }
   return HasDisplay() ? PlayInWindow(o, content) : PlayHeadless(o, content);
 }
 
@@ -189,7 +194,7 @@ int Play(PlayOptions& o) {
 
 void AddPlayCommand(CLI::App& cli) {
   auto options = std::make_shared<PlayOptions>();
-  options->window.player.song = LevelSong;
+  options->window.player.song = VornexTemplate::LevelSong;
   RunOptions& run = options->run;
   PlayerOptions& player = options->window.player;
   CLI::App* cmd = cli.add_subcommand("play", "Play in a window");
@@ -221,6 +226,12 @@ void AddPlayCommand(CLI::App& cli) {
   cmd->add_option("--screenshot", run.screenshots, "Write the window's frame at WHEN to FILE.png (WHEN:FILE.png)");
   cmd->add_option("--replays", options->window.replayFolder,
                   "Keep replays in this folder (default: the user's data folder)");
+  CLI::Option* song = AddSongChoice(
+      *cmd, options->song, "Build the level of this song, keep it in the data folder and play it (docs/your-song.md)");
+  cmd->add_option("--seed", options->song.course.seed, "The song's level: which beats turn, and the colours")
+      ->capture_default_str()
+      ->check(WholeNumber())
+      ->needs(song);
   cmd->footer(
       "Without a display, plays headless: the report on standard output, a summary line on standard error. Exit "
       "status: 0 played; 1 the window, the renderer or the scene could not be opened, or an output could not be "

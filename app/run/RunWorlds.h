@@ -1,5 +1,5 @@
 // The game's worlds as the program's runs want them: the game's part
-// (VornexTemplate::PlanGameWorld) with what a headless or a window run adds,
+// (VornexTemplate::PlanGameWorld) and the kept levels' songs, with what a headless or a window run adds,
 // and the headless runs' screenshots, drawn at the size the interface is laid
 // out for.
 #pragma once

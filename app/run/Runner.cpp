@@ -251,6 +251,8 @@ RunPlan PlanRun(const RunOptions& options) {
                      options.feed && !options.frames ? std::nullopt : std::optional<uint64_t>(plan.frameLimit));
   if (options.recordGuides && (!options.guideRecorder.arm || !options.guideRecorder.write))
     throw RunError(2, "--record-guides: this program cannot record guide markers");
+  if (options.recordGuides && options.loadScene)
+    throw RunError(2, "--record-guides writes a scene file again: give one (a scene made in memory has none)");
   if (options.from) {
     if (!options.runStart.start || !options.runStart.prepare)
       throw RunError(2, "--from: this program cannot start a run later");
@@ -449,7 +451,11 @@ Json RunHeadless(const RunOptions& options) {
   BuildRunWorld(world, options, plan, options.store ? *options.store : ownStore->dir / "store.sqlite");
 
   Random::Seed(options.seed);
-  const std::filesystem::path sceneFile = LoadRunScene(world, options);
+  std::filesystem::path sceneFile;
+  if (options.loadScene)
+    options.loadScene(world);
+  else
+    sceneFile = LoadRunScene(world, options);
   if (options.recordGuides) options.guideRecorder.arm(world);
   const Json from =
       options.from ? options.runStart.start(world, *options.from, 1.0f / static_cast<float>(options.fps)) : Json();
@@ -496,7 +502,8 @@ int RunAndReport(const RunOptions& options) {
 
 void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan,
                    std::function<bool(World&, const std::filesystem::path&)> screenshot, GuideRecorder guideRecorder,
-                   std::function<void(RunOptions&, const std::filesystem::path&)> useReplay, RunStart runStart) {
+                   std::function<void(RunOptions&, const std::filesystem::path&)> useReplay, RunStart runStart,
+                   std::function<void(CLI::App& run, RunOptions& options)> addSceneSources) {
   auto options = std::make_shared<RunOptions>();
   options->runStart = std::move(runStart);
   options->content = FindContentFolder();
@@ -553,6 +560,7 @@ void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan,
   run->add_option("--screen", options->screen,
                   "The screen's size, WIDTHxHEIGHT (720x1280: a phone held upright; default 1280x720): the interface "
                   "is laid out, pressed and drawn on it");
+  if (addSceneSources) addSceneSources(*run, *options);
   run->footer(
       "Exit status: 0 the run completed; 1 the scene, the build list or a --set value could not be loaded, or an "
       "output could not be written; 2 bad arguments (docs/runner.md).");
@@ -570,7 +578,7 @@ void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan,
         throw CLI::RuntimeError(e.status);
       }
       options->progress = false;
-    } else if (options->scene.empty()) {
+    } else if (options->scene.empty() && !options->loadScene) {
       std::fprintf(stderr, "vornex run: give the SCENE to play%s\n", useReplay ? " (or --replay FILE)" : "");
       throw CLI::RuntimeError(2);
     }

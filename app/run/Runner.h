@@ -118,6 +118,9 @@ struct RunOptions {
   std::function<void(WorldSetup&)> plan;
   // After the world is built, before the scene loads (a renderer's overlays, a test's loader).
   std::function<void(World&)> setup;
+  // Loads the run's scene in place of `scene`, once the world is built: a
+  // scene made in memory (a level built from a song). Throws RunError.
+  std::function<void(World&)> loadScene;
   // Called after the last frame, before the report is made (the capture
   // command reads the world here).
   std::function<void(World&)> finish;
@@ -144,11 +147,14 @@ int RunAndReport(const RunOptions& options);
 // Adds the `run` subcommand to the program's command line. `plan` is passed
 // to every run (see RunOptions::plan).
 // `useReplay` readies the options to play a replay file (`--replay FILE`,
-// offered when it is given); it throws RunError.
+// offered when it is given); it throws RunError. `addSceneSources` adds the
+// program's other ways to name the scene to the subcommand (each sets
+// RunOptions::loadScene when it is given).
 void AddRunCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan = {},
                    std::function<bool(World&, const std::filesystem::path&)> screenshot = {},
                    GuideRecorder guideRecorder = {},
                    std::function<void(RunOptions&, const std::filesystem::path&)> useReplay = {},
-                   RunStart runStart = {});
+                   RunStart runStart = {},
+                   std::function<void(CLI::App& run, RunOptions& options)> addSceneSources = {});
 
 }  // namespace vx::app

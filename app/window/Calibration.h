@@ -1,41 +1,19 @@
-// Latency calibration (`vornex calibrate`): a click track plays, the player
-// taps along, and the median offset between the taps and the beats becomes
-// the audio offset that SongClock steers game time by in the window player.
-// The offset is kept in the user's data folder beside the quality level.
+// `vornex calibrate`: the latency calibration (TapCalibration) in a window of
+// its own, from a terminal. The settings screen of the game runs the same
+// measure in the game. The offset is kept in the user's data folder beside
+// the quality level, where the window player reads it (AudioOffset).
 #pragma once
 
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioOffset.h"
+#include "engine/audio/TapCalibration.h"
 
 #include <filesystem>
-#include <optional>
-#include <vector>
 
 namespace CLI {
 class App;
 }
 
 namespace vx::app {
-
-inline constexpr const char* kAudioOffsetFile = "audio-offset.txt";
-// Offsets beyond this are not latency but taps on the wrong beat.
-inline constexpr double kMaxAudioOffset = 0.4;
-
-// The offset kept in `file` (milliseconds in the file, seconds here); none
-// when there is none yet, or (with one error line) when it does not hold one.
-std::optional<double> ReadAudioOffset(const std::filesystem::path& file);
-// Written beside and renamed into place. False, with an error line, when it cannot be.
-bool WriteAudioOffset(const std::filesystem::path& file, double seconds);
-
-// Each tap's offset from the beat nearest it (beats at firstBeat + k * period,
-// k >= 0), and their median: how much later the player taps than the beat is
-// played. Taps more than half a period before the first beat are left out.
-// None when fewer than `minimumTaps` remain.
-std::optional<double> MedianTapOffset(const std::vector<double>& taps, double firstBeat, double period,
-                                      size_t minimumTaps = 8);
-
-// A click track: `beats` short clicks `period` seconds apart, the first at
-// `firstBeat`, every fourth one higher, at `sampleRate` (mono).
-ClipSamples ClickTrack(int beats, double period, double firstBeat, int sampleRate = 44100);
 
 struct CalibrateOptions {
   int taps = 16;  // beats the player taps along to, after a bar of count-in

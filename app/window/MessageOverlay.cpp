@@ -66,4 +66,8 @@ void MessageOverlay::DrawOverlay(World&, Renderer& renderer, int width, int heig
   if (back_->ActiveSelf()) canvases_->DrawOverlay(own_, renderer, width, height);
 }
 
+void MessageOverlay::ReleaseGpuObjects() { canvases_->ReleaseGpuObjects(); }
+
+void MessageOverlay::MakeGpuObjects() { canvases_->MakeGpuObjects(); }
+
 }  // namespace vx

@@ -25,6 +25,8 @@ class MessageOverlay final : public RenderOverlay {
   const std::string& Shown() const;
 
   void DrawOverlay(World& world, Renderer& renderer, int width, int height) override;
+  void ReleaseGpuObjects() override;
+  void MakeGpuObjects() override;
 
  private:
   World own_;

@@ -48,6 +48,12 @@ bool WindowEvents::Pump() {
       case SDL_KEYUP:
         if (auto k = KeyCode(e.key.keysym.sym)) in.KeyUp(*k, at);
         break;
+      case SDL_DROPFILE:
+        if (e.drop.file) {
+          dropped_.emplace_back(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
             e.window.event == SDL_WINDOWEVENT_HIDDEN)

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vx {
 
@@ -26,6 +29,8 @@ class WindowEvents {
 
   // False when the window was asked to close.
   bool Pump();
+  // The files dropped on the window since the last call, their paths as the system gives them.
+  std::vector<std::string> TakeDroppedFiles() { return std::exchange(dropped_, {}); }
   // False from the window's losing the focus (or being minimised or hidden:
   // a browser's page in the background) until it has it again (or is shown or restored).
   bool Focused() const { return focused_; }
@@ -41,6 +46,7 @@ class WindowEvents {
   bool fingerDown_ = false;
   bool focused_ = true;
   SDL_FingerID finger_ = 0;  // the finger driving the pointer, while fingerDown_
+  std::vector<std::string> dropped_;
 };
 
 }  // namespace vx

@@ -1,9 +1,10 @@
 #include "app/window/WindowPlayer.h"
 
-#include "app/window/WindowClock.h"
 #include "app/window/WindowEvents.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioOffset.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/WindowClock.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
@@ -66,6 +67,8 @@ struct Session {
     if (options.frameLimit != 0 && steps >= options.frameLimit) return false;
     AudioSource* song = options.song ? options.song(*world) : nullptr;
     const bool playing = song && song->IsPlaying();
+    // Read every frame: an offset calibrated on the settings screen steers from the next frame on.
+    clock.SetAudioOffset(AudioOffset::Of(*world).Seconds());
     const FrameSteps frame = clock.BeginFrame(clock.WallNow(), playing, playing ? song->Time() : 0.0);
     if (!events->Pump()) return false;
     if (auto* application = world->Get<Application>()) application->SetFocused(events->Focused());

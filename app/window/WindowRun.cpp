@@ -2,11 +2,12 @@
 
 #include "app/window/MessageOverlay.h"
 #include "app/window/Replay.h"
-#include "app/window/WindowClock.h"
 #include "app/window/WindowEvents.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioOffset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SongClock.h"
+#include "engine/audio/WindowClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -152,7 +153,6 @@ class WindowFeed final : public app::FrameFeed {
         events_(window),
         clock_(stepsPerSecond),
         reloaded_(reloaded) {
-    clock_.SetAudioOffset(options.audioOffset);
     events_.SetStamp([this](uint32_t ticks) { return clock_.StampOf(clock_.WallOfEvent(ticks)); });
     // SDL's offscreen driver draws without a display, so nothing paces the swap.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -189,12 +189,16 @@ class WindowFeed final : public app::FrameFeed {
     AudioSource* song = options_.player.song ? options_.player.song(world) : nullptr;
     const bool playing = song && song->IsPlaying();
     const double reading = playing ? song->Time() : 0.0;
+    // Read every frame: an offset calibrated on the settings screen steers from the next frame on.
+    clock_.SetAudioOffset(AudioOffset::Of(world).Seconds());
     const FrameSteps frame = clock_.BeginFrame(clock_.WallNow(), playing, reading);
     if (options_.measureDrift)
       drift_.Frame(clock_.LastWallDelta(), playing && clock_.Song().Locked(), reading, clock_.Song().GameSongTime());
     // After the clock: an event is stamped against the frame it came in.
     if (!events_.Pump()) return std::nullopt;
     if (auto* application = world.Get<Application>()) application->SetFocused(events_.Focused());
+    for (const std::string& file : events_.TakeDroppedFiles())
+      if (options_.dropped) options_.dropped(world, file);
     return frame;
   }
 
@@ -311,9 +315,10 @@ int PlayRunInWindow(const WindowRunOptions& options, app::RunOptions run) {
       setup.purpose = WorldPurpose::Window;
       setup.window = window.get();
       setup.qualityFile = options.player.qualityFile.empty() ? DefaultQualityFile() : options.player.qualityFile;
-      // The language and the volumes are the player's choices too, kept beside the quality level.
+      // The language, the volumes and the audio offset are the player's choices too, kept beside the quality level.
       setup.languageFile = Store::DataFolder() / "language.txt";
       setup.volumeFile = Store::DataFolder() / "volume.txt";
+      setup.audioOffsetFile = Store::DataFolder() / kAudioOffsetFile;
     };
     segment.setup = [&](World& world) {
       Renderer& renderer = world.Require<Renderer>();

@@ -20,9 +20,7 @@ struct WindowRunOptions {
   PlayerOptions player;
   std::filesystem::path replayFolder;  // where runs are kept as replays; empty: the user's data folder
   size_t keptReplays = 20;             // the newest this many stay; 0 keeps none
-  // Heard minus drawn, in seconds: game time follows the song this much late (SongClock).
-  double audioOffset = 0.0;
-  bool measureDrift = false;  // print how far song and game time walked apart (docs/audio.md)
+  bool measureDrift = false;           // print how far song and game time walked apart (docs/audio.md)
   // Holds the loop to this many displayed frames a second (a slow display);
   // 0: the display's own rate (60 under SDL's offscreen driver, which has none).
   int displayFps = 0;
@@ -32,6 +30,8 @@ struct WindowRunOptions {
   bool watch = false;
   std::function<std::vector<std::filesystem::path>(const app::RunOptions& run)> watchedFiles;
   std::function<std::string(const app::RunOptions& run)> tryScene;
+  // A file dropped on the window (a song to make a level of), before the frame it arrived in.
+  std::function<void(World& world, const std::string& file)> dropped;
 };
 
 // Opens a window and plays `run` in it: the frame loop runs at the display's

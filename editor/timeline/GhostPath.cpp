@@ -1,6 +1,9 @@
 #include "editor/timeline/GhostPath.h"
 
+#include "engine/math/Quaternion.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace vx::editor {
 
@@ -17,6 +20,16 @@ Vec3 GhostPath::At(double seconds) const {
   if (f + 1 >= positions.size() || songTimes[f + 1] <= songTimes[f]) return positions[f];
   const double along = std::clamp((seconds - songTimes[f]) / (songTimes[f + 1] - songTimes[f]), 0.0, 1.0);
   return positions[f] + (positions[f + 1] - positions[f]) * static_cast<float>(along);
+}
+
+std::optional<float> GhostPath::HeadingAt(double seconds) const {
+  for (size_t f = FrameAt(seconds); f + 1 < positions.size(); ++f) {
+    const Vec3 d = positions[f + 1] - positions[f];
+    // A frame's step is well under a unit; more is a teleport's leap, which has no heading.
+    if (const float step = glm::length(glm::vec2(d.x, d.z)); step > 1e-4f && step < 1.0f)
+      return WrapDegrees(glm::degrees(std::atan2(d.x, d.z)));
+  }
+  return std::nullopt;
 }
 
 std::vector<size_t> TurnFrames(const GhostPath& path) {

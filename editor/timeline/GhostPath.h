@@ -7,6 +7,7 @@
 #include "engine/math/Vector.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct GhostPath {
   Vec3 At(double seconds) const;
   // The frame at song time `seconds` (the last one at or before it).
   size_t FrameAt(double seconds) const;
+  // The line's heading on the ground at song time `seconds`, as a turn about
+  // the vertical in degrees (0: towards +z, 90: towards +x), from its step in
+  // that frame; standing (before the start), the step it next makes. None for
+  // a line that never moves on the ground.
+  std::optional<float> HeadingAt(double seconds) const;
 };
 
 // The frames in which the line's heading on the ground changed: where it

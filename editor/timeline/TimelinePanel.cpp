@@ -2,6 +2,7 @@
 // beat grid (downbeats and section changes marked), the playhead with its time
 // and beat, and the ghost run's end; and the ghost path over the viewport.
 #include "editor/EditorState.h"
+#include "editor/timeline/PathPlacement.h"
 #include "editor/timeline/TimelineState.h"
 
 #include <fmt/format.h>
@@ -43,6 +44,41 @@ std::string BeatLabel(const BeatGrid& grid, double seconds) {
                      whole % BeatGrid::kBeatsPerBar + 1);
 }
 
+// The snap chooser and "Place at playhead": a guide marker, a primitive or one
+// of the scene's templates where the line is at the snapped playhead.
+void PlaceControls(EditorState& state, TimelineState& t) {
+  static constexpr const char* kSnaps[] = {"1/1 beat", "1/2 beat", "1/3 beat", "1/4 beat"};
+  ImGui::SetNextItemWidth(90);
+  int snap = t.snapDivision - 1;
+  if (ImGui::Combo("snap", &snap, kSnaps, IM_ARRAYSIZE(kSnaps))) t.snapDivision = snap + 1;
+  ImGui::SameLine();
+  // Without a ghost path there is no place to put anything.
+  ImGui::BeginDisabled(!t.ghost || t.ghost->Empty() || state.play);
+  if (ImGui::Button("Place at playhead")) ImGui::OpenPopup("place");
+  ImGui::EndDisabled();
+  if (!ImGui::BeginPopup("place")) return;
+  const SceneDocument& doc = state.session->Document();
+  const double at = t.song.grid.Snap(t.view.playhead, t.snapDivision);
+  std::optional<PathThing> chosen;
+  if (ImGui::MenuItem("Guide marker")) chosen = PathThing{PathThing::Kind::GuideMarker, {}, {}};
+  for (const char* mesh : {"Cube", "Plane"})
+    if (ImGui::MenuItem(mesh)) chosen = PathThing{PathThing::Kind::Primitive, mesh, {}};
+  if (ImGui::BeginMenu("Template", !doc.Section("templates").empty())) {
+    for (const nlohmann::json& entry : doc.Section("templates")) {
+      if (!entry.is_object() || !entry.contains("id") || entry.contains("parent")) continue;
+      ImGui::PushID(entry["id"].dump().c_str());
+      if (ImGui::MenuItem(entry.value("name", entry["id"].dump()).c_str()))
+        chosen = PathThing{PathThing::Kind::Template, {}, entry["id"]};
+      ImGui::PopID();
+    }
+    ImGui::EndMenu();
+  }
+  ImGui::EndPopup();
+  // The ghost is copied: a later frame may make it again before the edit is applied.
+  if (chosen && t.ghost)
+    state.Request([&doc, ghost = *t.ghost, at, what = *chosen] { return PlaceOnPath(doc, ghost, at, what); });
+}
+
 void Header(EditorState& state, TimelineState& t) {
   // The run starts at the playhead: the level plays itself there first (as the ghost does), then it is the player's.
   if (ImGui::Button("Play from here") && !state.play) {
@@ -57,6 +93,8 @@ void Header(EditorState& state, TimelineState& t) {
     else if (t.player)
       t.player->Play(t.view.playhead);
   }
+  ImGui::SameLine();
+  PlaceControls(state, t);
   ImGui::SameLine();
   ImGui::Text("%.2f s  %s", t.view.playhead, BeatLabel(t.song.grid, t.view.playhead).c_str());
   if (t.song.tempo > 0) {
@@ -165,6 +203,27 @@ void TrackInput(EditorState& state, TimelineState& t, ImVec2 at, ImVec2 size) {
     Select(state, mark->id);
     t.shownSelection = mark->id;
     v.playhead = mark->seconds;
+    t.markDrag = TimelineState::MarkDrag{mark->id, mark->seconds};
+    return;
+  }
+  if (t.markDrag) {
+    // The playhead shows where the mark goes; let go, its object is carried along the path there.
+    const double to = t.song.grid.Snap(std::clamp(v.SecondsAt(x, size.x), 0.0, v.songSeconds), t.snapDivision);
+    if (ImGui::IsMouseDragging(ImGuiMouseButton_Left)) {
+      t.markDrag->dragged = true;
+      v.playhead = to;
+    }
+    if (ImGui::IsMouseReleased(ImGuiMouseButton_Left)) {
+      const TimelineState::MarkDrag drag = *t.markDrag;
+      t.markDrag.reset();
+      if (drag.dragged && t.ghost && std::abs(to - drag.from) > 1e-6) {
+        const SceneDocument& doc = state.session->Document();
+        EditorSession* session = state.session;
+        state.Request([&doc, session, ghost = *t.ghost, drag, to] {
+          return MoveAlongPath(doc, session->Live(), ghost, drag.id, drag.from, to);
+        });
+      }
+    }
     return;
   }
   if (ImGui::IsItemHovered() && io.MouseWheel != 0) {

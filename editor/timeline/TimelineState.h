@@ -41,6 +41,16 @@ struct TimelineState {
   std::array<float, 4> track{};  // where the panel last drew its track: x, y, width, height in window pixels
   std::unique_ptr<SongPlayer> player;
 
+  // "Place at playhead" and a dragged mark go to the nearest 1/snapDivision beat (1, 2, 3 or 4).
+  int snapDivision = 1;
+  // A mark held by the mouse: its object and the moment it stood at; the move is made when it is let go.
+  struct MarkDrag {
+    nlohmann::json id;
+    double from = 0;
+    bool dragged = false;  // a click alone moves nothing
+  };
+  std::optional<MarkDrag> markDrag;
+
   GhostSimulation simulate;  // empty: no ghost path
   std::optional<GhostPath> ghost;
   std::string ghostError;           // why the last run could not be made

@@ -592,6 +592,24 @@ Renderer::Renderer(GlContext* window) : impl_(std::make_unique<Impl>()) { impl_-
 
 Renderer::~Renderer() = default;
 
+void Renderer::RestoreGpuObjects() {
+  std::vector<RenderOverlay*> overlays = std::move(impl_->overlays);
+  std::optional<DynamicResolution> dynamicResolution = impl_->dynamicResolution;
+  GlContext* window = impl_->window;
+  // Every release comes before any new object: a name deleted late could be
+  // one the new context has just handed out.
+  for (RenderOverlay* o : overlays) o->ReleaseGpuObjects();
+  impl_.reset();
+  // The lost context's names are unknown to this one: their deletes set errors, not ours.
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  impl_ = std::make_unique<Impl>();
+  impl_->window = window;
+  impl_->dynamicResolution = dynamicResolution;
+  impl_->overlays = std::move(overlays);
+  for (RenderOverlay* o : impl_->overlays) o->MakeGpuObjects();
+}
+
 void Renderer::Render(World& world, int width, int height) {
   Impl& r = *impl_;
   r.stats = {};

@@ -29,6 +29,10 @@ class RenderOverlay {
  public:
   virtual ~RenderOverlay() = default;
   virtual void DrawOverlay(World& world, Renderer& renderer, int width, int height) = 0;
+  // A lost GL context came back empty (Renderer::RestoreGpuObjects): first
+  // every overlay lets go of its dead objects, then each makes its own anew.
+  virtual void ReleaseGpuObjects() {}
+  virtual void MakeGpuObjects() {}
 };
 
 // The OpenGL 3.3 renderer. Each frame it draws every enabled camera in depth
@@ -64,6 +68,11 @@ class Renderer final : public Subsystem {
 
   // For overlays drawing with the same GPU copies of meshes and textures.
   gl::GpuResources& Resources();
+  // After the GL context was lost and restored (a browser drops a backgrounded
+  // page's WebGL context): every GL object of the renderer and its overlays is
+  // made again in the current context; the GPU copies of meshes, textures and
+  // texts are uploaded again on their next draw.
+  void RestoreGpuObjects();
   void CountDrawCall();
 
   // From now on Present() draws the 3D pass at the scale that holds the

@@ -23,13 +23,15 @@ struct AssetSource {
   std::string kind;
   std::string name;
   std::optional<std::string> file;                    // as written in the scene file
-  std::optional<std::filesystem::path> resolvedFile;  // inside the content folder
+  std::optional<std::filesystem::path> resolvedFile;  // inside the content folder, or a file mapped (MapFile)
   std::shared_ptr<const nlohmann::json> params;       // null for none
 };
 
-// Every asset of the run, keyed by (kind, name), with one loader per kind.
-// Assets are shared for the whole run and never unloaded by a scene load, so
-// a colour set on a material lasts across loads. Modules that own an asset
+// Every asset of the run, keyed by (kind, name) and declaration, with one
+// loader per kind. Assets are shared for the whole run and never unloaded by a
+// scene load, so a colour set on a material lasts across loads. Two scenes may
+// declare one name differently (each level its own "Song"): each declaration
+// is an asset of its own, and a scene gets the one it declares. Modules that own an asset
 // kind (audio clips, materials, textures, ...) register its loader when they
 // are set up; the scene reader asks the library for what a scene declares.
 class AssetLibrary final : public Subsystem {
@@ -42,19 +44,34 @@ class AssetLibrary final : public Subsystem {
 
   const std::filesystem::path& ContentRoot() const { return contentRoot_; }
 
+  // Where scenes name `file`, the asset is read from `real`, which may lie
+  // outside the content folder: one file the player chose (a song a level was
+  // built from), never a folder of them.
+  void MapFile(std::string file, std::filesystem::path real);
+  // Where scenes name a file "prefix/REST", it is read from REST inside
+  // `folder`, with the content folder's rules (nothing outside it): the
+  // levels built from the player's songs, kept in the data folder.
+  void MapFolder(std::string prefix, std::filesystem::path folder);
+  // Where a file named in a scene is read from (the content folder, or as mapped).
+  // Throws std::runtime_error for a path that leads out of its folder.
+  std::filesystem::path Resolve(const std::string& file) const;
+
   void RegisterLoader(std::string kind, Loader loader);
   bool HasLoader(std::string_view kind) const;
 
   // Loads what `source` declares, or returns the asset already loaded from the
-  // same declaration. Throws std::runtime_error naming the asset when the kind
-  // has no loader, the file is outside the content folder, the loader fails,
-  // or the name is already taken by a different declaration.
+  // same declaration; either way it becomes the one its name finds (Find).
+  // Throws std::runtime_error naming the asset when the kind has no loader,
+  // the file is outside the content folder, the loader fails, or the name is
+  // a built-in asset's.
   Asset& Load(const AssetSource& source);
 
   // An asset made in code (a built-in mesh, a default font). Scenes may refer
   // to it without declaring it. Replaces nothing: a taken name throws.
   Asset& Add(std::unique_ptr<Asset> asset);
 
+  // The asset of that name: a built-in one, or the declaration loaded or
+  // asked for last (the scene being read's own).
   Asset* Find(std::string_view kind, std::string_view name) const;
   template <class T>
   T* Get(std::string_view name) const {
@@ -63,7 +80,7 @@ class AssetLibrary final : public Subsystem {
   // The declaration an asset was loaded from; null for assets added in code.
   const AssetSource* SourceOf(const Asset& asset) const;
   bool IsBuiltIn(const Asset& asset) const;
-  size_t Count() const { return assets_.size(); }
+  size_t Count() const;
   // The names of every asset of the kind, loaded or built in, in name order (an editor's picker).
   std::vector<std::string> Names(std::string_view kind) const;
 
@@ -72,6 +89,12 @@ class AssetLibrary final : public Subsystem {
     std::unique_ptr<Asset> asset;
     std::optional<AssetSource> source;  // none for assets added in code
   };
+  // One name's assets: one per declaration (a built-in one alone).
+  struct Named {
+    std::vector<Entry> entries;
+    size_t current = 0;  // the one Find gives
+  };
+  const Entry* EntryOf(const Asset& asset) const;
   using Key = std::pair<std::string, std::string>;  // (kind, name)
   using KeyView = std::pair<std::string_view, std::string_view>;
   struct KeyLess {
@@ -83,8 +106,10 @@ class AssetLibrary final : public Subsystem {
   };
 
   std::filesystem::path contentRoot_;
+  std::map<std::string, std::filesystem::path, std::less<>> mappedFiles_;
+  std::map<std::string, std::filesystem::path, std::less<>> mappedFolders_;  // by prefix, with its "/"
   std::map<std::string, Loader, std::less<>> loaders_;
-  std::map<Key, Entry, KeyLess> assets_;
+  std::map<Key, Named, KeyLess> assets_;
 };
 
 }  // namespace vx

@@ -58,13 +58,30 @@ void SceneLoader::ReloadActive(bool background) {
     Request(activeIndex_, background, activeName_);
     return;
   }
-  if (activeFile_.empty()) return;
+  if (activeParsed_) {
+    Pending p;
+    p.parsed = activeParsed_;
+    p.requestedInFrame = world_.Time().frameCount;
+    pending_ = std::move(p);
+    return;
+  }
+  if (!activeFile_.empty()) RequestFile(activeFile_, background);
+}
+
+void SceneLoader::LoadFile(const std::filesystem::path& file, bool background) {
+  if (const auto index = buildList_.IndexOfPath(file)) {
+    Request(*index, background, file.string());
+    return;
+  }
+  RequestFile(file, background);
+}
+
+void SceneLoader::RequestFile(const std::filesystem::path& file, bool background) {
   Pending p;
-  p.file = activeFile_;
+  p.file = file;
   p.background = background;
   p.requestedInFrame = world_.Time().frameCount;
-  if (background)
-    p.parse = std::async(kBackgroundParse, [file = activeFile_] { return ParseSceneFile(file, file.string()); });
+  if (background) p.parse = std::async(kBackgroundParse, [file] { return ParseSceneFile(file, file.string()); });
   pending_ = std::move(p);
 }
 
@@ -94,6 +111,16 @@ void SceneLoader::BeginFrame(World& world) {
   }
   Pending taken = std::move(*pending_);
   pending_.reset();
+  if (taken.parsed) {
+    try {
+      ParsedScene parsed = std::move(*taken.parsed);
+      Replace(parsed, -1, activeName_);
+      activeParsed_ = std::move(parsed);
+    } catch (const SceneError& e) {
+      LogError("scene not loaded: {}", e.what());
+    }
+    return;
+  }
   if (taken.buildIndex < 0) {
     try {
       const ParsedScene parsed = taken.background ? taken.parse.get() : ParseSceneFile(taken.file, taken.file.string());
@@ -133,6 +160,12 @@ void SceneLoader::LoadFileNow(const std::filesystem::path& file) {
   activeFile_ = file;
 }
 
+void SceneLoader::LoadParsedNow(ParsedScene scene, std::string name) {
+  VX_ASSERT(!world_.Ticking());
+  Replace(scene, -1, std::move(name));
+  activeParsed_ = std::move(scene);
+}
+
 void SceneLoader::Replace(const ParsedScene& scene, int buildIndex, std::string name) {
   // The old scene goes only once the new one is known to be good, so a refused
   // file leaves everything as it was. The new scene is built dormant inside
@@ -155,6 +188,7 @@ void SceneLoader::Replace(const ParsedScene& scene, int buildIndex, std::string 
   activeIndex_ = buildIndex;
   activeName_ = std::move(name);
   activeFile_.clear();
+  activeParsed_.reset();
 }
 
 }  // namespace vx

@@ -37,6 +37,9 @@ class SceneLoader final : public Subsystem {
   void LoadScene(int buildIndex);
   void LoadSceneInBackground(std::string_view name);
   void LoadSceneInBackground(int buildIndex);
+  // Any scene file, as a build-list scene is loaded (direct or in the
+  // background): one of the list's by its path, else one from outside it.
+  void LoadFile(const std::filesystem::path& file, bool background = false);
   // Loads the active scene again: its build-list scene, or the scene file it
   // was loaded from outside the list. Nothing while no scene is active.
   void ReloadActive(bool background);
@@ -46,6 +49,9 @@ class SceneLoader final : public Subsystem {
   // scene as it was. Not for use while the world ticks.
   void LoadNow(int buildIndex);
   void LoadFileNow(const std::filesystem::path& file);
+  // A scene made in memory (a level built from a song), active under `name`;
+  // loading it again (ReloadActive) builds it from the same parse.
+  void LoadParsedNow(ParsedScene scene, std::string name);
 
   // -1 while no scene of the build list is active (nothing loaded yet, or a
   // scene file from outside the list).
@@ -56,6 +62,8 @@ class SceneLoader final : public Subsystem {
 
   void SetOverrides(std::vector<FieldOverride> overrides) { overrides_ = std::move(overrides); }
   void SetWaitForBackgroundLoads(bool wait) { waitForBackground_ = wait; }
+  // Whether work done beside the frames waits to land in a set frame (headless runs repeat).
+  bool WaitsForBackgroundLoads() const { return waitForBackground_; }
 
   void BeginFrame(World& world) override;
 
@@ -65,9 +73,11 @@ class SceneLoader final : public Subsystem {
     std::filesystem::path file;  // a scene file from outside the build list, when buildIndex is -1
     bool background = false;
     uint64_t requestedInFrame = 0;
-    std::future<ParsedScene> parse;  // background loads only
+    std::future<ParsedScene> parse;     // background loads only
+    std::optional<ParsedScene> parsed;  // a scene made in memory, when there is no file
   };
   void Request(int buildIndex, bool background, std::string_view what);
+  void RequestFile(const std::filesystem::path& file, bool background);
   void Replace(const ParsedScene& scene, int buildIndex, std::string name);
 
   World& world_;
@@ -78,7 +88,8 @@ class SceneLoader final : public Subsystem {
   std::optional<Pending> pending_;
   int activeIndex_ = -1;
   std::string activeName_;
-  std::filesystem::path activeFile_;  // the active scene's file, when it is not in the build list
+  std::filesystem::path activeFile_;         // the active scene's file, when it is not in the build list
+  std::optional<ParsedScene> activeParsed_;  // the active scene, when it was made in memory
 };
 
 }  // namespace vx

@@ -56,7 +56,12 @@ struct CanvasRenderer::Quad {
   Color color;
 };
 
-CanvasRenderer::CanvasRenderer() : shader_(std::make_unique<gl::Shader>("canvas", kVertex, kFragment)) {
+CanvasRenderer::CanvasRenderer() { MakeGpuObjects(); }
+
+CanvasRenderer::~CanvasRenderer() { ReleaseGpuObjects(); }
+
+void CanvasRenderer::MakeGpuObjects() {
+  shader_ = std::make_unique<gl::Shader>("canvas", kVertex, kFragment);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -69,9 +74,12 @@ CanvasRenderer::CanvasRenderer() : shader_(std::make_unique<gl::Shader>("canvas"
   glBindVertexArray(0);
 }
 
-CanvasRenderer::~CanvasRenderer() {
+void CanvasRenderer::ReleaseGpuObjects() {
+  shader_.reset();
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
+  vbo_ = 0;
+  vao_ = 0;
 }
 
 void CanvasRenderer::Draw(Renderer& renderer, const Quad& q, unsigned texture) {

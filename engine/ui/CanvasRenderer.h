@@ -31,6 +31,8 @@ class CanvasRenderer final : public RenderOverlay {
   CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
   void DrawOverlay(World& world, Renderer& renderer, int width, int height) override;
+  void ReleaseGpuObjects() override;
+  void MakeGpuObjects() override;
 
  private:
   struct Quad;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <fmt/args.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -105,6 +106,16 @@ const std::string& Language::Shown(const std::string& written) const {
   if (table == tables_.end()) return written;
   const auto found = table->second.texts.find(written);
   return found == table->second.texts.end() ? written : found->second;
+}
+
+std::string Language::FormatList(const std::string& written, const std::vector<std::string>& values) const {
+  fmt::dynamic_format_arg_store<fmt::format_context> args;
+  for (const std::string& v : values) args.push_back(v);
+  try {
+    return fmt::vformat(Shown(written), args);
+  } catch (const fmt::format_error&) {
+    return fmt::vformat(written, args);
+  }
 }
 
 std::string Language::Match(const std::string& locale, const std::vector<std::string>& codes) {

@@ -58,6 +58,10 @@ class Language final : public Subsystem {
     }
   }
 
+  // The same with the values as a list of texts, each filling one {} (a
+  // reason carried from elsewhere with its values, such as a song refused).
+  std::string FormatList(const std::string& written, const std::vector<std::string>& values) const;
+
   // The language code of a locale name, among `codes`: "en_US.UTF-8" → "en".
   // No name, "C" and "POSIX" give kWritten; a language with no table gives English when there is one.
   static std::string Match(const std::string& locale, const std::vector<std::string>& codes);

@@ -1,6 +1,7 @@
 #include "engine/world/WorldBuilder.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioOffset.h"
 #include "engine/audio/Volumes.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -70,6 +71,7 @@ void BuildWorld(World& world, WorldSetup setup) {
                                std::move(setup.languageFile),
                                setup.locale.empty() ? Language::SystemLocale() : setup.locale);
   world.AddSubsystem<Volumes>(std::move(setup.volumeFile));
+  world.AddSubsystem<AudioOffset>(std::move(setup.audioOffsetFile));
   if (draws) world.AddSubsystem<RenderIndex>(world);
   if (rendered) AddRenderer(world, setup.window);                                             // 9
   world.AddSubsystem<Audio>(NeedsWindow(purpose) ? AudioOutput::Device : AudioOutput::Null);  // 9

@@ -60,13 +60,14 @@ struct WorldSetup {
   // the system's), from the tables in `content`/strings.
   std::filesystem::path languageFile;
   std::string locale;
-  std::filesystem::path volumeFile;  // where the music and effects volumes are kept; empty: in memory only
+  std::filesystem::path volumeFile;       // where the music and effects volumes are kept; empty: in memory only
+  std::filesystem::path audioOffsetFile;  // where the calibrated audio offset is kept; empty: in memory only
 };
 
 // Adds every subsystem `setup` calls for to an empty world, in phase order:
 //   AssetLibrary, SceneLoader (1), Application, Store, Input (2), the input
 //   readers (2), UiSystem (2), Physics (4), Tweens (7), QualitySettings,
-//   RenderSettings, Language, Volumes, RenderIndex, Renderer (9), Audio (9).
+//   RenderSettings, Language, Volumes, AudioOffset, RenderIndex, Renderer (9), Audio (9).
 // Calibration loads no scene files (no asset library, loader or store). A
 // world given a window (or asking for an offscreen renderer) has a Renderer;
 // window, web and calibration worlds play sound on the device, the others

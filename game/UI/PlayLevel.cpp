@@ -5,6 +5,8 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/UI/MenuSettings.h"
 
+#include <filesystem>
+
 namespace VornexTemplate::UI {
 
 VX_DEFINE_COMPONENT(PlayLevel)
@@ -14,7 +16,12 @@ void PlayLevel::Describe(vx::TypeBuilder<PlayLevel>& t) { t.Operation("click", &
 void PlayLevel::click() {
   const MenuSettings* menu = GetWorld().FindFirst<MenuSettings>();
   vx::SceneLoader* loader = GetWorld().Get<vx::SceneLoader>();
-  if (menu && loader) loader->LoadScene(menu->SceneName);
+  if (!menu || !loader) return;
+  // A build list's scenes go by name; a level kept from the player's song is its file's full path.
+  if (std::filesystem::path(menu->SceneName).is_absolute())
+    loader->LoadFile(menu->SceneName);
+  else
+    loader->LoadScene(menu->SceneName);
 }
 
 }  // namespace VornexTemplate::UI

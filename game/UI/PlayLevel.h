@@ -1,4 +1,5 @@
-// The menu's play button: loads the selected level's scene by name.
+// The menu's play button: loads the selected level's scene by name (or by its
+// file, for a level kept from the player's song).
 #pragma once
 
 #include "engine/core/Component.h"

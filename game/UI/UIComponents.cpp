@@ -1,10 +1,12 @@
 #include "game/UI/UIComponents.h"
 
 #include "engine/core/ComponentType.h"
+#include "game/UI/CalibrationScreen.h"
 #include "game/UI/CanvasAlpha.h"
 #include "game/UI/Continue.h"
 #include "game/UI/ExitContinue.h"
 #include "game/UI/GameOver.h"
+#include "game/UI/KeptSongLevels.h"
 #include "game/UI/LRButton.h"
 #include "game/UI/LanguageSetting.h"
 #include "game/UI/LevelHud.h"
@@ -31,9 +33,11 @@ namespace VornexTemplate::UI {
 
 void RegisterUIComponents() {
   for (const vx::ComponentType* type : {&CanvasAlpha::StaticType(),
+                                        &CalibrationScreen::StaticType(),
                                         &Continue::StaticType(),
                                         &ExitContinue::StaticType(),
                                         &GameOver::StaticType(),
+                                        &KeptSongLevels::StaticType(),
                                         &RevivalPercentage::StaticType(),
                                         &LevelHud::StaticType(),
                                         &LevelInformation::StaticType(),

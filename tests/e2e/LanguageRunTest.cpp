@@ -2,6 +2,7 @@
 // the settings, the revival prompt and the result screen in English and in
 // Chinese (the texts as written), the language button on the settings
 // screen, and reports that keep the written texts beside the shown ones.
+#include "MenuButtons.h"
 #include "VornexTest.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ using Json = nlohmann::json;
 using vx::test::Tap;
 
 // Where the menu scene draws its buttons (1280×720, origin bottom left).
-constexpr int kSettingTab[] = {765, 74};
+using vx::test::kSettingTab;
 constexpr int kLanguage[] = {640, 180};
 
 class LanguageRunTest : public vx::test::VornexTest {

@@ -2,6 +2,7 @@
 // interface's hit test at screen positions (1280×720, origin bottom left) as a
 // player would: the carousel, the records, the preview song into the level and
 // back, the tabs and their cross-fade, the quality steps and quit.
+#include "MenuButtons.h"
 #include "VornexTest.h"
 #include "engine/store/Store.h"
 
@@ -25,7 +26,7 @@ constexpr int kRightArrow[] = {1160, 360};
 constexpr int kLeftArrow[] = {120, 360};
 constexpr int kPlay[] = {640, 190};
 constexpr int kTripTab[] = {515, 74};
-constexpr int kSettingTab[] = {765, 74};
+using vx::test::kSettingTab;
 constexpr int kQuality[] = {640, 450};
 constexpr int kQuit[] = {640, 270};
 constexpr int kPlayArea[] = {640, 420};         // clear of every button
@@ -181,6 +182,22 @@ TEST_F(MenuRunTest, RecordsShowThePreviewPlaysIntoTheLevelUntilLaunchAndTheMenuC
   EXPECT_GT(best, 2);
   EXPECT_EQ(at(back, "Percentage/Text.text"), std::to_string(best) + "%");
   EXPECT_EQ(store.GetInt("5CrownCount"), 2);  // a lost run never writes crowns
+}
+
+TEST_F(MenuRunTest, AfterOneLevelTheMenuPlaysAnother) {
+  // Each level declares its own song and wall under the same names: the second
+  // level of a session loads with its own, not refused for the first's.
+  const int back = kCornerDeath + 133;  // the menu again, as above
+  const Json r = Play({Tap(10, kRightArrow), Tap(50, kPlay), Tap(60, kPlayArea), Tap(160, kPlayArea),
+                       Tap(kCornerDeath + 130, kCourseMenuButton), Tap(back + 30, kLeftArrow), Tap(back + 70, kPlay),
+                       Tap(back + 80, kPlayArea)},
+                      back + 200, {"--trace", "Menu/MenuSettings.SceneName", "--trace", "Line/MainLine.Over"});
+  EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
+  EXPECT_EQ(r["scene"], "morning-light");
+  const Json& trace = r["trace"];
+  EXPECT_EQ(trace[back + 50]["values"]["Menu/MenuSettings.SceneName"], "morning-light");
+  // The second level's line is there, waiting on its platform.
+  EXPECT_EQ(trace.back()["values"]["Line/MainLine.Over"], true);
 }
 
 TEST_F(MenuRunTest, TabsCrossFadeAQuickReturnKeepsItsScreenAndQualityStepsWrap) {

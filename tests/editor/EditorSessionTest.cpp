@@ -9,9 +9,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/AssetLibrary.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Animations/AuthoringCaptures.h"
+#include "game/Basic/MainLine.h"
 #include "game/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -713,6 +716,16 @@ TEST_F(EditorSessionTest, PlayRunsTheSceneApartAndStopLeavesTheEditedSceneAsItWa
   EXPECT_EQ(world->world->Time().frameCount, 0u) << "the edited world is never stepped";
 }
 
+// Displayed frames as the editor's window gives them: each call begins one,
+// `seconds` after the one before, and runs the steps due.
+std::function<std::optional<std::vector<std::string>>(double)> DisplayFrames(PlaySession& play) {
+  return [&play, now = 100.0](double seconds) mutable {
+    now += seconds;
+    play.BeginFrame(now);
+    return play.Advance();
+  };
+}
+
 // Paused, a run stands still however long the window goes on; a step runs
 // exactly one frame of a sixtieth of a second; going on runs again.
 TEST_F(EditorSessionTest, APausedRunStandsStillAndAStepRunsOneFrame) {
@@ -722,25 +735,123 @@ TEST_F(EditorSessionTest, APausedRunStandsStillAndAStepRunsOneFrame) {
   const SceneDocument doc = SceneDocument::Open(file);
   PlaySession play(doc, content, VornexTemplate::PlanGameWorld);
   const auto frames = [&] { return play.GetWorld().Time().frameCount; };
+  const auto frameOf = DisplayFrames(play);
   const auto height = [&] { return play.GetWorld().FindObjectByName("Faller")->GetTransform().Position().y; };
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(play.Advance(1.0f / 60.0f).has_value());
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(frameOf(1.0 / 60).has_value());
   EXPECT_EQ(frames(), 5u);
   play.SetPaused(true);
   const float stopped = height();
-  for (int i = 0; i < 10; ++i) EXPECT_FALSE(play.Advance(1.0f / 60.0f).has_value());
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(frameOf(1.0 / 60).has_value());
   EXPECT_EQ(frames(), 5u);
   EXPECT_FLOAT_EQ(height(), stopped);
   play.StepOnce();
   const double time = play.GetWorld().Time().time;
-  EXPECT_TRUE(play.Advance(0.25f).has_value()) << "the step's frame";
-  EXPECT_FALSE(play.Advance(0.25f).has_value()) << "one frame per step";
+  EXPECT_TRUE(frameOf(0.25).has_value()) << "the step's frame";
+  EXPECT_FALSE(frameOf(0.25).has_value()) << "one frame per step";
   EXPECT_EQ(frames(), 6u);
   EXPECT_NEAR(play.GetWorld().Time().time - time, PlaySession::kStepSeconds, 1e-6);
   EXPECT_LT(height(), stopped);
   EXPECT_TRUE(play.Paused());
   play.SetPaused(false);
-  EXPECT_TRUE(play.Advance(1.0f / 60.0f).has_value());
-  EXPECT_EQ(frames(), 7u);
+  EXPECT_TRUE(frameOf(1.0 / 60).has_value());
+  EXPECT_EQ(frames(), 7u) << "the pause's wall time is not caught up";
+}
+
+// The run steps as the game does, whatever the editor's frame rate: a second
+// of displayed frames at any rate is sixty steps of a sixtieth each (besides
+// the first frame's one).
+TEST_F(EditorSessionTest, PlayRunsTheGamesFixedStepsAtAnyFrameRate) {
+  const fs::path file = dir / "faller.json";
+  std::ofstream(file) << R"({"objects": [{"id": 1, "name": "Faller", "position": [0, 3, 0],
+    "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]}]})";
+  const SceneDocument doc = SceneDocument::Open(file);
+  std::optional<float> fallen;  // after a second, at the first rate
+  for (const int fps : {25, 60, 90, 144}) {
+    SCOPED_TRACE(fps);
+    PlaySession play(doc, content, VornexTemplate::PlanGameWorld);
+    const World& world = play.GetWorld();
+    const auto frameOf = DisplayFrames(play);
+    for (int frame = 0; frame <= fps; ++frame) {
+      const uint64_t before = world.Time().frameCount;
+      if (auto errors = frameOf(1.0 / fps)) {
+        EXPECT_TRUE(errors->empty());
+        EXPECT_FLOAT_EQ(world.Time().deltaTime, PlaySession::kStepSeconds);
+      }
+      EXPECT_LE(world.Time().frameCount - before, static_cast<uint64_t>(60 / fps + 1));
+    }
+    EXPECT_EQ(world.Time().frameCount, 61u) << "a second of displayed frames";
+    const float y = world.FindObjectByName("Faller")->GetTransform().Position().y;
+    if (!fallen) fallen = y;
+    EXPECT_FLOAT_EQ(y, *fallen) << "the same steps, the same fall";
+  }
+}
+
+// A press counts in the step that holds its moment, after a pause too: at
+// 25 frames a second a frame runs two or three steps, and a press early in
+// the frame's time is taken by one of its first steps; one at the frame's
+// start waits for the next step, which the next frame runs.
+TEST_F(EditorSessionTest, APressInPlayCountsInTheStepOfItsMoment) {
+  const fs::path file = dir / "empty.json";
+  std::ofstream(file) << R"({"objects": [{"id": 1, "name": "Empty"}]})";
+  const SceneDocument doc = SceneDocument::Open(file);
+  PlaySession play(doc, content, VornexTemplate::PlanGameWorld);
+  const Input& input = *play.GetWorld().Get<vx::Input>();
+  double now = 100.0;
+  const auto frame = [&] {
+    now += 0.04;
+    play.BeginFrame(now);
+  };
+  for (int i = 0; i < 10; ++i) {
+    frame();
+    play.Advance();
+  }
+  play.SetPaused(true);
+  now += 10.0;
+  frame();
+  play.SetPaused(false);
+  for (const bool early : {true, false}) {
+    SCOPED_TRACE(early);
+    frame();
+    play.Advance();
+    frame();  // the press came in during the frame before, by the wall clock
+    const double at = play.StampOf(early ? now - 0.035 : now);
+    play.Input().PointerDown({10.0f, 10.0f}, at);
+    const auto steps = play.Advance();
+    ASSERT_TRUE(steps.has_value());
+    EXPECT_EQ(input.PointerHeld(), early);
+    EXPECT_FALSE(input.PointerPressed()) << "pressed before the frame's last step";
+    EXPECT_EQ(play.Input().Waiting(), early ? 0u : 1u);
+    play.Input().PointerUp({10.0f, 10.0f}, play.StampOf(now));
+  }
+}
+
+// Played in the editor, a demo level goes as in the game: the first tap lowers
+// the line onto the course, the next one starts the run.
+TEST_F(EditorSessionTest, TapsInPlayLaunchTheLineAndStartTheRun) {
+  const SceneDocument doc = SceneDocument::Open(content / "scenes" / "morning-light.json");
+  PlaySession play(doc, content, VornexTemplate::PlanGameWorld);
+  UiSystem::Of(play.GetWorld()).SetScreenSize({800.0f, 500.0f});
+  const auto frameOf = DisplayFrames(play);
+  const auto seconds = [&](double length) {
+    for (int frame = 0; frame < static_cast<int>(length * 144); ++frame) frameOf(1.0 / 144);
+  };
+  const auto tap = [&] {
+    play.Input().PointerDown({400.0f, 250.0f});
+    seconds(0.05);
+    play.Input().PointerUp({400.0f, 250.0f});
+  };
+  auto* line = play.GetWorld().FindFirst<VornexTemplate::Basic::MainLine>();
+  ASSERT_NE(line, nullptr);
+  seconds(0.5);
+  tap();
+  seconds(2.0);
+  EXPECT_TRUE(line->Enabled()) << "lowered onto the course";
+  EXPECT_FALSE(line->start);
+  const Vec3 from = line->GetTransform().Position();
+  tap();
+  seconds(1.0);
+  EXPECT_TRUE(line->start);
+  EXPECT_GT(glm::length(line->GetTransform().Position() - from), 1.0f) << "and it runs";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "SongAnalysis.h"
 
 #include <aubio/aubio.h>
+#include <fmt/args.h>
+#include <fmt/format.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -12,30 +14,60 @@ namespace vx::course {
 
 namespace {
 
+// The written form of the refusal of a song longer than kLongestSongSeconds; its value is the length in minutes.
+std::string TooLong() {
+  return fmt::format("{{}}: {{}} minutes long; a level is made of a song of at most {:.0f} minutes",
+                     kLongestSongSeconds / 60);
+}
+
 struct SndfileCloser {
   void operator()(SNDFILE* f) const { sf_close(f); }
 };
 
-std::vector<float> ReadMono(const std::filesystem::path& file, int* sampleRate) {
+std::string Fixed(double value, int decimals) { return fmt::format("{:.{}f}", value, decimals); }
+
+// Told every hundredth of the way; nothing when there is no one to tell.
+struct ProgressSteps {
+  const Progress& tell;
+  double from, span;
+  int last = -1;
+  void At(double part) {
+    const int step = static_cast<int>(part * 100);
+    if (!tell || step == last) return;
+    last = step;
+    tell(from + span * part);
+  }
+};
+
+std::vector<float> ReadMono(const std::filesystem::path& file, int* sampleRate, std::string* title,
+                            const Progress& progress) {
+  const std::string name = file.string();
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) throw SongError(file.string() + ": no such file");
-  if (!std::filesystem::is_regular_file(file, ec)) throw SongError(file.string() + ": not a regular file");
+  if (!std::filesystem::exists(file, ec)) throw SongError("{}: no such file", {name});
+  if (!std::filesystem::is_regular_file(file, ec)) throw SongError("{}: not a regular file", {name});
+  const uintmax_t bytes = std::filesystem::file_size(file, ec);
+  if (!ec && bytes > kLargestSongBytes)
+    throw SongError("{}: {} MB; a song may take at most {} MB",
+                    {name, std::to_string(bytes >> 20), std::to_string(kLargestSongBytes >> 20)});
   SF_INFO info{};
   std::unique_ptr<SNDFILE, SndfileCloser> in(sf_open(file.c_str(), SFM_READ, &info));
-  if (!in) throw SongError(file.string() + ": not a song libsndfile can read (" + sf_strerror(nullptr) + ")");
+  if (!in) throw SongError("{}: not a song libsndfile can read ({})", {name, sf_strerror(nullptr)});
   // libsndfile's length for a stream whose end it cannot find: an OGG cut short.
   if (info.frames == SF_COUNT_MAX)
-    throw SongError(file.string() + ": truncated, or its length is unknown (libsndfile finds no end to the stream)");
-  if (info.channels <= 0 || info.samplerate <= 0 || info.frames <= 0)
-    throw SongError(file.string() + ": holds no sound");
-  // An hour is far more than any level; a header claiming more is not a song.
-  if (info.frames > static_cast<sf_count_t>(info.samplerate) * 3600 || info.channels > 16)
-    throw SongError(file.string() + ": longer than an hour or more than 16 channels");
+    throw SongError("{}: truncated, or its length is unknown (libsndfile finds no end to the stream)", {name});
+  if (info.channels <= 0 || info.samplerate <= 0 || info.frames <= 0) throw SongError("{}: holds no sound", {name});
+  if (info.channels > 16) throw SongError("{}: more than 16 channels", {name});
+  // Refused by its header, before anything is decoded.
+  const double seconds = static_cast<double>(info.frames) / info.samplerate;
+  if (seconds > kLongestSongSeconds) throw SongError(TooLong(), {name, Fixed(seconds / 60, 1)});
   *sampleRate = info.samplerate;
+  if (const char* tag = sf_get_string(in.get(), SF_STR_TITLE)) *title = tag;
   std::vector<float> mono;
   mono.reserve(static_cast<size_t>(info.frames));
   std::vector<float> block(4096 * static_cast<size_t>(info.channels));
+  ProgressSteps read{progress, 0.0, 1.0};
   for (;;) {
+    read.At(static_cast<double>(mono.size()) / static_cast<double>(info.frames));
     const sf_count_t n = sf_readf_float(in.get(), block.data(), 4096);
     if (n <= 0) break;
     for (sf_count_t i = 0; i < n; ++i) {
@@ -45,7 +77,7 @@ std::vector<float> ReadMono(const std::filesystem::path& file, int* sampleRate) 
     }
   }
   if (sf_error(in.get()) != SF_ERR_NO_ERROR)
-    throw SongError(file.string() + ": cannot be decoded (" + sf_strerror(in.get()) + ")");
+    throw SongError("{}: cannot be decoded ({})", {name, sf_strerror(in.get())});
   return mono;
 }
 
@@ -187,29 +219,46 @@ std::vector<double> FindSections(const std::vector<double>& beats, const std::ve
 
 }  // namespace
 
-SongSamples DecodeSong(const std::filesystem::path& file) {
+SongError::SongError(std::string reasonText, std::vector<std::string> valueTexts)
+    : std::runtime_error([&] {
+        fmt::dynamic_format_arg_store<fmt::format_context> args;
+        for (const std::string& v : valueTexts) args.push_back(v);
+        return fmt::vformat(reasonText, args);
+      }()),
+      reason(std::move(reasonText)),
+      values(std::move(valueTexts)) {}
+
+SongSamples DecodeSong(const std::filesystem::path& file, const Progress& progress) {
   SongSamples song;
-  song.mono = ReadMono(file, &song.sampleRate);
+  song.mono = ReadMono(file, &song.sampleRate, &song.title, progress);
   return song;
 }
 
-SongAnalysis AnalyseSong(const std::filesystem::path& file) { return AnalyseSong(DecodeSong(file), file.string()); }
+SongAnalysis AnalyseSong(const std::filesystem::path& file, const Progress& progress) {
+  const SongSamples decoded = DecodeSong(file, [&](double done) {
+    if (progress) progress(0.4 * done);
+  });
+  SongAnalysis song = AnalyseSong(decoded, file.string(), [&](double done) {
+    if (progress) progress(0.4 + 0.6 * done);
+  });
+  return song;
+}
 
-SongAnalysis AnalyseSong(const SongSamples& decoded, const std::string& name) {
+SongAnalysis AnalyseSong(const SongSamples& decoded, const std::string& name, const Progress& progress) {
   SongAnalysis song;
   song.sampleRate = decoded.sampleRate;
+  song.title = decoded.title;
   const std::vector<float>& samples = decoded.mono;
   const int rate = song.sampleRate;
+  if (rate <= 0 || samples.empty()) throw SongError("{}: holds no sound", {name});
   song.seconds = static_cast<double>(samples.size()) / rate;
-  if (song.seconds < kShortestSongSeconds) {
-    char text[160];
-    std::snprintf(text, sizeof text, ": %.1f s long; a level needs a song of at least %.0f s", song.seconds,
-                  kShortestSongSeconds);
-    throw SongError(name + text);
-  }
+  if (song.seconds < kShortestSongSeconds)
+    throw SongError(fmt::format("{{}}: {{}} s long; a level needs a song of at least {:.0f} s", kShortestSongSeconds),
+                    {name, Fixed(song.seconds, 1)});
+  if (song.seconds > kLongestSongSeconds) throw SongError(TooLong(), {name, Fixed(song.seconds / 60, 1)});
   float peak = 0;
   for (float s : samples) peak = std::max(peak, std::abs(s));
-  if (peak < 1e-4f) throw SongError(name + ": silent (no sound above -80 dBFS)");
+  if (peak < 1e-4f) throw SongError("{}: silent (no sound above -80 dBFS)", {name});
 
   const unsigned hop = HopFor(rate);
   const unsigned window = hop * 4;
@@ -220,7 +269,7 @@ SongAnalysis AnalyseSong(const SongSamples& decoded, const std::string& name) {
   AubioPtr<fvec_t, del_fvec> beatOut(new_fvec(1));
   AubioPtr<fvec_t, del_fvec> onsetOut(new_fvec(1));
   if (!tempo.ptr || !onset.ptr || !in.ptr || !onsetIn.ptr || !beatOut.ptr || !onsetOut.ptr)
-    throw SongError(name + ": the beat tracker cannot work at " + std::to_string(rate) + " Hz");
+    throw SongError("{}: the beat tracker cannot work at {} Hz", {name, std::to_string(rate)});
 
   // The tempo tracker and the onset detector hear the song apart, so they run
   // side by side: each takes about half of the analysis, most of it their
@@ -241,7 +290,9 @@ SongAnalysis AnalyseSong(const SongSamples& decoded, const std::string& name) {
   std::vector<Onset> onsets;
   std::vector<float> odf;
   odf.reserve(samples.size() / hop + 1);
+  ProgressSteps analysed{progress, 0.0, 0.95};
   for (size_t at = 0; at < samples.size(); at += hop) {
+    analysed.At(static_cast<double>(at) / static_cast<double>(samples.size()));
     frameAt(onsetIn.ptr, at);
     aubio_onset_do(onset.ptr, onsetIn.ptr, onsetOut.ptr);
     odf.push_back(aubio_onset_get_descriptor(onset.ptr));
@@ -258,12 +309,13 @@ SongAnalysis AnalyseSong(const SongSamples& decoded, const std::string& name) {
   // Turns go only on beats an onset marks: a song with hardly any (a drone,
   // noise) would make a level without turns.
   if (std::count(song.heard.begin(), song.heard.end(), true) < 8)
-    throw SongError(name + ": no steady beat to build a level on");
+    throw SongError("{}: no steady beat to build a level on", {name});
   song.sections = FindSections(song.beats, samples, rate, song.onsets);
   std::vector<double> intervals;
   for (size_t i = 1; i < song.beats.size(); ++i) intervals.push_back(song.beats[i] - song.beats[i - 1]);
   const double period = Median(intervals);
   song.tempo = period > 0 ? 60.0 / period : 0;
+  if (progress) progress(1.0);
   return song;
 }
 

@@ -1,9 +1,8 @@
 // vornex-course: builds a playable level scene from a song.
 //   vornex-course content/songs/my-song.ogg > content/scenes/my-song.json
 // See docs/course-builder.md.
-#include "CourseBuilder.h"
 #include "MenuEntry.h"
-#include "SongAnalysis.h"
+#include "SongLevel.h"
 #include "engine/core/FileWrite.h"
 
 #include <CLI/CLI.hpp>
@@ -12,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <system_error>
 
@@ -53,11 +51,6 @@ int main(int argc, char** argv) {
       "vornex-course"};
   std::string song, clip, output, content = "content";
   vx::course::CourseOptions options;
-  std::map<std::string, vx::course::Style> styles = {{"stairs", vx::course::Style::Stairs},
-                                                     {"winding", vx::course::Style::Winding}};
-  std::map<std::string, vx::course::Theme> themes = {{"morning", vx::course::Theme::Morning},
-                                                     {"lanterns", vx::course::Theme::Lanterns},
-                                                     {"machine", vx::course::Theme::Machine}};
   bool noRush = false, toMenu = false;
   app.add_option("SONG", song, "the song: OGG Vorbis, WAV, FLAC or MP3, at least 10 s long")->required();
   app.add_option("--density", options.density, "turns per bar of four beats, on average")
@@ -65,7 +58,7 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--seed", options.seed, "which beats turn, and the colours")->capture_default_str();
   app.add_option("--style", options.style, "stairs: turns between +x and +z; winding: sections swap +z and -z")
-      ->transform(CLI::CheckedTransformer(styles, CLI::ignore_case))
+      ->transform(CLI::CheckedTransformer(vx::course::StyleNames(), CLI::ignore_case))
       ->default_str("stairs");
   app.add_flag("--no-rush", noRush, "keep one speed (by default the busiest section runs a quarter faster)");
   app.add_flag("--teleport", options.teleport,
@@ -73,7 +66,7 @@ int main(int argc, char** argv) {
   app.add_option("--theme", options.theme,
                  "dress the level with the scenery kit: morning (a landscape), lanterns (a festival at night), "
                  "machine (an engine's inside); its pieces beside the path, its sky, fog and colours")
-      ->transform(CLI::CheckedTransformer(themes, CLI::ignore_case));
+      ->transform(CLI::CheckedTransformer(vx::course::ThemeNames(), CLI::ignore_case));
   app.add_option("--name", options.name, "level name on the result screen")->capture_default_str();
   CLI::Option* recordId =
       app.add_option("--record-id", options.recordId, "record id of the level's progress records (the menu's RecordId)")
@@ -123,9 +116,8 @@ int main(int argc, char** argv) {
   }
 
   try {
-    const vx::course::SongAnalysis analysis = vx::course::AnalyseSong(song);
-    const vx::course::CoursePlan plan = vx::course::PlanCourse(analysis, options);
-    const std::string text = vx::course::SceneText(vx::course::LevelScene(plan, options));
+    const vx::course::SongLevel level = vx::course::BuildSongLevel(song, options);
+    const std::string& text = level.sceneText;
     if (output.empty()) {
       std::cout << text;
       std::cout.flush();
@@ -136,7 +128,8 @@ int main(int argc, char** argv) {
     } else {
       // The level first: a build list or menu naming a level that is not there would not load.
       const std::optional<vx::course::ContentEdit> edit =
-          levels ? std::optional(vx::course::AddLevelToMenu(*levels, content, output, plan, options)) : std::nullopt;
+          levels ? std::optional(vx::course::AddLevelToMenu(*levels, content, output, level.plan, options))
+                 : std::nullopt;
       std::string error;
       if (!WriteFile(output, text, &error) || (edit && (!WriteFile(levels->buildFile, edit->buildText, &error) ||
                                                         !WriteFile(levels->menuFile, edit->menuText, &error)))) {
@@ -148,8 +141,8 @@ int main(int argc, char** argv) {
                      levels->menuFile.string().c_str(), options.name.c_str(), options.recordId);
     }
     std::fprintf(stderr, "vornex-course: %s: %.1f s at %.0f BPM, %zu turns, %zu jumps, %zu scenery changes\n",
-                 song.c_str(), analysis.seconds, analysis.tempo, plan.turns.size(), plan.jumps.size(),
-                 plan.sections.size());
+                 song.c_str(), level.analysis.seconds, level.analysis.tempo, level.plan.turns.size(),
+                 level.plan.jumps.size(), level.plan.sections.size());
   } catch (const vx::course::MenuError& e) {
     std::fprintf(stderr, "vornex-course: --menu: %s\n", e.what());
     return 1;

@@ -250,6 +250,15 @@ try {
   await page('Network.setCacheDisabled', {cacheDisabled: true});
   const slow4g = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8};
   await page('Network.emulateNetworkConditions', slow4g);
+  // The loading bar as it stood, every 50 ms from the page's start.
+  const {identifier: barWatch} = await page('Page.addScriptToEvaluateOnNewDocument', {source: `
+    window.vornexBar = [];
+    const watch = setInterval(() => {
+      const fill = document.getElementById('fill');
+      if (!fill) return;
+      window.vornexBar.push({at: performance.now(), width: parseFloat(fill.style.width) || 0});
+      if (document.getElementById('loading').style.display === 'none') clearInterval(watch);
+    }, 50);`});
   const loadStart = Date.now();
   const navigated = await page('Page.navigate', {url: players.url});
   if (navigated.errorText) throw new Error(`cannot open ${players.url}: ${navigated.errorText}`);
@@ -260,6 +269,17 @@ try {
   const kb = (n) => `${Math.round(n / 1024)} KB`;
   console.log(`note: first load on the slow link: ${kb(firstBytes)} in ${firstLoad.toFixed(1)} s (${loaded.map((r) =>
     `${r.url.slice(players.url.length) || '/'} ${kb(r.bytes)}${r.encoding ? ' ' + r.encoding : ''}`).join(', ')})`);
+  // The bar covers all of the start-up: it moves on while the wasm comes in
+  // and is full only once the wasm is all there.
+  await page('Page.removeScriptToEvaluateOnNewDocument', {identifier: barWatch});
+  const bar = await evaluate(`({samples: window.vornexBar,
+    wasmEnd: performance.getEntriesByType('resource').find((e) => e.name.endsWith('/vornex.wasm')).responseEnd})`);
+  const full = bar.samples.find((b) => b.width >= 100);
+  const steps = new Set(bar.samples.filter((b) => b.at < bar.wasmEnd).map((b) => Math.round(b.width))).size;
+  check(full && full.at >= bar.wasmEnd - 100 && steps >= 10,
+        'the loading bar covers all of the start-up, the wasm\'s download included',
+        `${steps} different widths while the wasm came in (until ${(bar.wasmEnd / 1000).toFixed(1)} s), full at ` +
+            `${full ? (full.at / 1000).toFixed(1) + ' s' : 'never'}`);
   const big = loaded.filter((r) => /\.(wasm|data|js)$/.test(r.url));
   check(big.length >= 4 && big.every((r) => r.encoding === 'br'), 'the game\'s files come brotli-compressed',
         big.map((r) => `${path.basename(r.url)}: ${r.encoding || 'none'}`).join(', '));
@@ -440,6 +460,7 @@ try {
     await sleep(300);
     const running = picture(await screenshot('4-running.png'));
     check(running.drawn > 0.05, 'the run draws', `${(100 * running.drawn).toFixed(0)}% drawn`);
+    await loseContext(attempt);
 
     // 4. The run ends at the wall and stores its records.
     const end = await waitFor('the run ends or the line falls',
@@ -452,6 +473,39 @@ try {
     }
     check(true, 'two turns take the line into the wall', `turned at ${turns}`);
     return end;
+  };
+
+  // A phone's browser drops a backgrounded page's WebGL context: forced here
+  // mid-run (WEBGL_lose_context), the run waits on the pause screen, the
+  // context comes back, the game draws again (not black) and goes on from
+  // the pause screen, the line where it was.
+  const loseContext = async (attempt) => {
+    await evaluate(`(() => {
+      window.vornexLoseContext = Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.vornexLoseContext.loseContext();
+      return true;
+    })()`);
+    const lost = await waitFor('the WebGL context is lost and the run pauses',
+                               (s) => s.contextLost === true && s.paused === true, 10);
+    await sleep(500);
+    await evaluate('window.vornexLoseContext.restoreContext(), true');
+    await waitFor('the WebGL context comes back', (s) => s.contextLost === false && s.contextRestores >= 1, 10);
+    await sleep(500);
+    const back = await state();
+    const shown = picture(await screenshot('4-context-restored.png'));
+    const moved = Math.hypot(...back.position.map((v, i) => v - lost.position[i]));
+    if (attempt === 1)
+      check(back.paused === true && back.over === false && moved < 1e-3 && shown.drawn > 0.05 && shown.colours > 8,
+            'a lost WebGL context comes back: the run waits on the pause screen, drawn again',
+            `paused ${back.paused}, over ${back.over}, line moved ${moved.toFixed(4)}, ` +
+                `${(100 * shown.drawn).toFixed(0)}% drawn, ${shown.colours} colours`);
+    await tapButton('Resume Button');
+    await waitFor('the run goes on after the lost context', (s) => s.paused === false && s.countingDown === false &&
+        s.songPlaying === true, 10);
+    await sleep(300);
+    const after = picture(await screenshot('4-running-restored.png'));
+    if (attempt === 1)
+      check(after.colours > 8, 'after the lost context the run goes on, drawn', `${after.colours} colours`);
   };
 
   let over = null;
@@ -515,6 +569,30 @@ try {
   const settings = await waitFor('the settings open', (s) => s.buttons && s.buttons['Quality Button'], 10);
   check(!('Quit Button' in settings.buttons), 'the settings have no quit button on the web',
         Object.keys(settings.buttons).join(', '));
+
+  // Every button of every screen (the menu's and its settings', a level's
+  // pause, revival and end screens, shown or not yet) is big enough for a
+  // finger and clear of the screen's edges.
+  const buttonsFit = async (scene) => {
+    const s = await waitFor(`${scene} is ready`, (t) => t.scene === scene && t.buttonRects, 30);
+    const minSide = 44;
+    const margin = 8;
+    const misfits = [];
+    for (const {name, rect} of s.buttonRects) {
+      const [l, t, r, b] = [rect[0] * phone.width, rect[1] * phone.height, rect[2] * phone.width, rect[3] * phone.height];
+      const edge = Math.min(l, t, phone.width - r, phone.height - b);
+      if (r - l < minSide || b - t < minSide || edge < margin)
+        misfits.push(`${name} ${(r - l).toFixed(0)}x${(b - t).toFixed(0)} px, ${edge.toFixed(0)} px from an edge`);
+    }
+    return {count: s.buttonRects.length, misfits};
+  };
+  for (const scene of ['menu', 'morning-light', 'paper-lanterns', 'red-engine']) {
+    await page('Page.navigate', {url: scene === 'menu' ? url : `${url}?scene=${scene}`});
+    const {count, misfits} = await buttonsFit(scene);
+    check(count > 0 && misfits.length === 0,
+          `at ${phone.width}x${phone.height} every button of ${scene} is at least 44 px and 8 px clear of the edges`,
+          misfits.length ? misfits.join('; ') : `${count} buttons`);
+  }
 
   // Frame times of a level waiting for its start tap, the CPU slowed four
   // times, at pixel ratios 1, 2 and 3: the canvas has the screen's every

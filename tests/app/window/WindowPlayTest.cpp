@@ -418,6 +418,32 @@ TEST_F(WindowPlayTest, CalibrationWithoutTapsKeepsNothing) {
   EXPECT_FALSE(fs::exists(file));
 }
 
+// The offset kept in the data folder steers the window's clock: the game's
+// song time stands that far behind the song as read (so every turn comes that
+// much later in the song), and without a file it does not.
+TEST_F(WindowPlayTest, TheKeptOffsetIsReadBackAndSteersTheRun) {
+  std::ofstream(dir_ / "start.input.json")
+      << R"({"events": [{"seconds": 0.2, "tap": true}, {"seconds": 1.9, "tap": true}]})";
+  const fs::path offsetFile = dir_ / "xdg" / "vornex" / kAudioOffsetFile;
+  for (const double kept : {0.0, 40.0}) {
+    SCOPED_TRACE(kept);
+    fs::remove(offsetFile);
+    if (kept != 0.0) ASSERT_TRUE(WriteAudioOffset(offsetFile, kept / 1000.0));
+    ASSERT_EQ(Vornex({"play", "course", "--seconds", "9", "--input", (dir_ / "start.input.json").string(), "--set",
+                      "GuideTap.AutoPlay=true", "--drift", "--width", "320", "--height", "180"},
+                     Env()),
+              0)
+        << Err();
+    // "... (+40.04 ms at 2 s, ...": the song reading less the game's song time, two seconds in.
+    const std::string err = Err();
+    const size_t at = err.find(" ms at 2 s");
+    ASSERT_NE(at, std::string::npos) << err;
+    const size_t from = err.rfind('(', at);
+    ASSERT_NE(from, std::string::npos) << err;
+    EXPECT_NEAR(std::stod(err.substr(from + 1, at - from - 1)), kept, 8.0) << err;
+  }
+}
+
 // ---- live reload ----------------------------------------------------------------------
 
 TEST_F(WindowPlayTest, WatchReloadsAnEditAndKeepsTheLastGoodSceneThroughABrokenOne) {

@@ -73,6 +73,13 @@ class SceneLoaderTest : public ::testing::Test {
     loader = &world.AddSubsystem<SceneLoader>(world, std::move(list), &assets);
   }
 
+  // The note the probe of the object "New" holds.
+  Note* ProbeText() {
+    SceneObject* o = world.FindObjectByName("New");
+    Probe* p = o ? o->GetComponent<Probe>() : nullptr;
+    return p ? p->Text.Get() : nullptr;
+  }
+
   testing::TempContent content;
   AssetLibrary assets{content.Root()};
   World world;
@@ -180,19 +187,39 @@ TEST_F(SceneLoaderTest, ARefusedSceneLeavesTheCurrentOneAsItWas) {
 
 TEST_F(SceneLoaderTest, AssetsAreSharedAcrossLoads) {
   loader->LoadNow(1);
-  auto probeText = [&]() -> Note* {
-    SceneObject* o = world.FindObjectByName("New");
-    Probe* p = o ? o->GetComponent<Probe>() : nullptr;
-    return p ? p->Text.Get() : nullptr;
-  };
-  Note* paint = probeText();
+  Note* paint = ProbeText();
   ASSERT_NE(paint, nullptr);
   paint->Text = "blue";  // like a colour set on a material at run time
   loader->LoadScene(1);  // a reload
   world.Frame(kDt);
-  Note* again = probeText();
+  Note* again = ProbeText();
   ASSERT_EQ(again, paint);
   EXPECT_EQ(again->Text, "blue");
+}
+
+TEST_F(SceneLoaderTest, TwoScenesMayDeclareOneNameDifferentlyAndEachKeepsItsOwn) {
+  // Like two levels, each with its own "Song": the later scene is not refused,
+  // and the first finds its own asset, as it was left, when it comes back.
+  content.Write("notes/green.txt", "green");
+  content.Write("scenes/first.json", R"({"assets": [{"kind": "note", "name": "Paint", "file": "notes/green.txt"}],
+      "objects": [{"id": 1, "name": "New", "components": [{"type": "Probe", "fields": {"Text": "Paint"}}]}]})");
+  loader->LoadNow(1);
+  Note* red = ProbeText();
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(red->Text, "red");
+  red->Text = "red, changed";
+
+  loader->LoadNow(0);
+  Note* green = ProbeText();
+  ASSERT_NE(green, nullptr);
+  EXPECT_NE(green, red);
+  EXPECT_EQ(green->Text, "green");
+  EXPECT_EQ(assets.Get<Note>("Paint"), green);
+
+  loader->LoadNow(1);
+  EXPECT_EQ(ProbeText(), red);
+  EXPECT_EQ(red->Text, "red, changed");
+  EXPECT_EQ(assets.Get<Note>("Paint"), red);
 }
 
 TEST_F(SceneLoaderTest, LoadsByNameAndALaterRequestWins) {

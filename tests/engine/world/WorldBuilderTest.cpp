@@ -2,6 +2,7 @@
 // phase order of docs/frame.md, and a subsystem a world lacks is an error,
 // never made up on first use.
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioOffset.h"
 #include "engine/audio/Volumes.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -43,10 +44,10 @@ class NoteInput final : public Subsystem {};
 // The phase order of docs/frame.md, every subsystem a world may have.
 const std::vector<std::type_index>& DocumentedOrder() {
   static const std::vector<std::type_index> order = {
-      typeid(AssetLibrary), typeid(SceneLoader),     typeid(Application),    typeid(Store),
-      typeid(Input),        typeid(NoteInput),       typeid(UiSystem),       typeid(Physics),
-      typeid(Tweens),       typeid(QualitySettings), typeid(RenderSettings), typeid(Language),
-      typeid(Volumes),      typeid(RenderIndex),     typeid(Renderer),       typeid(Audio)};
+      typeid(AssetLibrary),   typeid(SceneLoader), typeid(Application), typeid(Store),       typeid(Input),
+      typeid(NoteInput),      typeid(UiSystem),    typeid(Physics),     typeid(Tweens),      typeid(QualitySettings),
+      typeid(RenderSettings), typeid(Language),    typeid(Volumes),     typeid(AudioOffset), typeid(RenderIndex),
+      typeid(Renderer),       typeid(Audio)};
   return order;
 }
 

@@ -16,48 +16,9 @@ namespace fs = std::filesystem;
 using testing::RunCourseTool;
 using testing::SourceDir;
 
-std::vector<float> Tone(double seconds, int rate, float level) {
-  std::vector<float> s(static_cast<size_t>(seconds * rate));
-  for (size_t i = 0; i < s.size(); ++i) {
-    // A click every half second over a soft tone: something a beat tracker can follow.
-    const double t = static_cast<double>(i) / rate;
-    const double click = std::fmod(t, 0.5) < 0.01 ? 1.0 : 0.0;
-    s[i] = level * static_cast<float>(0.3 * std::sin(2 * 3.14159265 * 220 * t) + 0.7 * click);
-  }
-  return s;
-}
-
 TEST(CourseToolTest, BadSongsGiveOneClearErrorAndNoFile) {
   testing::TempDir dir;
-  const fs::path missing = dir.path / "missing.ogg";
-  const fs::path text = dir.path / "notes.ogg";
-  std::ofstream(text) << "these are not the sounds you are looking for\n";
-  const fs::path silent = dir.path / "silent.wav";
-  testing::WriteWav(silent, std::vector<float>(30 * 22050, 0.0f), 22050);
-  const fs::path shortSong = dir.path / "short.wav";
-  testing::WriteWav(shortSong, Tone(2.0, 22050, 0.8f), 22050);
-  const fs::path drone = dir.path / "drone.wav";  // sound, but no beat
-  {
-    std::vector<float> hum(20 * 22050);
-    for (size_t i = 0; i < hum.size(); ++i)
-      hum[i] = 0.5f * static_cast<float>(std::sin(2 * 3.14159265 * 220 * i / 22050.0));
-    testing::WriteWav(drone, hum, 22050);
-  }
-  const fs::path folder = dir.path / "folder.ogg";
-  fs::create_directories(folder);
-  const fs::path cut = dir.path / "cut.ogg";  // a download that stopped part way
-  {
-    const std::string whole = testing::Slurp(SourceDir() / "content/songs/neon-steps.ogg");
-    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
-  }
-
-  struct Case {
-    fs::path song;
-    const char* says;
-  };
-  for (const Case& c : {Case{missing, "no such file"}, Case{text, "not a song"}, Case{silent, "silent"},
-                        Case{shortSong, "2.0 s long"}, Case{drone, "no steady beat"},
-                        Case{folder, "not a regular file"}, Case{cut, "truncated, or its length is unknown"}}) {
+  for (const testing::BadSong& c : testing::MakeBadSongs(dir.path)) {
     SCOPED_TRACE(c.song.filename().string());
     const fs::path out = dir.path / "level.json";
     const testing::ToolResult r =

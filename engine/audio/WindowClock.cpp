@@ -1,4 +1,4 @@
-#include "app/window/WindowClock.h"
+#include "engine/audio/WindowClock.h"
 
 #include <SDL2/SDL.h>
 
@@ -8,11 +8,11 @@ namespace vx {
 
 WindowClock::WindowClock(int stepsPerSecond) : steps_(stepsPerSecond) {}
 
-double WindowClock::WallNow() const {
+double WindowClock::WallNow() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-double WindowClock::WallOfEvent(uint32_t ticks) const {
+double WindowClock::WallOfEvent(uint32_t ticks) {
   // SDL 2 stamps events in whole milliseconds of SDL_GetTicks; counting back
   // from now keeps the finer clock (and survives the stamp's wrap).
   const uint32_t ago = SDL_GetTicks() - ticks;

@@ -1,7 +1,7 @@
 // The window's clock: displayed frames become steps, and a press's wall time
 // becomes the game time it belongs to, so that it counts in the step of its
 // moment however late a frame brings it in, through a stall too.
-#include "app/window/WindowClock.h"
+#include "engine/audio/WindowClock.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,9 @@ TEST(WindowClockTest, WithoutASongAPressCountsInTheStepOfItsMomentAtAnyDisplayRa
       const double now = start + frame / fps;
       clock.BeginFrame(now, false, 0.0);
       // Brought in by the frame after it; its step runs in this frame or the next.
-      if (now - 1.0 / fps < press && press <= now) EXPECT_EQ(StepOf(clock.StampOf(press)), StepOf(kStep + 0.2371));
+      if (now - 1.0 / fps < press && press <= now) {
+        EXPECT_EQ(StepOf(clock.StampOf(press)), StepOf(kStep + 0.2371));
+      }
     }
   }
 }

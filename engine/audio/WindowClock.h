@@ -2,7 +2,7 @@
 // game time, steered to the playing song (SongClock), and the platform's
 // stamps of input events become the game times they belong to, so that a
 // press takes effect in the step that contains its moment (docs/frame.md).
-// Depends on engine/audio and engine/core; SDL only for its clocks.
+// Shared by the window player and the editor's play; SDL only for its clocks.
 #pragma once
 
 #include "engine/audio/SongClock.h"
@@ -20,9 +20,9 @@ class WindowClock {
   const SongClock& Song() const { return song_; }
 
   // Seconds of SDL's performance counter, the clock frames are timed on.
-  double WallNow() const;
+  static double WallNow();
   // The wall time of an event SDL stamped `ticks` (its milliseconds), read now.
-  double WallOfEvent(uint32_t ticks) const;
+  static double WallOfEvent(uint32_t ticks);
 
   // At the start of each displayed frame, at wall time `now`: the steps it
   // runs. The first frame runs one; a stall is capped and then caught up as
