@@ -12,6 +12,7 @@
 #include "editor/timeline/TimelineView.h"
 #include "editor/timeline/Waveform.h"
 #include "support/TimeScale.h"
+#include "tools/course/SongFiles.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -31,32 +32,9 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-fs::path SourceDir() {
-  const char* source = std::getenv("VX_SOURCE_DIR");
-  return source ? fs::path(source) : fs::path(".");
-}
-
-struct TempDir {
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path = fs::temp_directory_path() / ("vx-timeline-" + std::to_string(getpid()) + "-" + info->name());
-    fs::remove_all(path);
-    fs::create_directories(path / "songs");
-  }
-  ~TempDir() { fs::remove_all(path); }
-  fs::path path;
-};
-
-void WriteWav(const fs::path& file, const std::vector<float>& samples, int rate) {
-  SF_INFO info{};
-  info.samplerate = rate;
-  info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
-  sf_writef_float(out, samples.data(), static_cast<sf_count_t>(samples.size()));
-  sf_close(out);
-}
+using course::testing::SourceDir;
+using course::testing::TempDir;
+using course::testing::WriteWav;
 
 // A level's line with its song, as scene files name it.
 Json LevelWithSong(const std::string& clip, const std::string& file) {
@@ -203,6 +181,7 @@ TEST(TimelineSongTest, ADemoLevelsSongIsTheClipOfItsLineWithBeatsSectionsAndAWav
 
 TEST(TimelineSongTest, NoSongGivesANoteAndASongTheAnalysisCannotReadGivesOneError) {
   TempDir dir;
+  fs::create_directories(dir.path / "songs");
   std::ofstream(dir.path / "songs/not-audio.ogg") << "this is not a song";
   WriteWav(dir.path / "songs/short.wav", std::vector<float>(22050, 0.2f), 22050);  // a second
   struct Case {
@@ -241,6 +220,7 @@ TEST(TimelineSongTest, NoSongGivesANoteAndASongTheAnalysisCannotReadGivesOneErro
 
 TEST(TimelineSongTest, AThreeMinuteSongsWaveformAndBeatsAreReadyInUnderASecond) {
   TempDir dir;
+  fs::create_directories(dir.path / "songs");
   std::ofstream(dir.path / "long.score") << "title Three Minutes\ntempo 120\nrate 44100\n"
                                             "pattern kick kick x . . . x . . . x . . . x . . .\n"
                                             "pattern hats hat  . . x . . . x . . . x . . . x .\n"

@@ -59,6 +59,31 @@ bool WaitFor(F done, std::chrono::milliseconds limit) {
   return true;
 }
 
+// xdotool driving the game's window; its output goes to `folder`.
+class Xdo {
+ public:
+  Xdo(fs::path program, std::vector<std::string> env, fs::path folder)
+      : program_(std::move(program)), env_(std::move(env)), folder_(std::move(folder)) {}
+  int operator()(std::vector<std::string> args, std::chrono::seconds limit = std::chrono::seconds(30)) const {
+    args.insert(args.begin(), program_.string());
+    Child c(std::move(args), env_, folder_ / "xdo.out", folder_ / "xdo.err");
+    return c.Wait(limit);
+  }
+  // The game's window, found and given the focus; empty when either failed (Error() says why).
+  std::string FocusGame() const {
+    if ((*this)({"search", "--sync", "--name", "^Vornex$"}) != 0) return {};
+    const std::string out = ReadText(folder_ / "xdo.out");
+    const std::string window = out.substr(0, out.find('\n'));
+    return (*this)({"windowfocus", "--sync", window}) == 0 ? window : std::string();
+  }
+  std::string Error() const { return ReadText(folder_ / "xdo.err"); }
+
+ private:
+  fs::path program_;
+  std::vector<std::string> env_;
+  fs::path folder_;
+};
+
 class WindowPlayTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -513,14 +538,9 @@ TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) 
   play.insert(play.end(), kProbes.begin(), kProbes.end());
   Child player(play, env, dir_ / "stdout.txt", dir_ / "stderr.txt");
   ASSERT_TRUE(player.Started());
-  auto xdo = [&](std::vector<std::string> args) {
-    args.insert(args.begin(), xdotool.string());
-    Child c(std::move(args), env, dir_ / "xdo.out", dir_ / "xdo.err");
-    return c.Wait(20s);
-  };
-  ASSERT_EQ(xdo({"search", "--sync", "--name", "^Vornex$"}), 0) << Err();
-  const std::string window = ReadText(dir_ / "xdo.out").substr(0, ReadText(dir_ / "xdo.out").find('\n'));
-  ASSERT_EQ(xdo({"windowfocus", "--sync", window}), 0) << ReadText(dir_ / "xdo.err");
+  const Xdo xdo(xdotool, env, dir_);
+  const std::string window = xdo.FocusGame();
+  ASSERT_FALSE(window.empty()) << xdo.Error() << Err();
   // The window exists before its first frame is drawn, which can take seconds
   // on a busy machine (shaders compiled on the CPU): press only once the game
   // is running frames, as a player would, or the presses are timed against a
@@ -595,14 +615,8 @@ TEST_F(WindowPlayTest, InAnX11WindowAtThirtyFramesASecondPressesOnTheBeatsWinThe
          (run / "replays").string(), "--field", "Line/MainLine.Win"},
         env, dir_ / "stdout.txt", dir_ / "stderr.txt");
     ASSERT_TRUE(player.Started());
-    auto xdo = [&](std::vector<std::string> args) {
-      args.insert(args.begin(), xdotool.string());
-      Child c(std::move(args), env, dir_ / "xdo.out", dir_ / "xdo.err");
-      return c.Wait(30s);
-    };
-    ASSERT_EQ(xdo({"search", "--sync", "--name", "^Vornex$"}), 0) << Err();
-    const std::string window = ReadText(dir_ / "xdo.out").substr(0, ReadText(dir_ / "xdo.out").find('\n'));
-    ASSERT_EQ(xdo({"windowfocus", "--sync", window}), 0) << ReadText(dir_ / "xdo.err");
+    const Xdo xdo(xdotool, env, dir_);
+    ASSERT_FALSE(xdo.FocusGame().empty()) << xdo.Error() << Err();
     ASSERT_TRUE(WaitFor([&] { return fs::exists(run / "shot.png"); }, 60s)) << "frame 20 was never drawn: " << Err();
     // One xdotool keeps the times between presses: launch (held, as its key
     // repeats are no presses), start the run, then the three turns 50, 100 and
@@ -612,7 +626,7 @@ TEST_F(WindowPlayTest, InAnX11WindowAtThirtyFramesASecondPressesOnTheBeatsWinThe
       presses.insert(presses.end(), {"keydown", "--delay", "0", "space", "keyup", "--delay", "0", "space"});
       if (*wait) presses.insert(presses.end(), {"sleep", wait});
     }
-    ASSERT_EQ(xdo(presses), 0) << ReadText(dir_ / "xdo.err");
+    ASSERT_EQ(xdo(presses), 0) << xdo.Error();
     std::this_thread::sleep_for(3s);  // the finish is 1.4 s of game time past the last turn
     player.Signal(SIGTERM);
     ASSERT_EQ(player.Wait(), 0) << Err();
@@ -675,14 +689,8 @@ TEST_F(WindowPlayTest, InAnX11WindowAtThirtyFramesASecondPressesOnTheBeatsWinADe
                 "20:" + (dir_ / "shot.png").string(), "--field", "Line/MainLine.Win"},
                env, dir_ / "stdout.txt", dir_ / "stderr.txt");
   ASSERT_TRUE(player.Started());
-  auto xdo = [&](std::vector<std::string> args, std::chrono::seconds limit) {
-    args.insert(args.begin(), xdotool.string());
-    Child c(std::move(args), env, dir_ / "xdo.out", dir_ / "xdo.err");
-    return c.Wait(limit);
-  };
-  ASSERT_EQ(xdo({"search", "--sync", "--name", "^Vornex$"}, 30s), 0) << Err();
-  const std::string window = ReadText(dir_ / "xdo.out").substr(0, ReadText(dir_ / "xdo.out").find('\n'));
-  ASSERT_EQ(xdo({"windowfocus", "--sync", window}, 30s), 0) << ReadText(dir_ / "xdo.err");
+  const Xdo xdo(xdotool, env, dir_);
+  ASSERT_FALSE(xdo.FocusGame().empty()) << xdo.Error() << Err();
   ASSERT_TRUE(WaitFor([&] { return fs::exists(dir_ / "shot.png"); }, 60s)) << "frame 20 was never drawn: " << Err();
   // Launch (held: its key repeats are no presses), start the run, then a press
   // on each turn's step, timed from the start press.
@@ -694,7 +702,7 @@ TEST_F(WindowPlayTest, InAnX11WindowAtThirtyFramesASecondPressesOnTheBeatsWinADe
                                    "space", "keyup", "--delay", "0", "space"});
     previous = turn;
   }
-  ASSERT_EQ(xdo(presses, 150s), 0) << ReadText(dir_ / "xdo.err");
+  ASSERT_EQ(xdo(presses, 150s), 0) << xdo.Error();
   ASSERT_EQ(player.Wait(120s), 0) << Err();
   const Json report = ReadJson(dir_ / "window.json");
   EXPECT_EQ(report["objects"]["Line"]["fields"]["MainLine.Win"], true) << report["events"].dump();
