@@ -32,7 +32,7 @@ constexpr int kQuit[] = {640, 270};
 constexpr int kPlayArea[] = {640, 420};         // clear of every button
 constexpr int kCourseMenuButton[] = {480, 90};  // a level's result screen: back to the menu
 // The frame at which the second level's line, never turned, dies on the first corner wall.
-constexpr int kCornerDeath = 679;
+constexpr int kCornerDeath = 683;
 
 class MenuRunTest : public vx::test::VornexTest {
  protected:

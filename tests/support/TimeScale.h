@@ -1,6 +1,6 @@
-// How much longer a test may take under the sanitizers: a time limit that
-// holds in the release build is multiplied by this, so a slower build is not
-// failed for being slower (tests/CMakeLists.txt sets it for sanitizer builds).
+// How much longer a test may take than the figure it checks: the sanitizer
+// build runs the same code two to four times slower, so a time limit set for
+// the optimised build is stretched there, not dropped.
 #pragma once
 
 namespace vx::test {

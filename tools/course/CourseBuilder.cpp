@@ -71,6 +71,28 @@ double StepTravel(const CoursePlan& plan, double t) {
   return SpeedAt(plan, t - 0.5 / kStepsPerSecond) * kUnitsPerSpeed / kStepsPerSecond;
 }
 
+// How far off the beat a player's tap may come, early or late, and still win.
+// Either way round: a late turn leaves the line that much early for every
+// later turn on the next heading, however well those are timed.
+constexpr double kTapSlack = 0.070;
+// What the line's centre keeps over the floor's edge, and its front short of a wall.
+constexpr double kFloorMargin = 0.1;
+
+// How far from its corner a turn may be made: the line's travel, at the
+// level's fastest, in the tap's slack and the step it falls in (the turn
+// waits for the step that holds the tap).
+double TurnReach(const CoursePlan& plan) {
+  const double fastest = plan.rushFrom >= 0 ? kDefaultSpeed * kRushFactor : kDefaultSpeed;
+  return fastest * kUnitsPerSpeed * (kTapSlack + 1.0 / kStepsPerSecond);
+}
+
+// The floor's width: the line's centre stays over it whichever way a turn
+// within the reach leaves it off the middle of the next leg.
+double FloorWidth(const CoursePlan& plan) { return 2 * (TurnReach(plan) + kFloorMargin); }
+
+// Half the length of the line's head and of a corner wall (unit cubes).
+constexpr double kHalfCube = 0.5;
+
 // Moves t later in small steps until `clear` holds (at most two seconds).
 template <class Test>
 double Clear(double t, Test clear) {
@@ -429,14 +451,11 @@ struct Extent {
 // past its end; a leg that starts at a corner starts half the floor's width
 // behind it, so the corner's outer quarter is covered for a floor wider than
 // the line too. Jumps cut a gap.
-Extent AddFloors(Json& objects, const CoursePlan& plan, const CourseOptions& options) {
+Extent AddFloors(Json& objects, const CoursePlan& plan) {
   const Json floorMesh = MeshOf("Cube", "CourseFloor");
   Extent extent;
   int floors = 0;
-  // The winding style's floor is half again as wide as the stairs': its
-  // levels were shaped on it, and it forgives a turn made by hand further off
-  // the corner (the line stays on while its centre is over the floor).
-  const double width = options.style == Style::Winding ? 1.5 : 1.0;
+  const double width = FloorWidth(plan);
   auto addFloor = [&](const Vec3& a, const Vec3& b) {
     Vec3 centre, size;
     for (int k = 0; k < 3; ++k) {
@@ -479,19 +498,23 @@ Extent AddFloors(Json& objects, const CoursePlan& plan, const CourseOptions& opt
   return extent;
 }
 
-// A wall past every corner: a turn missed ends the run there. A turn taken
-// early drops the line off the floor onto the void below.
+// A wall past every corner, across the floor's width, its near face a line's
+// half length and a little beyond the turn's reach: a turn missed ends the
+// run there, one made within the reach passes it. A turn taken further early
+// drops the line off the floor onto the void below.
 void AddWalls(Json& objects, const CoursePlan& plan, const Extent& floors) {
   const Json wallMesh = MeshOf("Cube", "Wall");
+  const double past = TurnReach(plan) + kHalfCube + kFloorMargin + kHalfCube;  // the wall's centre past the corner
+  const double across = FloorWidth(plan);
   for (size_t i = 0; i + 1 < plan.legs.size(); ++i) {
     const Leg& leg = plan.legs[i];
     Vec3 p = leg.to;
-    for (int k = 0; k < 3; ++k) p[k] += leg.heading[k] * 1.6;
+    for (int k = 0; k < 3; ++k) p[k] += leg.heading[k] * past;
     p[1] += 0.25;
     Json o = Object("wall-" + std::to_string(i + 1), "Corner Wall", "course", V(p),
                     Json::array({Component("MeshRenderer", wallMesh), Component("BoxCollider")}));
     o["tag"] = "Wall";
-    o["scale"] = leg.heading[0] != 0 ? V(1, 1.5, 1.2) : V(1.2, 1.5, 1);
+    o["scale"] = leg.heading[0] != 0 ? V(1, 1.5, across) : V(across, 1.5, 1);
     objects.push_back(o);
   }
   Json o = Object("void", "Void", "course", V((floors.minX + floors.maxX) / 2, -30, (floors.minZ + floors.maxZ) / 2),
@@ -733,7 +756,7 @@ Json LevelScene(const CoursePlan& plan, const CourseOptions& options) {
   AddKitObjects(objects, kit, IsCrownIcon);
   AddLine(objects, options);
   objects.push_back(Object("course", "Course", std::nullopt, V(0, 0, 0)));
-  const Extent floors = AddFloors(objects, plan, options);
+  const Extent floors = AddFloors(objects, plan);
   AddWalls(objects, plan, floors);
   AddJumps(objects, plan);
   if (plan.teleportSeconds >= 0) AddTeleport(objects, plan);

@@ -459,7 +459,10 @@ try {
             `song stopped at ${hidden.songTime.toFixed(2)} s, plays on at ${resumed.songTime.toFixed(2)} s`);
     await sleep(300);
     const running = picture(await screenshot('4-running.png'));
-    check(running.drawn > 0.05, 'the run draws', `${(100 * running.drawn).toFixed(0)}% drawn`);
+    // Upright, the course's camera keeps its 16:9 width: the course is a few
+    // per cent of the screen, the rest its sky.
+    check(running.drawn > 0.01 && running.colours > 8, 'the run draws',
+          `${(100 * running.drawn).toFixed(0)}% drawn, ${running.colours} colours`);
     await loseContext(attempt);
 
     // 4. The run ends at the wall and stores its records.
@@ -576,11 +579,17 @@ try {
   const buttonsFit = async (scene) => {
     const s = await waitFor(`${scene} is ready`, (t) => t.scene === scene && t.buttonRects, 30);
     const minSide = 44;
+    // Making a level from a dropped song is the desktop's (the web has no
+    // builder yet): its choice and its remove button never show on a phone.
+    const desktopOnly = new Set(['Style Button', 'Density Button', 'Theme Button', 'Remove Button']);
     const margin = 8;
     const misfits = [];
     for (const {name, rect} of s.buttonRects) {
       const [l, t, r, b] = [rect[0] * phone.width, rect[1] * phone.height, rect[2] * phone.width, rect[3] * phone.height];
       const edge = Math.min(l, t, phone.width - r, phone.height - b);
+      // A surface that takes a tap anywhere (the calibration's) has no edge to find.
+      const wholeScreen = l <= 0 && t <= 0 && r >= phone.width && b >= phone.height;
+      if (wholeScreen || desktopOnly.has(name)) continue;
       if (r - l < minSide || b - t < minSide || edge < margin)
         misfits.push(`${name} ${(r - l).toFixed(0)}x${(b - t).toFixed(0)} px, ${edge.toFixed(0)} px from an edge`);
     }

@@ -571,9 +571,7 @@ TEST_F(WindowPlayTest, InAnX11WindowKeysAndClicksReachTheGameAndFramesAreDrawn) 
 // A window drawing 30 frames a second (two steps a frame) on a busy machine,
 // and one drawing 15: the presses, sent by xdotool on the course's beats,
 // count at their moments, so the line turns where it would at 60 and the
-// course is won. (The course, not a demo level: a demo level's corners leave
-// less than a step, so even machine-timed taps 4 ms off its beats lose it
-// headless; the course takes taps from on to 50 ms after each beat, as
+// course is won. (The course takes taps from on to 50 ms after each beat, as
 // content/scripts/course-win.json has them. The presses come 25 ms after,
 // so that a press counted only with the frame after it, up to 67 ms late at
 // 15 fps, would lose.)
@@ -636,6 +634,72 @@ TEST_F(WindowPlayTest, InAnX11WindowAtThirtyFramesASecondPressesOnTheBeatsWinThe
     // Each displayed frame runs the steps of its time: 60 / fps on average.
     EXPECT_NEAR(report["display"]["frames"].get<double>() / report["frames"].get<double>(), fps / 60.0, 0.1);
   }
+}
+
+// A demo level, dressed, played to the win in a window drawing 30 frames a
+// second from xdotool's presses on the beats of its turns: the moments the
+// level turns on are taken from a headless autoplay run (each turn's step
+// after the start's), and one xdotool sends the presses that far after the
+// start press, whatever the frames drawn meanwhile.
+TEST_F(WindowPlayTest, InAnX11WindowAtThirtyFramesASecondPressesOnTheBeatsWinADemoLevel) {
+  const fs::path xdotool = Which("xdotool");
+  if (Which("Xvfb").empty() || xdotool.empty()) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh)";
+  const char* level = "morning-light";
+  const std::string seconds = "92";  // the song's 85.5 s and the gate's wait, after the 1.9 s start
+  std::ofstream(dir_ / "start.input.json")
+      << R"({"events": [{"seconds": 0.2, "tap": true}, {"seconds": 1.9, "tap": true}]})";
+  ASSERT_EQ(Vornex({"run", level, "--seconds", seconds, "--input", (dir_ / "start.input.json").string(), "--set",
+                    "GuideTap.AutoPlay=true", "--report", (dir_ / "autoplay.json").string()},
+                   Env()),
+            0)
+      << Err();
+  std::vector<int64_t> turns;  // steps after the start
+  int64_t start = -1;
+  const Json autoplay = ReadJson(dir_ / "autoplay.json");
+  for (const Json& e : autoplay["events"]) {
+    if (e["event"] == "Line/MainLine.gameEvents.OnGameStart") start = e["frame"].get<int64_t>();
+    if (e["event"] == "Line/MainLine.gameEvents.OnChangeDirection") turns.push_back(e["frame"].get<int64_t>() - start);
+  }
+  ASSERT_GE(start, 0);
+  ASSERT_GT(turns.size(), 10u);
+
+  VirtualDisplay display(dir_);
+  ASSERT_FALSE(display.Display().empty()) << ReadText(dir_ / "xvfb.err");
+  std::vector<std::string> env = Env(false);
+  env.push_back("DISPLAY=" + display.Display());
+  env.push_back("SDL_VIDEODRIVER=x11");
+  std::ofstream(dir_ / "lsan.supp") << "leak:libdbus-1.so\n";
+  env.push_back("LSAN_OPTIONS=suppressions=" + (dir_ / "lsan.supp").string());
+  Child player({VX_VORNEX_BINARY, "play", level, "--display-fps", "30", "--seconds", seconds, "--width", "320",
+                "--height", "180", "--report", (dir_ / "window.json").string(), "--screenshot",
+                "20:" + (dir_ / "shot.png").string(), "--field", "Line/MainLine.Win"},
+               env, dir_ / "stdout.txt", dir_ / "stderr.txt");
+  ASSERT_TRUE(player.Started());
+  auto xdo = [&](std::vector<std::string> args, std::chrono::seconds limit) {
+    args.insert(args.begin(), xdotool.string());
+    Child c(std::move(args), env, dir_ / "xdo.out", dir_ / "xdo.err");
+    return c.Wait(limit);
+  };
+  ASSERT_EQ(xdo({"search", "--sync", "--name", "^Vornex$"}, 30s), 0) << Err();
+  const std::string window = ReadText(dir_ / "xdo.out").substr(0, ReadText(dir_ / "xdo.out").find('\n'));
+  ASSERT_EQ(xdo({"windowfocus", "--sync", window}, 30s), 0) << ReadText(dir_ / "xdo.err");
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(dir_ / "shot.png"); }, 60s)) << "frame 20 was never drawn: " << Err();
+  // Launch (held: its key repeats are no presses), start the run, then a press
+  // on each turn's step, timed from the start press.
+  std::vector<std::string> presses = {"keydown", "space",   "sleep", "0.8",   "keyup", "space",   "sleep", "1.7",
+                                      "keydown", "--delay", "0",     "space", "keyup", "--delay", "0",     "space"};
+  int64_t previous = 0;
+  for (const int64_t turn : turns) {
+    presses.insert(presses.end(), {"sleep", std::to_string((turn - previous) / 60.0), "keydown", "--delay", "0",
+                                   "space", "keyup", "--delay", "0", "space"});
+    previous = turn;
+  }
+  ASSERT_EQ(xdo(presses, 150s), 0) << ReadText(dir_ / "xdo.err");
+  ASSERT_EQ(player.Wait(120s), 0) << Err();
+  const Json report = ReadJson(dir_ / "window.json");
+  EXPECT_EQ(report["objects"]["Line"]["fields"]["MainLine.Win"], true) << report["events"].dump();
+  EXPECT_FALSE(HasEvent(report, "Line/MainLine.gameEvents.OnGameOver")) << report["events"].dump();
+  EXPECT_EQ(report["display"]["fps"], 30);
 }
 
 // The language and the music volume chosen on the settings screen of a

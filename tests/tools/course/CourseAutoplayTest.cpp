@@ -137,8 +137,9 @@ TEST(CourseAutoplayTest, AMissedTurnEndsTheRunAtTheCornerWall) {
   const std::vector<int> start = Frames(report, "Line/MainLine.gameEvents.OnGameStart");
   ASSERT_EQ(over.size(), 1u);
   ASSERT_EQ(start.size(), 1u);
-  // The wall stands 1.6 units past the corner: the line's front meets it 1.1 units (5.5 frames) later.
-  EXPECT_NEAR(over[0] - start[0], plan.turns[0] * 60.0 + 5.5, 2.0);
+  // The wall stands 2.5 units past the corner (its near face 2): the line's
+  // front meets it when the line is 1.5 units (7.5 frames) past.
+  EXPECT_NEAR(over[0] - start[0], plan.turns[0] * 60.0 + 7.5, 2.0);
   EXPECT_TRUE(Frames(report, "Line/MainLine.gameEvents.OnChangeDirection").empty());
 }
 
