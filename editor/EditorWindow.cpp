@@ -418,8 +418,8 @@ class DiskWatch {
 
 std::string Title(const EditorSession& session) {
   const SceneDocument& doc = session.Document();
-  return fmt::format("{}{}{} - vornex edit", doc.File().filename().string(), doc.StandsIn() ? " (not read)" : "",
-                     doc.Modified() ? " *" : "");
+  return fmt::format("{}{}{}{} - vornex edit", doc.File().filename().string(), doc.StandsIn() ? " (not read)" : "",
+                     doc.IsNew() ? " (new, not saved)" : "", doc.Modified() ? " *" : "");
 }
 
 // Frame costs, apart for frames that drew the scene again (the camera moved,
@@ -480,7 +480,9 @@ int RunEditor(const EditorOptions& options) {
   QualitySettings::Of(*world->world).SetLevel(kViewportQuality);
   std::unique_ptr<EditorSession> session;
   try {
-    session = std::make_unique<EditorSession>(SceneDocument::Open(options.scene), *world->world, world->assets);
+    session = std::make_unique<EditorSession>(
+        options.newScene ? SceneDocument::New(options.scene) : SceneDocument::Open(options.scene), *world->world,
+        world->assets);
   } catch (const std::exception& e) {
     // The editor opens on an empty stand-in with the reason in its console; nothing is written over the file.
     LogError("vornex edit: {}", e.what());

@@ -17,6 +17,7 @@ namespace vx::editor {
 
 struct EditorOptions {
   std::filesystem::path scene;    // the scene file to edit
+  bool newScene = false;          // `scene` does not exist yet: open a new, empty scene to be saved there
   std::filesystem::path content;  // the content folder its assets are in
   // The game's part of the editor's worlds (MakeEditorWorld); the window adds its own.
   std::function<void(WorldSetup&)> plan;
@@ -30,7 +31,8 @@ struct EditorOptions {
 };
 
 // 0 when the editor closed normally; 1 when the window or the renderer could not be opened. A scene that
-// cannot be read opens as an empty stand-in (SceneDocument::StandIn), its error in the console.
+// cannot be read opens as an empty stand-in (SceneDocument::StandIn), its error in the console; a new
+// scene (`newScene`) opens empty (SceneDocument::New).
 int RunEditor(const EditorOptions& options);
 
 }  // namespace vx::editor

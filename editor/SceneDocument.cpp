@@ -18,10 +18,41 @@ SceneDocument SceneDocument::Open(const std::filesystem::path& file) {
   return SceneDocument(file, std::move(*text));
 }
 
+namespace {
+
+// The smallest scene the reader takes: every top-level key is optional.
+constexpr const char* kEmptySceneText = "{}\n";
+
+// Anything at `file`, a dangling link too, takes its name.
+bool Taken(const std::filesystem::path& file) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(file, error));
+}
+
+// The file's bytes, or none when it cannot be read (gone, not a file, too large).
+std::optional<std::string> DiskText(const std::filesystem::path& file) {
+  std::string unread;  // the reader writes why; only whether it could read matters here
+  return ReadRegularFile(file, kMaxSceneFileBytes, &unread);
+}
+
+}  // namespace
+
 SceneDocument SceneDocument::StandIn(const std::filesystem::path& file) {
-  SceneDocument document(file, "{}\n");
+  SceneDocument document(file, kEmptySceneText);
   document.standsIn_ = true;
   return document;
+}
+
+SceneDocument SceneDocument::New(const std::filesystem::path& file) {
+  SceneDocument document(file, kEmptySceneText);
+  document.new_ = true;
+  return document;
+}
+
+std::filesystem::path SceneDocument::UntitledFile(const std::filesystem::path& folder) {
+  std::filesystem::path file = folder / "untitled.json";
+  for (int n = 2; Taken(file); ++n) file = folder / fmt::format("untitled-{}.json", n);
+  return file;
 }
 
 SceneDocument::SceneDocument(std::filesystem::path file, std::string text) : file_(std::move(file)) {
@@ -41,7 +72,9 @@ void SceneDocument::SetText(std::string text) {
 }
 
 std::optional<std::string> SceneDocument::ChangedOnDisk() const {
-  auto disk = ReadRegularFile(file_, kMaxSceneFileBytes, nullptr);
+  // A new document has nothing on disk yet: any file that appeared at its name is someone else's.
+  if (new_) return DiskText(file_);
+  auto disk = DiskText(file_);
   if (!disk || *disk == onDisk_) return std::nullopt;
   return disk;
 }
@@ -52,14 +85,24 @@ void SceneDocument::Save(bool overwriteChange) {
         fmt::format("{} could not be read when the editor opened it, so nothing is written over it: "
                     "fix the file (the editor picks the fix up) or save as another file",
                     file_.string()));
-  std::string unread;  // a file that cannot be read back is one that changed
-  const auto disk = ReadRegularFile(file_, kMaxSceneFileBytes, &unread);
-  if (!overwriteChange && (!disk || *disk != onDisk_))
+  if (!overwriteChange && new_ && Taken(file_))
+    throw DocumentError(
+        fmt::format("{} appeared on disk since the editor opened a new scene there; not saved "
+                    "(reload it, save over it, or save elsewhere)",
+                    file_.string()));
+  if (!overwriteChange && !new_ && ChangedSinceRead())
     throw DocumentError(fmt::format("{} changed on disk since it was opened; not saved (reopen it, or save elsewhere)",
                                     file_.string()));
   if (const std::string why = WriteFileAtomically(file_, text_); !why.empty())
     throw DocumentError(fmt::format("cannot write {}: {}", file_.string(), why));
   onDisk_ = text_;
+  new_ = false;
+}
+
+bool SceneDocument::ChangedSinceRead() const {
+  // A file that cannot be read back is one that changed.
+  const auto disk = DiskText(file_);
+  return !disk || *disk != onDisk_;
 }
 
 void SceneDocument::SaveAs(const std::filesystem::path& file, bool replaceExisting) {
@@ -77,6 +120,7 @@ void SceneDocument::SaveAs(const std::filesystem::path& file, bool replaceExisti
   file_ = target;
   onDisk_ = text_;
   standsIn_ = false;
+  new_ = false;
 }
 
 const nlohmann::json& SceneDocument::Section(const std::string& section) const {

@@ -37,6 +37,14 @@ class SceneDocument {
   // to the file (the maker fixed it) is reloaded as any change on disk is, and
   // then the document is the file's.
   static SceneDocument StandIn(const std::filesystem::path& file);
+  // A new, empty scene to be saved as `file`, which does not exist yet:
+  // nothing is written until the maker saves. Save writes it there unless a
+  // file appeared there meanwhile (then it is a change on disk, as for any
+  // document).
+  static SceneDocument New(const std::filesystem::path& file);
+  // "untitled.json" in `folder`, or "untitled-2.json" and so on when taken:
+  // the first name nothing is at (a file, a folder, a link).
+  static std::filesystem::path UntitledFile(const std::filesystem::path& folder);
   SceneDocument(std::filesystem::path file, std::string text);
 
   const std::filesystem::path& File() const { return file_; }
@@ -48,22 +56,27 @@ class SceneDocument {
   bool Modified() const { return text_ != onDisk_; }
   // A stand-in for a file that could not be read (StandIn), until a reload or a Save As.
   bool StandsIn() const { return standsIn_; }
+  // Made by New and not written yet (until a Save, a Save As or a reload of a file that appeared).
+  bool IsNew() const { return new_; }
   // Changes with every new text: what was computed from Json() is stale once it moved.
   uint64_t Revision() const { return revision_; }
   // Writes the text as every file is written (engine/core/FileWrite.h), so the
   // file is never half-written nor a link replaced. Throws DocumentError,
   // writing nothing, when the file on disk is no longer what was opened or last
-  // saved (unless `overwriteChange`: the maker was asked), or with the reason
-  // it could not be written.
+  // saved, or for a new document when anything is at its file now (unless
+  // `overwriteChange`: the maker was asked), or with the reason it could not
+  // be written.
   void Save(bool overwriteChange = false);
   // The file's bytes when they are no longer what was opened or last saved
-  // (someone else's edit, a `vornex capture`); none while they are, or when
-  // the file cannot be read.
+  // (someone else's edit, a `vornex capture`; for a new document, any file
+  // that appeared at its name); none while they are, or when the file cannot
+  // be read.
   std::optional<std::string> ChangedOnDisk() const;
   // The file holds `text` now (a reload took it): the document is unmodified while it holds the same.
   void TakeDiskText(std::string text) {
     onDisk_ = std::move(text);
     standsIn_ = false;
+    new_ = false;
   }
   // Writes the text to `file` the same way and makes it the document's file.
   // Throws DocumentError, writing nothing and keeping the document's file,
@@ -81,12 +94,16 @@ class SceneDocument {
   int64_t FreshId() const;
 
  private:
+  // The file is no longer what was opened or last saved.
+  bool ChangedSinceRead() const;
+
   std::filesystem::path file_;
   std::string text_;
   std::string onDisk_;  // the file's bytes as opened or last saved
   nlohmann::json json_;
   uint64_t revision_ = 0;
   bool standsIn_ = false;
+  bool new_ = false;
 };
 
 }  // namespace vx::editor

@@ -4,6 +4,7 @@
 #include "app/run/AutoplayPath.h"
 #include "app/run/ContentLocation.h"
 #include "editor/EditorWindow.h"
+#include "editor/SceneDocument.h"
 #include "engine/scene/BuildList.h"
 
 #include <fmt/format.h>
@@ -21,15 +22,11 @@ struct EditCommandOptions {
   editor::EditorOptions editor;
 };
 
-// A build-list name, or a file; none given: the first scene of the build list.
+// A build-list name, or a file.
 std::filesystem::path SceneToEdit(const EditCommandOptions& o) {
   const auto buildFile = o.editor.content / "build.json";
   BuildList list;
   if (std::filesystem::exists(buildFile)) list = BuildList::Read(o.editor.content, buildFile);
-  if (o.scene.empty()) {
-    if (list.Count() == 0) throw std::runtime_error(fmt::format("{} names no scene; name one", buildFile.string()));
-    return list.At(0).path;
-  }
   if (const auto index = list.IndexOf(o.scene)) return list.At(static_cast<size_t>(*index)).path;
   if (std::filesystem::is_regular_file(o.scene)) return o.scene;
   throw std::runtime_error(fmt::format("no scene \"{}\": not in {} and not a file", o.scene, buildFile.string()));
@@ -43,7 +40,8 @@ void AddEditCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan) {
   o->editor.plan = std::move(plan);
   CLI::App* cmd = cli.add_subcommand("edit", "Edit a scene in the scene editor (docs/editor.md)");
   cmd->add_option("scene", o->scene,
-                  "Scene name from the build list, or a scene file (default: the first of the list)");
+                  "Scene name from the build list, or a scene file (default: a new, empty scene, saved as "
+                  "untitled.json in the working folder, or untitled-2.json and so on when taken)");
   cmd->add_option("--content", o->editor.content, "Content folder (holds build.json)")->capture_default_str();
   cmd->add_option("--width", o->editor.width, "Window width")->check(WholeNumber(1, kMaxWindowSide));
   cmd->add_option("--height", o->editor.height, "Window height")->check(WholeNumber(1, kMaxWindowSide));
@@ -57,12 +55,16 @@ void AddEditCommand(CLI::App& cli, std::function<void(WorldSetup&)> plan) {
   cmd->footer(
       "Keys: Ctrl+S save, Ctrl+Z undo, Ctrl+Y redo, Ctrl+D duplicate, Delete, F2 rename, F frame, W/E/R move, turn, "
       "scale handle, L world or local axes, G snapping, Num 7/1/3/5 top, front, side, perspective, Ctrl+P play and "
-      "stop, Ctrl+Q quit. A scene that cannot be read opens empty, its error in the console, and is not written "
+      "stop, Ctrl+Q quit. Without SCENE a new, empty scene opens; nothing is written until Ctrl+S (or Save As) "
+      "saves it. A scene that cannot be read opens empty, its error in the console, and is not written "
       "over. Exit status: 0 closed; 1 the window or the renderer could not be opened, or the report or screenshot "
       "could not be written; 2 bad arguments.");
   cmd->callback([o] {
     try {
-      o->editor.scene = SceneToEdit(*o);
+      // No scene named: a new one, written nowhere until saved.
+      o->editor.newScene = o->scene.empty();
+      o->editor.scene =
+          o->editor.newScene ? editor::SceneDocument::UntitledFile(std::filesystem::current_path()) : SceneToEdit(*o);
     } catch (const std::exception& e) {
       fmt::print(stderr, "vornex edit: {}\n", e.what());
       throw CLI::RuntimeError(2);

@@ -6,6 +6,7 @@
 #include "editor/EditorSession.h"
 #include "editor/EditorWorld.h"
 #include "editor/PlaySession.h"
+#include "editor/RecoveryCopy.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -196,6 +197,13 @@ TEST_F(EditorSessionTest, AFileChangedOnDiskIsReloadedAsOneStepOrSavedOverWhenAs
   std::ofstream(file_, std::ios::trunc) << "{ half a file";
   EXPECT_FALSE(session_->Reload());
   EXPECT_EQ(Doc().Text(), before);
+
+  // Gone: nothing to reload, and a save does not take its absence for the file as last read.
+  fs::remove(file_);
+  EXPECT_FALSE(Doc().ChangedOnDisk());
+  EXPECT_FALSE(session_->Reload());
+  EXPECT_FALSE(session_->Save());
+  EXPECT_EQ(Doc().Text(), before);
 }
 
 // The inspector sets a list or a record whole (an event list with one
@@ -252,6 +260,101 @@ TEST_F(EditorSessionTest, AStandInForAFileThatCannotBeReadIsNeverWrittenOverIt) 
   ASSERT_TRUE(standIn.Apply([&] { return SetObjectKey(standIn.Document(), 1, "name", "Saved"); }).applied);
   ASSERT_TRUE(standIn.Save());
   EXPECT_EQ(test::ReadText(broken), standIn.Document().Text());
+}
+
+// `vornex edit` with no scene: an empty document named after a file that is
+// not there yet, written nowhere until saved; a save creates the file, and
+// from then on it is a document like any other. Its recovery copies are kept
+// and offered under that name as for any scene.
+TEST_F(EditorSessionTest, ANewSceneIsEmptyAndUnsavedUntilSaveCreatesItsFile) {
+  const fs::path file = dir / "untitled.json";
+  auto world = MakeEditorWorld(content, VornexTemplate::PlanGameWorld);  // a world holds one session's scene
+  EditorSession fresh(SceneDocument::New(file), *world->world, world->assets);
+  const SceneDocument& doc = fresh.Document();
+  EXPECT_TRUE(doc.IsNew());
+  EXPECT_FALSE(doc.Modified()) << "nothing to lose yet: quitting does not ask";
+  EXPECT_EQ(doc.Json(), Json::object());
+  EXPECT_FALSE(doc.ChangedOnDisk());
+  ASSERT_TRUE(fresh.Apply([&] { return CreateObject(doc, nullptr, "First"); }).applied);
+  EXPECT_TRUE(doc.Modified());
+  EXPECT_NE(fresh.Live().Find(doc.Section("objects")[0]["id"]), nullptr);
+  EXPECT_FALSE(fs::exists(file)) << "nothing is written until the maker saves";
+
+  RecoveryCopy recovery(dir / "recovery", file);
+  EXPECT_EQ(recovery.Keep(doc, RecoveryCopy::Clock::now()), "");
+  EXPECT_TRUE(RecoveryCopy(dir / "recovery", file).Offered()) << "a crash now leaves the work to recover";
+
+  ASSERT_TRUE(fresh.Save()) << fresh.Log().back();
+  EXPECT_EQ(test::ReadText(file), doc.Text());
+  EXPECT_FALSE(doc.IsNew());
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_EQ(recovery.Keep(doc, RecoveryCopy::Clock::now()), "");
+  EXPECT_FALSE(RecoveryCopy(dir / "recovery", file).Offered()) << "saved: the copy goes";
+  ASSERT_TRUE(fresh.Apply([&] { return SetObjectKey(doc, doc.Section("objects")[0]["id"], "name", "Later"); }).applied);
+  ASSERT_TRUE(fresh.Save()) << "the file is now as last saved";
+  EXPECT_EQ(test::ReadText(file), doc.Text());
+
+  // Saved untouched, it is the smallest scene the reader takes, which opens again.
+  const fs::path empty = dir / "empty.json";
+  auto other = MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
+  {
+    EditorSession untouched(SceneDocument::New(empty), *other->world, other->assets);
+    ASSERT_TRUE(untouched.Save());
+  }
+  EditorSession reopened(SceneDocument::Open(empty), *other->world, other->assets);
+  EXPECT_EQ(reopened.Document().Json(), Json::object());
+}
+
+// The new scene's name: the first of "untitled.json", "untitled-2.json", ...
+// that nothing is at, whatever is there (a file, a folder, a link to nothing).
+TEST_F(EditorSessionTest, ANewScenesNameIsTheFirstUntitledOneFree) {
+  const struct {
+    const char* name;
+    std::vector<std::string> files, folders, links;
+    const char* chosen;
+  } cases[] = {
+      {"an empty folder", {}, {}, {}, "untitled.json"},
+      {"the first taken", {"untitled.json"}, {}, {}, "untitled-2.json"},
+      {"a folder and a dangling link", {}, {"untitled.json"}, {"untitled-2.json"}, "untitled-3.json"},
+      {"a gap is taken first", {"untitled-2.json"}, {}, {}, "untitled.json"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir / "names" / c.name;
+    fs::create_directories(folder);
+    for (const auto& f : c.files) std::ofstream(folder / f) << "{}";
+    for (const auto& f : c.folders) fs::create_directories(folder / f);
+    for (const auto& f : c.links) fs::create_symlink(folder / "nowhere.json", folder / f);
+    EXPECT_EQ(SceneDocument::UntitledFile(folder), folder / c.chosen);
+  }
+}
+
+// A file made at the new scene's name meanwhile (someone else's, another
+// editor's) is a change on disk: a save asks instead of writing over it, and
+// with nothing unsaved it is reloaded and becomes the document's file.
+TEST_F(EditorSessionTest, ANewScenesFileThatAppearedMeanwhileIsNotSavedOverUnasked) {
+  const fs::path file = dir / "untitled.json";
+  const std::string theirs = R"({"objects": [{"id": 1, "name": "Theirs"}]})";
+  auto world = MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
+  EditorSession fresh(SceneDocument::New(file), *world->world, world->assets);
+  ASSERT_TRUE(fresh.Apply([&] { return CreateObject(fresh.Document(), nullptr, "Mine"); }).applied);
+  std::ofstream(file) << theirs;
+  EXPECT_EQ(fresh.Document().ChangedOnDisk(), theirs) << "the window asks on this";
+  EXPECT_FALSE(fresh.Save());
+  EXPECT_NE(fresh.Log().back().find("appeared on disk"), std::string::npos) << fresh.Log().back();
+  EXPECT_EQ(test::ReadText(file), theirs);
+  EXPECT_TRUE(fresh.Document().IsNew());
+  ASSERT_TRUE(fresh.Save(true)) << "asked: save over it";
+  EXPECT_EQ(test::ReadText(file), fresh.Document().Text());
+
+  const fs::path other = dir / "untitled-2.json";
+  auto idleWorld = MakeEditorWorld(content, VornexTemplate::PlanGameWorld);
+  EditorSession idle(SceneDocument::New(other), *idleWorld->world, idleWorld->assets);
+  std::ofstream(other) << theirs;
+  ASSERT_TRUE(idle.Reload());
+  EXPECT_EQ(idle.Document().Text(), theirs);
+  EXPECT_FALSE(idle.Document().IsNew());
+  EXPECT_FALSE(idle.Document().Modified());
 }
 
 // What the reader refuses, and edits that make no sense, leave the document,

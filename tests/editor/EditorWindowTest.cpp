@@ -529,6 +529,26 @@ TEST_F(EditorOffscreenTest, AFileThatCannotBeReadOpensAsAnErrorAndIsNotWritten) 
   EXPECT_EQ(test::ReadText(broken), text);
 }
 
+// With no scene named, the editor opens a new, empty one named after the working folder's first free
+// "untitled" file, and closing it unsaved writes nothing there.
+TEST_F(EditorOffscreenTest, NoSceneNamedOpensANewOneUnderAFreeNameAndWritesNothing) {
+  const fs::path work = dir / "work";
+  fs::create_directories(work);
+  std::ofstream(work / "untitled.json") << "someone's level\n";
+  test::Child editor({VX_VORNEX_BINARY, "edit", "--content", content.string(), "--frames", "3", "--report",
+                      (dir / "report.json").string()},
+                     {"SDL_VIDEODRIVER=offscreen", "XDG_DATA_HOME=" + (dir / "data").string()}, dir / "out.txt",
+                     dir / "err.txt", -1, work);
+  ASSERT_EQ(editor.Wait(60s), 0) << test::ReadText(dir / "err.txt");
+  const Json report = test::ReadJson(dir / "report.json");
+  EXPECT_EQ(fs::path(report["scene"].get<std::string>()), work / "untitled-2.json");
+  EXPECT_EQ(report["title"], "untitled-2.json (new, not saved) - vornex edit");
+  EXPECT_EQ(report["objects"], Json::array());
+  EXPECT_FALSE(report["modified"].get<bool>());
+  EXPECT_FALSE(fs::exists(work / "untitled-2.json"));
+  EXPECT_EQ(test::ReadText(work / "untitled.json"), "someone's level\n");
+}
+
 // A course of 20,000 pieces opens, and a frame of the editor's own work (events, panels, the tree, the
 // viewport's overlays; the software renderer's threads aside) costs its thread under 16 ms of CPU: the tree
 // works its rows out again only when the document changes and draws only those in view.

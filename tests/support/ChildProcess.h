@@ -74,11 +74,11 @@ inline fs::path Which(const std::string& name) {
 }
 
 // A child process left running, with its own environment additions, run in
-// the source folder (the player finds "content" there), output to files.
+// the source folder (the player finds "content" there) unless given another, output to files.
 class Child {
  public:
   Child(std::vector<std::string> args, const std::vector<std::string>& env, const fs::path& out, const fs::path& err,
-        int keepFd = -1) {
+        int keepFd = -1, const fs::path& workingDir = {}) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -97,7 +97,7 @@ class Child {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     RedirectStandardStreams(actions, out, err);
-    posix_spawn_file_actions_addchdir_np(&actions, WorkingDir().c_str());
+    posix_spawn_file_actions_addchdir_np(&actions, (workingDir.empty() ? WorkingDir() : workingDir).c_str());
     (void)keepFd;  // inherited as it stands (not close-on-exec)
     if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
